@@ -1,0 +1,37 @@
+# One place for the options every target of ours gets: warnings, sanitizers, validation.
+function(bunker_setup_target target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(BUNKER_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(BUNKER_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+  if(BUNKER_VALIDATE)
+    target_compile_definitions(${target} PUBLIC BUNKER_VALIDATE=1)
+  endif()
+endfunction()
+
+# A test executable of one top folder; sources are added by the subfolders.
+function(bunker_add_test_executable target)
+  add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/test_main.cpp)
+  bunker_setup_target(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    BUNKER_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    BUNKER_BINARY_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
+
+# Registers a test executable with CTest; LABELS become CTest labels.
+function(bunker_discover_tests target)
+  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,1 @@
+# Formatting, math, time, value readers, identity: target_sources(game_util PRIVATE ...)
