@@ -1,1 +1,5 @@
-# Stored files, ciphers around them, the CSV reader and the MessagePack reader: target_sources(game_util PRIVATE ...)
+# Stored files, ciphers around them, the CSV reader and the MessagePack reader.
+target_sources(game_util PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/color.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/en_us_numbers.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/csv_result.cpp)

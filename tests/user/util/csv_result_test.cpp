@@ -1,0 +1,215 @@
+#include "user/util/csv_result.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class ETestKind : int32_t { None = 0, Fire = 1, Water = 2, DeepSea = 12 };
+
+using Lines = std::vector<std::vector<std::string>>;
+
+Lines AllFields(const CSV_Result& csv) {
+  Lines lines;
+  for (int line = 0; line < csv.Get_LineSize(); ++line) {
+    std::vector<std::string> fields;
+    for (int pos = 0; pos < csv.Get_ColumnSize(line); ++pos) fields.emplace_back(csv.Get_Field(line, pos));
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+}  // namespace
+
+template <>
+struct EnumNames<ETestKind> {
+  static constexpr EnumEntry<ETestKind> entries[] = {
+      {ETestKind::None, "None"}, {ETestKind::Fire, "Fire"}, {ETestKind::Water, "Water"}, {ETestKind::DeepSea, "DeepSea"}};
+};
+
+TEST(CSV_Result, SplitsLinesAndFieldsAsTheTablesWriteThem) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty line dropped", "a,b,\r\n\r\nc\r\n", {{"a", "b"}, {"c"}}},
+      {"LF alone is no line end", "a\nb\nc", {{"a\r\nb\r\nc"}}},
+      {"CR alone is no line end", "a\rb", {{"a\rb"}}},
+      {"quoted field with doubled quotes", "\"x,\"\"y\"\"\",z", {{"x,\"y\"", "z"}}},
+      {"empty middle field", "a,,b", {{"a", "", "b"}}},
+      {"leading comma", ",a", {{"", "a"}}},
+      {"trailing comma gives no empty last field", "a,b,\r\nc,", {{"a", "b"}, {"c"}}},
+      {"two trailing commas keep one empty field", "a,,", {{"a", ""}}},
+      {"unquoted field taken exactly", " a , b\"c ", {{"a ", " b\"c"}}},
+      {"whole text trimmed at both ends only", "  a , b \r\n c  \r\n\r\n", {{"a ", " b "}, {" c"}}},
+      {"backslash n becomes CR LF", "x\\ny,z", {{"x\r\ny", "z"}}},
+      {"quote not at field start is plain", "a\"b,c", {{"a\"b", "c"}}},
+      {"unclosed quote runs to the end of its line", "\"abc,d\r\ne,f", {{"abc,d"}, {"e", "f"}}},
+      {"quoted field may hold CR LF", "\"two\r\nlines\",x\r\ny", {{"two\r\nlines", "x"}, {"y"}}},
+      {"quote then CR LF closes the field", "\"a\"\r\nb", {{"a"}, {"b"}}},
+      {"quoted empty field", "\"\",a", {{"", "a"}}},
+      {"nothing but white space", " \r\n \t", {}},
+      {"empty text", "", {}},
+  };
+  for (const Case& c : cases) {
+    CSV_Result csv(c.text);
+    EXPECT_EQ(AllFields(csv), c.expected) << c.name;
+  }
+}
+
+TEST(CSV_Result, SequentialReadersMoveOnEvenWhenAFieldDoesNotRead) {
+  CSV_Result csv("5,abc\r\n7");
+  EXPECT_EQ(csv.Get_Int32(), 5);
+  EXPECT_EQ(csv.Get_Int32(), 0);
+  EXPECT_EQ(csv.GetPos(), 2);
+  EXPECT_EQ(csv.Get_Int32(), 0);  // past the end of the line
+  EXPECT_EQ(csv.GetPos(), 3);
+  csv.next();
+  EXPECT_TRUE(csv.IS_Nextdata());
+  EXPECT_EQ(csv.GetPos(), 0);
+  EXPECT_EQ(csv.Get_Int32(0), 7);
+  EXPECT_EQ(csv.GetPos(), 0);  // the positioned form does not move
+  EXPECT_EQ(csv.Get_Int32(0, 0), 5);
+  csv.next();
+  EXPECT_FALSE(csv.IS_Nextdata());
+  EXPECT_EQ(csv.Get_ColumnSize(), 0);
+  EXPECT_EQ(csv.Get_String(), "");
+  EXPECT_EQ(csv.Get_Int32(-1, -1), 0);
+}
+
+TEST(CSV_Result, StartLineSkipsLeadingLines) {
+  CSV_Result csv("1\r\n2\r\n3", 2);
+  EXPECT_EQ(csv.Get_LineSize(), 3);
+  EXPECT_EQ(csv.Get_Int32(), 3);
+  CSV_Result past("1", 5);
+  EXPECT_FALSE(past.IS_Nextdata());
+}
+
+TEST(CSV_Result, IntegersFollowEnUsRulesAndTheirRange) {
+  struct Case {
+    const char* field;
+    int64_t int32;  // as Get_Int32
+    int64_t int8;
+    uint64_t uint8;
+    int64_t int64;
+  };
+  const Case cases[] = {
+      {"42", 42, 42, 42, 42},
+      {"  -7 ", -7, -7, 0, -7},
+      {"+12", 12, 12, 12, 12},
+      {"1.5", 0, 0, 0, 0},
+      {"1,000", 0, 0, 0, 0},
+      {"200", 200, 0, 200, 200},
+      {"-129", -129, 0, 0, -129},
+      {"2147483647", 2147483647, 0, 0, 2147483647},
+      {"2147483648", 0, 0, 0, 2147483648},
+      {"9223372036854775807", 0, 0, 0, INT64_MAX},
+      {"9223372036854775808", 0, 0, 0, 0},
+      {"", 0, 0, 0, 0},
+      {"-", 0, 0, 0, 0},
+      {"+-1", 0, 0, 0, 0},
+      {"12a", 0, 0, 0, 0},
+      {"1 2", 0, 0, 0, 0},
+      {"0x10", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CSV_Result csv(std::string("\"") + c.field + "\"");
+    EXPECT_EQ(csv.Get_Int32(0, 0), c.int32) << c.field;
+    EXPECT_EQ(csv.Get_Int8(0, 0), c.int8) << c.field;
+    EXPECT_EQ(csv.Get_UInt8(0, 0), c.uint8) << c.field;
+    EXPECT_EQ(csv.Get_Int64(0, 0), c.int64) << c.field;
+  }
+  CSV_Result wide("65535,-32768,4294967295,18446744073709551615,-1");
+  EXPECT_EQ(wide.Get_UInt16(), 65535);
+  EXPECT_EQ(wide.Get_Int16(), -32768);
+  EXPECT_EQ(wide.Get_UInt32(), 4294967295LL);
+  EXPECT_EQ(wide.Get_UInt64(), UINT64_MAX);
+  EXPECT_EQ(wide.Get_UInt64(), 0u);
+  EXPECT_EQ(wide.Get_UInt16(0), 65535);
+  EXPECT_EQ(wide.Get_Int16(0), 0);
+}
+
+TEST(CSV_Result, FloatsAcceptSeparatorsAndExponentsWhateverTheLocale) {
+  // A device locale with a decimal comma must not change what a table reads.
+  const char* old = std::setlocale(LC_ALL, nullptr);
+  const std::string saved = old ? old : "C";
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  CSV_Result csv("\"1,234.5\",-0.25,1e3, 2.5E-1 ,abc,.5,5.,1e,\"1,,2\",\",5\",\"1.5,0\",3.4e39,1e-50,-Infinity");
+  EXPECT_DOUBLE_EQ(csv.Get_Double(), 1234.5);
+  EXPECT_FLOAT_EQ(csv.Get_Float(), -0.25f);
+  EXPECT_FLOAT_EQ(csv.Get_Float(), 1000.0f);
+  EXPECT_FLOAT_EQ(csv.Get_Float(), 0.25f);
+  EXPECT_EQ(csv.Get_Float(), 0.0f);
+  EXPECT_FLOAT_EQ(csv.Get_Float(), 0.5f);
+  EXPECT_FLOAT_EQ(csv.Get_Float(), 5.0f);
+  EXPECT_EQ(csv.Get_Float(), 0.0f);
+  EXPECT_FLOAT_EQ(csv.Get_Float(), 12.0f);
+  EXPECT_EQ(csv.Get_Float(), 0.0f);
+  EXPECT_EQ(csv.Get_Float(), 0.0f);
+  EXPECT_EQ(csv.Get_Float(), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(csv.Get_Double(), 1e-50);
+  EXPECT_EQ(csv.Get_Double(), -std::numeric_limits<double>::infinity());
+  std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(CSV_Result, BooleansReadSmallIntegersOrWords) {
+  CSV_Result csv("-1,TRUE,yes,0,false, True ,200,1.0,2");
+  const bool expected[] = {true, true, false, false, false, true, false, false, true};
+  for (bool value : expected) EXPECT_EQ(csv.Get_Boolean(), value) << csv.GetPos();
+}
+
+TEST(CSV_Result, ColoursReadHtmlNotation) {
+  CSV_Result csv("ff0000,0x00ff00,12345,,#0000ff80,red,#f00,nonsense, #FFFFFF ");
+  EXPECT_EQ(csv.Get_Color(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(csv.Get_Color(), (Color{0, 1, 0, 1}));
+  EXPECT_EQ(csv.Get_Color(), Color::Black());
+  EXPECT_EQ(csv.Get_Color(), Color::White());
+  EXPECT_EQ(csv.Get_Color(), (Color{0, 0, 1, 128.0f / 255.0f}));
+  EXPECT_EQ(csv.Get_Color(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(csv.Get_Color(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(csv.Get_Color(), Color::Black());
+  EXPECT_EQ(csv.Get_Color(), Color::White());
+  EXPECT_EQ(csv.Get_Color(), Color::White());  // past the end
+  EXPECT_EQ(Utile_Class_Color::GetColor(""), Color::Black());
+}
+
+TEST(CSV_Result, EnumsReadDefinedMembersByNameOrNumber) {
+  CSV_Result csv("FIRE,water,12,3,,Lava, deepsea ,-1");
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(), ETestKind::Fire);
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(), ETestKind::Water);
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(), ETestKind::DeepSea);
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(), ETestKind::None);  // 3 is no member
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(), ETestKind::None);
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(), ETestKind::None);
+  EXPECT_EQ(csv.Get_Enum(ETestKind::None), ETestKind::DeepSea);
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(), ETestKind::None);
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(), ETestKind::None);  // past the end, still moves on
+  EXPECT_EQ(csv.GetPos(), 9);
+  EXPECT_EQ(csv.Get_Enum<ETestKind>(0, 1), ETestKind::Water);
+  EXPECT_EQ(EnumToName(ETestKind::DeepSea), "DeepSea");
+  EXPECT_EQ(EnumToName(static_cast<ETestKind>(5)), "");
+}
+
+TEST(CSV_Result, TextsKeepTheirBytesAndLineBreaks) {
+  CSV_Result csv("\"He said \"\"hi\"\"\",line\\nbreak,\xEC\x95\x88\xEB\x85\x95,");
+  EXPECT_EQ(csv.Get_String(), "He said \"hi\"");
+  EXPECT_EQ(csv.Get_String(), "line\r\nbreak");
+  EXPECT_EQ(csv.Get_StringView(), "\xEC\x95\x88\xEB\x85\x95");
+  EXPECT_EQ(csv.Get_String(), "");
+}
+
+TEST(CSV_Result, CopiesAndMovesKeepTheirFields) {
+  CSV_Result original("ab,c\\nd");
+  CSV_Result copy = original;
+  CSV_Result moved = std::move(original);
+  EXPECT_EQ(copy.Get_String(0, 1), "c\r\nd");
+  EXPECT_EQ(moved.Get_String(0, 0), "ab");
+  EXPECT_EQ(moved.Get_String(0, 1), "c\r\nd");
+}

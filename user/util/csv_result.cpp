@@ -1,0 +1,264 @@
+#include "user/util/csv_result.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "user/util/en_us_numbers.h"
+
+namespace {
+
+// Byte classes of the field scanner: one table look-up per byte.
+enum : uint8_t { kPlain = 0, kComma = 1, kCR = 2, kLF = 4, kBackslash = 8, kQuote = 16 };
+
+constexpr std::array<uint8_t, 256> MakeByteClasses() {
+  std::array<uint8_t, 256> table{};
+  table[static_cast<uint8_t>(',')] = kComma;
+  table[static_cast<uint8_t>('\r')] = kCR;
+  table[static_cast<uint8_t>('\n')] = kLF;
+  table[static_cast<uint8_t>('\\')] = kBackslash;
+  table[static_cast<uint8_t>('"')] = kQuote;
+  return table;
+}
+constexpr std::array<uint8_t, 256> kByteClass = MakeByteClasses();
+
+inline uint8_t ClassOf(char c) { return kByteClass[static_cast<uint8_t>(c)]; }
+
+// The white space the platform's text trim removed: ASCII tab to carriage return and space,
+// U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
+std::size_t LeadingSpaceLength(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto b0 = static_cast<uint8_t>(s[0]);
+  if (b0 == ' ' || (b0 >= '\t' && b0 <= '\r')) return 1;
+  if (b0 == 0xC2 && s.size() >= 2) {
+    const auto b1 = static_cast<uint8_t>(s[1]);
+    return (b1 == 0x85 || b1 == 0xA0) ? 2 : 0;
+  }
+  if ((b0 == 0xE1 || b0 == 0xE2 || b0 == 0xE3) && s.size() >= 3) {
+    const auto b1 = static_cast<uint8_t>(s[1]);
+    const auto b2 = static_cast<uint8_t>(s[2]);
+    const uint32_t cp = ((b0 & 0x0Fu) << 12) | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+    const bool space = cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 ||
+                       cp == 0x202F || cp == 0x205F || cp == 0x3000;
+    return space && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80 ? 3 : 0;
+  }
+  return 0;
+}
+
+std::size_t TrailingSpaceLength(std::string_view s) {
+  if (s.empty()) return 0;
+  const auto last = static_cast<uint8_t>(s.back());
+  if (last < 0x80) return (last == ' ' || (last >= '\t' && last <= '\r')) ? 1 : 0;
+  if (s.size() >= 2 && LeadingSpaceLength(s.substr(s.size() - 2)) == 2) return 2;
+  if (s.size() >= 3 && LeadingSpaceLength(s.substr(s.size() - 3)) == 3) return 3;
+  return 0;
+}
+
+std::string_view TrimText(std::string_view s) {
+  while (std::size_t n = LeadingSpaceLength(s)) s.remove_prefix(n);
+  while (std::size_t n = TrailingSpaceLength(s)) s.remove_suffix(n);
+  return s;
+}
+
+}  // namespace
+
+CSV_Result::CSV_Result(std::string text) : m_text(std::move(text)) { Parse(); }
+
+CSV_Result::CSV_Result(std::string text, int nStartLine) : m_text(std::move(text)) {
+  Parse();
+  if (nStartLine > 0) m_nLineOffset = nStartLine < Get_LineSize() ? nStartLine : Get_LineSize();
+}
+
+void CSV_Result::AddField(std::string_view raw, bool quoted) {
+  // Rewrites: in a quoted field "" is one quote; a line feed not already part of CR LF becomes
+  // CR LF; the two characters \ and n become CR LF.
+  bool needsRewrite = false;
+  for (char c : raw) {
+    const uint8_t cls = ClassOf(c);
+    if (cls & (kLF | kBackslash) || (quoted && (cls & kQuote))) {
+      needsRewrite = true;
+      break;
+    }
+  }
+  FieldRef ref;
+  ref.length = static_cast<uint32_t>(raw.size());
+  if (!needsRewrite) {
+    ref.offset = static_cast<uint32_t>(raw.data() - m_text.data());
+    m_fields.push_back(ref);
+    return;
+  }
+  // Pass 1: doubled quotes; pass 2: line feeds; pass 3: backslash n. Done in one sweep over the
+  // text with a one-character look-back, which gives the same result as the three passes.
+  const std::size_t start = m_rewritten.size();
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    char c = raw[i];
+    if (quoted && c == '"' && i + 1 < raw.size() && raw[i + 1] == '"') {
+      m_rewritten.push_back('"');
+      ++i;
+      continue;
+    }
+    if (c == '\n') {
+      const bool afterCR = m_rewritten.size() > start && m_rewritten.back() == '\r';
+      if (!afterCR) m_rewritten.push_back('\r');
+      m_rewritten.push_back('\n');
+      continue;
+    }
+    if (c == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n') {
+      m_rewritten.append("\r\n");
+      ++i;
+      continue;
+    }
+    m_rewritten.push_back(c);
+  }
+  ref.offset = static_cast<uint32_t>(start);
+  ref.length = static_cast<uint32_t>(m_rewritten.size() - start);
+  ref.rewritten = 1;
+  m_fields.push_back(ref);
+}
+
+void CSV_Result::Parse() {
+  if (m_text.size() >= (std::size_t{1} << 31) - 1) {
+    DebugLog_Error("text too large for one table file");
+    m_text.clear();
+    return;
+  }
+  const std::string_view text = TrimText(m_text);
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* p = begin;
+  // A quoted field may hold CR LF when its closing quote follows; once a quote is found never
+  // closed up to the end of the text, quoted fields end with their line, as unquoted ones do.
+  bool quotesMaySpanLines = true;
+  auto isLineEnd = [end](const char* q) { return q + 1 < end && q[0] == '\r' && q[1] == '\n'; };
+
+  while (p < end) {
+    if (isLineEnd(p)) {  // empty line
+      p += 2;
+      continue;
+    }
+    // One record: fields until the line ends.
+    bool lineDone = false;
+    while (!lineDone) {
+      if (p < end && *p == '"') {
+        const char* q = p + 1;
+        const char* close = nullptr;
+        const char* lineEnd = nullptr;  // first CR LF after the opening quote
+        while (q < end) {
+          const uint8_t cls = ClassOf(*q);
+          if (cls == kQuote) {
+            if (q + 1 == end || q[1] == ',' || isLineEnd(q + 1)) {
+              close = q;
+              break;
+            }
+            q += 2;  // a quote followed by anything else steps over that character
+            continue;
+          }
+          if (cls == kCR && isLineEnd(q)) {
+            if (!lineEnd) lineEnd = q;
+            if (!quotesMaySpanLines) break;
+          }
+          ++q;
+        }
+        if (close) {
+          AddField(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)), true);
+          p = close + 1;
+        } else {
+          // No closing quote: the field runs to the end of its line.
+          if (quotesMaySpanLines) {
+            quotesMaySpanLines = false;
+            const char* r = p + 1;
+            while (r < end && !isLineEnd(r)) ++r;
+            lineEnd = r < end ? r : nullptr;
+          }
+          const char* fieldEnd = lineEnd ? lineEnd : end;
+          AddField(std::string_view(p + 1, static_cast<std::size_t>(fieldEnd - p - 1)), true);
+          p = fieldEnd;
+        }
+      } else {
+        const char* q = p;
+        while (q < end) {
+          const uint8_t cls = ClassOf(*q);
+          if (cls == kComma || (cls == kCR && isLineEnd(q))) break;
+          ++q;
+        }
+        AddField(std::string_view(p, static_cast<std::size_t>(q - p)), false);
+        p = q;
+      }
+      // After a field: a comma starts the next field unless the line ends right after it.
+      if (p >= end) {
+        lineDone = true;
+      } else if (*p == ',') {
+        ++p;
+        if (p >= end || isLineEnd(p)) {
+          lineDone = true;
+          if (p < end) p += 2;
+        }
+      } else {  // CR LF
+        p += 2;
+        lineDone = true;
+      }
+    }
+    m_lineFirstField.push_back(static_cast<uint32_t>(m_fields.size()));
+  }
+}
+
+int CSV_Result::Get_ColumnSize(int nLine) const {
+  if (nLine < 0 || nLine >= Get_LineSize()) return 0;
+  return static_cast<int>(m_lineFirstField[static_cast<std::size_t>(nLine) + 1] -
+                          m_lineFirstField[static_cast<std::size_t>(nLine)]);
+}
+
+bool CSV_Result::Has_Field(int nLine, int nPos) const { return nPos >= 0 && nPos < Get_ColumnSize(nLine); }
+
+std::string_view CSV_Result::Get_Field(int nLine, int nPos) const {
+  if (!Has_Field(nLine, nPos)) return {};
+  const FieldRef& ref = m_fields[m_lineFirstField[static_cast<std::size_t>(nLine)] + static_cast<uint32_t>(nPos)];
+  const std::string& base = ref.rewritten ? m_rewritten : m_text;
+  return std::string_view(base.data() + ref.offset, ref.length);
+}
+
+bool CSV_Result::Get_Boolean(int nLine, int nPos) const {
+  const std::string_view field = Get_Field(nLine, nPos);
+  if (const auto number = EnUsNumbers::TryParseIntInRange(field, INT8_MIN, INT8_MAX)) return *number != 0;
+  return EnUsNumbers::TryParseBooleanWord(field).value_or(false);
+}
+
+namespace {
+template <typename T>
+T ReadInteger(std::string_view field) {
+  if constexpr (std::is_same_v<T, uint64_t>) {
+    return EnUsNumbers::TryParseUInt64(field).value_or(0);
+  } else {
+    const auto value = EnUsNumbers::TryParseIntInRange(field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+    return value ? static_cast<T>(*value) : T{0};
+  }
+}
+}  // namespace
+
+int8_t CSV_Result::Get_Int8(int nLine, int nPos) const { return ReadInteger<int8_t>(Get_Field(nLine, nPos)); }
+uint8_t CSV_Result::Get_UInt8(int nLine, int nPos) const { return ReadInteger<uint8_t>(Get_Field(nLine, nPos)); }
+int16_t CSV_Result::Get_Int16(int nLine, int nPos) const { return ReadInteger<int16_t>(Get_Field(nLine, nPos)); }
+uint16_t CSV_Result::Get_UInt16(int nLine, int nPos) const { return ReadInteger<uint16_t>(Get_Field(nLine, nPos)); }
+int32_t CSV_Result::Get_Int32(int nLine, int nPos) const { return ReadInteger<int32_t>(Get_Field(nLine, nPos)); }
+uint32_t CSV_Result::Get_UInt32(int nLine, int nPos) const { return ReadInteger<uint32_t>(Get_Field(nLine, nPos)); }
+int64_t CSV_Result::Get_Int64(int nLine, int nPos) const { return ReadInteger<int64_t>(Get_Field(nLine, nPos)); }
+uint64_t CSV_Result::Get_UInt64(int nLine, int nPos) const { return ReadInteger<uint64_t>(Get_Field(nLine, nPos)); }
+
+float CSV_Result::Get_Float(int nLine, int nPos) const {
+  return EnUsNumbers::TryParseFloat(Get_Field(nLine, nPos)).value_or(0.0f);
+}
+
+double CSV_Result::Get_Double(int nLine, int nPos) const {
+  return EnUsNumbers::TryParseDouble(Get_Field(nLine, nPos)).value_or(0.0);
+}
+
+Color CSV_Result::Get_Color(int nLine, int nPos) const {
+  const std::string_view field = Get_Field(nLine, nPos);
+  if (field.empty()) return Color::White();
+  return Utile_Class_Color::GetColor(field);
+}
+
+void CSV_Result::DebugLog(std::string_view text) { engine::Log::Info("{} {}", DebugTitle, text); }
+
+void CSV_Result::DebugLog_Error(std::string_view text) { engine::Log::Error("{} {}", DebugTitle, text); }

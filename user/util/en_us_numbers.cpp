@@ -1,0 +1,173 @@
+#include "user/util/en_us_numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// White space as the platform's number parser knew it: tab to carriage return and space.
+constexpr bool IsNumberSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view TrimNumber(std::string_view text) {
+  while (!text.empty() && IsNumberSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsNumberSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view lower) {
+  if (a.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (x != lower[i]) return false;
+  }
+  return true;
+}
+
+// Splits an optional sign off a trimmed text; the rest must start with a digit.
+bool SplitSign(std::string_view& text, bool& negative) {
+  negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  return !text.empty() && IsDigit(text.front());
+}
+
+// Whether a decimal number text (no sign, no separators) that from_chars found out of range is
+// too large (true) or too small (false): the position of its first significant digit plus the
+// exponent tells.
+bool IsHugeMagnitude(std::string_view digits) {
+  int64_t position = 0;  // decimal exponent of the first significant digit, roughly
+  bool seenPoint = false;
+  bool seenSignificant = false;
+  std::size_t i = 0;
+  for (; i < digits.size(); ++i) {
+    const char c = digits[i];
+    if (c == '.') {
+      seenPoint = true;
+    } else if (IsDigit(c)) {
+      if (!seenSignificant && c != '0') seenSignificant = true;
+      if (!seenPoint && seenSignificant) ++position;
+      if (seenPoint && !seenSignificant) --position;
+    } else {
+      break;
+    }
+  }
+  int64_t exponent = 0;
+  if (i < digits.size() && (digits[i] == 'e' || digits[i] == 'E')) {
+    std::string_view rest = digits.substr(i + 1);
+    bool negative = false;
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+      negative = rest.front() == '-';
+      rest.remove_prefix(1);
+    }
+    for (char c : rest) {
+      if (!IsDigit(c)) break;
+      if (exponent < 1000000) exponent = exponent * 10 + (c - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  return position + exponent > 0;
+}
+
+template <typename F>
+std::optional<F> ParseFloating(std::string_view text) {
+  text = TrimNumber(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  if (!IsDigit(text.front()) && text.front() != '.') {
+    // The platform's own symbols for the special values.
+    if (EqualsIgnoreCase(text, "infinity")) {
+      return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+    }
+    if (EqualsIgnoreCase(text, "nan")) return std::numeric_limits<F>::quiet_NaN();
+    return std::nullopt;
+  }
+  // Thousands separators may follow the first digit of the whole part, never the point.
+  std::string buffer;
+  std::string_view digits = text;
+  if (text.find(',') != std::string_view::npos) {
+    buffer.reserve(text.size());
+    bool inWhole = true;
+    bool seenDigit = false;
+    for (char c : text) {
+      if (c == ',') {
+        if (!inWhole || !seenDigit) return std::nullopt;
+        continue;
+      }
+      if (IsDigit(c)) seenDigit = true;
+      else inWhole = false;
+      buffer.push_back(c);
+    }
+    digits = buffer;
+  }
+  F value{};
+  const char* first = digits.data();
+  const char* last = first + digits.size();
+  const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  if (end != last) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) {
+    value = IsHugeMagnitude(digits) ? std::numeric_limits<F>::infinity() : F{0};
+  } else if (ec != std::errc()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<int64_t> EnUsNumbers::TryParseInt64(std::string_view text) {
+  text = TrimNumber(text);
+  const bool plus = !text.empty() && text.front() == '+';
+  if (plus) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  const char* first = text.data();
+  if (*first == '-') {
+    if (text.size() < 2 || !IsDigit(first[1])) return std::nullopt;
+    if (plus) return std::nullopt;
+  } else if (!IsDigit(*first)) {
+    return std::nullopt;
+  }
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(first, first + text.size(), value);
+  if (ec != std::errc() || end != first + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<uint64_t> EnUsNumbers::TryParseUInt64(std::string_view text) {
+  text = TrimNumber(text);
+  bool negative = false;
+  if (!SplitSign(text, negative)) return std::nullopt;
+  uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (negative && value != 0) return std::nullopt;
+  return value;
+}
+
+std::optional<int64_t> EnUsNumbers::TryParseIntInRange(std::string_view text, int64_t min, int64_t max) {
+  const auto value = TryParseInt64(text);
+  if (!value || *value < min || *value > max) return std::nullopt;
+  return value;
+}
+
+std::optional<double> EnUsNumbers::TryParseDouble(std::string_view text) { return ParseFloating<double>(text); }
+
+std::optional<float> EnUsNumbers::TryParseFloat(std::string_view text) { return ParseFloating<float>(text); }
+
+std::optional<bool> EnUsNumbers::TryParseBooleanWord(std::string_view text) {
+  text = TrimNumber(text);
+  if (EqualsIgnoreCase(text, "true")) return true;
+  if (EqualsIgnoreCase(text, "false")) return false;
+  return std::nullopt;
+}
