@@ -1,0 +1,310 @@
+#include "engine/anim/animation_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine::anim {
+
+namespace {
+
+/// Most loop passes reported by one update; a huge step on a short loop is cut here rather than
+/// flooding listeners.
+constexpr int kMaxPassesPerUpdate = 1000;
+
+template <typename List>
+void EraseListener(List& list, AnimationState::ListenerId id) {
+  for (auto& l : list) {
+    if (l.id == id) l.fn = nullptr;  // cleared, compacted after draining
+  }
+}
+
+template <typename List>
+void Compact(List& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& l) { return !l.fn; }), list.end());
+}
+
+}  // namespace
+
+void TrackEntry::SetTrackTime(float time) {
+  trackTime_ = time;
+  lastTime_ = time;
+}
+
+float TrackEntry::AnimationTime() const {
+  const float d = animation_->duration;
+  if (d <= 0.0F) return 0.0F;
+  if (loop) return std::fmod(std::max(trackTime_, 0.0F), d);
+  return std::clamp(trackTime_, 0.0F, d);
+}
+
+AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
+
+bool AnimationState::HasAnimation(std::string_view name) const { return data_->FindAnimation(name) != nullptr; }
+
+float AnimationState::GetAnimationLength(std::string_view name) const {
+  const AnimationData* a = data_->FindAnimation(name);
+  return a == nullptr ? 0.0F : a->duration;
+}
+
+void AnimationState::SetMix(std::string_view from, std::string_view to, float duration) {
+  mixes_[{std::string(from), std::string(to)}] = duration;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::NewEntry(int track, const AnimationData& animation, bool loop,
+                                                     const TrackEntry* previous) const {
+  auto entry = std::make_shared<TrackEntry>();
+  entry->animation_ = &animation;
+  entry->track_ = track;
+  entry->loop = loop;
+  entry->mixDuration = defaultMix;
+  if (previous != nullptr) {
+    const auto it = mixes_.find(std::pair<std::string, std::string>{previous->animation_->name, animation.name});
+    if (it != mixes_.end()) entry->mixDuration = it->second;
+  }
+  return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_view name, bool loop) {
+  if (track < 0) return nullptr;
+  const AnimationData* animation = data_->FindAnimation(name);
+  if (animation == nullptr) {
+    Log::Warn("[Skeleton] {} has no animation \"{}\"", data_->Name(), name);
+    return nullptr;
+  }
+  if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<size_t>(track) + 1);
+  const auto& current = tracks_[static_cast<size_t>(track)];
+  auto entry = NewEntry(track, *animation, loop, current.get());
+  if (current && current->next_) {
+    Dispose(current->next_);
+    current->next_ = nullptr;
+  }
+  SetCurrent(track, entry);
+  return entry;
+}
+
+std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view name, bool loop, float delay) {
+  if (track < 0) return nullptr;
+  if (static_cast<size_t>(track) >= tracks_.size() || !tracks_[static_cast<size_t>(track)]) {
+    auto entry = SetAnimation(track, name, loop);
+    if (entry) entry->delay = std::max(delay, 0.0F);
+    return entry;
+  }
+  const AnimationData* animation = data_->FindAnimation(name);
+  if (animation == nullptr) {
+    Log::Warn("[Skeleton] {} has no animation \"{}\"", data_->Name(), name);
+    return nullptr;
+  }
+  TrackEntry* last = tracks_[static_cast<size_t>(track)].get();
+  while (last->next_) last = last->next_.get();
+  auto entry = NewEntry(track, *animation, loop, last);
+  // The delay counts in the previous entry's track time; <= 0 means "at its end, plus delay".
+  entry->delay = delay <= 0.0F ? std::max(last->animation_->duration + delay, 0.0F) : delay;
+  last->next_ = entry;
+  return entry;
+}
+
+void AnimationState::ClearTrack(int track) {
+  if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return;
+  auto entry = std::move(tracks_[static_cast<size_t>(track)]);
+  tracks_[static_cast<size_t>(track)] = nullptr;
+  if (entry) Dispose(entry);
+  Drain();
+}
+
+void AnimationState::ClearTracks() {
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    auto entry = std::move(tracks_[i]);
+    tracks_[i] = nullptr;
+    if (entry) Dispose(entry);
+  }
+  Drain();
+}
+
+std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
+  if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return nullptr;
+  return tracks_[static_cast<size_t>(track)];
+}
+
+void AnimationState::SetCurrent(int track, std::shared_ptr<TrackEntry> entry) {
+  auto& slot = tracks_[static_cast<size_t>(track)];
+  if (slot) {
+    // Only one entry mixes out at a time: an older one still mixing out is let go now.
+    if (slot->mixingFrom_) {
+      Dispose(slot->mixingFrom_);
+      slot->mixingFrom_ = nullptr;
+    }
+    entry->mixingFrom_ = slot;
+  }
+  entry->started_ = true;
+  slot = entry;
+  notices_.push_back({NoticeKind::Start, entry, {}});
+}
+
+void AnimationState::Dispose(const std::shared_ptr<TrackEntry>& entry) {
+  if (entry->disposed_) return;
+  entry->disposed_ = true;
+  if (entry->started_) notices_.push_back({NoticeKind::End, entry, {}});
+  if (entry->next_) {
+    Dispose(entry->next_);
+    entry->next_ = nullptr;
+  }
+  if (entry->mixingFrom_) {
+    Dispose(entry->mixingFrom_);
+    entry->mixingFrom_ = nullptr;
+  }
+}
+
+void AnimationState::CollectNotices(const std::shared_ptr<TrackEntry>& entry) {
+  const float t0 = entry->lastTime_;
+  const float t1 = entry->trackTime_;
+  entry->lastTime_ = t1;
+  if (t1 < t0 || (t1 == t0 && t0 >= 0.0F)) return;
+  const AnimationData& a = *entry->animation_;
+  const float d = a.duration;
+  auto pushEvents = [&](float lo, float hi) {
+    for (const EventKey& key : a.events) {
+      if (key.time > lo && key.time <= hi) {
+        Event e{&data_->Events()[static_cast<size_t>(key.event)], key.time, key.intValue, key.floatValue,
+                key.stringValue};
+        notices_.push_back({NoticeKind::Event, entry, std::move(e)});
+      }
+    }
+  };
+  if (!entry->loop || d <= 0.0F) {
+    pushEvents(t0, std::min(t1, d));
+    if (t0 < d && t1 >= d) notices_.push_back({NoticeKind::Complete, entry, {}});
+    return;
+  }
+  const auto firstPass = t0 < 0.0F ? 0L : static_cast<long>(std::floor(t0 / d));
+  const auto lastPass = std::min(static_cast<long>(std::floor(t1 / d)), firstPass + kMaxPassesPerUpdate);
+  float lo = t0 < 0.0F ? -1.0F : t0 - static_cast<float>(firstPass) * d;
+  for (long pass = firstPass; pass <= lastPass; ++pass) {
+    const float hi = pass == lastPass ? t1 - static_cast<float>(pass) * d : d;
+    pushEvents(lo, hi);
+    if (pass < lastPass) notices_.push_back({NoticeKind::Complete, entry, {}});
+    lo = -1.0F;  // a new pass reports its time-0 keys again
+  }
+}
+
+void AnimationState::Update(float dt) {
+  for (size_t track = 0; track < tracks_.size(); ++track) {
+    auto entry = tracks_[track];
+    if (!entry) continue;
+    float delta = dt * timeScale * entry->timeScale;
+    if (entry->delay > 0.0F) {
+      entry->delay -= delta;
+      if (entry->delay > 0.0F) continue;
+      delta = -entry->delay;
+      entry->delay = 0.0F;
+    }
+    entry->trackTime_ += delta;
+    CollectNotices(entry);
+    if (const auto& from = entry->mixingFrom_) {
+      from->trackTime_ += dt * timeScale * from->timeScale;
+      from->lastTime_ = from->trackTime_;  // an entry mixing out reports no more events
+      entry->mixTime_ += delta;
+      if (entry->mixTime_ >= entry->mixDuration) {
+        Dispose(from);
+        entry->mixingFrom_ = nullptr;
+      }
+    }
+    // A queued entry takes over once the current one has played up to its start time.
+    while (entry->next_ && entry->trackTime_ >= entry->next_->delay) {
+      auto next = entry->next_;
+      entry->next_ = nullptr;
+      const float overshoot = entry->trackTime_ - next->delay;
+      next->delay = 0.0F;
+      SetCurrent(static_cast<int>(track), next);
+      next->trackTime_ = overshoot;
+      CollectNotices(next);
+      entry = next;
+    }
+  }
+  Drain();
+}
+
+void AnimationState::Apply(Skeleton& skeleton) const {
+  skeleton.SetBonesToSetupPose();
+  for (const auto& entry : tracks_) {
+    if (!entry || entry->delay > 0.0F) continue;
+    float mix = 1.0F;
+    if (const auto& from = entry->mixingFrom_) {
+      ApplyAnimation(skeleton, *from->animation_, from->trackTime_, from->loop, from->alpha);
+      mix = entry->mixDuration <= 0.0F ? 1.0F : std::min(1.0F, entry->mixTime_ / entry->mixDuration);
+    }
+    ApplyAnimation(skeleton, *entry->animation_, entry->loop ? entry->trackTime_ : entry->AnimationTime(),
+                   entry->loop, mix * entry->alpha);
+  }
+}
+
+AnimationState::ListenerId AnimationState::AddEventListener(EventListener listener) {
+  eventListeners_.push_back({nextId_, std::move(listener)});
+  return nextId_++;
+}
+
+AnimationState::ListenerId AnimationState::AddCompleteListener(EntryListener listener) {
+  completeListeners_.push_back({nextId_, std::move(listener)});
+  return nextId_++;
+}
+
+AnimationState::ListenerId AnimationState::AddStartListener(EntryListener listener) {
+  startListeners_.push_back({nextId_, std::move(listener)});
+  return nextId_++;
+}
+
+AnimationState::ListenerId AnimationState::AddEndListener(EntryListener listener) {
+  endListeners_.push_back({nextId_, std::move(listener)});
+  return nextId_++;
+}
+
+void AnimationState::RemoveListener(ListenerId id) {
+  EraseListener(eventListeners_, id);
+  EraseListener(completeListeners_, id);
+  EraseListener(startListeners_, id);
+  EraseListener(endListeners_, id);
+  if (!draining_) {
+    Compact(eventListeners_);
+    Compact(completeListeners_);
+    Compact(startListeners_);
+    Compact(endListeners_);
+  }
+}
+
+void AnimationState::Drain() {
+  if (draining_) return;  // a listener that updates again: the outer drain reports the new notices
+  draining_ = true;
+  // Listeners may set animations (adding notices) or add and remove listeners: index loops, and each
+  // listener copied before the call so a growing list cannot move it away mid-call.
+  for (size_t n = 0; n < notices_.size(); ++n) {
+    const Notice notice = notices_[n];
+    TrackEntry& entry = *notice.entry;
+    switch (notice.kind) {
+      case NoticeKind::Event:
+        for (size_t i = 0; i < eventListeners_.size(); ++i) {
+          if (auto fn = eventListeners_[i].fn) fn(entry, notice.event);
+        }
+        break;
+      case NoticeKind::Complete:
+      case NoticeKind::Start:
+      case NoticeKind::End: {
+        auto& list = notice.kind == NoticeKind::Complete ? completeListeners_
+                     : notice.kind == NoticeKind::Start  ? startListeners_
+                                                         : endListeners_;
+        for (size_t i = 0; i < list.size(); ++i) {
+          if (auto fn = list[i].fn) fn(entry);
+        }
+        break;
+      }
+    }
+  }
+  notices_.clear();
+  draining_ = false;
+  Compact(eventListeners_);
+  Compact(completeListeners_);
+  Compact(startListeners_);
+  Compact(endListeners_);
+}
+
+}  // namespace engine::anim

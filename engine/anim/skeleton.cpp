@@ -1,0 +1,230 @@
+#include "engine/anim/skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace engine::anim {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0F;
+
+/// Index of the last key at or before `time`, -1 when time lies before the first key.
+template <typename Key>
+int KeyBefore(const std::vector<Key>& keys, float time) {
+  const auto it = std::upper_bound(keys.begin(), keys.end(), time,
+                                   [](float t, const Key& k) { return t < k.time; });
+  return static_cast<int>(it - keys.begin()) - 1;
+}
+
+/// Interpolation factor between key i and i + 1 for `time`, honouring a stepped curve.
+template <typename Key>
+float Progress(const std::vector<Key>& keys, int i, float time) {
+  const Key& k0 = keys[static_cast<size_t>(i)];
+  if (k0.curve == CurveType::Stepped) return 0.0F;
+  const Key& k1 = keys[static_cast<size_t>(i) + 1];
+  const float span = k1.time - k0.time;
+  return span <= 0.0F ? 1.0F : std::clamp((time - k0.time) / span, 0.0F, 1.0F);
+}
+
+float SampleFloat(const std::vector<FloatKey>& keys, float time) {
+  const int i = KeyBefore(keys, time);
+  if (i < 0) return keys.front().value;
+  if (static_cast<size_t>(i) + 1 >= keys.size()) return keys.back().value;
+  const float t = Progress(keys, i, time);
+  const float v0 = keys[static_cast<size_t>(i)].value;
+  return v0 + (keys[static_cast<size_t>(i) + 1].value - v0) * t;
+}
+
+Vec2 SampleVec2(const std::vector<Vec2Key>& keys, float time) {
+  const int i = KeyBefore(keys, time);
+  if (i < 0) return {keys.front().x, keys.front().y};
+  if (static_cast<size_t>(i) + 1 >= keys.size()) return {keys.back().x, keys.back().y};
+  const float t = Progress(keys, i, time);
+  const auto& k0 = keys[static_cast<size_t>(i)];
+  const auto& k1 = keys[static_cast<size_t>(i) + 1];
+  return {k0.x + (k1.x - k0.x) * t, k0.y + (k1.y - k0.y) * t};
+}
+
+Color SampleColor(const std::vector<ColorKey>& keys, float time) {
+  const int i = KeyBefore(keys, time);
+  if (i < 0) return keys.front().color;
+  if (static_cast<size_t>(i) + 1 >= keys.size()) return keys.back().color;
+  return Color::Lerp(keys[static_cast<size_t>(i)].color, keys[static_cast<size_t>(i) + 1].color,
+                     Progress(keys, i, time));
+}
+
+float Mix(float from, float to, float alpha) { return from + (to - from) * alpha; }
+
+/// Shortest turn from `from` to `to` in degrees, in [-180, 180).
+float AngleDelta(float from, float to) {
+  float d = std::fmod(to - from + 180.0F, 360.0F);
+  if (d < 0.0F) d += 360.0F;
+  return d - 180.0F;
+}
+
+void ApplySlotTimeline(Skeleton& skeleton, const SlotTimeline& timeline, float time, float alpha, bool fromSetup) {
+  Slot& slot = skeleton.Slots()[static_cast<size_t>(timeline.slot)];
+  if (fromSetup) {
+    slot.attachment = slot.data->attachment;
+    slot.color = slot.data->color;
+  }
+  if (!timeline.attachment.empty() && alpha > 0.0F) {
+    const int i = KeyBefore(timeline.attachment, time);
+    if (i >= 0) slot.attachment = timeline.attachment[static_cast<size_t>(i)].name;
+  }
+  if (!timeline.color.empty()) {
+    slot.color = Color::Lerp(slot.color, SampleColor(timeline.color, time), alpha);
+  }
+}
+
+}  // namespace
+
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
+  skin_ = &data_->DefaultSkin();
+  bones_.resize(data_->Bones().size());
+  for (size_t i = 0; i < bones_.size(); ++i) bones_[i].data = &data_->Bones()[i];
+  slots_.resize(data_->Slots().size());
+  for (size_t i = 0; i < slots_.size(); ++i) slots_[i].data = &data_->Slots()[i];
+  SetToSetupPose();
+  UpdateWorldTransform();
+}
+
+void Skeleton::SetToSetupPose() {
+  SetBonesToSetupPose();
+  SetSlotsToSetupPose();
+}
+
+void Skeleton::SetBonesToSetupPose() {
+  for (Bone& bone : bones_) {
+    bone.x = bone.data->x;
+    bone.y = bone.data->y;
+    bone.rotation = bone.data->rotation;
+    bone.scaleX = bone.data->scaleX;
+    bone.scaleY = bone.data->scaleY;
+  }
+}
+
+void Skeleton::SetSlotsToSetupPose() {
+  for (Slot& slot : slots_) {
+    slot.attachment = slot.data->attachment;
+    slot.color = slot.data->color;
+  }
+}
+
+bool Skeleton::SetSkin(std::string_view name) {
+  const SkinData* skin = data_->FindSkin(name);
+  if (skin == nullptr) return false;
+  skin_ = skin;
+  return true;
+}
+
+const RegionAttachment* Skeleton::GetAttachment(int slot, std::string_view name) const {
+  if (name.empty()) return nullptr;
+  if (const RegionAttachment* a = skin_->Find(slot, name)) return a;
+  return data_->DefaultSkin().Find(slot, name);
+}
+
+void Skeleton::UpdateWorldTransform() {
+  for (Bone& bone : bones_) {
+    const float r = bone.rotation * kDegToRad;
+    const float la = std::cos(r) * bone.scaleX;
+    const float lb = -std::sin(r) * bone.scaleY;
+    const float lc = std::sin(r) * bone.scaleX;
+    const float ld = std::cos(r) * bone.scaleY;
+    if (bone.data->parent < 0) {
+      // The root carries the skeleton-wide scale (flip) and offset.
+      bone.a = la * scaleX;
+      bone.b = lb * scaleX;
+      bone.c = lc * scaleY;
+      bone.d = ld * scaleY;
+      bone.worldX = bone.x * scaleX + x;
+      bone.worldY = bone.y * scaleY + y;
+      continue;
+    }
+    const Bone& p = bones_[static_cast<size_t>(bone.data->parent)];
+    bone.a = p.a * la + p.b * lc;
+    bone.b = p.a * lb + p.b * ld;
+    bone.c = p.c * la + p.d * lc;
+    bone.d = p.c * lb + p.d * ld;
+    bone.worldX = p.a * bone.x + p.b * bone.y + p.worldX;
+    bone.worldY = p.c * bone.x + p.d * bone.y + p.worldY;
+  }
+}
+
+Bone* Skeleton::FindBone(std::string_view name) {
+  const int i = data_->FindBone(name);
+  return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
+}
+
+const Bone* Skeleton::FindBone(std::string_view name) const {
+  const int i = data_->FindBone(name);
+  return i < 0 ? nullptr : &bones_[static_cast<size_t>(i)];
+}
+
+Slot* Skeleton::FindSlot(std::string_view name) {
+  const int i = data_->FindSlot(name);
+  return i < 0 ? nullptr : &slots_[static_cast<size_t>(i)];
+}
+
+Bounds Skeleton::GetBounds() const {
+  float minX = std::numeric_limits<float>::max();
+  float minY = minX;
+  float maxX = std::numeric_limits<float>::lowest();
+  float maxY = maxX;
+  bool any = false;
+  for (const Slot& slot : slots_) {
+    const RegionAttachment* a = GetAttachment(slot.data->index, slot.attachment);
+    if (a == nullptr) continue;
+    const Bone& bone = bones_[static_cast<size_t>(slot.data->bone)];
+    const float r = a->rotation * kDegToRad;
+    const float cs = std::cos(r);
+    const float sn = std::sin(r);
+    const float hw = a->width * 0.5F;
+    const float hh = a->height * 0.5F;
+    for (const Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
+      const Vec2 local{a->x + corner.x * cs - corner.y * sn, a->y + corner.x * sn + corner.y * cs};
+      const Vec2 w = bone.LocalToWorld(local);
+      minX = std::min(minX, w.x);
+      minY = std::min(minY, w.y);
+      maxX = std::max(maxX, w.x);
+      maxY = std::max(maxY, w.y);
+      any = true;
+    }
+  }
+  if (!any) return {};
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+void ApplyAnimation(Skeleton& skeleton, const AnimationData& animation, float time, bool loop, float alpha) {
+  if (loop && animation.duration > 0.0F) time = std::fmod(time, animation.duration);
+  for (const BoneTimeline& timeline : animation.bones) {
+    Bone& bone = skeleton.Bones()[static_cast<size_t>(timeline.bone)];
+    const BoneData& setup = *bone.data;
+    if (!timeline.rotate.empty()) {
+      const float target = setup.rotation + SampleFloat(timeline.rotate, time);
+      bone.rotation += AngleDelta(bone.rotation, target) * alpha;
+      if (alpha >= 1.0F) bone.rotation = target;
+    }
+    if (!timeline.translate.empty()) {
+      const Vec2 v = SampleVec2(timeline.translate, time);
+      bone.x = Mix(bone.x, setup.x + v.x, alpha);
+      bone.y = Mix(bone.y, setup.y + v.y, alpha);
+    }
+    if (!timeline.scale.empty()) {
+      const Vec2 v = SampleVec2(timeline.scale, time);
+      bone.scaleX = Mix(bone.scaleX, setup.scaleX * v.x, alpha);
+      bone.scaleY = Mix(bone.scaleY, setup.scaleY * v.y, alpha);
+    }
+  }
+  for (const SlotTimeline& timeline : animation.slots) ApplySlotTimeline(skeleton, timeline, time, alpha, false);
+}
+
+void ApplySlotTimelines(Skeleton& skeleton, const AnimationData& animation, float time, float alpha,
+                        bool fromSetup) {
+  for (const SlotTimeline& timeline : animation.slots) ApplySlotTimeline(skeleton, timeline, time, alpha, fromSetup);
+}
+
+}  // namespace engine::anim

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/skeleton.h"
+#include "engine/anim/skeleton_data.h"
+
+using engine::anim::Skeleton;
+using engine::anim::SkeletonData;
+
+namespace {
+
+std::string SkeletonPath(const char* file) { return std::string(BUNKER_SOURCE_DIR) + "/content/skeletons/" + file; }
+
+}  // namespace
+
+TEST(SkeletonData, ShippedSkeletonsCarryTheTimingsTheGameUses) {
+  struct Case {
+    const char* file;
+    const char* animation;
+    float length;
+    const char* event;  // nullptr: no event checked
+    float eventTime;
+  };
+  const Case cases[] = {
+      {"hero_basic.json", "attack", 0.8F, "attack", 0.4F},
+      {"hero_basic.json", "idle", 1.0F, nullptr, 0.0F},
+      {"hero_basic.json", "skill", 1.2F, "skill", 0.5F},
+      {"hero_basic.json", "die", 1.0F, nullptr, 0.0F},
+      {"enemy_basic.json", "attack", 0.6666667F, "attack", 0.3333333F},
+      {"enemy_basic.json", "move", 0.6F, nullptr, 0.0F},
+      {"boss_basic.json", "roar", 1.5F, "roar", 0.5F},
+      {"boss_basic.json", "attack", 1.3333334F, "attack", 0.5333334F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.animation);
+    const auto loaded = SkeletonData::LoadFile(SkeletonPath(c.file));
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    const auto* animation = loaded.data->FindAnimation(c.animation);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_FLOAT_EQ(animation->duration, c.length);
+    if (c.event != nullptr) {
+      ASSERT_EQ(animation->events.size(), 1U);
+      EXPECT_EQ(loaded.data->Events()[static_cast<size_t>(animation->events[0].event)].name, c.event);
+      EXPECT_FLOAT_EQ(animation->events[0].time, c.eventTime);
+    }
+  }
+}
+
+TEST(SkeletonData, BrokenFilesGiveAnErrorNamingTheFault) {
+  struct Case {
+    const char* json;
+    const char* expected;  // part of the error text
+  };
+  const Case cases[] = {
+      {"{", "not valid JSON"},
+      {"[]", "not an object"},
+      {R"({"bones": []})", "empty"},
+      {R"({"bones": [{"name": "root"}, {"name": "a", "parent": "nope"}]})", "parent \"nope\""},
+      {R"({"bones": [{"name": "root"}, {"name": "root", "parent": "root"}]})", "twice"},
+      {R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "x"}]})", "unknown bone"},
+      {R"({"bones": [{"name": "root"}], "animations": {"a": {"events": [{"time": 0.1, "name": "hit"}]}}})",
+       "unknown event"},
+      {R"({"bones": [{"name": "root"}], "events": {"hit": {}},
+          "animations": {"a": {"duration": 0.5, "events": [{"time": 0.9, "name": "hit"}]}}})",
+       "after its end"},
+      {R"({"bones": [{"name": "root", "x": "left"}]})", "not a number"},
+      {R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {"root": {"rotate": [{"time": -1}]}}}}})",
+       "negative"},
+      {R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "color": "nothex"}]})", "colour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const auto result = SkeletonData::Parse(c.json, "test.json");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find("test.json"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+  }
+  EXPECT_FALSE(SkeletonData::LoadFile("/nonexistent/skeleton.json").Ok());
+}
+
+TEST(SkeletonData, LengthDefaultsToTheLastKey) {
+  const auto result = SkeletonData::Parse(
+      R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {"root": {"rotate": [{"time": 0}, {"time": 0.75}]}}}}})",
+      "t");
+  ASSERT_TRUE(result.Ok()) << result.error;
+  EXPECT_FLOAT_EQ(result.data->FindAnimation("a")->duration, 0.75F);
+}
+
+TEST(Skeleton, BoneWorldPositionFollowsParentsAndFlip) {
+  const auto loaded = SkeletonData::LoadFile(SkeletonPath("hero_basic.json"));
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  Skeleton skeleton(loaded.data);
+  skeleton.UpdateWorldTransform();
+  const auto* point = skeleton.FindBone("attack_point");
+  ASSERT_NE(point, nullptr);
+  // body (0, 1) -> arm_r (-0.3, 0.4) turned -20 degrees -> attack_point (-0.7, 0) in the arm's space.
+  const float r = -20.0F * 3.14159265F / 180.0F;
+  const float ex = -0.3F + std::cos(r) * -0.7F;
+  const float ey = 1.4F + std::sin(r) * -0.7F;
+  EXPECT_NEAR(point->worldX, ex, 1e-5F);
+  EXPECT_NEAR(point->worldY, ey, 1e-5F);
+
+  skeleton.scaleX = -1.0F;  // facing the other way mirrors every bone about the origin
+  skeleton.UpdateWorldTransform();
+  EXPECT_NEAR(point->worldX, -ex, 1e-5F);
+  EXPECT_NEAR(point->worldY, ey, 1e-5F);
+  EXPECT_EQ(skeleton.FindBone("missing"), nullptr);
+}
+
+TEST(Skeleton, SkinsSwapAttachmentsAndBoundsCoverThem) {
+  const auto loaded = SkeletonData::LoadFile(SkeletonPath("hero_basic.json"));
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  Skeleton skeleton(loaded.data);
+  skeleton.UpdateWorldTransform();
+  EXPECT_FLOAT_EQ(skeleton.GetAttachment(0, "body")->width, 0.9F);
+  const auto before = skeleton.GetBounds();
+  EXPECT_GT(before.width, 0.0F);
+  EXPECT_GT(before.height, 1.4F);
+
+  EXPECT_TRUE(skeleton.SetSkin("Costume_01"));
+  EXPECT_FLOAT_EQ(skeleton.GetAttachment(0, "body")->width, 1.0F);
+  // The head is not in the costume: it falls back to the default skin.
+  EXPECT_FLOAT_EQ(skeleton.GetAttachment(1, "head")->width, 0.6F);
+  EXPECT_FALSE(skeleton.SetSkin("NoSuchSkin"));
+  EXPECT_EQ(skeleton.Skin().name, "Costume_01");
+}
