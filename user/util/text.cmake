@@ -1,1 +1,6 @@
-# Formatting, math, time, value readers, identity: target_sources(game_util PRIVATE ...)
+# Formatting, math, time, value readers, identity.
+target_sources(game_util PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/number_format.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_values.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_text.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_time.cpp)

@@ -1,0 +1,6 @@
+# Tests of the formatting, time, value, identity and math helpers of user/util.
+target_sources(user_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/number_format_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_values_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_text_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_time_test.cpp)
