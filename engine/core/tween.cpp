@@ -1,0 +1,244 @@
+#include "engine/core/tween.h"
+
+#include <algorithm>
+
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+// A pass ends when its clock is within this of the duration (float steps of 1/60 s).
+constexpr float kTimeEpsilon = 1e-5f;
+}  // namespace
+
+void Tween::BeginPass() {
+  Object* object = target_.Get();
+  if (!fromCurrent_ || object == nullptr) return;
+  switch (kind_) {
+    case Kind::Move: from_ = object->Position(); break;
+    case Kind::MoveLocal: from_ = object->LocalPosition(); break;
+    case Kind::Scale: from_ = object->LocalScale(); break;
+    case Kind::RotateBy: from_ = {object->LocalRotation(), 0.0f, 0.0f}; break;
+    case Kind::Value:
+    case Kind::Vector: break;
+  }
+  if (relative_) to_ = from_ + by_;
+}
+
+void Tween::Apply(float eased) {
+  // The ends are set exactly, whatever the curve's rounding.
+  const Vec3 value = eased == 1.0f ? to_ : eased == 0.0f ? from_ : Vec3::LerpUnclamped(from_, to_, eased);
+  Object* object = target_.Get();
+  switch (kind_) {
+    case Kind::Value:
+      if (onUpdateFloat_) onUpdateFloat_(value.x);
+      return;
+    case Kind::Vector: break;
+    case Kind::Move:
+      if (object != nullptr) object->SetPosition(value);
+      break;
+    case Kind::MoveLocal:
+      if (object != nullptr) object->SetLocalPosition(value);
+      break;
+    case Kind::Scale:
+      if (object != nullptr) object->SetLocalScale(value);
+      break;
+    case Kind::RotateBy:
+      if (object != nullptr) object->SetLocalRotation(value.x);
+      if (onUpdateFloat_) onUpdateFloat_(value.x);
+      return;
+  }
+  if (onUpdateVector_) onUpdateVector_(value);
+  if (onUpdateFloat_) onUpdateFloat_(eased);
+}
+
+void Tween::Advance(const Time& time) {
+  Object* object = target_.Get();
+  if (hasTarget_ && object == nullptr) {
+    dead_ = true;  // its object was destroyed
+    return;
+  }
+  if (object != nullptr && !object->ActiveInHierarchy()) return;  // paused while hidden
+  float dt = unscaled_ ? time.UnscaledDeltaTime() : time.DeltaTime();
+  if (delayDone_ < delay_) {
+    delayDone_ += dt;
+    if (delayDone_ < delay_ - kTimeEpsilon) return;
+    dt = std::max(0.0f, delayDone_ - delay_);
+    delayDone_ = delay_;
+  }
+  if (!started_) {
+    started_ = true;
+    BeginPass();
+  }
+  elapsed_ += dt;
+  if (elapsed_ < duration_ - kTimeEpsilon) {
+    const float p = elapsed_ / duration_;
+    Apply(Evaluate(ease_, reversed_ ? 1.0f - p : p));
+    return;
+  }
+  Apply(reversed_ ? 0.0f : 1.0f);
+  if (dead_) return;  // stopped from its own update callback
+  const bool last = loop_ == TweenLoop::None || loopsLeft_ == 1;
+  if (last) dead_ = true;
+  if (!last && loopsLeft_ > 0) --loopsLeft_;
+  // Carry the overshoot into the next pass (at most one pass per frame).
+  elapsed_ = std::min(std::max(0.0f, elapsed_ - duration_), duration_);
+  if (loop_ == TweenLoop::PingPong) reversed_ = !reversed_;
+  if (onComplete_) {
+    std::function<void()> callback = onComplete_;  // the callback may replace or stop this tween
+    callback();
+  }
+}
+
+TweenManager::~TweenManager() = default;
+
+Tween& TweenManager::Make(Tween::Kind kind, Object* target, float seconds) {
+  auto tween = std::make_unique<Tween>();
+  tween->id_ = ++lastId_;
+  tween->kind_ = kind;
+  tween->target_ = target;
+  tween->hasTarget_ = target != nullptr;
+  tween->duration_ = seconds > 0.0f ? seconds : 0.0f;
+  tween->createdFrame_ = time_.FrameCount();
+  Tween& ref = *tween;
+  tweens_.push_back(std::move(tween));
+  return ref;
+}
+
+Tween& TweenManager::Value(Object* owner, float from, float to, float seconds) {
+  Tween& t = Make(Tween::Kind::Value, owner, seconds);
+  t.from_ = {from, 0.0f, 0.0f};
+  t.to_ = {to, 0.0f, 0.0f};
+  return t;
+}
+
+Tween& TweenManager::Value(Object* owner, Vec3 from, Vec3 to, float seconds) {
+  Tween& t = Make(Tween::Kind::Vector, owner, seconds);
+  t.from_ = from;
+  t.to_ = to;
+  return t;
+}
+
+Tween& TweenManager::MoveTo(Object* object, Vec3 to, float seconds, bool local) {
+  Tween& t = Make(local ? Tween::Kind::MoveLocal : Tween::Kind::Move, object, seconds);
+  t.to_ = to;
+  t.fromCurrent_ = true;
+  return t;
+}
+
+Tween& TweenManager::MoveBy(Object* object, Vec3 offset, float seconds, bool local) {
+  Tween& t = Make(local ? Tween::Kind::MoveLocal : Tween::Kind::Move, object, seconds);
+  t.by_ = offset;
+  t.relative_ = true;
+  t.fromCurrent_ = true;
+  return t;
+}
+
+Tween& TweenManager::ScaleTo(Object* object, Vec3 to, float seconds) {
+  Tween& t = Make(Tween::Kind::Scale, object, seconds);
+  t.to_ = to;
+  t.fromCurrent_ = true;
+  return t;
+}
+
+Tween& TweenManager::RotateBy(Object* object, float degrees, float seconds) {
+  Tween& t = Make(Tween::Kind::RotateBy, object, seconds);
+  t.by_ = {degrees, 0.0f, 0.0f};
+  t.relative_ = true;
+  t.fromCurrent_ = true;
+  return t;
+}
+
+void TweenManager::Stop(TweenId id) {
+  for (auto& t : tweens_) {
+    if (t->id_ == id) t->dead_ = true;
+  }
+  needsCompact_ = true;
+  Compact();
+}
+
+void TweenManager::Stop(std::string_view name) {
+  for (auto& t : tweens_) {
+    if (t->name_ == name) t->dead_ = true;
+  }
+  needsCompact_ = true;
+  Compact();
+}
+
+void TweenManager::Stop(Object* object) {
+  if (object == nullptr) return;
+  for (auto& t : tweens_) {
+    if (t->hasTarget_ && t->target_.Get() == object) t->dead_ = true;
+  }
+  needsCompact_ = true;
+  Compact();
+}
+
+void TweenManager::Stop(Object* object, std::string_view name) {
+  if (object == nullptr) return;
+  for (auto& t : tweens_) {
+    if (t->hasTarget_ && t->target_.Get() == object && t->name_ == name) t->dead_ = true;
+  }
+  needsCompact_ = true;
+  Compact();
+}
+
+void TweenManager::StopAll() {
+  for (auto& t : tweens_) t->dead_ = true;
+  needsCompact_ = true;
+  Compact();
+}
+
+bool TweenManager::IsRunning(std::string_view name, Object* object) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) {
+    return !t->dead_ && t->name_ == name && (object == nullptr || t->target_.Get() == object) &&
+           (!t->hasTarget_ || t->target_.IsValid());
+  });
+}
+
+bool TweenManager::HasTweens(Object* object) const {
+  if (object == nullptr) return false;
+  return std::any_of(tweens_.begin(), tweens_.end(),
+                     [object](const auto& t) { return !t->dead_ && t->hasTarget_ && t->target_.Get() == object; });
+}
+
+bool TweenManager::IsRunning(TweenId id) const {
+  return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& t) { return t->id_ == id && !t->dead_; });
+}
+
+std::size_t TweenManager::Count() const {
+  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
+    return !t->dead_ && (!t->hasTarget_ || t->target_.IsValid());
+  }));
+}
+
+void TweenManager::DropDeadTargets() {
+  for (auto& t : tweens_) {
+    if (t->hasTarget_ && !t->target_.IsValid()) t->dead_ = true;
+  }
+  needsCompact_ = true;
+  Compact();
+}
+
+void TweenManager::Tick() {
+  ++ticking_;
+  const long long frame = time_.FrameCount();
+  // Tweens made during the pass (by callbacks) start in the next frame.
+  const std::size_t count = tweens_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Tween& t = *tweens_[i];
+    if (t.dead_ || t.createdFrame_ >= frame) continue;
+    t.Advance(time_);
+  }
+  --ticking_;
+  needsCompact_ = true;
+  Compact();
+}
+
+void TweenManager::Compact() {
+  if (ticking_ > 0 || !needsCompact_) return;
+  std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->dead_; });
+  needsCompact_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+// Tweens: values, moves, scales and turns that run by themselves over time with an easing curve.
+//
+//   engine.Tweens().ScaleTo(icon, {0.2f, 0.2f, 1}, 0.6f).SetEase(engine::Ease::InOutCubic)
+//       .OnComplete([this] { OnArrived(); });
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ease.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec.h"
+
+namespace engine {
+
+class Object;
+class Time;
+
+/// Identifies a tween; 0 is "none".
+using TweenId = std::uint64_t;
+
+/// What a tween does when it reaches its end.
+enum class TweenLoop {
+  None = 0,      ///< ends
+  PingPong = 1,  ///< runs back to the start, then forward again
+  Restart = 2,   ///< starts over from the start value
+};
+
+/// One running tween. Set it up right after making it; the manager owns it.
+class Tween {
+public:
+  /// What the tween drives.
+  enum class Kind { Value, Vector, Move, MoveLocal, Scale, RotateBy };
+
+  /// Easing curve (default OutExpo).
+  Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
+  /// Seconds to wait before the tween starts moving.
+  Tween& SetDelay(float seconds) { delay_ = seconds > 0.0f ? seconds : 0.0f; return *this; }
+  /// Loop kind; `count` passes in all (-1: forever). A ping-pong pass is one way.
+  Tween& SetLoop(TweenLoop loop, int count = -1) { loop_ = loop; loopsLeft_ = count; return *this; }
+  /// Runs on real time, ignoring the time scale.
+  Tween& SetUnscaledTime(bool unscaled = true) { unscaled_ = unscaled; return *this; }
+  /// Name, for stopping or asking by name.
+  Tween& SetName(std::string name) { name_ = std::move(name); return *this; }
+  /// Called with the current value each step (float value tweens and any kind's progress value).
+  Tween& OnUpdate(std::function<void(float)> callback) { onUpdateFloat_ = std::move(callback); return *this; }
+  /// Called with the current vector each step (vector, move and scale tweens).
+  Tween& OnUpdateVector(std::function<void(Vec3)> callback) { onUpdateVector_ = std::move(callback); return *this; }
+  /// Called at the end of each pass (once, without a loop).
+  Tween& OnComplete(std::function<void()> callback) { onComplete_ = std::move(callback); return *this; }
+
+  /// Identifier, for TweenManager::Stop.
+  TweenId Id() const { return id_; }
+  /// Name given by SetName.
+  const std::string& Name() const { return name_; }
+  /// The object the tween belongs to (nullptr for a free value tween).
+  Object* Target() const { return target_.Get(); }
+  /// Kind of tween.
+  Kind GetKind() const { return kind_; }
+  /// True until it ended or was stopped.
+  bool IsRunning() const { return !dead_; }
+
+private:
+  friend class TweenManager;
+  void Advance(const Time& time);
+  void Apply(float eased);
+  void BeginPass();
+
+  TweenId id_ = 0;
+  Kind kind_ = Kind::Value;
+  Ref<Object> target_;
+  bool hasTarget_ = false;
+  std::string name_;
+  Ease ease_ = Ease::OutExpo;
+  TweenLoop loop_ = TweenLoop::None;
+  int loopsLeft_ = -1;
+  bool unscaled_ = false;
+  float duration_ = 1.0f;
+  float delay_ = 0.0f;
+  float delayDone_ = 0.0f;
+  float elapsed_ = 0.0f;
+  bool started_ = false;
+  bool reversed_ = false;
+  bool dead_ = false;
+  long long createdFrame_ = 0;  // first advanced in the frame after this one
+  Vec3 from_{};
+  Vec3 to_{};
+  Vec3 by_{};          // relative amount (RotateBy in x)
+  bool relative_ = false;
+  bool fromCurrent_ = false;  // start value read from the object when the tween starts
+  std::function<void(float)> onUpdateFloat_;
+  std::function<void(Vec3)> onUpdateVector_;
+  std::function<void()> onComplete_;
+};
+
+/// Runs every tween of the engine once per frame, after routines.
+class TweenManager {
+public:
+  /// Reads the clock of the engine it serves.
+  explicit TweenManager(const Time& time) : time_(time) {}
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  /// Float from `from` to `to`, reported through OnUpdate. `owner` (optional) ties the tween to an
+  /// object: stopping that object's tweens or destroying it ends this one too.
+  Tween& Value(Object* owner, float from, float to, float seconds);
+  /// Vector from `from` to `to`, reported through OnUpdateVector.
+  Tween& Value(Object* owner, Vec3 from, Vec3 to, float seconds);
+  /// Moves the object to a world position (local with `local`), from where it is when it starts.
+  Tween& MoveTo(Object* object, Vec3 to, float seconds, bool local = false);
+  /// Moves the object by a world offset (local with `local`).
+  Tween& MoveBy(Object* object, Vec3 offset, float seconds, bool local = false);
+  /// Scales the object to a local scale, from its scale when it starts.
+  Tween& ScaleTo(Object* object, Vec3 to, float seconds);
+  /// Turns the object about z by `degrees` relative to its rotation when it starts.
+  Tween& RotateBy(Object* object, float degrees, float seconds);
+
+  /// Stops one tween (its OnComplete does not run).
+  void Stop(TweenId id);
+  /// Stops every tween with this name.
+  void Stop(std::string_view name);
+  /// Stops every tween of `object` (its children keep theirs).
+  void Stop(Object* object);
+  /// Stops the tweens of `object` with this name.
+  void Stop(Object* object, std::string_view name);
+  /// Stops every tween.
+  void StopAll();
+  /// True when a tween with this name runs (of `object`, when given).
+  bool IsRunning(std::string_view name, Object* object = nullptr) const;
+  /// True when `object` has a running tween.
+  bool HasTweens(Object* object) const;
+  /// True while the tween runs.
+  bool IsRunning(TweenId id) const;
+  /// Number of running tweens.
+  std::size_t Count() const;
+  /// Drops tweens whose object was destroyed (also done every frame).
+  void DropDeadTargets();
+  /// Advances every tween by one frame.
+  void Tick();
+
+private:
+  Tween& Make(Tween::Kind kind, Object* target, float seconds);
+  void Compact();
+
+  const Time& time_;
+  std::vector<std::unique_ptr<Tween>> tweens_;
+  TweenId lastId_ = 0;
+  int ticking_ = 0;
+  bool needsCompact_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+// Lifecycle hooks and the frame order, driven through Engine::Step.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+using Log = std::vector<std::string>;
+
+// Writes "<name>.<Hook>" for every hook; optional callbacks let a test act inside a hook.
+struct Probe : engine::Component {
+  BUNKER_COMPONENT(Probe)
+public:
+  Log* log = nullptr;
+  std::string tag;
+  std::function<void(Probe&)> onUpdate;
+  std::function<void(Probe&)> onAwake;
+  std::function<void(Probe&)> onStart;
+  bool recordFrames = true;
+
+  void Write(const char* hook) {
+    if (log != nullptr) log->push_back(tag + "." + hook);
+  }
+  void Awake() override {
+    Write("Awake");
+    if (onAwake) onAwake(*this);
+  }
+  void OnEnable() override { Write("OnEnable"); }
+  void Start() override {
+    Write("Start");
+    if (onStart) onStart(*this);
+  }
+  void Update() override {
+    if (recordFrames) Write("Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void LateUpdate() override {
+    if (recordFrames) Write("LateUpdate");
+  }
+  void OnDisable() override { Write("OnDisable"); }
+  void OnDestroy() override { Write("OnDestroy"); }
+  void OnApplicationPause(bool paused) override { Write(paused ? "Pause" : "Resume"); }
+};
+
+Probe* AddProbe(engine::Object* o, Log& log, std::string tag) {
+  auto* p = o->AddComponent<Probe>();
+  p->log = &log;
+  p->tag = std::move(tag);
+  return p;
+}
+
+// A probe added after construction misses its own Awake line; a factory fixes that.
+Probe* MakeProbe(engine::Engine& engine, Log& log, const std::string& tag, engine::Object* parent = nullptr) {
+  engine::Object* o = engine.CreateObject(tag, parent);
+  o->SetActive(false);
+  Probe* p = AddProbe(o, log, tag);
+  o->SetActive(true);
+  return p;
+}
+
+TEST(Lifecycle, RunsHooksInOrderOverAnObjectsLife) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  Probe* p = MakeProbe(engine, log, "A");
+  EXPECT_EQ(log, (Log{"A.Awake", "A.OnEnable"}));
+  log.clear();
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"A.Start", "A.Update", "A.LateUpdate"}));
+  log.clear();
+  p->GetObject()->Destroy();
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+  log.clear();
+  engine.Step(kStep);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(Lifecycle, UpdatesRunInSubscriptionOrderAndNewOnesJoinNextFrame) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  Probe* a = MakeProbe(engine, log, "A");
+  MakeProbe(engine, log, "B");
+  a->onUpdate = [&](Probe& self) {
+    if (engine.GetTime().FrameCount() == 2) {
+      Probe* c = MakeProbe(engine, log, "C");
+      c->recordFrames = true;
+    }
+    (void)self;
+  };
+  engine.Step(kStep);
+  log.clear();
+  engine.Step(kStep);  // C is made during A's update: awake and enabled now, no update yet
+  EXPECT_EQ(log, (Log{"A.Update", "C.Awake", "C.OnEnable", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+  log.clear();
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveParentDelaysAwakeUntilActivated) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  engine::Object* parent = engine.CreateObject("P");
+  parent->SetActive(false);
+  engine::Object* child = engine.CreateObject("C", parent);
+  Probe* p = AddProbe(child, log, "C");
+  engine.Step(kStep);
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(p->IsActiveAndEnabled());
+
+  parent->SetActive(true);
+  EXPECT_EQ(log, (Log{"C.Awake", "C.OnEnable"}));
+  log.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(log, (Log{"C.OnDisable"}));
+  log.clear();
+  engine.Step(kStep);  // never started: Start waits for the next enable
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"C.OnEnable", "C.Start", "C.Update", "C.LateUpdate"}));
+}
+
+TEST(Lifecycle, DisabledComponentAwakesButNeitherEnablesNorUpdates) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  engine::Object* o = engine.CreateObject("O");
+  o->SetActive(false);
+  Probe* p = AddProbe(o, log, "P");
+  p->SetEnabled(false);
+  o->SetActive(true);
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"P.Awake"}));
+  log.clear();
+  p->SetEnabled(true);
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"P.OnEnable", "P.Start", "P.Update", "P.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectDestroyedWithoutAwakeGetsNoOnDestroy) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  engine::Object* o = engine.CreateObject("O");
+  o->SetActive(false);
+  AddProbe(o, log, "P");
+  o->Destroy();
+  engine.Step(kStep);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST(Lifecycle, DestroyingOneComponentKeepsTheObject) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  Probe* a = MakeProbe(engine, log, "A");
+  engine::Object* o = a->GetObject();
+  engine::Ref<Probe> ref = a;
+  engine.Step(kStep);
+  log.clear();
+  engine.Destroy(a);
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+  EXPECT_FALSE(ref.IsValid());
+  EXPECT_EQ(o->ComponentCount(), 0u);
+  EXPECT_EQ(engine.UpdateListSize(), 0u);
+}
+
+TEST(Lifecycle, ActivationBatchHoldsHooksUntilTheTreeExists) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  engine.BeginActivationBatch();
+  engine::Object* root = engine.CreateObject("Root");
+  Probe* a = AddProbe(root, log, "A");
+  engine::Object* child = engine.CreateObject("Child", root);
+  bool sawChild = false;
+  a->onAwake = [&](Probe& self) { sawChild = self.GetObject()->FindChild("Child") != nullptr; };
+  AddProbe(child, log, "B");
+  EXPECT_TRUE(log.empty());
+  engine.EndActivationBatch();
+  EXPECT_EQ(log, (Log{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"}));
+  EXPECT_TRUE(sawChild);
+}
+
+TEST(Lifecycle, PauseAndResumeReachActiveComponents) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  MakeProbe(engine, log, "A");
+  Probe* b = MakeProbe(engine, log, "B");
+  b->SetEnabled(false);
+  log.clear();
+  engine.SetApplicationPause(true);
+  engine.SetApplicationPause(true);  // repeated: ignored
+  engine.SetApplicationPause(false);
+  EXPECT_EQ(log, (Log{"A.Pause", "A.Resume"}));
+}
+
+TEST(Lifecycle, BeforeFirstSceneLoadRunsOnce) {
+  engine::Engine engine;
+  int runs = 0;
+  engine.AddBeforeFirstSceneLoad([&](engine::Engine&) { ++runs; });
+  engine.Step(kStep);
+  engine.Step(kStep);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(Lifecycle, InputHooksRunBeforeUpdatesInOrder) {
+  Log log;  // outlives the engine: its teardown still writes
+  engine::Engine engine;
+  Probe* p = MakeProbe(engine, log, "A");
+  p->recordFrames = false;
+  p->onUpdate = [&](Probe&) { log.push_back("update"); };
+  engine::HookId first = engine.AddInputHook([&] { log.push_back("input1"); });
+  engine.AddInputHook([&] { log.push_back("input2"); });
+  log.clear();
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"A.Start", "input1", "input2", "update"}));
+  engine.RemoveInputHook(first);
+  log.clear();
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"input2", "update"}));
+}
+
+TEST(Time, ScaleZeroFreezesGameTimeButNotRealTime) {
+  engine::Engine engine;
+  engine.GetTime().SetTimeScale(0.0f);
+  for (int i = 0; i < 60; ++i) engine.Step(kStep);
+  EXPECT_EQ(engine.GetTime().GameTime(), 0.0);
+  EXPECT_EQ(engine.GetTime().DeltaTime(), 0.0f);
+  EXPECT_NEAR(engine.GetTime().UnscaledTime(), 1.0, 1e-5);
+  EXPECT_FLOAT_EQ(engine.GetTime().UnscaledDeltaTime(), kStep);
+  engine.GetTime().SetTimeScale(2.0f);
+  engine.Step(kStep);
+  EXPECT_FLOAT_EQ(engine.GetTime().DeltaTime(), 2.0f * kStep);
+  engine.GetTime().SetTimeScale(-1.0f);
+  EXPECT_EQ(engine.GetTime().TimeScale(), 0.0f);
+  EXPECT_EQ(engine.GetTime().TargetFrameRate(), 60);
+  // A long hitch is capped for game time only.
+  engine.GetTime().SetTimeScale(1.0f);
+  engine.Step(5.0f);
+  EXPECT_FLOAT_EQ(engine.GetTime().DeltaTime(), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(engine.GetTime().UnscaledDeltaTime(), 5.0f);
+}
+
+}  // namespace

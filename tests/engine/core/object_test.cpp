@@ -1,0 +1,211 @@
+// Scene objects: tree, paths, transforms, components and handles.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+struct Marker : engine::Component {
+  BUNKER_COMPONENT(Marker)
+public:
+  int value = 0;
+};
+struct OtherMarker : engine::Component {
+  BUNKER_COMPONENT(OtherMarker)
+};
+
+void ExpectNear(engine::Vec3 a, engine::Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+// The smallest world: one object with one component, stepped a few frames.
+TEST(Object, HelloWorld) {
+  engine::Engine engine;
+  engine::Object* hero = engine.CreateObject("Hero");
+  auto* marker = hero->AddComponent<Marker>();
+  for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);
+  EXPECT_EQ(hero->GetComponent<Marker>(), marker);
+  EXPECT_EQ(engine.GetTime().FrameCount(), 10);
+  EXPECT_NEAR(engine.GetTime().GameTime(), 10.0 / 60.0, 1e-6);
+  EXPECT_EQ(engine.ValidateTree(), "");
+}
+
+TEST(Object, FindsByPathIncludingInactiveAndDuplicateNames) {
+  engine::Engine engine;
+  engine::Object* canvas = engine.CreateObject("Canvas");
+  engine::Object* topA = engine.CreateObject("Top", canvas);
+  engine::Object* topB = engine.CreateObject("Top", canvas);
+  engine::Object* button = engine.CreateObject("BtnStart", topB);
+  (void)topA;
+  EXPECT_EQ(canvas->Find("Top/BtnStart"), button);  // second "Top" holds it
+  EXPECT_EQ(engine.Find("Canvas/Top/BtnStart"), button);
+  EXPECT_EQ(engine.Find("/Canvas/Top/BtnStart"), button);
+  EXPECT_EQ(canvas->Find(""), canvas);
+  EXPECT_EQ(engine.Find("Canvas/Top/Missing"), nullptr);
+  EXPECT_EQ(button->Path(), "Canvas/Top/BtnStart");
+
+  topB->SetActive(false);
+  EXPECT_EQ(engine.Find("Canvas/Top/BtnStart"), nullptr);
+  EXPECT_EQ(engine.Find("Canvas/Top/BtnStart", true), button);
+  EXPECT_EQ(canvas->Find("Top/BtnStart"), button);  // relative finds include inactive ones
+  EXPECT_FALSE(button->ActiveInHierarchy());
+  EXPECT_TRUE(button->ActiveSelf());
+}
+
+TEST(Object, SiblingIndexFirstLastAndAt) {
+  engine::Engine engine;
+  engine::Object* list = engine.CreateObject("List");
+  engine::Object* a = engine.CreateObject("A", list);
+  engine::Object* b = engine.CreateObject("B", list);
+  engine::Object* c = engine.CreateObject("C", list);
+  c->SetAsFirstSibling();
+  EXPECT_EQ(list->GetChild(0), c);
+  a->SetAsLastSibling();
+  EXPECT_EQ(list->GetChild(2), a);
+  EXPECT_EQ(b->SiblingIndex(), 1);
+  b->SetSiblingIndex(99);
+  EXPECT_EQ(b->SiblingIndex(), 2);
+  EXPECT_EQ(list->FindChild("C"), c);
+  EXPECT_EQ(list->GetChild(3), nullptr);
+}
+
+TEST(Object, TransformsPointsThroughRotatedMirroredParents) {
+  engine::Engine engine;
+  engine::Object* parent = engine.CreateObject("Parent");
+  parent->SetLocalPosition({10.0f, 5.0f, 0.0f});
+  parent->SetLocalRotation(90.0f);  // counter-clockwise: +x turns to +y
+  parent->SetLocalScale({2.0f, 2.0f, 1.0f});
+  engine::Object* child = engine.CreateObject("Child", parent);
+  child->SetLocalPosition({1.0f, 0.0f, 0.0f});
+  EXPECT_EQ(child->Position(), (engine::Vec3{10.0f, 7.0f, 0.0f}));
+  EXPECT_EQ(parent->Up(), (engine::Vec3{-1.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(child->LossyScale(), (engine::Vec3{2.0f, 2.0f, 1.0f}));
+  ExpectNear(parent->InverseTransformPoint(child->Position()), {1.0f, 0.0f, 0.0f});
+
+  // Facing: x = -1 mirrors the children across the parent's y axis.
+  parent->SetLocalRotation(0.0f);
+  parent->SetLocalScale({-1.0f, 1.0f, 1.0f});
+  EXPECT_EQ(child->Position(), (engine::Vec3{9.0f, 5.0f, 0.0f}));
+  EXPECT_EQ(child->LossyScale(), (engine::Vec3{-1.0f, 1.0f, 1.0f}));
+
+  child->SetPosition({0.0f, 0.0f, 3.0f});
+  ExpectNear(child->LocalPosition(), {10.0f, -5.0f, 3.0f});
+  ExpectNear(parent->TransformPoint(child->LocalPosition()), {0.0f, 0.0f, 3.0f});
+}
+
+TEST(Object, SetParentKeepsWorldPlaceOrLocalValues) {
+  engine::Engine engine;
+  engine::Object* a = engine.CreateObject("A");
+  a->SetLocalPosition({4.0f, 0.0f, 0.0f});
+  a->SetLocalRotation(30.0f);
+  a->SetLocalScale({2.0f, 2.0f, 1.0f});
+  engine::Object* item = engine.CreateObject("Item");
+  item->SetLocalPosition({5.0f, 6.0f, 0.0f});
+  item->SetLocalRotation(45.0f);
+
+  item->SetParent(a, true);
+  ExpectNear(item->Position(), {5.0f, 6.0f, 0.0f});
+  EXPECT_NEAR(item->Rotation(), 45.0f, 1e-4f);
+  ExpectNear(item->LossyScale(), {1.0f, 1.0f, 1.0f});
+  EXPECT_NEAR(item->LocalRotation(), 15.0f, 1e-4f);
+  ExpectNear(item->LocalScale(), {0.5f, 0.5f, 1.0f});
+
+  engine::Object* b = engine.CreateObject("B");
+  b->SetLocalPosition({100.0f, 0.0f, 0.0f});
+  const engine::Vec3 local = item->LocalPosition();
+  item->SetParent(b, false);
+  EXPECT_EQ(item->LocalPosition(), local);
+  ExpectNear(item->Position(), b->TransformPoint(local));
+
+  item->SetParent(nullptr, true);
+  EXPECT_EQ(item->Parent(), nullptr);
+  ExpectNear(item->Position(), b->TransformPoint(local));
+  EXPECT_EQ(engine.ValidateTree(), "");
+}
+
+TEST(Object, RefusesToBecomeItsOwnDescendant) {
+  engine::Engine engine;
+  engine::Object* a = engine.CreateObject("A");
+  engine::Object* b = engine.CreateObject("B", a);
+  a->SetParent(b);
+  EXPECT_EQ(a->Parent(), nullptr);
+  EXPECT_EQ(b->Parent(), a);
+  a->SetParent(a);
+  EXPECT_EQ(a->Parent(), nullptr);
+}
+
+TEST(Object, GetsComponentsOnSelfAndChildren) {
+  engine::Engine engine;
+  engine::Object* root = engine.CreateObject("Root");
+  engine::Object* hidden = engine.CreateObject("Hidden", root);
+  engine::Object* shown = engine.CreateObject("Shown", root);
+  auto* m1 = root->AddComponent<Marker>();
+  auto* m2 = hidden->AddComponent<Marker>();
+  auto* m3 = shown->AddComponent<Marker>();
+  root->AddComponent<OtherMarker>();
+  hidden->SetActive(false);
+
+  EXPECT_EQ(root->GetComponents<Marker>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>(), (std::vector<Marker*>{m1, m3}));
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>(true), (std::vector<Marker*>{m1, m2, m3}));
+  EXPECT_EQ(hidden->GetComponentInChildren<Marker>(), nullptr);
+  EXPECT_EQ(hidden->GetComponentInChildren<Marker>(true), m2);
+  EXPECT_EQ(m3->GetComponent<OtherMarker>(), nullptr);
+  EXPECT_NE(shown->GetComponentInParent<OtherMarker>(), nullptr);
+  EXPECT_EQ(engine.FindFirstObjectOfType<Marker>(), m1);
+  EXPECT_EQ(engine.FindObjectsOfType<Marker>(true).size(), 3u);
+}
+
+TEST(Object, HandlesTellWhenTheObjectIsGone) {
+  engine::Engine engine;
+  engine::Object* root = engine.CreateObject("Root");
+  engine::Object* child = engine.CreateObject("Child", root);
+  auto* marker = child->AddComponent<Marker>();
+  engine::Ref<engine::Object> rootRef = root;
+  engine::Ref<engine::Object> childRef = child;
+  engine::Ref<Marker> markerRef = marker;
+  engine::Ref<engine::Component> baseRef = markerRef;
+
+  root->Destroy();
+  EXPECT_TRUE(rootRef.IsValid());  // destruction waits for the end of the frame
+  EXPECT_TRUE(child->IsDestroying());
+  engine.Step(1.0f / 60.0f);
+  EXPECT_FALSE(rootRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(markerRef.Get(), nullptr);
+  EXPECT_FALSE(baseRef.IsValid());
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST(Object, DestroyChildrenGoesLastToFirst) {
+  struct Recorder : engine::Component {
+    std::vector<std::string>* log = nullptr;
+    void OnDestroy() override { log->push_back(GetObject()->Name()); }
+  };
+  std::vector<std::string> log;
+  engine::Engine engine;
+  engine::Object* list = engine.CreateObject("List");
+  for (const char* name : {"A", "B", "C"}) {
+    engine.CreateObject(name, list)->AddComponent<Recorder>()->log = &log;
+  }
+  list->DestroyChildren();
+  engine.Step(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"C", "B", "A"}));
+  EXPECT_EQ(list->ChildCount(), 0u);
+}
+
+TEST(Object, RegistryMakesComponentsByName) {
+  engine::Engine engine;
+  engine.Registry().Register<Marker>();
+  engine::Object* o = engine.CreateObject("O");
+  engine::Component* c = o->AddComponent("Marker");
+  ASSERT_NE(c, nullptr);
+  EXPECT_STREQ(c->TypeName(), "Marker");
+  EXPECT_EQ(o->GetComponent<Marker>(), c);
+  EXPECT_EQ(o->AddComponent("Nope"), nullptr);
+  EXPECT_TRUE(engine.Registry().Contains("Marker"));
+}
+
+}  // namespace
