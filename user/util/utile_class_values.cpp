@@ -1,30 +1,15 @@
 #include "user/util/utile_class_values.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <type_traits>
+
+#include "user/util/en_us_numbers.h"
 
 namespace {
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view TrimWhite(std::string_view text) {
-  while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-/// Splits off a leading sign; false when nothing but a sign is left.
-bool TakeSign(std::string_view& text, bool& negative) {
-  negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  return !text.empty();
-}
 
 template <typename T>
 T ReadSigned(std::string_view text) {
@@ -54,108 +39,33 @@ bool ReadFixedDigits(std::string_view text, std::size_t pos, std::size_t count, 
   return true;
 }
 
-/// The float style in a form std::from_chars reads: sign, digits, point, exponent; group marks
-/// dropped. False when the text is not in the float style.
-bool CleanFloatText(std::string_view text, std::string& clean) {
-  text = TrimWhite(text);
-  bool negative = false;
-  if (!TakeSign(text, negative)) return false;
-  clean.clear();
-  if (negative) clean.push_back('-');
-  std::size_t i = 0;
-  bool anyDigit = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsDigit(c)) {
-      clean.push_back(c);
-      anyDigit = true;
-    } else if (c == ',' && anyDigit) {
-      // group mark of the whole part: ignored, as en-US number reading does
-    } else {
-      break;
-    }
-  }
-  if (i < text.size() && text[i] == '.') {
-    clean.push_back('.');
-    for (++i; i < text.size() && IsDigit(text[i]); ++i) {
-      clean.push_back(text[i]);
-      anyDigit = true;
-    }
-  }
-  if (!anyDigit) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    clean.push_back('e');
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) clean.push_back(text[i++]);
-    bool expDigit = false;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-      clean.push_back(text[i]);
-      expDigit = true;
-    }
-    if (!expDigit) return false;
-  }
-  return i == text.size();
-}
-
+/// A finite value in the float style; infinity and NaN are not values a table or answer means.
 template <typename T>
 bool ParseFloatStyle(std::string_view text, T& out) {
-  std::string clean;
-  if (!CleanFloatText(text, clean)) return false;
-  T value{};
-  const auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
-  if (end != clean.data() + clean.size()) return false;
-  if (ec == std::errc::result_out_of_range) {
-    // Too small to hold reads as zero; too large is unreadable.
-    const double probe = std::strtod(clean.c_str(), nullptr);
-    if (std::isinf(probe) || std::fabs(probe) >= 1.0) return false;
-    out = 0;
-    return true;
+  std::optional<T> value;
+  if constexpr (std::is_same_v<T, float>) {
+    value = EnUsNumbers::TryParseFloat(text);
+  } else {
+    value = EnUsNumbers::TryParseDouble(text);
   }
-  if (ec != std::errc() || !std::isfinite(value)) return false;
-  out = value;
+  if (!value || !std::isfinite(*value)) return false;
+  out = *value;
   return true;
 }
 
 }  // namespace
 
 bool Utile_Class_Values::TryParseInteger(std::string_view text, int64_t min, int64_t max, int64_t& out) {
-  text = TrimWhite(text);
-  bool negative = false;
-  if (!TakeSign(text, negative)) return false;
-  uint64_t magnitude = 0;
-  for (const char c : text) {
-    if (!IsDigit(c)) return false;
-    const auto digit = static_cast<uint64_t>(c - '0');
-    if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) return false;
-    magnitude = magnitude * 10 + digit;
-  }
-  constexpr uint64_t kMinMagnitude = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
-  int64_t value = 0;
-  if (negative) {
-    if (magnitude > kMinMagnitude) return false;
-    value = magnitude == kMinMagnitude ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
-  } else {
-    if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
-    value = static_cast<int64_t>(magnitude);
-  }
-  if (value < min || value > max) return false;
-  out = value;
+  const auto value = EnUsNumbers::TryParseIntInRange(text, min, max);
+  if (!value) return false;
+  out = *value;
   return true;
 }
 
 bool Utile_Class_Values::TryParseUnsigned(std::string_view text, uint64_t& out) {
-  text = TrimWhite(text);
-  bool negative = false;
-  if (!TakeSign(text, negative)) return false;
-  uint64_t magnitude = 0;
-  for (const char c : text) {
-    if (!IsDigit(c)) return false;
-    const auto digit = static_cast<uint64_t>(c - '0');
-    if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10) return false;
-    magnitude = magnitude * 10 + digit;
-  }
-  if (negative && magnitude != 0) return false;
-  out = magnitude;
+  const auto value = EnUsNumbers::TryParseUInt64(text);
+  if (!value) return false;
+  out = *value;
   return true;
 }
 
@@ -166,17 +76,7 @@ bool Utile_Class_Values::Get_Boolean(std::string_view text) {
   if (TryParseInteger(text, std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max(), small)) {
     return small != 0;
   }
-  const std::string_view word = TrimWhite(text);
-  auto equalsNoCase = [](std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      char c = a[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != b[i]) return false;
-    }
-    return true;
-  };
-  return equalsNoCase(word, "true");
+  return EnUsNumbers::TryParseBooleanWord(text).value_or(false);
 }
 
 int8_t Utile_Class_Values::Get_Int8(std::string_view text) { return ReadSigned<int8_t>(text); }
