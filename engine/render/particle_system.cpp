@@ -1,0 +1,262 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::render {
+
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0F;
+constexpr float kGravity = 9.81F;
+constexpr float kMaxSubStep = 1.0F / 30.0F;
+
+Vec3 RotateZ(Vec3 v, float degrees) {
+  const float r = degrees * kDegToRad;
+  const float c = std::cos(r);
+  const float s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem() { Reseed(); }
+
+void ParticleSystem::Reseed() { rng_ = randomSeed == 0 ? 1U : randomSeed; }
+
+float ParticleSystem::NextFloat() {
+  // xorshift32: cheap and the same on every platform; particles never feed battle logic.
+  rng_ ^= rng_ << 13U;
+  rng_ ^= rng_ >> 17U;
+  rng_ ^= rng_ << 5U;
+  return static_cast<float>(rng_ >> 8U) / static_cast<float>(1U << 24U);
+}
+
+float ParticleSystem::Draw(FloatRange range) {
+  if (range.min == range.max) return range.min;
+  return range.min + (range.max - range.min) * NextFloat();
+}
+
+void ParticleSystem::Play() {
+  if (state_ == State::Stopped) {
+    // A fresh start: the cycle begins again (particles still playing out stay).
+    time_ = 0.0F;
+    delayLeft_ = main.startDelay;
+    rateCarry_ = 0.0F;
+    distanceCarry_ = 0.0F;
+    lastEmitterPosition_.reset();
+    emitting_ = true;
+  }
+  state_ = State::Playing;
+}
+
+void ParticleSystem::Pause() { state_ = State::Paused; }
+
+void ParticleSystem::Stop(StopBehavior behavior) {
+  state_ = State::Stopped;
+  emitting_ = false;
+  if (behavior == StopBehavior::StopEmittingAndClear) Clear();
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Restart() {
+  Clear();
+  Reseed();
+  state_ = State::Stopped;
+  Play();
+}
+
+void ParticleSystem::SetTime(float time) { time_ = std::max(time, 0.0F); }
+
+void ParticleSystem::SetEmitterTransform(const EmitterTransform& transform) { transform_ = transform; }
+
+void ParticleSystem::Update(float dt) {
+  if (state_ == State::Paused || dt <= 0.0F) return;
+  if (state_ == State::Stopped && particles_.empty()) return;
+  Step(dt * main.simulationSpeed);
+}
+
+void ParticleSystem::Simulate(float dt, bool restart) {
+  if (restart) {
+    Clear();
+    Reseed();
+    time_ = 0.0F;
+    delayLeft_ = main.startDelay;
+    rateCarry_ = 0.0F;
+    distanceCarry_ = 0.0F;
+    lastEmitterPosition_.reset();
+    emitting_ = true;
+  }
+  float left = std::max(dt, 0.0F) * main.simulationSpeed;
+  while (left > 0.0F) {
+    const float step = std::min(left, kMaxSubStep);
+    Step(step);
+    left -= step;
+  }
+  state_ = State::Paused;
+}
+
+void ParticleSystem::Step(float dt) {
+  // Age and move first, so particles emitted in this step start with their full life.
+  for (Particle& p : particles_) p.remainingLifetime -= dt;
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                  [](const Particle& p) { return p.remainingLifetime <= 0.0F; }),
+                   particles_.end());
+  const float fall = main.gravityModifier * kGravity * dt;
+  for (Particle& p : particles_) {
+    p.velocity.y -= fall;
+    p.position = p.position + p.velocity * dt;
+  }
+
+  if (!emitting_) return;
+  float emitDt = dt;
+  if (delayLeft_ > 0.0F) {
+    delayLeft_ -= dt;
+    if (delayLeft_ > 0.0F) return;
+    emitDt = -delayLeft_;
+    delayLeft_ = 0.0F;
+  }
+  const float from = time_;
+  float to = time_ + emitDt;
+  if (!main.loop && to >= main.duration) {
+    to = main.duration;
+    EmitFromRate(from, to);
+    time_ = main.duration;
+    emitting_ = false;  // one cycle done: particles play out, then the system is stopped
+    if (state_ == State::Playing) state_ = State::Stopped;
+    return;
+  }
+  EmitFromRate(from, to);
+  time_ = main.loop && main.duration > 0.0F ? std::fmod(to, main.duration) : to;
+}
+
+void ParticleSystem::EmitFromRate(float fromTime, float toTime) {
+  if (!emission.enabled || toTime <= fromTime) return;
+  const float d = main.duration;
+  // Bursts whose time falls in (from, to], also across a loop wrap; a burst at 0 fires at start.
+  for (const ParticleBurst& b : emission.bursts) {
+    bool due = false;
+    if (d > 0.0F && main.loop) {
+      const float lo = fromTime;
+      const float hi = toTime;
+      for (float cycle = std::floor(lo / d) * d; cycle <= hi; cycle += d) {
+        const float t = cycle + b.time;
+        if ((t > lo || (lo == 0.0F && t == 0.0F)) && t <= hi) due = true;
+      }
+    } else {
+      due = (b.time > fromTime || (fromTime == 0.0F && b.time == 0.0F)) && b.time <= toTime;
+    }
+    if (due) {
+      for (int i = 0; i < b.count; ++i) EmitOne(nullptr);
+    }
+  }
+  rateCarry_ += emission.rateOverTime * (toTime - fromTime);
+  while (rateCarry_ >= 1.0F) {
+    rateCarry_ -= 1.0F;
+    EmitOne(nullptr);
+  }
+  if (emission.rateOverDistance > 0.0F && main.simulationSpace == SimulationSpace::World) {
+    if (lastEmitterPosition_) {
+      distanceCarry_ += (transform_.position - *lastEmitterPosition_).Length() * emission.rateOverDistance;
+      while (distanceCarry_ >= 1.0F) {
+        distanceCarry_ -= 1.0F;
+        EmitOne(nullptr);
+      }
+    }
+    lastEmitterPosition_ = transform_.position;
+  }
+}
+
+int ParticleSystem::Emit(int count) {
+  int added = 0;
+  for (int i = 0; i < count && ParticleCount() < main.maxParticles; ++i, ++added) EmitOne(nullptr);
+  return added;
+}
+
+int ParticleSystem::Emit(const EmitParams& params, int count) {
+  int added = 0;
+  for (int i = 0; i < count && ParticleCount() < main.maxParticles; ++i, ++added) EmitOne(&params);
+  return added;
+}
+
+void ParticleSystem::EmitOne(const EmitParams* params) {
+  if (ParticleCount() >= main.maxParticles) return;
+  Particle p;
+  // Shape: a point on the arc (circle edge for Cone/Circle) and the outward direction.
+  Vec3 local = shape.position;
+  Vec3 dir{0.0F, 1.0F, 0.0F};
+  if (shape.enabled && shape.type != EmitShape::Point) {
+    const float angle = (shape.rotation.z + NextFloat() * shape.arc) * kDegToRad;
+    const Vec3 out{std::cos(angle), std::sin(angle), 0.0F};
+    const float r = shape.type == EmitShape::Circle ? shape.radius * std::sqrt(NextFloat()) : shape.radius;
+    local = local + out * r;
+    dir = out;
+  }
+  const bool world = main.simulationSpace == SimulationSpace::World;
+  auto toSimulation = [&](Vec3 v, bool isPoint) {
+    if (!world) return v;
+    Vec3 scaled{v.x * transform_.scale.x, v.y * transform_.scale.y, v.z * transform_.scale.z};
+    Vec3 turned = RotateZ(scaled, transform_.rotationZ);
+    return isPoint ? turned + transform_.position : turned;
+  };
+  const float speed = Draw(main.startSpeed);
+  p.velocity = toSimulation(dir * speed, false);
+  p.position = toSimulation(local, true);
+  if (main.startSize3D) {
+    p.startSize = main.startSize3DValue;
+  } else {
+    const float s = Draw(main.startSize);
+    p.startSize = {s, s, s};
+  }
+  p.rotation = Draw(main.startRotation);
+  p.startLifetime = Draw(main.startLifetime);
+  p.startColor = main.startColor;
+  if (params != nullptr) {
+    if (params->position) {
+      p.position = *params->position;
+      if (params->applyShapeToPosition) p.position = p.position + (toSimulation(local, true) - toSimulation({}, true));
+    }
+    if (params->velocity) p.velocity = *params->velocity;
+    if (params->rotation) p.rotation = *params->rotation;
+    if (params->startSize) p.startSize = {*params->startSize, *params->startSize, *params->startSize};
+    if (params->startSize3D) p.startSize = *params->startSize3D;
+    if (params->startLifetime) p.startLifetime = *params->startLifetime;
+    if (params->startColor) p.startColor = *params->startColor;
+    if (params->customData1) p.customData1 = *params->customData1;
+    if (params->customData2) p.customData2 = *params->customData2;
+  }
+  p.remainingLifetime = p.startLifetime;
+  if (p.remainingLifetime <= 0.0F) return;  // a particle without life is never seen
+  particles_.push_back(p);
+}
+
+void ParticleSystem::SetParticles(std::vector<Particle> particles) {
+  if (particles.size() > static_cast<size_t>(std::max(main.maxParticles, 0))) {
+    particles.resize(static_cast<size_t>(std::max(main.maxParticles, 0)));
+  }
+  particles_ = std::move(particles);
+}
+
+int ParticleSystem::GetCustomParticleData(std::vector<Vec4>& out, int stream) const {
+  out.resize(particles_.size());
+  for (size_t i = 0; i < particles_.size(); ++i) {
+    out[i] = stream == 2 ? particles_[i].customData2 : particles_[i].customData1;
+  }
+  return ParticleCount();
+}
+
+void ParticleSystem::SetCustomParticleData(const std::vector<Vec4>& data, int stream) {
+  const size_t n = std::min(data.size(), particles_.size());
+  for (size_t i = 0; i < n; ++i) {
+    (stream == 2 ? particles_[i].customData2 : particles_[i].customData1) = data[i];
+  }
+}
+
+Color ParticleSystem::CurrentColor(const Particle& particle) const {
+  if (!colorOverLifetime.enabled) return particle.startColor;
+  return particle.startColor * colorOverLifetime.color.Evaluate(particle.Age());
+}
+
+}  // namespace engine::render

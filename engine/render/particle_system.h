@@ -1,0 +1,213 @@
+#pragma once
+// Particle system state: settings as plain records, particles as a list that the window front end
+// reads. Particles come from rate and bursts, or from explicit Emit calls with per-particle values.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/render/gradient.h"
+#include "engine/render/render_math.h"
+
+namespace engine::render {
+
+/// Where particles live once emitted.
+enum class SimulationSpace { Local = 0, World = 1 };
+
+/// Shape particles are emitted from.
+enum class EmitShape { Point = 0, Circle = 1, Cone = 2 };
+
+/// What Stop does with the living particles.
+enum class StopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
+
+/// A float drawn uniformly between two bounds (equal bounds: a constant).
+struct FloatRange {
+  float min = 0.0F;
+  float max = 0.0F;
+  /// Constant value.
+  static FloatRange Constant(float v) { return {v, v}; }
+};
+
+/// One living particle. Position and velocity are in the system's simulation space.
+struct Particle {
+  Vec3 position;
+  Vec3 velocity;
+  float rotation = 0.0F;  ///< radians about z
+  Vec3 startSize{1.0F, 1.0F, 1.0F};
+  float startLifetime = 1.0F;
+  float remainingLifetime = 1.0F;
+  Color startColor = Color::White();
+  Vec4 customData1;  ///< first per-particle custom stream (a glyph rectangle for damage digits)
+  Vec4 customData2;  ///< second per-particle custom stream
+  /// Fraction of the life lived, 0 at birth, 1 at death.
+  [[nodiscard]] float Age() const {
+    return startLifetime <= 0.0F ? 1.0F : 1.0F - remainingLifetime / startLifetime;
+  }
+};
+
+/// Main settings (the "main module").
+struct ParticleMainSettings {
+  float duration = 5.0F;  ///< seconds of one emission cycle
+  bool loop = true;
+  bool playOnAwake = true;
+  float startDelay = 0.0F;
+  FloatRange startLifetime = FloatRange::Constant(5.0F);
+  FloatRange startSpeed = FloatRange::Constant(5.0F);
+  bool startSize3D = false;
+  FloatRange startSize = FloatRange::Constant(1.0F);  ///< used when !startSize3D
+  Vec3 startSize3DValue{1.0F, 1.0F, 1.0F};            ///< used when startSize3D
+  FloatRange startRotation = FloatRange::Constant(0.0F);  ///< radians
+  Color startColor = Color::White();
+  float gravityModifier = 0.0F;  ///< × 9.81 units/s² downward
+  SimulationSpace simulationSpace = SimulationSpace::Local;
+  float simulationSpeed = 1.0F;
+  int maxParticles = 1000;
+};
+
+/// A burst of `count` particles at `time` seconds into each cycle.
+struct ParticleBurst {
+  float time = 0.0F;
+  int count = 0;
+};
+
+/// Emission by rate and bursts. Explicit Emit ignores it.
+struct ParticleEmission {
+  bool enabled = true;
+  float rateOverTime = 10.0F;  ///< particles per second
+  float rateOverDistance = 0.0F;  ///< particles per unit the emitter moves (world space only)
+  std::vector<ParticleBurst> bursts;
+};
+
+/// Emission shape: in the emitter's local space, turned by `rotation` (degrees about x, y, z).
+struct ParticleShape {
+  bool enabled = true;
+  EmitShape type = EmitShape::Cone;
+  float radius = 1.0F;
+  float arc = 360.0F;  ///< degrees of the circle used, starting at the shape's +x
+  Vec3 rotation;       ///< degrees; only z turns a 2-D shape
+  Vec3 position;
+};
+
+/// Colour over each particle's life, multiplied with its start colour.
+struct ParticleColorOverLifetime {
+  bool enabled = false;
+  Gradient color;
+};
+
+/// Per-particle values for an explicit Emit. Unset values come from the settings.
+struct EmitParams {
+  std::optional<Vec3> position;  ///< in simulation space; unset: from the shape
+  std::optional<Vec3> velocity;
+  std::optional<float> rotation;  ///< radians
+  std::optional<Vec3> startSize3D;
+  std::optional<float> startSize;
+  std::optional<float> startLifetime;
+  std::optional<Color> startColor;
+  std::optional<Vec4> customData1;
+  std::optional<Vec4> customData2;
+  /// With a set position, also add the shape's offset (as emitting from the shape would).
+  bool applyShapeToPosition = false;
+};
+
+/// The emitter's placement in the world, given by the owning object each frame.
+struct EmitterTransform {
+  Vec3 position;
+  float rotationZ = 0.0F;  ///< degrees
+  Vec3 scale{1.0F, 1.0F, 1.0F};
+};
+
+/// One particle system. Time advances only through Update/Simulate, so tests and paused battles
+/// drive it by hand.
+class ParticleSystem {
+ public:
+  ParticleSystem();
+
+  ParticleMainSettings main;
+  ParticleEmission emission;
+  ParticleShape shape;
+  ParticleColorOverLifetime colorOverLifetime;
+  /// Seed of the system's own random sequence; Restart and Simulate with restart reseed it.
+  std::uint32_t randomSeed = 0x9E3779B9U;
+
+  /// Starts (or resumes) playing: emission runs and time advances in Update.
+  void Play();
+  /// Pauses: time and particles stand still until Play or a Simulate.
+  void Pause();
+  /// Stops emitting; living particles play out (or are cleared with StopEmittingAndClear).
+  void Stop(StopBehavior behavior = StopBehavior::StopEmitting);
+  /// Removes every particle; playing state unchanged.
+  void Clear();
+  /// Time back to 0 and particles cleared, then Play.
+  void Restart();
+
+  /// Advances time by dt (× simulation speed) when playing: emission, ageing, motion.
+  void Update(float dt);
+  /// Advances by dt even while paused or stopped, leaving the system paused (the battle's damage
+  /// numbers step it this way). With `restart`, time goes back to 0 and particles are cleared
+  /// first. Long steps are taken in pieces of at most 1/30 s so motion stays smooth.
+  void Simulate(float dt, bool restart = false);
+
+  /// Emits `count` particles from the shape with the settings' start values; returns how many were
+  /// added (fewer when maxParticles is reached).
+  int Emit(int count);
+  /// Emits `count` particles with the given values; returns how many were added. When the system is
+  /// full nothing is added and 0 is returned, so only added particles receive the custom data.
+  int Emit(const EmitParams& params, int count = 1);
+
+  /// The emitter's world placement (used for local-space shapes and world-space emission).
+  void SetEmitterTransform(const EmitterTransform& transform);
+  [[nodiscard]] const EmitterTransform& GetEmitterTransform() const { return transform_; }
+
+  /// Living particles, oldest first; newly emitted ones are appended at the end and removing dead
+  /// ones keeps the order.
+  [[nodiscard]] const std::vector<Particle>& Particles() const { return particles_; }
+  /// Replaces the particle list (cut to maxParticles).
+  void SetParticles(std::vector<Particle> particles);
+  /// Number of living particles.
+  [[nodiscard]] int ParticleCount() const { return static_cast<int>(particles_.size()); }
+  /// Copies one custom stream (1 or 2) of every living particle into `out`; returns the count.
+  int GetCustomParticleData(std::vector<Vec4>& out, int stream) const;
+  /// Writes one custom stream from `data`: particle i gets data[i]; particles past its end keep theirs.
+  void SetCustomParticleData(const std::vector<Vec4>& data, int stream);
+  /// Current colour of a particle (start colour × colour over lifetime).
+  [[nodiscard]] Color CurrentColor(const Particle& particle) const;
+
+  /// Seconds into the current cycle (start delay excluded).
+  [[nodiscard]] float Time() const { return time_; }
+  /// Sets the cycle time (a jump; nothing is emitted for the skipped span).
+  void SetTime(float time);
+  /// The main duration of one cycle.
+  [[nodiscard]] float Duration() const { return main.duration; }
+  /// Playing and not paused.
+  [[nodiscard]] bool IsPlaying() const { return state_ == State::Playing; }
+  /// Paused.
+  [[nodiscard]] bool IsPaused() const { return state_ == State::Paused; }
+  /// Stopped and without living particles.
+  [[nodiscard]] bool IsStopped() const { return state_ == State::Stopped && particles_.empty(); }
+  /// Emission by rate and bursts still runs.
+  [[nodiscard]] bool IsEmitting() const { return emitting_ && state_ != State::Stopped; }
+  /// Playing, paused with particles, or particles still playing out.
+  [[nodiscard]] bool IsAlive() const { return state_ != State::Stopped || !particles_.empty(); }
+
+ private:
+  enum class State { Stopped, Playing, Paused };
+
+  void Step(float dt);
+  void EmitFromRate(float fromTime, float toTime);
+  void EmitOne(const EmitParams* params);
+  float NextFloat();
+  float Draw(FloatRange range);
+  void Reseed();
+
+  std::vector<Particle> particles_;
+  EmitterTransform transform_;
+  std::optional<Vec3> lastEmitterPosition_;
+  State state_ = State::Stopped;
+  bool emitting_ = false;
+  float time_ = 0.0F;
+  float delayLeft_ = 0.0F;
+  float rateCarry_ = 0.0F;
+  float distanceCarry_ = 0.0F;
+  std::uint32_t rng_ = 1;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/particle_system.h"
+
+using engine::render::EmitParams;
+using engine::render::ParticleSystem;
+using engine::render::SimulationSpace;
+using engine::render::StopBehavior;
+using engine::render::Vec3;
+using engine::render::Vec4;
+
+namespace {
+
+/// The damage-number emitter: explicit emission only, world space, 256 particles, 1 s life.
+ParticleSystem DigitEmitter() {
+  ParticleSystem ps;
+  ps.main.loop = false;
+  ps.main.playOnAwake = false;
+  ps.main.maxParticles = 256;
+  ps.main.startSize3D = true;
+  ps.main.startLifetime = {1.0F, 1.0F};
+  ps.main.simulationSpace = SimulationSpace::World;
+  ps.emission.rateOverTime = 0.0F;
+  ps.shape.enabled = false;
+  return ps;
+}
+
+}  // namespace
+
+TEST(ParticleSystem, EmitStopsAtTheCapAndReportsWhatItAdded) {
+  ParticleSystem ps = DigitEmitter();
+  EmitParams digit;
+  digit.position = Vec3{1.0F, 2.0F, 0.0F};
+  digit.customData1 = Vec4{0.1F, 0.2F, 0.05F, 0.1F};
+  EXPECT_EQ(ps.Emit(digit, 250), 250);
+  EmitParams last;
+  last.customData1 = Vec4{0.9F, 0.9F, 0.9F, 0.9F};
+  EXPECT_EQ(ps.Emit(last, 10), 6);  // only 6 places were left
+  EXPECT_EQ(ps.ParticleCount(), 256);
+  EXPECT_EQ(ps.Emit(last, 1), 0);
+  EXPECT_EQ(ps.Emit(3), 0);
+
+  // Only the particles actually added carry the new rectangle; the first 250 keep theirs.
+  std::vector<Vec4> data;
+  ASSERT_EQ(ps.GetCustomParticleData(data, 1), 256);
+  EXPECT_EQ(data[0], digit.customData1);
+  EXPECT_EQ(data[249], digit.customData1);
+  EXPECT_EQ(data[250], last.customData1);
+  EXPECT_EQ(data[255], last.customData1);
+}
+
+TEST(ParticleSystem, CustomDataWrittenBackStaysWithItsParticleAsOthersDie) {
+  ParticleSystem ps = DigitEmitter();
+  EmitParams shortLived;
+  shortLived.startLifetime = 0.2F;
+  EmitParams longLived;
+  longLived.startLifetime = 2.0F;
+  ps.Emit(shortLived, 1);
+  ps.Emit(longLived, 2);
+  std::vector<Vec4> data;
+  ps.GetCustomParticleData(data, 1);
+  data[1] = {1, 0, 0, 0};
+  data[2] = {2, 0, 0, 0};
+  ps.SetCustomParticleData(data, 1);
+  ps.Simulate(0.5F);  // the first particle dies; order is kept
+  ASSERT_EQ(ps.ParticleCount(), 2);
+  ps.GetCustomParticleData(data, 1);
+  EXPECT_EQ(data[0].x, 1.0F);
+  EXPECT_EQ(data[1].x, 2.0F);
+}
+
+TEST(ParticleSystem, SimulateAdvancesAPausedSystemAndUpdateDoesNot) {
+  ParticleSystem ps = DigitEmitter();
+  ps.Pause();
+  EmitParams p;
+  p.position = Vec3{0.0F, 0.0F, 0.0F};
+  p.velocity = Vec3{0.0F, 2.0F, 0.0F};
+  ps.Emit(p, 1);
+  ps.Update(0.25F);  // paused: nothing moves
+  EXPECT_FLOAT_EQ(ps.Particles()[0].position.y, 0.0F);
+  ps.Simulate(0.25F);
+  EXPECT_TRUE(ps.IsPaused());
+  EXPECT_NEAR(ps.Particles()[0].position.y, 0.5F, 1e-5F);
+  EXPECT_NEAR(ps.Particles()[0].remainingLifetime, 0.75F, 1e-5F);
+  ps.Simulate(0.0F);  // a frame of paused battle (dt 0) changes nothing
+  EXPECT_NEAR(ps.Particles()[0].position.y, 0.5F, 1e-5F);
+  ps.Simulate(0.8F);
+  EXPECT_EQ(ps.ParticleCount(), 0);
+}
+
+TEST(ParticleSystem, RateBurstsAndANonLoopingCycle) {
+  ParticleSystem ps;
+  ps.main.duration = 1.0F;
+  ps.main.loop = false;
+  ps.main.startLifetime = {5.0F, 5.0F};
+  ps.emission.rateOverTime = 10.0F;
+  ps.emission.bursts = {{0.0F, 3}, {0.5F, 5}};
+  ps.Play();
+  EXPECT_TRUE(ps.IsPlaying());
+  for (int i = 0; i < 120; ++i) ps.Update(1.0F / 60.0F);
+  // 10 per second for one second, plus both bursts once.
+  EXPECT_NEAR(ps.ParticleCount(), 18, 1);
+  EXPECT_FALSE(ps.IsEmitting());
+  EXPECT_TRUE(ps.IsAlive());
+  ps.Stop(StopBehavior::StopEmittingAndClear);
+  EXPECT_TRUE(ps.IsStopped());
+  EXPECT_FALSE(ps.IsAlive());
+}
+
+TEST(ParticleSystem, RestartThenAdvanceToATimeMatchesPlayingUpToIt) {
+  ParticleSystem a;
+  a.main.duration = 2.0F;
+  a.main.startLifetime = {0.5F, 1.5F};
+  a.emission.rateOverTime = 20.0F;
+  ParticleSystem b = a;
+  a.Restart();
+  for (int i = 0; i < 30; ++i) a.Update(1.0F / 30.0F);
+  b.Simulate(1.0F, true);
+  // Same emission up to rounding of the step sums (one particle at most).
+  EXPECT_NEAR(a.ParticleCount(), b.ParticleCount(), 1);
+  EXPECT_GT(b.ParticleCount(), 10);
+  EXPECT_NEAR(a.Time(), b.Time(), 1e-4F);
+  EXPECT_TRUE(b.IsPaused());
+  b.Play();
+  EXPECT_TRUE(b.IsPlaying());
+}
+
+TEST(ParticleSystem, StartDelayHoldsEmission) {
+  ParticleSystem ps;
+  ps.main.startDelay = 0.5F;
+  ps.emission.rateOverTime = 10.0F;
+  ps.Play();
+  ps.Update(0.4F);
+  EXPECT_EQ(ps.ParticleCount(), 0);
+  ps.Update(0.2F);
+  EXPECT_EQ(ps.ParticleCount(), 1);
+}
+
+TEST(ParticleSystem, ShapeArcAndRotationBoundTheDirections) {
+  ParticleSystem ps;
+  ps.emission.rateOverTime = 0.0F;
+  ps.main.startSpeed = {1.0F, 1.0F};
+  ps.shape.arc = 90.0F;
+  ps.shape.rotation.z = 180.0F - 45.0F;  // the arc spans 135..225 degrees: leftward
+  ps.Emit(200);
+  for (const auto& p : ps.Particles()) {
+    EXPECT_LT(p.velocity.x, -0.70F);
+    EXPECT_LE(std::abs(p.velocity.y), 0.7072F);
+  }
+}
+
+TEST(ParticleSystem, WorldSpaceParticlesStayWhenTheEmitterMoves) {
+  for (const auto space : {SimulationSpace::World, SimulationSpace::Local}) {
+    ParticleSystem ps;
+    ps.main.simulationSpace = space;
+    ps.main.startSpeed = {0.0F, 0.0F};
+    ps.shape.enabled = false;
+    ps.SetEmitterTransform({{3.0F, 0.0F, 0.0F}, 0.0F, {1.0F, 1.0F, 1.0F}});
+    ps.Emit(1);
+    ps.SetEmitterTransform({{10.0F, 0.0F, 0.0F}, 0.0F, {1.0F, 1.0F, 1.0F}});
+    // World space: the particle was born at the emitter's world position and keeps it.
+    // Local space: it sits at the emitter's origin and moves with it (the renderer adds the transform).
+    EXPECT_FLOAT_EQ(ps.Particles()[0].position.x, space == SimulationSpace::World ? 3.0F : 0.0F);
+  }
+}
