@@ -1,0 +1,335 @@
+#include "engine/data/fields.h"
+
+#include <array>
+#include <cstdio>
+
+namespace engine {
+namespace detail {
+namespace {
+
+struct NamedColor {
+  std::string_view name;
+  std::uint32_t rgba;
+};
+
+// The colour names rich text and templates accept.
+constexpr std::array<NamedColor, 24> kNamedColors = {{
+    {"aqua", 0x00ffffff},      {"black", 0x000000ff},   {"blue", 0x0000ffff},     {"brown", 0xa52a2aff},
+    {"clear", 0x00000000},     {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},
+    {"gray", 0x808080ff},      {"green", 0x008000ff},   {"grey", 0x808080ff},     {"lightblue", 0xadd8e6ff},
+    {"lime", 0x00ff00ff},      {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},   {"navy", 0x000080ff},
+    {"olive", 0x808000ff},     {"orange", 0xffa500ff},  {"purple", 0x800080ff},   {"red", 0xff0000ff},
+    {"silver", 0xc0c0c0ff},    {"teal", 0x008080ff},    {"white", 0xffffffff},    {"yellow", 0xffff00ff},
+}};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string JsonKind(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a text";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unusable value";
+  }
+}
+
+bool ReadFloats(const Json& j, std::initializer_list<const char*> keys, float* out, std::size_t min_count,
+                std::string& error) {
+  const std::size_t n = keys.size();
+  if (j.is_array()) {
+    if (j.size() < min_count || j.size() > n) {
+      error = "expected " + std::to_string(min_count) + (min_count == n ? "" : " to " + std::to_string(n)) +
+              " numbers, got " + std::to_string(j.size());
+      return false;
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) {
+        error = "element " + std::to_string(i) + " is not a number";
+        return false;
+      }
+      out[i] = j[i].get<float>();
+    }
+    return true;
+  }
+  if (j.is_object()) {
+    std::size_t i = 0;
+    for (const char* key : keys) {
+      const auto it = j.find(key);
+      if (it != j.end()) {
+        if (!it->is_number()) {
+          error = std::string("\"") + key + "\" is not a number";
+          return false;
+        }
+        out[i] = it->get<float>();
+      } else if (i < min_count) {
+        error = std::string("\"") + key + "\" is missing";
+        return false;
+      }
+      ++i;
+    }
+    for (const auto& [key, value] : j.items()) {
+      if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end()) {
+        error = "unknown part \"" + key + "\"";
+        return false;
+      }
+    }
+    return true;
+  }
+  error = "expected a list of numbers, got " + JsonKind(j);
+  return false;
+}
+
+bool ParseColor(std::string_view text, float rgba[4]) {
+  if (!text.empty() && text.front() == '#') {
+    const std::string_view hex = text.substr(1);
+    if (hex.size() != 6 && hex.size() != 8 && hex.size() != 3 && hex.size() != 4) return false;
+    const bool short_form = hex.size() <= 4;
+    const std::size_t channels = short_form ? hex.size() : hex.size() / 2;
+    float out[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i < channels; ++i) {
+      int value = 0;
+      if (short_form) {
+        const int d = HexDigit(hex[i]);
+        if (d < 0) return false;
+        value = d * 17;
+      } else {
+        const int hi = HexDigit(hex[2 * i]);
+        const int lo = HexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        value = hi * 16 + lo;
+      }
+      out[i] = static_cast<float>(value) / 255.0f;
+    }
+    std::copy(out, out + 4, rgba);
+    return true;
+  }
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const auto& named : kNamedColors) {
+    if (named.name == lower) {
+      for (int i = 0; i < 4; ++i) rgba[i] = static_cast<float>((named.rgba >> (24 - 8 * i)) & 0xff) / 255.0f;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string FormatColor(const float rgba[4]) {
+  char buf[10];
+  int v[4];
+  for (int i = 0; i < 4; ++i) v[i] = static_cast<int>(std::lround(std::clamp(rgba[i], 0.0f, 1.0f) * 255.0f));
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", v[0], v[1], v[2], v[3]);
+  return buf;
+}
+
+Object* ResolvePath(Object& root, std::string_view path) {
+  if (path.empty() || path == ".") return &root;
+  return root.Find(path);
+}
+
+std::string RelativePath(const Object& root, const Object* object) {
+  if (object == nullptr) return {};
+  std::string path;
+  for (const Object* o = object; o != nullptr; o = o->Parent()) {
+    if (o == &root) return path;
+    path = path.empty() ? o->Name() : o->Name() + "/" + path;
+  }
+  return object->Path();
+}
+
+bool ToMethodArg(const Json& j, MethodArgKind kind, MethodArg& out, std::string& error) {
+  FieldReadContext ctx;
+  switch (kind) {
+    case MethodArgKind::Int: {
+      std::int32_t v = 0;
+      if (!FieldCodec<std::int32_t>::Read(j, v, ctx, error)) return false;
+      out = v;
+      return true;
+    }
+    case MethodArgKind::Float: {
+      float v = 0;
+      if (!FieldCodec<float>::Read(j, v, ctx, error)) return false;
+      out = v;
+      return true;
+    }
+    case MethodArgKind::Bool: {
+      bool v = false;
+      if (!FieldCodec<bool>::Read(j, v, ctx, error)) return false;
+      out = v;
+      return true;
+    }
+    case MethodArgKind::String: {
+      std::string v;
+      if (!FieldCodec<std::string>::Read(j, v, ctx, error)) return false;
+      out = std::move(v);
+      return true;
+    }
+    case MethodArgKind::None: break;
+  }
+  error = "the method takes no argument";
+  return false;
+}
+
+bool ReadBindingSpec(const Json& j, MethodArgKind event_arg, const FieldRegistry* registry, BindingSpec& out,
+                     std::string& error) {
+  if (!j.is_object()) {
+    error = "a call is {\"target\": path, \"component\": type, \"method\": name}, got " + JsonKind(j);
+    return false;
+  }
+  for (const auto& [key, value] : j.items()) {
+    if (key != "target" && key != "component" && key != "method" && key != "arg") {
+      error = "unknown call part \"" + key + "\"";
+      return false;
+    }
+  }
+  const auto text = [&](const char* key, std::string& slot, bool required) {
+    const auto it = j.find(key);
+    if (it == j.end()) {
+      if (required) error = std::string("call has no \"") + key + "\"";
+      return !required;
+    }
+    if (!it->is_string()) {
+      error = std::string("call's \"") + key + "\" is not a text";
+      return false;
+    }
+    slot = it->get<std::string>();
+    return true;
+  };
+  if (!text("target", out.target, false) || !text("component", out.component, true) ||
+      !text("method", out.method, true)) {
+    return false;
+  }
+  if (registry == nullptr) {
+    error = "no field registry to check the call";
+    return false;
+  }
+  const TypeFields* type = registry->Find(out.component);
+  if (type == nullptr) {
+    error = "call names unknown component \"" + out.component + "\"";
+    return false;
+  }
+  const MethodInfo* method = type->FindMethod(out.method);
+  if (method == nullptr) {
+    error = "component " + out.component + " has no method \"" + out.method + "\"";
+    return false;
+  }
+  out.kind = method->arg;
+  if (const auto it = j.find("arg"); it != j.end()) {
+    if (!ToMethodArg(*it, method->arg, out.arg, error)) {
+      error = out.component + "." + out.method + ": " + error;
+      return false;
+    }
+    out.has_arg = true;
+  } else if (method->arg != MethodArgKind::None) {
+    if (method->arg != event_arg) {
+      error = out.component + "." + out.method + " needs an \"arg\"";
+      return false;
+    }
+    out.pass_event_value = true;
+  }
+  return true;
+}
+
+bool ResolveBinding(Object& root, const BindingSpec& spec, const FieldRegistry& registry, Ref<Component>& target,
+                    std::function<void(Component&, const MethodArg&)>& call, std::string& error) {
+  Object* object = ResolvePath(root, spec.target);
+  if (object == nullptr) {
+    error = "call target \"" + spec.target + "\" not found";
+    return false;
+  }
+  Component* found = nullptr;
+  for (std::size_t i = 0; i < object->ComponentCount() && found == nullptr; ++i) {
+    Component* c = object->GetComponentAt(i);
+    if (c != nullptr && spec.component == c->TypeName()) found = c;
+  }
+  if (found == nullptr) {
+    error = "call target \"" + spec.target + "\" has no " + spec.component;
+    return false;
+  }
+  const TypeFields* type = registry.Find(spec.component);
+  const MethodInfo* method = type ? type->FindMethod(spec.method) : nullptr;
+  if (method == nullptr) {
+    error = "component " + spec.component + " has no method \"" + spec.method + "\"";
+    return false;
+  }
+  target = found;
+  call = method->call;
+  return true;
+}
+
+}  // namespace detail
+
+const FieldInfo* TypeFields::FindField(std::string_view name) const {
+  for (const auto& f : fields_) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
+const MethodInfo* TypeFields::FindMethod(std::string_view name) const {
+  for (const auto& m : methods_) {
+    if (m.name == name) return &m;
+  }
+  return nullptr;
+}
+
+const TypeFields* FieldRegistry::Find(std::string_view type_name) const {
+  const auto it = types_.find(type_name);
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+Json FieldRegistry::Dump(const Component& component) const {
+  const TypeFields* type = Find(component.TypeName());
+  if (type == nullptr) return nullptr;
+  Json out = Json::object();
+  for (const auto& f : type->Fields()) out[f.name] = f.write(component);
+  return out;
+}
+
+bool FieldRegistry::Apply(Component& component, const Json& fields, std::string& error, Object* root) const {
+  const TypeFields* type = Find(component.TypeName());
+  if (type == nullptr) {
+    error = std::string("unknown component ") + component.TypeName();
+    return false;
+  }
+  if (!fields.is_object()) {
+    error = "fields must be an object";
+    return false;
+  }
+  std::vector<FieldReadContext::Deferred> deferred;
+  FieldReadContext ctx{this, &deferred};
+  for (const auto& [name, value] : fields.items()) {
+    const FieldInfo* field = type->FindField(name);
+    if (field == nullptr) {
+      error = type->TypeName() + " has no field \"" + name + "\"";
+      return false;
+    }
+    if (!field->read(component, value, ctx, error)) {
+      error = type->TypeName() + "." + name + ": " + error;
+      return false;
+    }
+  }
+  Object* base = root != nullptr ? root : component.GetObject();
+  if (!deferred.empty() && base == nullptr) {
+    error = "references need an object to start from";
+    return false;
+  }
+  for (auto& step : deferred) {
+    if (!step(*base, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace engine
