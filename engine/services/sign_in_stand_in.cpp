@@ -1,0 +1,87 @@
+#include "engine/services/sign_in_stand_in.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/services/sign_in_token.h"
+
+namespace engine::services {
+
+SignInStandIn::SignInStandIn(PlatformAccount account, std::string token_secret)
+    : account_(account), secret_(std::move(token_secret)) {
+  if (secret_.empty()) Log::Warn("[SignIn] no token secret set: every stand-in sign-in fails");
+}
+
+std::string SignInStandIn::UserId() const {
+  if (!script.user_id.empty()) return script.user_id;
+  return fmt::format("{}-user-0001", ToString(account_));
+}
+
+void SignInStandIn::SignIn(const SignInRequest& request, SignInCallback done) {
+  calls_.Record(fmt::format("SignIn({})", request.client_id));
+  Answer(request, std::move(done));
+}
+
+void SignInStandIn::QuickSignIn(const SignInRequest& request, SignInCallback done) {
+  calls_.Record(fmt::format("QuickSignIn({})", request.client_id));
+  Answer(request, std::move(done));
+}
+
+void SignInStandIn::Answer(const SignInRequest& request, SignInCallback done) {
+  SignInStatus status = script.default_outcome;
+  if (!script.outcomes.empty()) {
+    status = script.outcomes.front();
+    script.outcomes.pop_front();
+  }
+  if (!script.available || secret_.empty()) status = SignInStatus::Failed;
+  if (!script.answers) return;
+  pending_.After(script.delay, [this, status, request, done = std::move(done)] {
+    SignInUser user;
+    if (status == SignInStatus::Success) {
+      user.user_id = UserId();
+      const auto now = script.unix_time + static_cast<std::int64_t>(std::floor(pending_.Now()));
+      if (request.request_id_token) user.id_token = IssueSignInToken({account_, user.user_id, request.client_id, now}, secret_);
+      user.auth_code = fmt::format("stand-in-code-{}", ++issued_);
+      if (request.request_email || account_ == PlatformAccount::Google) user.email = script.email;
+      if (request.request_name || account_ == PlatformAccount::Google) user.display_name = script.display_name;
+      signed_in_ = true;
+    }
+    if (done) done(status, user);
+  });
+}
+
+void SignInStandIn::GetCredentialState(const std::string& user_id, std::function<void(CredentialState)> done) {
+  calls_.Record(fmt::format("GetCredentialState({})", user_id));
+  if (!script.answers) return;
+  const CredentialState state = script.available ? script.credential_state : CredentialState::Error;
+  pending_.After(script.delay, [state, done = std::move(done)] {
+    if (done) done(state);
+  });
+}
+
+void SignInStandIn::SignOut() {
+  calls_.Record("SignOut()");
+  signed_in_ = false;
+}
+
+void SignInStandIn::Disconnect() {
+  calls_.Record("Disconnect()");
+  signed_in_ = false;
+}
+
+void SignInStandIn::SetRevokedHandler(std::function<void()> handler) {
+  calls_.Record("SetRevokedHandler()");
+  revoked_handler_ = std::move(handler);
+}
+
+void SignInStandIn::Revoke() {
+  signed_in_ = false;
+  script.credential_state = CredentialState::Revoked;
+  pending_.After(0.0, [this] {
+    if (revoked_handler_) revoked_handler_();
+  });
+}
+
+}  // namespace engine::services
