@@ -1,0 +1,189 @@
+#include "engine/physics/narrow_phase.h"
+
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics::detail {
+namespace {
+
+// Touching within rounding counts as overlap, as in Box2D's own overlap test.
+constexpr float kTouchSlack = 10.0f * b2_epsilon;
+
+b2Vec2 ClosestOnSegment(b2Vec2 a, b2Vec2 b, b2Vec2 p) {
+  const b2Vec2 ab = b - a;
+  const float len2 = b2Dot(ab, ab);
+  if (len2 <= 0.0f) return a;
+  const float t = std::clamp(b2Dot(p - a, ab) / len2, 0.0f, 1.0f);
+  return a + t * ab;
+}
+
+// Squared distance from p to the piece's points (its core, without the radius).
+float CoreDistanceSq(const Piece& piece, b2Vec2 p, b2Vec2* closest) {
+  if (piece.count == 1) {
+    *closest = piece.v[0];
+    return b2DistanceSquared(p, piece.v[0]);
+  }
+  if (piece.count == 2) {
+    *closest = ClosestOnSegment(piece.v[0], piece.v[1], p);
+    return b2DistanceSquared(p, *closest);
+  }
+  bool inside = true;
+  for (int32_t i = 0; i < piece.count; ++i) {
+    const b2Vec2 a = piece.v[i];
+    const b2Vec2 b = piece.v[i + 1 == piece.count ? 0 : i + 1];
+    if (b2Cross(b - a, p - a) < 0.0f) {
+      inside = false;
+      break;
+    }
+  }
+  if (inside) {
+    *closest = p;
+    return 0.0f;
+  }
+  float best = b2_maxFloat;
+  for (int32_t i = 0; i < piece.count; ++i) {
+    const b2Vec2 q = ClosestOnSegment(piece.v[i], piece.v[i + 1 == piece.count ? 0 : i + 1], p);
+    const float d2 = b2DistanceSquared(p, q);
+    if (d2 < best) {
+      best = d2;
+      *closest = q;
+    }
+  }
+  return best;
+}
+
+bool RayCircle(b2Vec2 center, float radius, b2Vec2 p1, b2Vec2 p2, float maxFraction, float* fraction,
+               b2Vec2* normal) {
+  const b2Vec2 s = p1 - center;
+  const float b = b2Dot(s, s) - radius * radius;
+  const b2Vec2 r = p2 - p1;
+  const float c = b2Dot(s, r);
+  const float rr = b2Dot(r, r);
+  const float sigma = c * c - rr * b;
+  if (sigma < 0.0f || rr < b2_epsilon) return false;
+  float a = -(c + std::sqrt(sigma));
+  if (a < 0.0f || a > maxFraction * rr) return false;
+  a /= rr;
+  *fraction = a;
+  b2Vec2 n = s + a * r;
+  n.Normalize();
+  *normal = n;
+  return true;
+}
+
+bool RayConvex(const b2Vec2* v, int32_t count, b2Vec2 p1, b2Vec2 p2, float maxFraction, float* fraction,
+               b2Vec2* normal) {
+  const b2Vec2 d = p2 - p1;
+  float lower = 0.0f;
+  float upper = maxFraction;
+  int32_t index = -1;
+  b2Vec2 entryNormal(0.0f, 0.0f);
+  for (int32_t i = 0; i < count; ++i) {
+    const b2Vec2 e = v[i + 1 == count ? 0 : i + 1] - v[i];
+    const b2Vec2 n(e.y, -e.x);  // outward for counter-clockwise points
+    const float numerator = b2Dot(n, v[i] - p1);
+    const float denominator = b2Dot(n, d);
+    if (denominator == 0.0f) {
+      if (numerator < 0.0f) return false;
+    } else if (denominator < 0.0f && numerator < lower * denominator) {
+      lower = numerator / denominator;
+      index = i;
+      entryNormal = n;
+    } else if (denominator > 0.0f && numerator < upper * denominator) {
+      upper = numerator / denominator;
+    }
+    if (upper < lower) return false;
+  }
+  if (index < 0) return false;
+  *fraction = lower;
+  entryNormal.Normalize();
+  *normal = entryNormal;
+  return true;
+}
+
+}  // namespace
+
+void ComputeAabb(Piece& piece) {
+  b2Vec2 lower = piece.v[0];
+  b2Vec2 upper = piece.v[0];
+  for (int32_t i = 1; i < piece.count; ++i) {
+    lower = b2Min(lower, piece.v[i]);
+    upper = b2Max(upper, piece.v[i]);
+  }
+  const b2Vec2 r(piece.radius, piece.radius);
+  piece.aabb.lowerBound = lower - r;
+  piece.aabb.upperBound = upper + r;
+}
+
+bool Overlaps(const Piece& a, const Piece& b) {
+  if (!b2TestOverlap(a.aabb, b.aabb)) return false;
+  b2Vec2 unused;
+  if (a.count == 1) {
+    const float reach = a.radius + b.radius;
+    return CoreDistanceSq(b, a.v[0], &unused) <= reach * reach;
+  }
+  if (b.count == 1) {
+    const float reach = a.radius + b.radius;
+    return CoreDistanceSq(a, b.v[0], &unused) <= reach * reach;
+  }
+  b2DistanceInput input;
+  input.proxyA.Set(a.v, a.count, a.radius);
+  input.proxyB.Set(b.v, b.count, b.radius);
+  input.transformA.SetIdentity();
+  input.transformB.SetIdentity();
+  input.useRadii = false;
+  b2SimplexCache cache;
+  cache.count = 0;  // a fresh cache every time: b2Distance reads it as warm-start data
+  b2DistanceOutput output;
+  b2Distance(&output, &cache, &input);
+  return output.distance <= a.radius + b.radius + kTouchSlack;
+}
+
+bool Contains(const Piece& piece, b2Vec2 p) {
+  b2Vec2 unused;
+  return CoreDistanceSq(piece, p, &unused) <= piece.radius * piece.radius;
+}
+
+float DistanceTo(const Piece& piece, b2Vec2 p, b2Vec2* closest) {
+  b2Vec2 core;
+  const float d = std::sqrt(CoreDistanceSq(piece, p, &core));
+  if (d <= piece.radius) {
+    *closest = p;
+    return 0.0f;
+  }
+  *closest = core + (piece.radius / d) * (p - core);
+  return d - piece.radius;
+}
+
+bool RayCast(const Piece& piece, b2Vec2 p1, b2Vec2 p2, float maxFraction, float* fraction, b2Vec2* normal) {
+  if (piece.count == 1) return RayCircle(piece.v[0], piece.radius, p1, p2, maxFraction, fraction, normal);
+  if (piece.count >= 3) return RayConvex(piece.v, piece.count, p1, p2, maxFraction, fraction, normal);
+  // Capsule: the union of its two end circles and the rectangle between them.
+  bool hit = false;
+  float best = maxFraction;
+  float t = 0.0f;
+  b2Vec2 n;
+  for (int32_t i = 0; i < 2; ++i) {
+    if (RayCircle(piece.v[i], piece.radius, p1, p2, best, &t, &n)) {
+      hit = true;
+      best = t;
+      *fraction = t;
+      *normal = n;
+    }
+  }
+  b2Vec2 axis = piece.v[1] - piece.v[0];
+  if (axis.Normalize() > b2_epsilon && piece.radius > 0.0f) {
+    const b2Vec2 side = piece.radius * b2Vec2(-axis.y, axis.x);
+    const b2Vec2 rect[4] = {piece.v[0] - side, piece.v[1] - side, piece.v[1] + side, piece.v[0] + side};
+    if (RayConvex(rect, 4, p1, p2, best, &t, &n)) {
+      hit = true;
+      *fraction = t;
+      *normal = n;
+    }
+  }
+  return hit;
+}
+
+}  // namespace engine::physics::detail

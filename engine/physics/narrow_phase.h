@@ -1,0 +1,38 @@
+#pragma once
+// Exact tests on convex pieces in world space, for the world's queries.
+//
+// Every shape is held as one or more pieces: a circle is one point with a radius, a capsule a
+// segment with a radius, a box or polygon piece 3..8 counter-clockwise points with no radius.
+// Polygons carry no skin: touching counts as overlap and nothing farther does.
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+
+#include <cstdint>
+
+namespace engine::physics::detail {
+
+/// One convex piece in world space.
+struct Piece {
+  b2Vec2 v[8];       ///< 1 (circle), 2 (capsule) or 3..8 (polygon) points
+  int32_t count = 0;
+  float radius = 0;  ///< rounding around the points, metres
+  b2AABB aabb;       ///< exact bounds, rounding included
+};
+
+/// Recomputes piece.aabb from its points and radius.
+void ComputeAabb(Piece& piece);
+
+/// True when the two pieces share a point (touching counts).
+bool Overlaps(const Piece& a, const Piece& b);
+
+/// True when p lies inside the piece or on its outline.
+bool Contains(const Piece& piece, b2Vec2 p);
+
+/// Distance from p to the piece (0 inside) and the closest point of the piece (p itself inside).
+float DistanceTo(const Piece& piece, b2Vec2 p, b2Vec2* closest);
+
+/// First entry of the ray p1 + t (p2 - p1), t in [0, maxFraction], into a piece the ray starts
+/// outside of. On a hit gives the fraction and the outward unit normal.
+bool RayCast(const Piece& piece, b2Vec2 p1, b2Vec2 p2, float maxFraction, float* fraction, b2Vec2* normal);
+
+}  // namespace engine::physics::detail

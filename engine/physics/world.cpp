@@ -1,0 +1,852 @@
+#include "engine/physics/world.h"
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/log.h"
+#include "engine/physics/narrow_phase.h"
+
+namespace engine::physics {
+
+using detail::Piece;
+
+namespace {
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+bool IsFinite(const Transform& t) {
+  return IsFinite(t.position) && std::isfinite(t.rotation) && IsFinite(t.scale);
+}
+
+b2AABB Union(const b2AABB& a, const b2AABB& b) {
+  b2AABB r;
+  r.Combine(a, b);
+  return r;
+}
+
+// Rotation and scale of one transform, computed once per rebuild.
+struct Frame {
+  float c = 1, s = 0, sx = 1, sy = 1, px = 0, py = 0;
+
+  explicit Frame(const Transform& t)
+      : c(std::cos(t.rotation * std::numbers::pi_v<float> / 180.0f)),
+        s(std::sin(t.rotation * std::numbers::pi_v<float> / 180.0f)),
+        sx(t.scale.x), sy(t.scale.y), px(t.position.x), py(t.position.y) {}
+
+  // Local point (already scaled) to world.
+  b2Vec2 Place(float x, float y) const { return {px + c * x - s * y, py + s * x + c * y}; }
+  // Local point (unscaled) to world.
+  b2Vec2 ToWorld(Vec2 local) const { return Place(local.x * sx, local.y * sy); }
+  bool Mirrors() const { return sx * sy < 0.0f; }
+};
+
+void Reverse(Piece& piece) { std::reverse(piece.v, piece.v + piece.count); }
+
+}  // namespace
+
+struct World::Impl {
+  struct Slot {
+    uint32_t generation = 1;
+    bool alive = false;
+    ShapeKind kind = ShapeKind::Box;
+    Vec2 offset;
+    Vec2 size{1, 1};
+    float radius = 0.5f;
+    CapsuleDirection direction = CapsuleDirection::Vertical;
+    std::vector<std::vector<Vec2>> paths;
+    std::vector<std::vector<ConvexPiece>> pathPieces;
+    std::vector<PolygonStatus> pathStatus;
+    int layer = 0;
+    bool enabled = true;
+    bool trigger = false;
+    void* userData = nullptr;
+    Transform transform;
+
+    // World geometry, rebuilt on sync. Box, circle and capsule use `single`.
+    Piece single;
+    std::vector<Piece> multi;
+    int32_t pieceCount = 0;
+    b2AABB bounds{};
+    bool hasGeometry = false;
+    int32_t proxy = b2_nullNode;
+    bool dirty = false;
+
+    const Piece* Pieces() const { return kind == ShapeKind::Polygon ? multi.data() : &single; }
+  };
+
+  LayerTable layers;
+  b2DynamicTree tree;
+  std::vector<Slot> slots;
+  std::vector<uint32_t> freeSlots;
+  std::vector<uint32_t> dirtyList;
+  std::vector<uint32_t> scratch;  // candidate indices of the running query
+  int liveCount = 0;
+  int proxyCount = 0;
+  bool raysHitFromInside = true;
+
+  Slot* Get(ShapeId id) {
+    if (id.index >= slots.size()) return nullptr;
+    Slot& slot = slots[id.index];
+    return slot.alive && slot.generation == id.generation ? &slot : nullptr;
+  }
+  const Slot* Get(ShapeId id) const { return const_cast<Impl*>(this)->Get(id); }
+
+  ShapeId IdOf(uint32_t index) const { return {index, slots[index].generation}; }
+
+  void MarkDirty(uint32_t index) {
+    Slot& slot = slots[index];
+    if (slot.dirty) return;
+    slot.dirty = true;
+    dirtyList.push_back(index);
+  }
+  void MarkDirty(ShapeId id) { MarkDirty(id.index); }
+
+  PolygonStatus SetPathAt(Slot& slot, size_t index, std::span<const Vec2> points) {
+    slot.paths[index].assign(points.begin(), points.end());
+    slot.pathPieces[index].clear();
+    PolygonStatus status = PolygonStatus::Ok;
+    if (!points.empty()) status = DecomposePath(points, slot.pathPieces[index]);
+    slot.pathStatus[index] = status;
+    if (status == PolygonStatus::NotFinite || status == PolygonStatus::SelfIntersecting ||
+        status == PolygonStatus::TooManyPoints) {
+      Log::Warn("[Physics] polygon outline {} of {} points rejected: {}", index, points.size(), ToString(status));
+    } else if (status != PolygonStatus::Ok) {
+      Log::Debug("[Physics] polygon outline {} of {} points gives no area: {}", index, points.size(),
+                 ToString(status));
+    }
+    return status;
+  }
+
+  void Rebuild(Slot& slot) {
+    slot.hasGeometry = false;
+    slot.pieceCount = 0;
+    if (!IsFinite(slot.transform) || !IsFinite(slot.offset)) return;
+    const Frame frame(slot.transform);
+    switch (slot.kind) {
+      case ShapeKind::Circle: {
+        const float r = slot.radius * std::max(std::fabs(frame.sx), std::fabs(frame.sy));
+        if (!(r > 0.0f) || !std::isfinite(r)) return;
+        slot.single.count = 1;
+        slot.single.radius = r;
+        slot.single.v[0] = frame.ToWorld(slot.offset);
+        slot.pieceCount = 1;
+        break;
+      }
+      case ShapeKind::Box: {
+        if (!(slot.size.x > 0.0f && slot.size.y > 0.0f) || !IsFinite(slot.size)) return;
+        if (frame.sx == 0.0f || frame.sy == 0.0f) return;
+        const float hx = slot.size.x * 0.5f;
+        const float hy = slot.size.y * 0.5f;
+        Piece& p = slot.single;
+        p.count = 4;
+        p.radius = 0.0f;
+        p.v[0] = frame.ToWorld({slot.offset.x - hx, slot.offset.y - hy});
+        p.v[1] = frame.ToWorld({slot.offset.x + hx, slot.offset.y - hy});
+        p.v[2] = frame.ToWorld({slot.offset.x + hx, slot.offset.y + hy});
+        p.v[3] = frame.ToWorld({slot.offset.x - hx, slot.offset.y + hy});
+        if (frame.Mirrors()) Reverse(p);
+        slot.pieceCount = 1;
+        break;
+      }
+      case ShapeKind::Capsule: {
+        const float w = slot.size.x * std::fabs(frame.sx);
+        const float h = slot.size.y * std::fabs(frame.sy);
+        if (!(w > 0.0f && h > 0.0f) || !std::isfinite(w) || !std::isfinite(h)) return;
+        const float cx = slot.offset.x * frame.sx;
+        const float cy = slot.offset.y * frame.sy;
+        const bool vertical = slot.direction == CapsuleDirection::Vertical;
+        const float r = (vertical ? w : h) * 0.5f;
+        const float half = std::max((vertical ? h : w) * 0.5f - r, 0.0f);
+        Piece& p = slot.single;
+        p.radius = r;
+        if (half <= 0.0f) {
+          p.count = 1;
+          p.v[0] = frame.Place(cx, cy);
+        } else {
+          p.count = 2;
+          p.v[0] = vertical ? frame.Place(cx, cy - half) : frame.Place(cx - half, cy);
+          p.v[1] = vertical ? frame.Place(cx, cy + half) : frame.Place(cx + half, cy);
+        }
+        slot.pieceCount = 1;
+        break;
+      }
+      case ShapeKind::Polygon: {
+        if (frame.sx == 0.0f || frame.sy == 0.0f) return;
+        size_t total = 0;
+        for (const auto& pieces : slot.pathPieces) total += pieces.size();
+        slot.multi.resize(total);
+        size_t k = 0;
+        for (const auto& pieces : slot.pathPieces) {
+          for (const ConvexPiece& local : pieces) {
+            Piece& p = slot.multi[k++];
+            p.count = local.count;
+            p.radius = 0.0f;
+            for (int i = 0; i < local.count; ++i) {
+              p.v[i] = frame.ToWorld(local.points[static_cast<size_t>(i)] + slot.offset);
+            }
+            if (frame.Mirrors()) Reverse(p);
+          }
+        }
+        slot.pieceCount = static_cast<int32_t>(total);
+        break;
+      }
+    }
+    if (slot.pieceCount == 0) return;
+    Piece* pieces = slot.kind == ShapeKind::Polygon ? slot.multi.data() : &slot.single;
+    for (int32_t i = 0; i < slot.pieceCount; ++i) {
+      detail::ComputeAabb(pieces[i]);
+      slot.bounds = i == 0 ? pieces[i].aabb : Union(slot.bounds, pieces[i].aabb);
+    }
+    slot.hasGeometry = slot.bounds.IsValid();
+  }
+
+  void UpdateProxy(uint32_t index, const b2AABB& before, bool hadGeometry) {
+    Slot& slot = slots[index];
+    const bool wanted = slot.alive && slot.enabled && slot.hasGeometry;
+    if (wanted && slot.proxy == b2_nullNode) {
+      slot.proxy = tree.CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
+      ++proxyCount;
+    } else if (wanted) {
+      const b2Vec2 displacement = hadGeometry ? slot.bounds.GetCenter() - before.GetCenter() : b2Vec2_zero;
+      tree.MoveProxy(slot.proxy, slot.bounds, displacement);
+    } else if (slot.proxy != b2_nullNode) {
+      tree.DestroyProxy(slot.proxy);
+      slot.proxy = b2_nullNode;
+      --proxyCount;
+    }
+  }
+
+  void Sync() {
+    for (uint32_t index : dirtyList) {
+      Slot& slot = slots[index];
+      slot.dirty = false;
+      if (!slot.alive) continue;
+      const b2AABB before = slot.bounds;
+      const bool hadGeometry = slot.hasGeometry;
+      Rebuild(slot);
+      UpdateProxy(index, before, hadGeometry);
+    }
+    dirtyList.clear();
+  }
+
+  // Calls fn(index) for every slot in the tree whose fat bounds meet box.
+  template <typename Fn>
+  void Candidates(const b2AABB& box, Fn& fn) const {
+    struct Callback {
+      const b2DynamicTree* tree;
+      Fn* fn;
+      bool QueryCallback(int32 proxy) {
+        (*fn)(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
+        return true;
+      }
+    } callback{&tree, &fn};
+    tree.Query(&callback, box);
+  }
+
+  // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded.
+  int Overlap(const Piece* query, int32_t queryCount, const b2AABB& queryBounds, const ContactFilter& filter,
+              uint32_t self, std::vector<ShapeId>& out) {
+    out.clear();
+    scratch.clear();
+    auto visit = [&](uint32_t index) {
+      if (index == self) return;
+      const Slot& slot = slots[index];
+      if (!filter.Accepts(slot.layer, slot.trigger)) return;
+      if (!b2TestOverlap(slot.bounds, queryBounds)) return;
+      const Piece* pieces = slot.Pieces();
+      for (int32_t i = 0; i < slot.pieceCount; ++i) {
+        for (int32_t q = 0; q < queryCount; ++q) {
+          if (detail::Overlaps(query[q], pieces[i])) {
+            scratch.push_back(index);
+            return;
+          }
+        }
+      }
+    };
+    Candidates(queryBounds, visit);
+    std::sort(scratch.begin(), scratch.end());
+    for (uint32_t index : scratch) out.push_back(IdOf(index));
+    return static_cast<int>(out.size());
+  }
+
+  // Ray test against one slot: entry fraction, point and normal.
+  bool RayAgainst(const Slot& slot, b2Vec2 p1, b2Vec2 p2, b2Vec2 dir, float maxFraction, float* fraction,
+                  b2Vec2* point, b2Vec2* normal) const {
+    const Piece* pieces = slot.Pieces();
+    if (raysHitFromInside) {
+      for (int32_t i = 0; i < slot.pieceCount; ++i) {
+        if (detail::Contains(pieces[i], p1)) {
+          *fraction = 0.0f;
+          *point = p1;
+          *normal = -dir;
+          return true;
+        }
+      }
+    }
+    bool hit = false;
+    float best = maxFraction;
+    for (int32_t i = 0; i < slot.pieceCount; ++i) {
+      float t = 0.0f;
+      b2Vec2 n;
+      if (detail::RayCast(pieces[i], p1, p2, best, &t, &n)) {
+        hit = true;
+        best = t;
+        *normal = n;
+      }
+    }
+    if (!hit) return false;
+    *fraction = best;
+    *point = p1 + best * (p2 - p1);
+    return true;
+  }
+};
+
+// --- Enumerations -------------------------------------------------------------------------
+
+namespace {
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+constexpr std::string_view kKindNames[] = {"Box", "Circle", "Capsule", "Polygon"};
+constexpr std::string_view kDirectionNames[] = {"Vertical", "Horizontal"};
+}  // namespace
+
+std::string_view ToString(ShapeKind kind) {
+  const auto i = static_cast<size_t>(kind);
+  return i < std::size(kKindNames) ? kKindNames[i] : std::string_view("Unknown");
+}
+
+std::optional<ShapeKind> ParseShapeKind(std::string_view name) {
+  for (size_t i = 0; i < std::size(kKindNames); ++i) {
+    if (SameText(name, kKindNames[i])) return static_cast<ShapeKind>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view ToString(CapsuleDirection direction) {
+  const auto i = static_cast<size_t>(direction);
+  return i < std::size(kDirectionNames) ? kDirectionNames[i] : std::string_view("Unknown");
+}
+
+std::optional<CapsuleDirection> ParseCapsuleDirection(std::string_view name) {
+  for (size_t i = 0; i < std::size(kDirectionNames); ++i) {
+    if (SameText(name, kDirectionNames[i])) return static_cast<CapsuleDirection>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<OrientedBox> OrientedBox::AlongPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
+  const Vec2 d = end - start;
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
+  // 0 degrees points up, so the box's local y runs along the path.
+  const float rotation = std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
+  const float rad = rotation * std::numbers::pi_v<float> / 180.0f;
+  const float c = std::cos(rad);
+  const float s = std::sin(rad);
+  const Vec2 turnedOffset{c * bodyOffset.x - s * bodyOffset.y, s * bodyOffset.x + c * bodyOffset.y};
+  return OrientedBox{(start + end) * 0.5f + turnedOffset, {bodySize.x, length + bodySize.y}, rotation};
+}
+
+// --- World ----------------------------------------------------------------------------------
+
+World::World() : impl_(std::make_unique<Impl>()) {}
+World::~World() = default;
+World::World(World&&) noexcept = default;
+World& World::operator=(World&&) noexcept = default;
+
+LayerTable& World::Layers() { return impl_->layers; }
+const LayerTable& World::Layers() const { return impl_->layers; }
+
+ShapeId World::CreateShape(const ShapeDef& def) {
+  Impl& w = *impl_;
+  uint32_t index;
+  if (!w.freeSlots.empty()) {
+    index = w.freeSlots.back();
+    w.freeSlots.pop_back();
+  } else {
+    index = static_cast<uint32_t>(w.slots.size());
+    w.slots.emplace_back();
+  }
+  Impl::Slot& slot = w.slots[index];
+  slot.alive = true;
+  slot.kind = def.kind;
+  slot.offset = def.offset;
+  slot.size = def.size;
+  slot.radius = def.radius;
+  slot.direction = def.direction;
+  slot.layer = (def.layer >= 0 && def.layer < LayerTable::kCount) ? def.layer : 0;
+  slot.enabled = def.enabled;
+  slot.trigger = def.trigger;
+  slot.userData = def.userData;
+  slot.transform = def.transform;
+  slot.paths.clear();
+  slot.pathPieces.clear();
+  slot.pathStatus.clear();
+  slot.multi.clear();
+  slot.hasGeometry = false;
+  slot.proxy = b2_nullNode;
+  slot.dirty = false;
+  ++w.liveCount;
+  const ShapeId id{index, slot.generation};
+  if (def.kind == ShapeKind::Polygon) SetPaths(id, def.paths);
+  w.MarkDirty(index);
+  return id;
+}
+
+void World::DestroyShape(ShapeId id) {
+  Impl& w = *impl_;
+  Impl::Slot* slot = w.Get(id);
+  if (!slot) return;
+  if (slot->proxy != b2_nullNode) {
+    w.tree.DestroyProxy(slot->proxy);
+    slot->proxy = b2_nullNode;
+    --w.proxyCount;
+  }
+  slot->alive = false;
+  slot->hasGeometry = false;
+  slot->userData = nullptr;
+  slot->paths.clear();
+  slot->pathPieces.clear();
+  slot->pathStatus.clear();
+  slot->multi.clear();
+  if (++slot->generation == 0) slot->generation = 1;
+  --w.liveCount;
+  w.freeSlots.push_back(id.index);
+}
+
+bool World::IsValid(ShapeId id) const { return impl_->Get(id) != nullptr; }
+int World::ShapeCount() const { return impl_->liveCount; }
+
+ShapeKind World::GetKind(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s ? s->kind : ShapeKind::Box;
+}
+
+void* World::GetUserData(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s ? s->userData : nullptr;
+}
+
+void World::SetUserData(ShapeId id, void* userData) {
+  if (auto* s = impl_->Get(id)) s->userData = userData;
+}
+
+bool World::IsEnabled(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s && s->enabled;
+}
+
+void World::SetEnabled(ShapeId id, bool enabled) {
+  auto* s = impl_->Get(id);
+  if (!s || s->enabled == enabled) return;
+  s->enabled = enabled;
+  impl_->MarkDirty(id);
+}
+
+bool World::IsTrigger(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s && s->trigger;
+}
+
+void World::SetTrigger(ShapeId id, bool trigger) {
+  if (auto* s = impl_->Get(id)) s->trigger = trigger;
+}
+
+int World::GetLayer(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s ? s->layer : -1;
+}
+
+bool World::SetLayer(ShapeId id, int layer) {
+  auto* s = impl_->Get(id);
+  if (!s || layer < 0 || layer >= LayerTable::kCount) return false;
+  s->layer = layer;
+  return true;
+}
+
+Vec2 World::GetOffset(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s ? s->offset : Vec2{};
+}
+
+void World::SetOffset(ShapeId id, Vec2 offset) {
+  auto* s = impl_->Get(id);
+  if (!s) return;
+  s->offset = offset;
+  impl_->MarkDirty(id);
+}
+
+Vec2 World::GetSize(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s && (s->kind == ShapeKind::Box || s->kind == ShapeKind::Capsule) ? s->size : Vec2{};
+}
+
+bool World::SetSize(ShapeId id, Vec2 size) {
+  auto* s = impl_->Get(id);
+  if (!s || (s->kind != ShapeKind::Box && s->kind != ShapeKind::Capsule)) return false;
+  s->size = size;
+  impl_->MarkDirty(id);
+  return true;
+}
+
+float World::GetRadius(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s && s->kind == ShapeKind::Circle ? s->radius : 0.0f;
+}
+
+bool World::SetRadius(ShapeId id, float radius) {
+  auto* s = impl_->Get(id);
+  if (!s || s->kind != ShapeKind::Circle) return false;
+  s->radius = radius;
+  impl_->MarkDirty(id);
+  return true;
+}
+
+CapsuleDirection World::GetCapsuleDirection(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s ? s->direction : CapsuleDirection::Vertical;
+}
+
+bool World::SetCapsuleDirection(ShapeId id, CapsuleDirection direction) {
+  auto* s = impl_->Get(id);
+  if (!s || s->kind != ShapeKind::Capsule) return false;
+  s->direction = direction;
+  impl_->MarkDirty(id);
+  return true;
+}
+
+int World::GetPathCount(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s && s->kind == ShapeKind::Polygon ? static_cast<int>(s->paths.size()) : 0;
+}
+
+bool World::SetPathCount(ShapeId id, int count) {
+  auto* s = impl_->Get(id);
+  if (!s || s->kind != ShapeKind::Polygon || count < 0) return false;
+  const auto n = static_cast<size_t>(count);
+  s->paths.resize(n);
+  s->pathPieces.resize(n);
+  s->pathStatus.resize(n, PolygonStatus::Ok);
+  impl_->MarkDirty(id);
+  return true;
+}
+
+PolygonStatus World::SetPath(ShapeId id, int index, std::span<const Vec2> points) {
+  auto* s = impl_->Get(id);
+  if (!s || s->kind != ShapeKind::Polygon || index < 0 || static_cast<size_t>(index) >= s->paths.size()) {
+    return PolygonStatus::InvalidTarget;
+  }
+  impl_->MarkDirty(id);
+  return impl_->SetPathAt(*s, static_cast<size_t>(index), points);
+}
+
+PolygonStatus World::SetPaths(ShapeId id, const std::vector<std::vector<Vec2>>& paths) {
+  if (!SetPathCount(id, static_cast<int>(paths.size()))) return PolygonStatus::InvalidTarget;
+  PolygonStatus first = PolygonStatus::Ok;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const PolygonStatus status = SetPath(id, static_cast<int>(i), paths[i]);
+    if (first == PolygonStatus::Ok) first = status;
+  }
+  return first;
+}
+
+std::span<const Vec2> World::GetPath(ShapeId id, int index) const {
+  const auto* s = impl_->Get(id);
+  if (!s || index < 0 || static_cast<size_t>(index) >= s->paths.size()) return {};
+  return s->paths[static_cast<size_t>(index)];
+}
+
+PolygonStatus World::GetPathStatus(ShapeId id, int index) const {
+  const auto* s = impl_->Get(id);
+  if (!s || index < 0 || static_cast<size_t>(index) >= s->pathStatus.size()) return PolygonStatus::InvalidTarget;
+  return s->pathStatus[static_cast<size_t>(index)];
+}
+
+Transform World::GetTransform(ShapeId id) const {
+  const auto* s = impl_->Get(id);
+  return s ? s->transform : Transform{};
+}
+
+void World::SetTransform(ShapeId id, const Transform& transform) {
+  auto* s = impl_->Get(id);
+  if (!s || s->transform == transform) return;
+  s->transform = transform;
+  impl_->MarkDirty(id);
+}
+
+void World::SyncTransforms() { impl_->Sync(); }
+
+Bounds World::GetBounds(ShapeId id) {
+  impl_->Sync();
+  const auto* s = impl_->Get(id);
+  if (!s || !s->hasGeometry) return {};
+  return {FromB2(s->bounds.lowerBound), FromB2(s->bounds.upperBound)};
+}
+
+std::optional<Vec2> World::ClosestPoint(ShapeId id, Vec2 point) {
+  impl_->Sync();
+  const auto* s = impl_->Get(id);
+  if (!s || !s->hasGeometry || !IsFinite(point)) return std::nullopt;
+  const Piece* pieces = s->Pieces();
+  float best = b2_maxFloat;
+  b2Vec2 closest = ToB2(point);
+  for (int32_t i = 0; i < s->pieceCount; ++i) {
+    b2Vec2 c;
+    const float d = detail::DistanceTo(pieces[i], ToB2(point), &c);
+    if (d < best) {
+      best = d;
+      closest = c;
+    }
+  }
+  return FromB2(closest);
+}
+
+std::optional<float> World::Distance(ShapeId id, Vec2 point) {
+  const std::optional<Vec2> closest = ClosestPoint(id, point);
+  if (!closest) return std::nullopt;
+  const Vec2 d = *closest - point;
+  return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+bool World::TestOverlap(ShapeId a, ShapeId b) {
+  impl_->Sync();
+  const auto* sa = impl_->Get(a);
+  const auto* sb = impl_->Get(b);
+  if (!sa || !sb || !sa->hasGeometry || !sb->hasGeometry) return false;
+  for (int32_t i = 0; i < sa->pieceCount; ++i) {
+    for (int32_t j = 0; j < sb->pieceCount; ++j) {
+      if (detail::Overlaps(sa->Pieces()[i], sb->Pieces()[j])) return true;
+    }
+  }
+  return false;
+}
+
+int World::OverlapShape(ShapeId id, const ContactFilter& filter, std::vector<ShapeId>& out) {
+  Impl& w = *impl_;
+  w.Sync();
+  const auto* s = w.Get(id);
+  if (!s || s->proxy == b2_nullNode) {
+    out.clear();
+    return 0;
+  }
+  return w.Overlap(s->Pieces(), s->pieceCount, s->bounds, filter, id.index, out);
+}
+
+std::vector<ShapeId> World::OverlapShape(ShapeId id, const ContactFilter& filter) {
+  std::vector<ShapeId> out;
+  OverlapShape(id, filter, out);
+  return out;
+}
+
+int World::OverlapBox(const OrientedBox& box, const ContactFilter& filter, std::vector<ShapeId>& out) {
+  Impl& w = *impl_;
+  w.Sync();
+  if (!(box.size.x > 0.0f && box.size.y > 0.0f) || !IsFinite(box.size) || !IsFinite(box.center) ||
+      !std::isfinite(box.rotation)) {
+    out.clear();
+    return 0;
+  }
+  const Frame frame(Transform{box.center, box.rotation, {1, 1}});
+  const float hx = box.size.x * 0.5f;
+  const float hy = box.size.y * 0.5f;
+  Piece query;
+  query.count = 4;
+  query.v[0] = frame.Place(-hx, -hy);
+  query.v[1] = frame.Place(hx, -hy);
+  query.v[2] = frame.Place(hx, hy);
+  query.v[3] = frame.Place(-hx, hy);
+  detail::ComputeAabb(query);
+  return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
+}
+
+std::vector<ShapeId> World::OverlapBox(const OrientedBox& box, const ContactFilter& filter) {
+  std::vector<ShapeId> out;
+  OverlapBox(box, filter, out);
+  return out;
+}
+
+int World::OverlapCircle(Vec2 center, float radius, const ContactFilter& filter, std::vector<ShapeId>& out) {
+  Impl& w = *impl_;
+  w.Sync();
+  if (!(radius >= 0.0f) || !std::isfinite(radius) || !IsFinite(center)) {
+    out.clear();
+    return 0;
+  }
+  Piece query;
+  query.count = 1;
+  query.radius = radius;
+  query.v[0] = ToB2(center);
+  detail::ComputeAabb(query);
+  return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
+}
+
+std::vector<ShapeId> World::OverlapCircle(Vec2 center, float radius, const ContactFilter& filter) {
+  std::vector<ShapeId> out;
+  OverlapCircle(center, radius, filter, out);
+  return out;
+}
+
+int World::OverlapPoint(Vec2 point, const ContactFilter& filter, std::vector<ShapeId>& out) {
+  return OverlapCircle(point, 0.0f, filter, out);
+}
+
+std::vector<ShapeId> World::OverlapPoint(Vec2 point, const ContactFilter& filter) {
+  std::vector<ShapeId> out;
+  OverlapPoint(point, filter, out);
+  return out;
+}
+
+int World::RayCast(Vec2 origin, Vec2 direction, float distance, const ContactFilter& filter,
+                   std::vector<RayHit>& out) {
+  Impl& w = *impl_;
+  w.Sync();
+  out.clear();
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (!(length > 0.0f) || !std::isfinite(length) || !(distance > 0.0f) || !IsFinite(origin)) return 0;
+  distance = std::min(distance, kMaxRayDistance);
+  const b2Vec2 dir(direction.x / length, direction.y / length);
+  b2RayCastInput input;
+  input.p1 = ToB2(origin);
+  input.p2 = input.p1 + distance * dir;
+  input.maxFraction = 1.0f;
+
+  struct Callback {
+    Impl* w;
+    const ContactFilter* filter;
+    b2Vec2 dir;
+    float distance;
+    std::vector<RayHit>* out;
+    float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
+      const auto index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(w->tree.GetUserData(proxy)));
+      const Impl::Slot& slot = w->slots[index];
+      if (!filter->Accepts(slot.layer, slot.trigger)) return in.maxFraction;
+      float t = 0.0f;
+      b2Vec2 point;
+      b2Vec2 normal;
+      if (w->RayAgainst(slot, in.p1, in.p2, dir, in.maxFraction, &t, &point, &normal)) {
+        out->push_back({w->IdOf(index), slot.userData, FromB2(point), FromB2(normal), t, t * distance});
+      }
+      return in.maxFraction;  // keep going: every hit is wanted
+    }
+  } callback{&w, &filter, dir, distance, &out};
+  w.tree.RayCast(&callback, input);
+  std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.shape.index < b.shape.index;
+  });
+  return static_cast<int>(out.size());
+}
+
+std::vector<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float distance, const ContactFilter& filter) {
+  std::vector<RayHit> out;
+  RayCast(origin, direction, distance, filter, out);
+  return out;
+}
+
+std::optional<RayHit> World::RayCastClosest(Vec2 origin, Vec2 direction, float distance,
+                                            const ContactFilter& filter) {
+  Impl& w = *impl_;
+  w.Sync();
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (!(length > 0.0f) || !std::isfinite(length) || !(distance > 0.0f) || !IsFinite(origin)) return std::nullopt;
+  distance = std::min(distance, kMaxRayDistance);
+  const b2Vec2 dir(direction.x / length, direction.y / length);
+  b2RayCastInput input;
+  input.p1 = ToB2(origin);
+  input.p2 = input.p1 + distance * dir;
+  input.maxFraction = 1.0f;
+
+  struct Callback {
+    Impl* w;
+    const ContactFilter* filter;
+    b2Vec2 dir;
+    float distance;
+    std::optional<RayHit> best;
+    float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
+      const auto index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(w->tree.GetUserData(proxy)));
+      const Impl::Slot& slot = w->slots[index];
+      if (!filter->Accepts(slot.layer, slot.trigger)) return -1.0f;
+      float t = 0.0f;
+      b2Vec2 point;
+      b2Vec2 normal;
+      if (!w->RayAgainst(slot, in.p1, in.p2, dir, in.maxFraction, &t, &point, &normal)) return -1.0f;
+      if (best && (t > best->fraction || (t == best->fraction && index > best->shape.index))) return -1.0f;
+      best = RayHit{w->IdOf(index), slot.userData, FromB2(point), FromB2(normal), t, t * distance};
+      // Clip the ray here, but not to zero: 0 would stop the search before an equally near shape
+      // with a lower index is seen.
+      return std::max(t, b2_epsilon);
+    }
+  } callback{&w, &filter, dir, distance, std::nullopt};
+  w.tree.RayCast(&callback, input);
+  return callback.best;
+}
+
+void World::SetRaysHitFromInside(bool hit) { impl_->raysHitFromInside = hit; }
+bool World::RaysHitFromInside() const { return impl_->raysHitFromInside; }
+
+std::optional<NearestHit> World::Nearest(Vec2 point, float maxDistance, const ContactFilter& filter) {
+  Impl& w = *impl_;
+  w.Sync();
+  if (w.proxyCount == 0 || !IsFinite(point) || !(maxDistance >= 0.0f)) return std::nullopt;
+  maxDistance = std::min(maxDistance, kMaxRayDistance);
+  const b2Vec2 p = ToB2(point);
+  std::optional<NearestHit> best;
+  uint32_t bestIndex = UINT32_MAX;
+  auto visit = [&](uint32_t index) {
+    const Impl::Slot& slot = w.slots[index];
+    if (!filter.Accepts(slot.layer, slot.trigger)) return;
+    // Distance to the exact bounds is a lower bound of the distance to the shape.
+    const b2Vec2 outside = b2Max(b2Max(slot.bounds.lowerBound - p, p - slot.bounds.upperBound), b2Vec2_zero);
+    const float boundDistance = outside.Length();
+    if (boundDistance > maxDistance || (best && boundDistance > best->distance)) return;
+    const Piece* pieces = slot.Pieces();
+    for (int32_t i = 0; i < slot.pieceCount; ++i) {
+      b2Vec2 c;
+      const float d = detail::DistanceTo(pieces[i], p, &c);
+      if (d > maxDistance) continue;
+      if (!best || d < best->distance || (d == best->distance && index < bestIndex)) {
+        best = NearestHit{w.IdOf(index), slot.userData, FromB2(c), d};
+        bestIndex = index;
+      }
+    }
+  };
+  // Widen the search square until it holds the nearest shape: a shape nearer than r has bounds
+  // meeting the square of half-size r, so once the best lies within r nothing outside can win.
+  float r = std::min(1.0f, maxDistance);
+  for (;;) {
+    const b2Vec2 reach(r, r);
+    b2AABB box;
+    box.lowerBound = p - reach;
+    box.upperBound = p + reach;
+    w.Candidates(box, visit);
+    if ((best && best->distance <= r) || r >= maxDistance) break;
+    r = std::min(r * 2.0f, maxDistance);
+  }
+  return best;
+}
+
+void World::SortByDistance(std::vector<ShapeId>& shapes, Vec2 from) const {
+  const Impl& w = *impl_;
+  auto key = [&](ShapeId id) {
+    const auto* s = w.Get(id);
+    if (!s) return b2_maxFloat;
+    const Vec2 d = s->transform.position - from;
+    return d.x * d.x + d.y * d.y;
+  };
+  std::sort(shapes.begin(), shapes.end(), [&](ShapeId a, ShapeId b) {
+    const float ka = key(a);
+    const float kb = key(b);
+    return ka != kb ? ka < kb : a.index < b.index;
+  });
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,408 @@
+#include "engine/physics/world.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace engine::physics {
+namespace {
+
+ShapeDef Box(Vec2 position, Vec2 size, int layer = 0) {
+  ShapeDef def;
+  def.kind = ShapeKind::Box;
+  def.size = size;
+  def.layer = layer;
+  def.transform.position = position;
+  return def;
+}
+
+ShapeDef Circle(Vec2 position, float radius, int layer = 0) {
+  ShapeDef def;
+  def.kind = ShapeKind::Circle;
+  def.radius = radius;
+  def.layer = layer;
+  def.transform.position = position;
+  return def;
+}
+
+const ContactFilter kAll{};
+
+// The smallest scene: one box, one circle, and the questions the battle asks most.
+TEST(PhysicsWorld, HelloWorld) {
+  World world;
+  int boxOwner = 0;
+  int circleOwner = 0;
+  ShapeDef boxDef = Box({0, 0}, {2, 1});
+  boxDef.userData = &boxOwner;
+  ShapeDef circleDef = Circle({5, 0}, 0.5f);
+  circleDef.userData = &circleOwner;
+  const ShapeId box = world.CreateShape(boxDef);
+  const ShapeId circle = world.CreateShape(circleDef);
+
+  // A point inside the box finds the box, and the box leads back to its owner.
+  const std::vector<ShapeId> atPoint = world.OverlapPoint({0.9f, 0.4f}, kAll);
+  ASSERT_EQ(atPoint.size(), 1u);
+  EXPECT_EQ(atPoint[0], box);
+  EXPECT_EQ(world.GetUserData(atPoint[0]), &boxOwner);
+
+  // A circle reaching both finds both, in creation order.
+  EXPECT_EQ(world.OverlapCircle({2.5f, 0}, 2.1f, kAll), (std::vector<ShapeId>{box, circle}));
+
+  // A ray along x meets the box first, then the circle.
+  const std::vector<RayHit> hits = world.RayCast({-5, 0}, {1, 0}, 20, kAll);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].shape, box);
+  EXPECT_NEAR(hits[0].distance, 4.0f, 1e-5f);
+  EXPECT_NEAR(hits[0].point.x, -1.0f, 1e-5f);
+  EXPECT_NEAR(hits[0].normal.x, -1.0f, 1e-5f);
+  EXPECT_EQ(hits[1].shape, circle);
+  EXPECT_EQ(hits[1].userData, &circleOwner);
+  EXPECT_NEAR(hits[1].distance, 9.5f, 1e-4f);
+}
+
+TEST(PhysicsWorld, FiltersByLayerMaskTriggerFlagAndEnabledFlag) {
+  World world;
+  const int object = world.Layers().IndexOf("Object");
+  const ShapeId onDefault = world.CreateShape(Circle({0, 0}, 1, 0));
+  const ShapeId onObject = world.CreateShape(Circle({0, 0}, 1, object));
+  ShapeDef triggerDef = Circle({0, 0}, 1, object);
+  triggerDef.trigger = true;
+  const ShapeId trigger = world.CreateShape(triggerDef);
+  ShapeDef disabledDef = Circle({0, 0}, 1, object);
+  disabledDef.enabled = false;
+  const ShapeId disabled = world.CreateShape(disabledDef);
+
+  const ContactFilter objects{world.Layers().Mask({"Object"}), true};
+  const ContactFilter solidObjects{world.Layers().Mask({"Object"}), false};
+  EXPECT_EQ(world.OverlapPoint({0, 0}, kAll), (std::vector<ShapeId>{onDefault, onObject, trigger}));
+  EXPECT_EQ(world.OverlapPoint({0, 0}, objects), (std::vector<ShapeId>{onObject, trigger}));
+  EXPECT_EQ(world.OverlapPoint({0, 0}, solidObjects), (std::vector<ShapeId>{onObject}));
+  EXPECT_TRUE(world.OverlapPoint({0, 0}, ContactFilter{0, true}).empty());
+  EXPECT_EQ(world.RayCast({-3, 0}, {1, 0}, 10, solidObjects).size(), 1u);
+
+  // Switching shapes on and off takes them in and out of queries; so does a layer change.
+  world.SetEnabled(disabled, true);
+  world.SetEnabled(onObject, false);
+  EXPECT_EQ(world.OverlapPoint({0, 0}, solidObjects), (std::vector<ShapeId>{disabled}));
+  ASSERT_TRUE(world.SetLayer(disabled, 0));
+  EXPECT_TRUE(world.OverlapPoint({0, 0}, solidObjects).empty());
+  EXPECT_FALSE(world.SetLayer(disabled, 32));
+  EXPECT_EQ(world.GetLayer(disabled), 0);
+  world.SetTrigger(onDefault, true);
+  EXPECT_EQ(world.OverlapPoint({0, 0}, ContactFilter{kAllLayers, false}), (std::vector<ShapeId>{disabled}));
+
+  // A disabled shape finds nothing itself either.
+  EXPECT_TRUE(world.OverlapShape(onObject, kAll).empty());
+}
+
+TEST(PhysicsWorld, MovedShapesAreFoundWhereTheyNowStand) {
+  World world;
+  std::vector<ShapeId> shapes;
+  for (int i = 0; i < 50; ++i) shapes.push_back(world.CreateShape(Box({static_cast<float>(i) * 3, 0}, {1, 1})));
+  std::vector<ShapeId> found;
+  ASSERT_EQ(world.OverlapPoint({30, 0}, kAll, found), 1);
+  EXPECT_EQ(found[0], shapes[10]);
+
+  // Small steps stay inside the fattened bounds, big jumps leave them: both must be seen.
+  for (int frame = 0; frame < 30; ++frame) {
+    for (int i = 0; i < 50; ++i) {
+      Transform t = world.GetTransform(shapes[static_cast<size_t>(i)]);
+      t.position.y += (i % 2 == 0) ? 0.02f : 1.5f;
+      world.SetTransform(shapes[static_cast<size_t>(i)], t);
+    }
+  }
+  EXPECT_EQ(world.OverlapPoint({30, 0}, kAll, found), 0) << "nothing is left at the old place";
+  ASSERT_EQ(world.OverlapPoint({30, 0.6f}, kAll, found), 1);
+  EXPECT_EQ(found[0], shapes[10]);
+  ASSERT_EQ(world.OverlapPoint({33, 45}, kAll, found), 1);
+  EXPECT_EQ(found[0], shapes[11]);
+  EXPECT_NEAR(world.GetBounds(shapes[11]).Center().y, 45.0f, 1e-3f);
+}
+
+TEST(PhysicsWorld, ReadsAndResizesEveryKind) {
+  World world;
+  const ShapeId box = world.CreateShape(Box({0, 0}, {1, 1}));
+  const ShapeId circle = world.CreateShape(Circle({10, 0}, 0.5f));
+  ShapeDef capsuleDef;
+  capsuleDef.kind = ShapeKind::Capsule;
+  capsuleDef.size = {1, 3};
+  capsuleDef.transform.position = {20, 0};
+  const ShapeId capsule = world.CreateShape(capsuleDef);
+
+  EXPECT_EQ(world.GetSize(box), (Vec2{1, 1}));
+  EXPECT_TRUE(world.SetSize(box, {4, 2}));
+  EXPECT_EQ(world.GetSize(box), (Vec2{4, 2}));
+  EXPECT_EQ(world.OverlapPoint({1.9f, 0.9f}, kAll), (std::vector<ShapeId>{box}));
+  EXPECT_FALSE(world.SetSize(circle, {2, 2})) << "a circle has a radius, not a size";
+  EXPECT_FALSE(world.SetRadius(box, 2));
+
+  EXPECT_FLOAT_EQ(world.GetRadius(circle), 0.5f);
+  EXPECT_TRUE(world.SetRadius(circle, 2));
+  EXPECT_EQ(world.OverlapPoint({11.9f, 0}, kAll), (std::vector<ShapeId>{circle}));
+
+  // A vertical capsule 1 wide and 3 tall reaches 1.5 up; turned horizontal and 3 wide it reaches
+  // 1.5 sideways. Turned horizontal while still 1 wide, it is a circle as tall as the capsule.
+  EXPECT_EQ(world.OverlapPoint({20, 1.45f}, kAll), (std::vector<ShapeId>{capsule}));
+  EXPECT_TRUE(world.OverlapPoint({20, 1.55f}, kAll).empty());
+  EXPECT_TRUE(world.OverlapPoint({20.4f, 1.4f}, kAll).empty()) << "the rounded end, not a box corner";
+  EXPECT_TRUE(world.SetCapsuleDirection(capsule, CapsuleDirection::Horizontal));
+  EXPECT_EQ(world.OverlapPoint({20, 1.45f}, kAll), (std::vector<ShapeId>{capsule}));
+  EXPECT_EQ(world.OverlapPoint({21.45f, 0}, kAll), (std::vector<ShapeId>{capsule}));
+  EXPECT_TRUE(world.OverlapPoint({21.1f, 1.1f}, kAll).empty());
+  EXPECT_TRUE(world.SetSize(capsule, {3, 1}));
+  EXPECT_EQ(world.OverlapPoint({21.45f, 0}, kAll), (std::vector<ShapeId>{capsule}));
+  EXPECT_TRUE(world.OverlapPoint({20, 1.0f}, kAll).empty());
+
+  // Offsets move the shape within its owner's frame.
+  world.SetOffset(box, {10, 10});
+  EXPECT_EQ(world.GetOffset(box), (Vec2{10, 10}));
+  EXPECT_EQ(world.OverlapPoint({10, 10}, kAll), (std::vector<ShapeId>{box}));
+
+  // A size that is not positive leaves the shape out of queries until it is resized.
+  world.SetSize(box, {0, 2});
+  EXPECT_TRUE(world.OverlapPoint({10, 10}, kAll).empty());
+  EXPECT_TRUE(world.GetBounds(box).IsEmpty());
+  world.SetSize(box, {1, 1});
+  EXPECT_EQ(world.OverlapPoint({10, 10}, kAll).size(), 1u);
+}
+
+TEST(PhysicsWorld, AppliesTheOwnersRotationAndScale) {
+  World world;
+  ShapeDef def = Box({0, 0}, {4, 1});
+  def.offset = {2, 0};
+  def.transform.rotation = 90;  // the box now runs up from the owner
+  const ShapeId box = world.CreateShape(def);
+  EXPECT_EQ(world.OverlapPoint({0, 3.9f}, kAll), (std::vector<ShapeId>{box}));
+  EXPECT_TRUE(world.OverlapPoint({3, 0}, kAll).empty());
+  const Bounds b = world.GetBounds(box);
+  EXPECT_NEAR(b.lower.x, -0.5f, 1e-5f);
+  EXPECT_NEAR(b.upper.y, 4.0f, 1e-5f);
+
+  // A circle grows with the larger scale axis; a mirrored polygon still answers correctly.
+  const ShapeId circle = world.CreateShape([] {
+    ShapeDef c = Circle({20, 0}, 1);
+    c.transform.scale = {0.5f, -3};
+    return c;
+  }());
+  EXPECT_EQ(world.OverlapPoint({22.9f, 0}, kAll), (std::vector<ShapeId>{circle}));
+  ShapeDef poly;
+  poly.kind = ShapeKind::Polygon;
+  poly.paths = {{{0, 0}, {2, 0}, {0, 1}}};
+  poly.transform = {{40, 0}, 0, {-1, 1}};
+  const ShapeId mirrored = world.CreateShape(poly);
+  EXPECT_EQ(world.OverlapPoint({39.5f, 0.2f}, kAll), (std::vector<ShapeId>{mirrored}));
+  EXPECT_TRUE(world.OverlapPoint({40.5f, 0.2f}, kAll).empty());
+  const std::vector<RayHit> hits = world.RayCast({37, 0.2f}, {1, 0}, 5, kAll);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NEAR(hits[0].point.x, 38.4f, 1e-4f);
+  EXPECT_LT(hits[0].normal.x, 0.0f) << "the normal points out of the mirrored outline";
+}
+
+TEST(PhysicsWorld, PolygonWithSeveralPathsKeepsGoodPathsAndRejectsBadOnesWithoutAborting) {
+  World world;
+  ShapeDef def;
+  def.kind = ShapeKind::Polygon;
+  def.paths = {
+      {{0, 0}, {1, 0}, {1, 1}, {0, 1}},                 // a square
+      {{5, 0}, {6, 0}, {7, 0}},                         // three on a line
+      {{10, 0}, {13, 0}, {13, 1}, {11, 1}, {11, 3}, {10, 3}},  // an L, cut into pieces
+      {{20, 0}, {21, 1}, {21, 0}, {20, 1}},             // a bow tie
+  };
+  const ShapeId shape = world.CreateShape(def);
+  EXPECT_EQ(world.GetPathCount(shape), 4);
+  EXPECT_EQ(world.GetPathStatus(shape, 0), PolygonStatus::Ok);
+  EXPECT_EQ(world.GetPathStatus(shape, 1), PolygonStatus::Degenerate);
+  EXPECT_EQ(world.GetPathStatus(shape, 2), PolygonStatus::Ok);
+  EXPECT_EQ(world.GetPathStatus(shape, 3), PolygonStatus::SelfIntersecting);
+  EXPECT_EQ(world.GetPath(shape, 1).size(), 3u) << "the outline is kept as given";
+  EXPECT_EQ(world.OverlapPoint({0.5f, 0.5f}, kAll).size(), 1u);
+  EXPECT_EQ(world.OverlapPoint({10.5f, 2.5f}, kAll).size(), 1u);
+  EXPECT_EQ(world.OverlapPoint({12.5f, 0.5f}, kAll).size(), 1u);
+  EXPECT_TRUE(world.OverlapPoint({12, 2}, kAll).empty()) << "outside the L's inner corner";
+  EXPECT_TRUE(world.OverlapPoint({20.5f, 0.5f}, kAll).empty());
+
+  // Every path gone: the shape stays valid and simply finds nothing.
+  EXPECT_EQ(world.SetPaths(shape, {{{0, 0}, {0, 0}, {0, 0}}}), PolygonStatus::Degenerate);
+  EXPECT_TRUE(world.IsValid(shape));
+  EXPECT_TRUE(world.OverlapPoint({0.5f, 0.5f}, kAll).empty());
+  EXPECT_TRUE(world.GetBounds(shape).IsEmpty());
+  EXPECT_EQ(world.SetPath(shape, 5, std::vector<Vec2>{{0, 0}, {1, 0}, {0, 1}}), PolygonStatus::InvalidTarget);
+  const ShapeId box = world.CreateShape(Box({0, 0}, {1, 1}));
+  EXPECT_EQ(world.SetPaths(box, {}), PolygonStatus::InvalidTarget);
+  EXPECT_EQ(world.GetPathCount(box), 0);
+}
+
+// The jet stream's band: a ring of quads written one path at a time, the oldest overwritten.
+TEST(PhysicsWorld, RingOfQuadPathsFollowsTheNewestQuads) {
+  World world;
+  ShapeDef def;
+  def.kind = ShapeKind::Polygon;
+  const ShapeId band = world.CreateShape(def);
+  const int maxCount = 5;
+  int count = 0;
+  int head = 0;
+  for (int step = 0; step < 8; ++step) {
+    const float x = static_cast<float>(step);
+    const std::vector<Vec2> quad = {{x, -0.5f}, {x + 1, -0.5f}, {x + 1, 0.5f}, {x, 0.5f}};
+    if (count < maxCount) world.SetPathCount(band, ++count);
+    EXPECT_EQ(world.SetPath(band, head, quad), PolygonStatus::Ok);
+    head = (head + 1) % maxCount;
+  }
+  // A blade that stood still leaves a flat quad: rejected, the rest of the band stays.
+  EXPECT_EQ(world.SetPath(band, head, std::vector<Vec2>{{8, -0.5f}, {8, 0.5f}, {8, 0.5f}, {8, -0.5f}}),
+            PolygonStatus::Degenerate);
+  EXPECT_TRUE(world.OverlapPoint({2.5f, 0}, kAll).empty()) << "quads of steps 0..2 were overwritten";
+  EXPECT_TRUE(world.OverlapPoint({3.5f, 0}, kAll).empty()) << "and the flat quad replaced step 3";
+  EXPECT_EQ(world.OverlapPoint({4.5f, 0}, kAll).size(), 1u);
+  EXPECT_EQ(world.OverlapPoint({7.5f, 0}, kAll).size(), 1u);
+}
+
+TEST(PhysicsWorld, RayCastsFilterByLayerAndFillAReusedList) {
+  World world;
+  const int object = world.Layers().IndexOf("Object");
+  const ShapeId near = world.CreateShape(Box({2, 0}, {1, 1}, object));
+  world.CreateShape(Box({4, 0}, {1, 1}, 0));  // not an Object: never reported
+  ShapeDef triggerDef = Circle({6, 0}, 0.5f, object);
+  triggerDef.trigger = true;
+  const ShapeId trigger = world.CreateShape(triggerDef);
+  const ContactFilter objects{world.Layers().Mask({"Object"}), true};
+
+  std::vector<RayHit> hits;
+  hits.reserve(32);
+  const RayHit* storage = hits.data();
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_EQ(world.RayCast({0, 0}, {2, 0}, 10, objects, hits), 2);
+    EXPECT_EQ(hits[0].shape, near);
+    EXPECT_EQ(hits[1].shape, trigger);
+    EXPECT_NEAR(hits[1].distance, 5.5f, 1e-4f);
+    EXPECT_NEAR(hits[1].fraction, 0.55f, 1e-5f);
+  }
+  EXPECT_EQ(hits.data(), storage) << "the list's storage is reused";
+
+  EXPECT_EQ(world.RayCast({0, 0}, {1, 0}, 10, ContactFilter{objects.layerMask, false}, hits), 1);
+  EXPECT_EQ(world.RayCast({0, 0}, {1, 0}, 1.4f, objects, hits), 0) << "too short to reach";
+  EXPECT_EQ(world.RayCast({0, 0}, {0, 0}, 10, objects, hits), 0) << "no direction";
+  EXPECT_EQ(world.RayCast({0, 0}, {1, 0}, 0, objects, hits), 0);
+  EXPECT_EQ(world.RayCast({0, 0}, {1, 0}, std::numeric_limits<float>::infinity(), objects, hits), 2);
+  EXPECT_EQ(world.RayCastClosest({0, 0}, {1, 0}, 10, objects)->shape, near);
+  EXPECT_EQ(world.RayCastClosest({10, 0}, {-1, 0}, 10, objects)->shape, trigger);
+  EXPECT_FALSE(world.RayCastClosest({0, 5}, {1, 0}, 10, objects).has_value());
+}
+
+// A ray that starts inside a shape reports it at distance 0, so callers that skip hits closer
+// than a small distance (the bunker's outline test skips those under 0.002) see no outline there.
+TEST(PhysicsWorld, RayStartingInsideAShapeReportsItAtDistanceZero) {
+  World world;
+  const ShapeId bunker = world.CreateShape(Circle({0, 0}, 2));
+  const ShapeId beyond = world.CreateShape(Box({5, 0}, {1, 1}));
+  const std::vector<RayHit> hits = world.RayCast({0.5f, 0}, {1, 0}, 10, kAll);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].shape, bunker);
+  EXPECT_EQ(hits[0].distance, 0.0f);
+  EXPECT_EQ(hits[0].point, (Vec2{0.5f, 0}));
+  EXPECT_EQ(hits[0].normal, (Vec2{-1, 0}));
+  EXPECT_EQ(hits[1].shape, beyond);
+  EXPECT_EQ(world.RayCastClosest({0.5f, 0}, {1, 0}, 10, kAll)->shape, bunker);
+
+  world.SetRaysHitFromInside(false);
+  const std::vector<RayHit> outward = world.RayCast({0.5f, 0}, {1, 0}, 10, kAll);
+  ASSERT_EQ(outward.size(), 1u);
+  EXPECT_EQ(outward[0].shape, beyond);
+}
+
+TEST(PhysicsWorld, SweptBoxCoversThePathAsWideAsTheBody) {
+  const std::optional<OrientedBox> up = OrientedBox::AlongPath({0, 0}, {0, 4}, {1, 0.5f});
+  ASSERT_TRUE(up.has_value());
+  EXPECT_NEAR(up->rotation, 0.0f, 1e-4f);
+  EXPECT_NEAR(up->size.x, 1.0f, 1e-6f);
+  EXPECT_NEAR(up->size.y, 4.5f, 1e-6f);
+  EXPECT_NEAR(up->center.y, 2.0f, 1e-6f);
+  // Going right turns the box by -90 degrees and its offset with it.
+  const std::optional<OrientedBox> right = OrientedBox::AlongPath({0, 0}, {4, 0}, {1, 1}, {0, 1});
+  ASSERT_TRUE(right.has_value());
+  EXPECT_NEAR(right->rotation, -90.0f, 1e-4f);
+  EXPECT_NEAR(right->center.x, 3.0f, 1e-5f);
+  EXPECT_NEAR(right->center.y, 0.0f, 1e-5f);
+  EXPECT_FALSE(OrientedBox::AlongPath({1, 1}, {1, 1}, {1, 1}).has_value()) << "no move, no box";
+
+  World world;
+  const ShapeId onPath = world.CreateShape(Circle({3, 3}, 0.2f));
+  world.CreateShape(Circle({3, 0}, 0.2f));  // beside the diagonal path
+  const std::optional<OrientedBox> diagonal = OrientedBox::AlongPath({0, 0}, {5, 5}, {0.5f, 0.5f});
+  EXPECT_EQ(world.OverlapBox(*diagonal, kAll), (std::vector<ShapeId>{onPath}));
+}
+
+TEST(PhysicsWorld, ClosestPointNearestShapeAndDistanceSort) {
+  World world;
+  const ShapeId box = world.CreateShape(Box({0, 0}, {2, 2}));
+  const ShapeId circle = world.CreateShape(Circle({10, 0}, 1));
+  EXPECT_EQ(world.ClosestPoint(box, {5, 0.5f}), (Vec2{1, 0.5f}));
+  EXPECT_EQ(world.ClosestPoint(box, {0.2f, 0.3f}), (Vec2{0.2f, 0.3f})) << "inside: the point itself";
+  const std::optional<Vec2> onCircle = world.ClosestPoint(circle, {10, 5});
+  ASSERT_TRUE(onCircle.has_value());
+  EXPECT_NEAR(onCircle->y, 1.0f, 1e-5f);
+  EXPECT_NEAR(*world.Distance(circle, {13, 0}), 2.0f, 1e-5f);
+  world.SetEnabled(circle, false);
+  EXPECT_TRUE(world.ClosestPoint(circle, {13, 0}).has_value()) << "answers for disabled shapes too";
+
+  const std::optional<NearestHit> nearest = world.Nearest({4, 0}, 100, kAll);
+  ASSERT_TRUE(nearest.has_value());
+  EXPECT_EQ(nearest->shape, box);
+  EXPECT_NEAR(nearest->distance, 3.0f, 1e-5f);
+  EXPECT_FALSE(world.Nearest({4, 0}, 2.5f, kAll).has_value()) << "beyond the reach";
+  world.SetEnabled(circle, true);
+  EXPECT_EQ(world.Nearest({7, 0}, 100, kAll)->shape, circle);
+
+  std::vector<ShapeId> list = {circle, box};
+  world.SortByDistance(list, {1, 0});
+  EXPECT_EQ(list, (std::vector<ShapeId>{box, circle}));
+  world.SortByDistance(list, {9, 0});
+  EXPECT_EQ(list, (std::vector<ShapeId>{circle, box}));
+}
+
+TEST(PhysicsWorld, StaleHandlesAreRecognisedAfterTheSlotIsReused) {
+  World world;
+  const ShapeId first = world.CreateShape(Box({0, 0}, {1, 1}));
+  world.DestroyShape(first);
+  EXPECT_FALSE(world.IsValid(first));
+  const ShapeId second = world.CreateShape(Circle({0, 0}, 1));
+  EXPECT_EQ(second.index, first.index);
+  EXPECT_NE(second.generation, first.generation);
+  EXPECT_TRUE(world.IsValid(second));
+  EXPECT_EQ(world.OverlapPoint({0, 0}, kAll), (std::vector<ShapeId>{second}));
+  // Every operation on the stale handle is a harmless no-op.
+  world.SetTransform(first, {{50, 50}, 0, {1, 1}});
+  world.SetEnabled(first, false);
+  world.DestroyShape(first);
+  EXPECT_EQ(world.GetUserData(first), nullptr);
+  EXPECT_FALSE(world.ClosestPoint(first, {0, 0}).has_value());
+  EXPECT_TRUE(world.OverlapShape(first, kAll).empty());
+  EXPECT_EQ(world.ShapeCount(), 1);
+  EXPECT_EQ(world.OverlapPoint({0, 0}, kAll), (std::vector<ShapeId>{second}));
+}
+
+TEST(PhysicsWorld, IgnoresQueriesWithoutFiniteNumbers) {
+  World world;
+  world.CreateShape(Box({0, 0}, {1, 1}));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(world.OverlapCircle({nan, 0}, 1, kAll).empty());
+  EXPECT_TRUE(world.OverlapCircle({0, 0}, -1, kAll).empty());
+  EXPECT_TRUE(world.OverlapBox({{0, 0}, {nan, 1}, 0}, kAll).empty());
+  EXPECT_TRUE(world.RayCast({0, nan}, {1, 0}, 5, kAll).empty());
+  EXPECT_FALSE(world.Nearest({nan, 0}, 5, kAll).has_value());
+  const ShapeId moved = world.CreateShape(Box({0, 0}, {1, 1}));
+  world.SetTransform(moved, {{nan, 0}, 0, {1, 1}});
+  EXPECT_EQ(world.OverlapPoint({0, 0}, kAll).size(), 1u) << "a shape put at NaN leaves the queries";
+}
+
+TEST(ShapeNames, PrintAndParseCaseInsensitively) {
+  EXPECT_EQ(ToString(ShapeKind::Capsule), "Capsule");
+  EXPECT_EQ(ParseShapeKind("polygon"), ShapeKind::Polygon);
+  EXPECT_EQ(ParseShapeKind("Square"), std::nullopt);
+  EXPECT_EQ(ToString(CapsuleDirection::Horizontal), "Horizontal");
+  EXPECT_EQ(ParseCapsuleDirection("VERTICAL"), CapsuleDirection::Vertical);
+}
+
+}  // namespace
+}  // namespace engine::physics
