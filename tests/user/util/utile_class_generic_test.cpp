@@ -1,6 +1,8 @@
 // Generic members: enumeration members from table text, random draws and shuffles.
 #include "user/util/utile_class_generic.h"
 
+#include "engine/core/random.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +102,17 @@ TEST(GenericMembers, ShuffleMakesNTranspositionsWithTheEngineDraw) {
   std::vector<int> sorted = numbers;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));  // a permutation
+}
+
+TEST(GenericMembers, TheEngineGeneratorReplaysAShuffleFromItsSeed) {
+  engine::Random first(2024);
+  engine::Random second(2024);
+  std::vector<int> a = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::vector<int> b = a;
+  G::Shuffle(first, a);
+  G::Shuffle(second, b);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(G::Get_Random(first, 3.0f, 4.0f), 3.0f);  // a float T draws whole numbers in [3, 4)
 }
 
 }  // namespace
