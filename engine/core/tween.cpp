@@ -54,8 +54,8 @@ void Tween::Apply(float eased) {
 
 void Tween::Advance(const Time& time) {
   Object* object = target_.Get();
-  if (hasTarget_ && object == nullptr) {
-    dead_ = true;  // its object was destroyed
+  if (hasTarget_ && (object == nullptr || object->IsDestroying())) {
+    dead_ = true;  // its object is gone or goes at the end of this frame
     return;
   }
   if (object != nullptr && !object->ActiveInHierarchy()) return;  // paused while hidden
@@ -214,7 +214,7 @@ std::size_t TweenManager::Count() const {
 
 void TweenManager::DropDeadTargets() {
   for (auto& t : tweens_) {
-    if (t->hasTarget_ && !t->target_.IsValid()) t->dead_ = true;
+    if (t->hasTarget_ && (!t->target_.IsValid() || t->target_->IsDestroying())) t->dead_ = true;
   }
   needsCompact_ = true;
   Compact();
