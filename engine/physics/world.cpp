@@ -39,6 +39,8 @@ struct Frame {
       : c(std::cos(t.rotation * std::numbers::pi_v<float> / 180.0f)),
         s(std::sin(t.rotation * std::numbers::pi_v<float> / 180.0f)),
         sx(t.scale.x), sy(t.scale.y), px(t.position.x), py(t.position.y) {}
+  Frame(const Transform& t, float cosine, float sine)
+      : c(cosine), s(sine), sx(t.scale.x), sy(t.scale.y), px(t.position.x), py(t.position.y) {}
 
   // Local point (already scaled) to world.
   b2Vec2 Place(float x, float y) const { return {px + c * x - s * y, py + s * x + c * y}; }
@@ -68,6 +70,10 @@ struct World::Impl {
     bool trigger = false;
     void* userData = nullptr;
     Transform transform;
+    // Cosine and sine of the last rotation seen: most moves do not turn the shape.
+    float cachedRotation = 0.0f;
+    float cosine = 1.0f;
+    float sine = 0.0f;
 
     // World geometry, rebuilt on sync. Box, circle and capsule use `single`.
     Piece single;
@@ -128,7 +134,13 @@ struct World::Impl {
     slot.hasGeometry = false;
     slot.pieceCount = 0;
     if (!IsFinite(slot.transform) || !IsFinite(slot.offset)) return;
-    const Frame frame(slot.transform);
+    if (slot.transform.rotation != slot.cachedRotation) {
+      const float rad = slot.transform.rotation * std::numbers::pi_v<float> / 180.0f;
+      slot.cachedRotation = slot.transform.rotation;
+      slot.cosine = std::cos(rad);
+      slot.sine = std::sin(rad);
+    }
+    const Frame frame(slot.transform, slot.cosine, slot.sine);
     switch (slot.kind) {
       case ShapeKind::Circle: {
         const float r = slot.radius * std::max(std::fabs(frame.sx), std::fabs(frame.sy));
