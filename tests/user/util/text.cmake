@@ -8,4 +8,5 @@ target_sources(user_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_em_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/natural_string_comparer_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_math_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_test.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_engine_test.cpp)

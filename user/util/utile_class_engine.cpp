@@ -1,0 +1,131 @@
+#include "user/util/utile_class_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/skeleton.h"
+#include "engine/anim/skeleton_data.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/services/device.h"
+
+// --- Animation ------------------------------------------------------------------------------------
+
+bool Utile_Class_Engine::IsAniPlay(const engine::anim::Animator* animator, float until, int layer) {
+  if (animator == nullptr) return false;
+  if (animator->IsInTransition(layer)) return true;
+  const engine::anim::AnimatorStateInfo state = animator->GetCurrentStateInfo(layer);
+  return !state.loop && state.normalizedTime < until;
+}
+
+void Utile_Class_Engine::AniSkip(engine::anim::Animator* animator, std::optional<int> frame, int layer) {
+  if (animator == nullptr) return;
+  const engine::anim::AnimatorStateInfo state = animator->GetCurrentStateInfo(0);
+  if (state.name.empty()) return;
+  float target = 0.0f;
+  if (state.loop) {
+    if (!frame || state.length <= 0.0f) return;  // a looping state needs a frame to skip to
+    target = std::fmod(static_cast<float>(*frame) / 60.0f, state.length);
+  } else {
+    target = std::clamp(frame ? static_cast<float>(*frame) / 60.0f : 1.0f, 0.0f, std::max(state.length, 0.0f));
+  }
+  if (target > animator->GetCurrentStateInfo(layer).normalizedTime) animator->Play("", layer, target);
+}
+
+void Utile_Class_Engine::AniResetAllTriggers(engine::anim::Animator* animator) {
+  if (animator != nullptr) animator->ResetAllTriggers();
+}
+
+bool Utile_Class_Engine::HasTrigger(const engine::anim::Animator* animator, std::string_view name) {
+  if (animator == nullptr || !animator->Controller()) return false;
+  const auto& parameters = animator->Controller()->Parameters();
+  return std::any_of(parameters.begin(), parameters.end(), [&](const auto& p) { return p.name == name; });
+}
+
+bool Utile_Class_Engine::HasTrigger(const engine::anim::Animator* animator, int nameHash) {
+  if (animator == nullptr || !animator->Controller()) return false;
+  const auto& parameters = animator->Controller()->Parameters();
+  return std::any_of(parameters.begin(), parameters.end(), [&](const auto& p) { return p.hash == nameHash; });
+}
+
+bool Utile_Class_Engine::IsAnim(const engine::anim::Skeleton* skeleton, std::string_view name) {
+  return skeleton != nullptr && skeleton->Data().FindAnimation(name) != nullptr;
+}
+
+float Utile_Class_Engine::GatAnimTime(const engine::anim::Skeleton* skeleton, std::string_view name) {
+  if (skeleton == nullptr) return 0.0f;
+  const engine::anim::AnimationData* animation = skeleton->Data().FindAnimation(name);
+  return animation != nullptr ? animation->duration : 0.0f;
+}
+
+// --- Objects ----------------------------------------------------------------------------------------
+
+void Utile_Class_Engine::ChangeLayer(engine::Object* object, int layer) {
+  if (object == nullptr) return;
+  object->SetLayer(layer);
+  for (engine::Object* child : object->Children()) ChangeLayer(child, layer);
+}
+
+// --- Links, mail and clipboard ---------------------------------------------------------------------------
+
+std::string Utile_Class_Engine::EscapeURL(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+                            b == '.' || b == '_' || b == '~';
+    if (unreserved) {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[b >> 4]);
+      out.push_back(kHex[b & 0x0F]);
+    }
+  }
+  return out;
+}
+
+std::string Utile_Class_Engine::MailtoURL(std::string_view address, std::string_view title, std::string_view message) {
+  return engine::services::MailtoUrl(address, title, message);
+}
+
+bool Utile_Class_Engine::Send_Email(engine::services::IDevice& device, std::string_view address, std::string_view title,
+                                    std::string_view message) {
+  return device.OpenMail(std::string(address), std::string(title), std::string(message));
+}
+
+bool Utile_Class_Engine::OpenURL(engine::services::IDevice& device, std::string_view url) {
+  return device.OpenUrl(std::string(url));
+}
+
+bool Utile_Class_Engine::OpenReview(engine::services::IDevice& device) {
+  return device.OpenUrl("market://details?id=" + device.PackageId());
+}
+
+void Utile_Class_Engine::Copy_Clipboard(engine::services::IDevice& device, std::string_view text) {
+  device.SetClipboard(std::string(text));
+}
+
+std::string Utile_Class_Engine::Paste_Clipboard(const engine::services::IDevice& device) { return device.Clipboard(); }
+
+// --- Debug log ----------------------------------------------------------------------------------------------
+
+void Utile_Class_Engine::DebugLog(std::string_view value) { engine::Log::Info("{} {}", DebugTitle, value); }
+
+void Utile_Class_Engine::DebugLog_Error(std::string_view value) { engine::Log::Error("{} {}", DebugTitle, value); }
+
+void Utile_Class_Engine::DebugLog_Warning(std::string_view value) { engine::Log::Warn("{} {}", DebugTitle, value); }
+
+std::string Utile_Class_Engine::GetArgString(const FormatArgs& values) {
+  if (values.empty()) return {};
+  std::string out = " - ";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += "[" + std::to_string(i) + "]:" + values[i].ToString();
+  }
+  return out;
+}
