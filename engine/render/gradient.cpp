@@ -70,4 +70,83 @@ float WidthCurve::Evaluate(float t) const {
       keys_, t, 1.0F, [](const Key& k) { return k.value; }, [](float a, float b, float u) { return a + (b - a) * u; });
 }
 
+bool Gradient::FromJson(const nlohmann::json& j, Gradient& out, std::string& error) {
+  auto color = [&](const nlohmann::json& v, Color& c) {
+    if (!v.is_string()) return false;
+    const auto parsed = ParseHtmlColor(v.get<std::string>());
+    if (!parsed) return false;
+    c = *parsed;
+    return true;
+  };
+  if (j.is_array() && j.size() == 2) {
+    Color a;
+    Color b;
+    if (!color(j[0], a) || !color(j[1], b)) {
+      error = "expected two colour texts";
+      return false;
+    }
+    out = FromTo(a, b);
+    return true;
+  }
+  if (!j.is_object()) {
+    error = "expected a gradient object or two colours";
+    return false;
+  }
+  std::vector<ColorKey> colors;
+  std::vector<AlphaKey> alphas;
+  for (const auto& k : j.value("colors", nlohmann::json::array())) {
+    ColorKey key;
+    if (!k.is_object() || !color(k.value("color", nlohmann::json()), key.color) || !k.value("time", nlohmann::json(0)).is_number()) {
+      error = "a colour key needs \"time\" and \"color\"";
+      return false;
+    }
+    key.time = k.value("time", 0.0F);
+    colors.push_back(key);
+  }
+  for (const auto& k : j.value("alphas", nlohmann::json::array())) {
+    if (!k.is_object() || !k.value("alpha", nlohmann::json()).is_number()) {
+      error = "an alpha key needs \"time\" and \"alpha\"";
+      return false;
+    }
+    alphas.push_back({k.value("alpha", 1.0F), k.value("time", 0.0F)});
+  }
+  out.SetKeys(std::move(colors), std::move(alphas));
+  return true;
+}
+
+nlohmann::json Gradient::ToJson() const {
+  nlohmann::json colors = nlohmann::json::array();
+  for (const auto& k : colors_) colors.push_back({{"time", k.time}, {"color", ToHtmlColor(k.color)}});
+  nlohmann::json alphas = nlohmann::json::array();
+  for (const auto& k : alphas_) alphas.push_back({{"time", k.time}, {"alpha", k.alpha}});
+  return {{"colors", colors}, {"alphas", alphas}};
+}
+
+bool WidthCurve::FromJson(const nlohmann::json& j, WidthCurve& out, std::string& error) {
+  if (j.is_number()) {
+    out = Constant(j.get<float>());
+    return true;
+  }
+  if (!j.is_array()) {
+    error = "expected a number or a list of [time, value] pairs";
+    return false;
+  }
+  std::vector<Key> keys;
+  for (const auto& k : j) {
+    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number()) {
+      error = "expected a list of [time, value] pairs";
+      return false;
+    }
+    keys.push_back({k[0].get<float>(), k[1].get<float>()});
+  }
+  out.SetKeys(std::move(keys));
+  return true;
+}
+
+nlohmann::json WidthCurve::ToJson() const {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& k : keys_) out.push_back({k.time, k.value});
+  return out;
+}
+
 }  // namespace engine::render

@@ -1,5 +1,7 @@
 #pragma once
 // Colour over a 0..1 parameter (line length, trail age, particle life) and a float curve of width.
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/render/render_math.h"
@@ -32,6 +34,12 @@ class Gradient {
   /// Colour at t (clamped to 0..1).
   [[nodiscard]] Color Evaluate(float t) const;
 
+  /// Reads {"colors": [{"time", "color": "#RRGGBB"}], "alphas": [{"time", "alpha"}]} or a list of
+  /// two colour texts (start, end). For template fields.
+  static bool FromJson(const nlohmann::json& j, Gradient& out, std::string& error);
+  /// The same form FromJson reads.
+  [[nodiscard]] nlohmann::json ToJson() const;
+
  private:
   std::vector<ColorKey> colors_;
   std::vector<AlphaKey> alphas_;
@@ -56,6 +64,11 @@ class WidthCurve {
   [[nodiscard]] const std::vector<Key>& Keys() const { return keys_; }
   /// Value at t, held flat before the first and after the last key.
   [[nodiscard]] float Evaluate(float t) const;
+
+  /// Reads a number (constant) or a list of [time, value] pairs. For template fields.
+  static bool FromJson(const nlohmann::json& j, WidthCurve& out, std::string& error);
+  /// A list of [time, value] pairs.
+  [[nodiscard]] nlohmann::json ToJson() const;
 
  private:
   std::vector<Key> keys_;

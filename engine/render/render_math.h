@@ -6,30 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/vec.h"
+
 namespace engine::render {
 
-/// 2-D vector in world units (or pixels where a name says so).
-struct Vec2 {
-  float x = 0.0F;
-  float y = 0.0F;
-  friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-  friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-  friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
-  friend bool operator==(Vec2, Vec2) = default;
-};
-
-/// 3-D vector; battle positions keep z = 0.
-struct Vec3 {
-  float x = 0.0F;
-  float y = 0.0F;
-  float z = 0.0F;
-  friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-  friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-  friend Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-  friend bool operator==(Vec3, Vec3) = default;
-  /// Length of the vector.
-  [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y + z * z); }
-};
+/// Vectors are the engine's own (engine/core/vec.h).
+using engine::Vec2;
+using engine::Vec3;
 
 /// Four floats: a texture rectangle (x, y, width, height) or per-particle custom data.
 struct Vec4 {

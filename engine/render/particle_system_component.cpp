@@ -1,0 +1,102 @@
+#include "engine/render/particle_system_component.h"
+
+#include <algorithm>
+
+#include "engine/core/time.h"
+
+namespace engine::render {
+
+void ParticleSystemComponent::ApplyTemplateSettings() {
+  system.main.duration = duration_;
+  system.main.loop = loop_;
+  system.main.playOnAwake = playOnAwake_;
+  system.main.startDelay = startDelay_;
+  system.main.startLifetime = FloatRange::Constant(startLifetime_);
+  system.main.startSpeed = FloatRange::Constant(startSpeed_);
+  system.main.startSize = FloatRange::Constant(startSize_);
+  system.main.startColor = startColor_;
+  system.main.maxParticles = maxParticles_;
+  system.main.simulationSpace = worldSpace_ ? SimulationSpace::World : SimulationSpace::Local;
+  system.emission.rateOverTime = rateOverTime_;
+  system.emission.enabled = emissionEnabled_;
+  system.shape.arc = shapeArc_;
+  system.shape.radius = shapeRadius_;
+  system.shape.rotation.z = shapeRotation_;
+}
+
+void ParticleSystemComponent::Awake() {
+  ApplyTemplateSettings();
+  FollowObject();
+  if (system.main.playOnAwake) system.Play();
+}
+
+void ParticleSystemComponent::FollowObject() {
+  const Object* o = GetObject();
+  if (o == nullptr) return;
+  system.SetEmitterTransform({o->Position(), o->Rotation(), o->LossyScale()});
+}
+
+void ParticleSystemComponent::Update() {
+  FollowObject();
+  system.Update(useUnscaledTime ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime());
+}
+
+template <typename Fn>
+void ParticleSystemComponent::ForEach(bool withChildren, Fn fn) {
+  if (!withChildren || GetObject() == nullptr) {
+    fn(*this);
+    return;
+  }
+  for (ParticleSystemComponent* ps : AllSystems(*GetObject())) fn(*ps);
+}
+
+void ParticleSystemComponent::Play(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystemComponent& ps) {
+    ps.FollowObject();
+    ps.system.Play();
+  });
+}
+
+void ParticleSystemComponent::Stop(bool withChildren, StopBehavior behavior) {
+  ForEach(withChildren, [behavior](ParticleSystemComponent& ps) { ps.system.Stop(behavior); });
+}
+
+void ParticleSystemComponent::Pause(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystemComponent& ps) { ps.system.Pause(); });
+}
+
+void ParticleSystemComponent::Clear(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystemComponent& ps) { ps.system.Clear(); });
+}
+
+void ParticleSystemComponent::Restart(bool withChildren) {
+  ForEach(withChildren, [](ParticleSystemComponent& ps) {
+    ps.FollowObject();
+    ps.system.Restart();
+  });
+}
+
+void ParticleSystemComponent::Simulate(float dt, bool withChildren, bool restart) {
+  ForEach(withChildren, [dt, restart](ParticleSystemComponent& ps) {
+    ps.FollowObject();
+    ps.system.Simulate(dt, restart);
+  });
+}
+
+bool ParticleSystemComponent::IsAlive(bool withChildren) const {
+  if (!withChildren || GetObject() == nullptr) return system.IsAlive();
+  const auto all = AllSystems(*GetObject());
+  return std::any_of(all.begin(), all.end(), [](const ParticleSystemComponent* ps) { return ps->system.IsAlive(); });
+}
+
+std::vector<ParticleSystemComponent*> ParticleSystemComponent::AllSystems(const Object& root) {
+  return root.GetComponentsInChildren<ParticleSystemComponent>(true);
+}
+
+float ParticleSystemComponent::LongestDuration(const Object& root) {
+  float longest = 0.0F;
+  for (const ParticleSystemComponent* ps : AllSystems(root)) longest = std::max(longest, ps->system.Duration());
+  return longest;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,96 @@
+#pragma once
+// A particle system on a scene object: steps with the frame's game time, follows its object, and
+// offers the calls the game makes on "all systems of an effect" (children included).
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/data/fields.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+
+namespace engine::render {
+
+/// Component holding a ParticleSystem. Its renderer part (sorting, material) is the Renderer base.
+class ParticleSystemComponent : public Renderer {
+  BUNKER_COMPONENT(ParticleSystemComponent)
+ public:
+  /// The system's state.
+  ParticleSystem system;
+  /// Step with unscaled time (UI particles) instead of game time.
+  bool useUnscaledTime = false;
+  /// Whether the window front end draws it (effect quality may hide some).
+  bool visible = true;
+
+  /// Play this system and, with `withChildren`, every system below (inactive ones included).
+  void Play(bool withChildren = true);
+  /// Stop this one (and the children).
+  void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
+  /// Pause this one (and the children).
+  void Pause(bool withChildren = true);
+  /// Remove the particles of this one (and the children).
+  void Clear(bool withChildren = true);
+  /// Restart: time 0, particles cleared, playing.
+  void Restart(bool withChildren = true);
+  /// Advance by dt even while paused (see ParticleSystem::Simulate), leaving them paused.
+  void Simulate(float dt, bool withChildren = true, bool restart = false);
+  /// True while this one (or a child) plays or has particles.
+  [[nodiscard]] bool IsAlive(bool withChildren = true) const;
+  /// Emits with explicit values at this system; returns how many were added.
+  int Emit(const EmitParams& params, int count = 1) { return system.Emit(params, count); }
+
+  /// Every system on `root` and below, inactive objects included, depth first.
+  static std::vector<ParticleSystemComponent*> AllSystems(const Object& root);
+  /// The longest main duration of the systems on `root` and below; 0 when there are none.
+  static float LongestDuration(const Object& root);
+
+  /// Template fields: main, emission and shape settings flattened.
+  static void DescribeFields(auto& f) {
+    Renderer::DescribeFields(f);
+    f.Field("duration", &ParticleSystemComponent::duration_);
+    f.Field("loop", &ParticleSystemComponent::loop_);
+    f.Field("playOnAwake", &ParticleSystemComponent::playOnAwake_);
+    f.Field("startDelay", &ParticleSystemComponent::startDelay_);
+    f.Field("startLifetime", &ParticleSystemComponent::startLifetime_);
+    f.Field("startSpeed", &ParticleSystemComponent::startSpeed_);
+    f.Field("startSize", &ParticleSystemComponent::startSize_);
+    f.Field("startColor", &ParticleSystemComponent::startColor_);
+    f.Field("maxParticles", &ParticleSystemComponent::maxParticles_);
+    f.Field("worldSpace", &ParticleSystemComponent::worldSpace_);
+    f.Field("rateOverTime", &ParticleSystemComponent::rateOverTime_);
+    f.Field("emissionEnabled", &ParticleSystemComponent::emissionEnabled_);
+    f.Field("shapeArc", &ParticleSystemComponent::shapeArc_);
+    f.Field("shapeRadius", &ParticleSystemComponent::shapeRadius_);
+    f.Field("shapeRotation", &ParticleSystemComponent::shapeRotation_);
+    f.Field("useUnscaledTime", &ParticleSystemComponent::useUnscaledTime);
+  }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void ApplyTemplateSettings();
+  void FollowObject();
+  template <typename Fn>
+  void ForEach(bool withChildren, Fn fn);
+
+  // Template values, copied into `system` at Awake.
+  float duration_ = 5.0F;
+  bool loop_ = true;
+  bool playOnAwake_ = true;
+  float startDelay_ = 0.0F;
+  float startLifetime_ = 5.0F;
+  float startSpeed_ = 5.0F;
+  float startSize_ = 1.0F;
+  Color startColor_ = Color::White();
+  int maxParticles_ = 1000;
+  bool worldSpace_ = false;
+  float rateOverTime_ = 10.0F;
+  bool emissionEnabled_ = true;
+  float shapeArc_ = 360.0F;
+  float shapeRadius_ = 1.0F;
+  float shapeRotation_ = 0.0F;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/anim/register_anim.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/core/engine.h"
+#include "engine/data/assets.h"
+#include "engine/data/templates.h"
+#include "engine/render/register_render.h"
+
+using engine::anim::AnimationLibrary;
+using engine::anim::BoneFollower;
+using engine::anim::Event;
+using engine::anim::SkeletonAnimation;
+using engine::anim::SkeletonUpdateStage;
+using engine::anim::TrackEntry;
+
+namespace {
+
+constexpr float kFrame = 1.0F / 60.0F;
+
+/// An engine with the animation library on a manager object, reading content/ of the source tree.
+struct SkeletonFixture : ::testing::Test {
+  engine::Engine engine;
+  engine::Assets assets{{"", std::filesystem::path(BUNKER_SOURCE_DIR) / "content"}};
+  engine::Templates templates{engine, assets};
+  AnimationLibrary* library = nullptr;
+
+  SkeletonFixture() {
+    engine::anim::RegisterAnimComponents(templates);
+    engine::render::RegisterRenderComponents(templates);
+    library = engine.CreateObject("MainMng")->AddComponent<AnimationLibrary>();
+    library->SetSource([this](std::string_view path) { return assets.LoadText(path); });
+  }
+
+  SkeletonAnimation* MakeHero(bool manual) {
+    engine::Object* hero = engine.CreateObject("Hero");
+    auto* spine = new SkeletonAnimation();
+    spine->skeletonName = "hero_basic";
+    spine->animationName = "idle";
+    spine->manualUpdate = manual;
+    hero->AddComponent(std::unique_ptr<engine::Component>(spine));
+    return spine;
+  }
+};
+
+}  // namespace
+
+TEST_F(SkeletonFixture, EngineStepsTheSkeletonUnlessItIsUpdatedByHand) {
+  SkeletonAnimation* automatic = MakeHero(false);
+  SkeletonAnimation* manual = MakeHero(true);
+  ASSERT_TRUE(automatic->IsValid());
+  ASSERT_TRUE(manual->IsValid());
+  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+  EXPECT_NEAR(automatic->TrackTime(0), 0.5F, 0.02F);
+  EXPECT_FLOAT_EQ(manual->TrackTime(0), 0.0F);
+  manual->AniUpdate(0.25F);
+  EXPECT_FLOAT_EQ(manual->TrackTime(0), 0.25F);
+
+  // Game time scale 0 (a paused battle) freezes the engine-driven skeleton.
+  engine.GetTime().SetTimeScale(0.0F);
+  const float before = automatic->TrackTime(0);
+  for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+  EXPECT_FLOAT_EQ(automatic->TrackTime(0), before);
+}
+
+TEST_F(SkeletonFixture, HeroAttackEventFiresInsideAniUpdateAndFollowerTracksTheFlip) {
+  SkeletonAnimation* spine = MakeHero(true);
+  engine::Object* muzzle = engine.CreateObject("BaseAtkPos", spine->GetObject());
+  auto* follower = new BoneFollower();
+  follower->boneName = "attack_point";
+  muzzle->AddComponent(std::unique_ptr<engine::Component>(follower));
+  spine->GetObject()->SetPosition({2.0F, -3.0F, 0.0F});
+
+  std::vector<std::string> log;
+  spine->State().AddEventListener([&](TrackEntry&, const Event& e) {
+    // Events arrive before this frame's pose step; the attack reads the bone after AniUpdate.
+    log.push_back("event:" + e.Name());
+  });
+  spine->State().AddCompleteListener([&](TrackEntry& e) {
+    log.push_back("complete:" + e.Animation().name);
+    if (!e.loop) spine->SetAnimation(0, "idle", true);
+  });
+  spine->SetAnimation(0, "attack", false);
+  int frame = 0;
+  for (; frame < 60 && log.empty(); ++frame) spine->AniUpdate(kFrame);
+  ASSERT_EQ(log, std::vector<std::string>{"event:attack"});
+  EXPECT_NEAR(frame * kFrame, 0.4F, kFrame + 1e-4F);
+
+  const auto bone = spine->GetBoneWorldPosition("attack_point");
+  ASSERT_TRUE(bone.has_value());
+  EXPECT_NEAR(muzzle->Position().x, bone->x, 1e-5F);
+  EXPECT_NEAR(muzzle->Position().y, bone->y, 1e-5F);
+  const float dx = bone->x - 2.0F;
+
+  // Facing the other way: the pose refresh moves the marker in the same frame.
+  spine->SetFlipX(true);
+  spine->RefreshPose();
+  EXPECT_NEAR(muzzle->Position().x, 2.0F - dx, 1e-5F);
+  EXPECT_TRUE(spine->FlipX());
+
+  for (; frame < 60; ++frame) spine->AniUpdate(kFrame);
+  EXPECT_EQ(log.back(), "complete:attack");
+  EXPECT_EQ(spine->GetCurrent(0)->Animation().name, "idle");
+  EXPECT_FALSE(spine->GetBoneWorldPosition("no_such_bone").has_value());
+}
+
+TEST_F(SkeletonFixture, HooksRunInStageOrderAndATintForcedAfterTheLocalPoseStays) {
+  SkeletonAnimation* spine = MakeHero(true);
+  std::vector<int> order;
+  for (const auto stage : {SkeletonUpdateStage::UpdateComplete, SkeletonUpdateStage::BeforeApply,
+                           SkeletonUpdateStage::UpdateWorld, SkeletonUpdateStage::UpdateLocal}) {
+    spine->AddHook(stage, [&order, stage](SkeletonAnimation&) { order.push_back(static_cast<int>(stage)); });
+  }
+  const auto tint = spine->AddHook(SkeletonUpdateStage::UpdateLocal, [](SkeletonAnimation& s) {
+    s.SetColor({1.0F, 0.5F, 0.5F, 0.25F});
+  });
+  spine->AniUpdate(kFrame);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_FLOAT_EQ(spine->GetColor().a, 0.25F);
+  spine->RemoveHook(tint);
+  spine->SetAlpha(2.0F);  // limited to 1
+  spine->AniUpdate(kFrame);
+  EXPECT_FLOAT_EQ(spine->GetColor().a, 1.0F);
+}
+
+TEST_F(SkeletonFixture, ReleasePoseHeldThroughHooksNeverLeaksIntoTheAnimation) {
+  // The boss holds the strike's slot pose after the throw: restore before applying, apply after.
+  engine::Object* boss = engine.CreateObject("Boss");
+  auto* spine = boss->AddComponent<SkeletonAnimation>();
+  spine->manualUpdate = true;
+  spine->SetSkeletonData(library->GetSkeleton("boss_basic"));
+  ASSERT_TRUE(spine->IsValid());
+  const auto* strike = spine->GetSkeleton().Data().FindAnimation("attack");
+  ASSERT_NE(strike, nullptr);
+  ASSERT_EQ(strike->slots.size(), 1U);
+  engine::anim::Slot* held = spine->GetSkeleton().FindSlot("held");
+  engine::anim::Slot::Pose snapshot;
+  bool applied = false;
+  std::string seenByAnimation;
+  spine->AddHook(SkeletonUpdateStage::BeforeApply, [&](SkeletonAnimation&) {
+    if (applied) held->SetPose(snapshot);
+    applied = false;
+    seenByAnimation = held->attachment;
+  });
+  spine->AddHook(SkeletonUpdateStage::UpdateLocal, [&](SkeletonAnimation& s) {
+    snapshot = held->GetPose();
+    applied = true;
+    engine::anim::ApplySlotTimelines(s.GetSkeleton(), *strike, 0.1F, 1.0F, true);
+  });
+  spine->SetAnimation(0, "idle", true);
+  spine->AniUpdate(kFrame);
+  EXPECT_EQ(held->attachment, "dumpling");  // the held pose shows
+  spine->AniUpdate(kFrame);
+  EXPECT_EQ(seenByAnimation, "basket");  // the animation step saw the slot's own pose
+}
+
+TEST_F(SkeletonFixture, TemplatesBuildSkeletonsAndRenderersWithTheirFields) {
+  std::string error;
+  const auto tpl = templates.Parse("Test/Hero", R"({
+    "components": [
+      {"type": "SkeletonAnimation", "fields": {"skeletonName": "hero_basic", "initialSkin": "Costume_01",
+                                               "animationName": "idle", "manualUpdate": true}},
+      {"type": "SpriteRenderer", "fields": {"sprite": "shadow", "sortingLayerName": "LowEff", "color": "#00000080"}}
+    ],
+    "children": [{"name": "BaseAtkPos", "components": [{"type": "BoneFollower", "fields": {"boneName": "attack_point"}}]}]
+  })", error);
+  ASSERT_NE(tpl, nullptr) << error;
+  engine::Object* hero = templates.Instantiate(*tpl);
+  ASSERT_NE(hero, nullptr) << templates.LastError();
+  auto* spine = hero->GetComponent<SkeletonAnimation>();
+  ASSERT_TRUE(spine->IsValid());
+  EXPECT_EQ(spine->GetSkeleton().Skin().name, "Costume_01");
+  EXPECT_EQ(spine->GetCurrent(0)->Animation().name, "idle");
+  EXPECT_NE(hero->Find("BaseAtkPos")->GetComponent<BoneFollower>()->skeleton.Get(), nullptr);
+  engine.Step(kFrame);
+}
+
+TEST_F(SkeletonFixture, MissingSkeletonLeavesAnInertComponent) {
+  engine::Object* o = engine.CreateObject("Ghost");
+  auto* spine = new SkeletonAnimation();
+  spine->skeletonName = "no_such_skeleton";
+  o->AddComponent(std::unique_ptr<engine::Component>(spine));
+  EXPECT_FALSE(spine->IsValid());
+  spine->AniUpdate(1.0F);
+  EXPECT_EQ(spine->SetAnimation(0, "idle", true), nullptr);
+  EXPECT_FALSE(spine->HasAnimation("idle"));
+  EXPECT_FLOAT_EQ(spine->TrackTime(0), 0.0F);
+  engine.Step(kFrame);
+}

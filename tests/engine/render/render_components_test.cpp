@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system_component.h"
+#include "engine/render/sprite_renderer.h"
+
+using namespace engine::render;
+
+namespace {
+constexpr float kFrame = 1.0F / 60.0F;
+}  // namespace
+
+TEST(ParticleSystemComponent, ChildrenIncludingInactiveOnesAnswerTogether) {
+  engine::Engine engine;
+  engine::Object* eff = engine.CreateObject("Eff");
+  auto* root = eff->AddComponent<ParticleSystemComponent>();
+  engine::Object* a = engine.CreateObject("A", eff);
+  auto* childA = a->AddComponent<ParticleSystemComponent>();
+  engine::Object* b = engine.CreateObject("B", eff);
+  b->SetActive(false);
+  auto* childB = b->AddComponent<ParticleSystemComponent>();
+  root->system.main.duration = 1.0F;
+  childA->system.main.duration = 2.5F;
+  childB->system.main.duration = 4.0F;  // inactive, still counted
+  EXPECT_FLOAT_EQ(ParticleSystemComponent::LongestDuration(*eff), 4.0F);
+  EXPECT_EQ(ParticleSystemComponent::AllSystems(*eff).size(), 3U);
+
+  root->Stop(true, StopBehavior::StopEmittingAndClear);
+  EXPECT_FALSE(root->IsAlive(true));
+  root->Play(true);
+  EXPECT_TRUE(childB->system.IsPlaying());
+  root->system.Emit(5);
+  childA->system.Emit(3);
+  root->Clear(false);  // without children
+  EXPECT_EQ(root->system.ParticleCount(), 0);
+  EXPECT_EQ(childA->system.ParticleCount(), 3);
+  root->Clear(true);
+  EXPECT_EQ(childA->system.ParticleCount(), 0);
+
+  // Paused and stepped by hand: the engine's frames do not move it, Simulate does.
+  root->Pause(true);
+  childA->system.Emit(1);
+  const float life = childA->system.Particles()[0].remainingLifetime;
+  for (int i = 0; i < 10; ++i) engine.Step(kFrame);
+  EXPECT_FLOAT_EQ(childA->system.Particles()[0].remainingLifetime, life);
+  root->Simulate(0.5F, true);
+  EXPECT_NEAR(childA->system.Particles()[0].remainingLifetime, life - 0.5F, 1e-4F);
+}
+
+TEST(Renderers, MaterialCopiesAreOwnAndSwapsAreShared) {
+  engine::Engine engine;
+  auto shared = std::make_shared<Material>("Gauge", "Custom/Gauge");
+  shared->SetFloat("_Amount", 0.5F);
+  auto* first = engine.CreateObject("A")->AddComponent<SpriteRenderer>();
+  auto* second = engine.CreateObject("B")->AddComponent<SpriteRenderer>();
+  first->SetSharedMaterial(shared);
+  second->SetSharedMaterial(shared);
+  first->GetMaterial().SetFloat("_Amount", 0.9F);
+  first->GetMaterial().SetColor("_FillColor", {1.0F, 0.0F, 0.0F, 1.0F});
+  EXPECT_FLOAT_EQ(first->GetMaterial().GetFloat("_Amount"), 0.9F);
+  EXPECT_FLOAT_EQ(second->SharedMaterial()->GetFloat("_Amount"), 0.5F);  // untouched
+  EXPECT_FLOAT_EQ(shared->GetFloat("_Missing"), 0.0F);
+  EXPECT_EQ(shared->GetColor("_Missing"), Color::White());
+
+  auto stealth = std::make_shared<Material>("Stealth", "Custom/Stealth");
+  second->SetSharedMaterial(stealth);  // the stealth look, and back
+  EXPECT_EQ(second->SharedMaterial(), stealth);
+  second->SetSharedMaterial(shared);
+  EXPECT_EQ(second->SharedMaterial(), shared);
+  first->GetMaterial().SetTextureOffset("_MainTex", {0.25F, 0.0F});
+  EXPECT_FLOAT_EQ(first->GetMaterial().GetTextureOffset("_MainTex").x, 0.25F);
+  EXPECT_FLOAT_EQ(first->GetMaterial().GetTextureScale("_MainTex").x, 1.0F);
+}
+
+TEST(Renderers, SpriteBoundsFollowDrawModeFlipAndScale) {
+  engine::Engine engine;
+  engine::Object* o = engine.CreateObject("Enemy");
+  o->SetPosition({10.0F, 0.0F, 0.0F});
+  o->SetLocalScale({2.0F, 2.0F, 1.0F});
+  auto* sprite = o->AddComponent<SpriteRenderer>();
+  sprite->SetSprite("enemy_idle_0", {1.0F, 2.0F}, {0.5F, 0.0F});  // feet at the pivot
+  Rect b = sprite->Bounds();
+  EXPECT_NEAR(b.x, 9.0F, 1e-5F);
+  EXPECT_NEAR(b.y, 0.0F, 1e-5F);
+  EXPECT_NEAR(b.width, 2.0F, 1e-5F);
+  EXPECT_NEAR(b.height, 4.0F, 1e-5F);
+  sprite->drawMode = SpriteDrawMode::Sliced;
+  sprite->size = {3.0F, 1.0F};
+  sprite->flipY = true;  // the pivot mirrors: the sprite hangs below
+  b = sprite->Bounds();
+  EXPECT_NEAR(b.width, 6.0F, 1e-5F);
+  EXPECT_NEAR(b.y, -2.0F, 1e-5F);
+
+  EXPECT_EQ(SortingLayers::IdOf("Eff"), 6);
+  EXPECT_EQ(SortingLayers::IdOf("LowEff"), 4);
+  EXPECT_EQ(SortingLayers::IdOf("Nope"), -1);
+  EXPECT_EQ(SortingLayers::RankOf("Nope"), 0);
+  sprite->sortingLayerName = "Eff";
+  auto* group = o->AddComponent<SortingGroup>();
+  group->sortingLayerName = "LowEff";
+  group->sortingOrder = 7;
+  EXPECT_EQ(sprite->GetSortKey().layerRank, 4);  // the group decides
+  EXPECT_EQ(sprite->GetSortKey().order, 7);
+
+  Renderer::SetAllEnabled(*o, false);
+  EXPECT_FALSE(sprite->Enabled());
+}
+
+TEST(Renderers, LinePointsWidthAndGradient) {
+  engine::Engine engine;
+  engine::Object* o = engine.CreateObject("Laser");
+  o->SetPosition({1.0F, 1.0F, 0.0F});
+  auto* line = o->AddComponent<LineRenderer>();
+  line->SetPositionCount(30);
+  EXPECT_EQ(line->PositionCount(), 30);
+  line->SetPosition(29, {3.0F, 0.0F, 0.0F});
+  line->SetPosition(30, {9.0F, 9.0F, 0.0F});  // out of range: ignored
+  EXPECT_EQ(line->GetPosition(30), engine::Vec3{});
+  line->useWorldSpace = false;
+  EXPECT_FLOAT_EQ(line->GetWorldPosition(29).x, 4.0F);
+  line->SetWidth(1.0F, 0.0F);
+  line->widthMultiplier = 2.0F;
+  EXPECT_FLOAT_EQ(line->WidthAt(0.5F), 1.0F);
+  line->SetColors({1, 0, 0, 1}, {0, 0, 1, 0});
+  const Color mid = line->ColorAt(0.5F);
+  EXPECT_FLOAT_EQ(mid.r, 0.5F);
+  EXPECT_FLOAT_EQ(mid.a, 0.5F);
+  line->SetPositionCount(-3);
+  EXPECT_EQ(line->PositionCount(), 0);
+
+  Gradient g;
+  std::string error;
+  ASSERT_TRUE(Gradient::FromJson(nlohmann::json::parse(R"(["#FF0000", "#0000FF00"])"), g, error)) << error;
+  EXPECT_FLOAT_EQ(g.Evaluate(1.0F).b, 1.0F);
+  EXPECT_FALSE(Gradient::FromJson(nlohmann::json::parse(R"(["red"])"), g, error));
+  WidthCurve c;
+  ASSERT_TRUE(WidthCurve::FromJson(nlohmann::json::parse("[[0, 2], [1, 4]]"), c, error));
+  EXPECT_FLOAT_EQ(c.Evaluate(0.25F), 2.5F);
+  EXPECT_FALSE(WidthCurve::FromJson(nlohmann::json::parse("[[0]]"), c, error));
+}
+
+TEST(Renderers, TrailAgesOutFreezesWhenPausedAndStopsWhenNotEmitting) {
+  engine::Engine engine;
+  engine::Object* o = engine.CreateObject("Shot");
+  auto* trail = o->AddComponent<TrailRenderer>();
+  trail->time = 0.5F;
+  trail->minVertexDistance = 0.1F;
+  for (int i = 0; i < 30; ++i) {
+    o->SetPosition({0.2F * static_cast<float>(i), 0.0F, 0.0F});
+    engine.Step(kFrame);
+  }
+  // Points newer than 0.5 s remain: about 30 frames' worth minus the aged ones.
+  EXPECT_NEAR(trail->PositionCount(), 31, 2);
+  EXPECT_LE(trail->Points().front().age, 0.5F);
+  engine.GetTime().SetTimeScale(0.0F);
+  const int held = trail->PositionCount();
+  for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+  EXPECT_EQ(trail->PositionCount(), held);
+  engine.GetTime().SetTimeScale(1.0F);
+  trail->emitting = false;
+  for (int i = 0; i < 60; ++i) engine.Step(kFrame);
+  EXPECT_EQ(trail->PositionCount(), 0);
+  trail->emitting = true;
+  engine.Step(kFrame);
+  trail->Clear();
+  EXPECT_EQ(trail->PositionCount(), 0);
+}
+
+TEST(Renderers, RunTimeMeshValidity) {
+  engine::Engine engine;
+  auto* r = engine.CreateObject("Disc")->AddComponent<MeshRenderer>();
+  Mesh& m = *r->mesh;
+  m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  m.triangles = {0, 1, 2};
+  EXPECT_TRUE(m.IsValid());
+  m.colors = {Color::White()};
+  EXPECT_FALSE(m.IsValid());  // colours must match the vertices
+  m.colors.assign(3, Color::White());
+  m.triangles = {0, 1, 3};
+  EXPECT_FALSE(m.IsValid());
+  m.triangles = {0, 1};
+  EXPECT_FALSE(m.IsValid());
+  EXPECT_FLOAT_EQ(r->Bounds().width, 1.0F);
+  m.Clear();
+  EXPECT_TRUE(m.IsValid());
+}
+
+TEST(CameraComponent, MainCameraFollowsItsObjectAndMayBeMissing) {
+  engine::Engine engine;
+  EXPECT_EQ(CameraComponent::FindMain(engine), nullptr);
+  engine::Object* o = engine.CreateObject("Main Camera");
+  auto* cam = o->AddComponent<CameraComponent>();
+  EXPECT_EQ(CameraComponent::FindMain(engine), cam);
+  o->SetPosition({3.0F, 4.0F, -10.0F});
+  EXPECT_FLOAT_EQ(cam->Get().position.x, 3.0F);
+  const auto world = cam->Get().ScreenToWorldPoint({360.0F, 640.0F, 10.0F});
+  EXPECT_NEAR(world.x, 3.0F, 1e-4F);
+  EXPECT_NEAR(world.y, 4.0F, 1e-4F);
+  o->SetActive(false);
+  EXPECT_EQ(CameraComponent::FindMain(engine), nullptr);
+}
