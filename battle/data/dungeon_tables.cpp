@@ -1,0 +1,108 @@
+#include "battle/data/dungeon_tables.h"
+
+#include <cstdio>
+
+#include "battle/data/cell_readers.h"
+#include "engine/core/log.h"
+
+namespace detail {
+namespace {
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+}  // namespace
+
+std::optional<int64_t> ParseUtcDateTime(std::string_view text) {
+  std::string t(text);
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0, used = 0;
+  if (std::sscanf(t.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) != 6) return std::nullopt;
+  std::string rest = t.substr(static_cast<size_t>(used));
+  if (!rest.empty()) {
+    int frac = 0;
+    if (rest.size() != 4 || rest[0] != '.' || std::sscanf(rest.c_str() + 1, "%3d", &frac) != 1) return std::nullopt;
+    ms = frac;
+  }
+  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+  return ((days * 24 + h) * 60 + mi) * 60000LL + s * 1000LL + ms;
+}
+}  // namespace detail
+
+TDungeonInfoData::TDungeonInfoData(CSV_Result& csv) {
+  Idx = csv.Get_Int32();
+  Content = csv.Get_Enum<EContentType>();
+  DailyCnt = csv.Get_Int32();
+  std::string date = csv.Get_String();
+  if (!date.empty()) {
+    auto parsed = detail::ParseUtcDateTime(date);
+    if (!parsed) throw TableLineError("open date \"" + date + "\" is not yyyy-MM-dd HH:mm:ss");
+    BaseDate = *parsed;
+  }
+  ThemeCnt = csv.Get_Int32();
+  LevelCnt = csv.Get_Int32();
+  StageBase = csv.Get_Int32();
+  StartCardAdd = csv.Get_Int32();
+  PassCycleDay = csv.Get_Int32();
+  BuffSlotCnt = csv.Get_Int32();
+  PromoteCnt = ReadIntList(csv);
+  SettleWeekday = csv.Get_Int32();
+  GroupSize = csv.Get_Int32();
+  OpenLV = csv.Get_Int32();
+}
+
+void TDungeonInfoTable::DataInit() {
+  DIC_Content.clear();
+  m_Store.clear();
+}
+
+void TDungeonInfoTable::ParsLine(CSV_Result& csv, int) {
+  auto rec = std::make_unique<TDungeonInfoData>(csv);
+  if (DIC_Content.count(rec->Content)) return;
+  DIC_Content[rec->Content] = rec.get();
+  m_Store.push_back(std::move(rec));
+}
+
+TDungeonRewardData::TDungeonRewardData(CSV_Result& csv) {
+  Idx = csv.Get_Int32();
+  for (auto& list : Rewards) list = ReadRewardList(csv);
+}
+
+void TDungeonRewardTable::DataInit() {
+  DIC_Idx.clear();
+  m_Store.clear();
+}
+
+void TDungeonRewardTable::ParsLine(CSV_Result& csv, int) {
+  auto rec = std::make_unique<TDungeonRewardData>(csv);
+  if (DIC_Idx.count(rec->Idx)) return;
+  DIC_Idx[rec->Idx] = rec.get();
+  m_Store.push_back(std::move(rec));
+}
+
+TDungeonTierRewardData::TDungeonTierRewardData(CSV_Result& csv) {
+  Idx = csv.Get_Int32();
+  Tier = csv.Get_Int32();
+  Grade = csv.Get_Int32();
+  RankStart = csv.Get_Int32();
+  MinScore = csv.Get_Int32();
+  Reward = ReadRewardList(csv);
+  IconIdx = csv.Get_Int32();
+}
+
+void TDungeonTierRewardTable::DataInit() {
+  DIC_Tier.clear();
+  m_Store.clear();
+}
+
+void TDungeonTierRewardTable::ParsLine(CSV_Result& csv, int) {
+  auto rec = std::make_unique<TDungeonTierRewardData>(csv);
+  auto& byGrade = DIC_Tier[rec->Tier];
+  if (byGrade.count(rec->Grade)) return;
+  byGrade[rec->Grade] = rec.get();
+  m_Store.push_back(std::move(rec));
+}
