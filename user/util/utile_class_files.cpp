@@ -431,24 +431,25 @@ std::optional<Utile_Class_Files::Bytes> Utile_Class_Files::Decompress(ByteView b
 // --- Running-key cipher ---------------------------------------------------------------------
 
 void Utile_Class_Files::EncodeRange(std::uint8_t* data, std::size_t size) const {
-  std::uint16_t key = m_settings->desKey;
-  const std::uint16_t c1 = m_settings->desC1;
-  const std::uint16_t c2 = m_settings->desC2;
+  // Unsigned 32-bit arithmetic: the register math must wrap, never overflow a signed int.
+  std::uint32_t key = m_settings->desKey;
+  const std::uint32_t c1 = m_settings->desC1;
+  const std::uint32_t c2 = m_settings->desC2;
   for (std::size_t i = 0; i < size; ++i) {
     const auto out = static_cast<std::uint8_t>(data[i] ^ (key >> 8));
     data[i] = out;
-    key = static_cast<std::uint16_t>((key + out) * c1 + c2);
+    key = ((key + out) * c1 + c2) & 0xFFFFu;
   }
 }
 
 void Utile_Class_Files::DecodeRange(std::uint8_t* data, std::size_t size) const {
-  std::uint16_t key = m_settings->desKey;
-  const std::uint16_t c1 = m_settings->desC1;
-  const std::uint16_t c2 = m_settings->desC2;
+  std::uint32_t key = m_settings->desKey;
+  const std::uint32_t c1 = m_settings->desC1;
+  const std::uint32_t c2 = m_settings->desC2;
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t in = data[i];
     data[i] = static_cast<std::uint8_t>(in ^ (key >> 8));
-    key = static_cast<std::uint16_t>((key + in) * c1 + c2);
+    key = ((key + in) * c1 + c2) & 0xFFFFu;
   }
 }
 
