@@ -1,18 +1,115 @@
 // bunker: the game. Headless runs step the same game loop without drawing.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "core/version.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/assets.h"
+#include "engine/data/templates.h"
+
+namespace {
+
+// Set by SIGINT / SIGTERM so that an endless run stops at the end of its frame.
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void OnStopSignal(int) { g_stopRequested = 1; }
+
+// The boot scene's clock: reports the frame count now and then, so a headless run shows life.
+class BootClock : public engine::Component {
+  BUNKER_COMPONENT(BootClock)
+public:
+  int reportEvery = 60;
+  static void DescribeFields(auto& f) { f.Field("reportEvery", &BootClock::reportEvery); }
+
+protected:
+  void Start() override { engine::Log::Info("[App] boot scene running ({} objects)", GetEngine().ObjectCount()); }
+  void Update() override {
+    const long long frame = GetTime().FrameCount();
+    if (reportEvery > 0 && frame % reportEvery == 0) {
+      engine::Log::Debug("[App] frame {} at {:.2f} s", frame, GetTime().GameTime());
+    }
+  }
+};
+
+struct Options {
+  bool headless = false;
+  long long frames = 0;
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string dataDir = "data";
+  std::string scene = "App/Boot";
+  bool verbose = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"bunker: defend the bunker"};
-  bool headless = false;
-  int frames = 0;
-  app.add_flag("--headless", headless, "Run without a window");
-  app.add_option("--frames", frames, "Stop after this many frames (0: run until quit)");
+  Options options;
+  app.add_flag("--headless", options.headless, "Run without a window");
+  app.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
+  auto* seedOption = app.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)");
+  app.add_option("--data", options.dataDir, "Data folder (downloads, saves)");
+  app.add_option("--scene", options.scene, "Template of the first scene");
+  app.add_flag("--verbose", options.verbose, "Log debug lines");
   CLI11_PARSE(app, argc, argv);
+  options.seedGiven = seedOption->count() > 0;
 
-  engine::Log::SetLevel(engine::LogLevel::Info);
-  engine::Log::Info("bunker {} ({} frames, headless: {})", GetVersionName(), frames, headless);
+  engine::Log::SetLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+  if (!options.headless) {
+    // The window front end is a separate backend; until it is wired in, the loop runs headless.
+    engine::Log::Info("[App] no window front end in this build: running headless");
+    options.headless = true;
+  }
+
+  engine::EngineConfig config;
+  config.seed = options.seedGiven
+                    ? options.seed
+                    : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  engine::Engine engine(config);
+  engine::Log::Info("bunker {} (frames: {}, seed: {}, headless: {})", GetVersionName(), options.frames, config.seed,
+                    options.headless);
+
+  engine::Assets assets(engine::AssetsConfig{options.dataDir, BUNKER_RESOURCE_DIR});
+  engine::Templates templates(engine, assets);
+  templates.Register<BootClock>();
+  engine.AddInputHook([&assets] { assets.Step(); });
+
+  bool sceneBuilt = false;
+  const std::string scenePath = options.scene;
+  engine.Scenes().Register("Boot", [&templates, &sceneBuilt, scenePath](engine::Engine&, engine::Scene&) {
+    sceneBuilt = templates.Load(scenePath) != nullptr;
+  });
+  engine.Scenes().LoadScene("Boot");
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  constexpr float kStep = 1.0f / 60.0f;
+  const bool paced = options.frames == 0;  // an endless run keeps real time; a counted run goes flat out
+  auto next = std::chrono::steady_clock::now();
+  for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    engine.Step(kStep);
+    if (frame == 0 && !sceneBuilt) {
+      engine::Log::Error("[App] the first scene '{}' could not be built: {}", scenePath, templates.LastError());
+      return 1;
+    }
+    if (engine.IsQuitRequested() || g_stopRequested != 0) break;
+    if (paced) {
+      next += std::chrono::microseconds(1000000 / 60);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  engine::Log::Info("[App] stopped after {} frames, {} objects live", engine.GetTime().FrameCount(), engine.ObjectCount());
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "engine/core/curve.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -89,6 +91,110 @@ float Curve::Evaluate(float t) const {
   const float h01 = -2.0f * s3 + 3.0f * s2;
   const float h11 = s3 - s2;
   return h00 * a.value + h10 * span * a.outTangent + h01 * b.value + h11 * span * b.inTangent;
+}
+
+namespace {
+bool ReadNumber(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (std::isnan(v)) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+bool ReadKey(const nlohmann::json& j, Keyframe& key, std::string& error) {
+  if (j.is_array()) {
+    if (j.size() != 2 && j.size() != 4) {
+      error = "a curve key needs [time, value] or [time, value, in, out]";
+      return false;
+    }
+    float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (!ReadNumber(j[i], values[i])) {
+        error = "curve key entries must be numbers";
+        return false;
+      }
+    }
+    key = {values[0], values[1], values[2], values[3]};
+    return true;
+  }
+  if (j.is_object()) {
+    key = {};
+    const char* names[4] = {"time", "value", "in", "out"};
+    float* slots[4] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+    for (int i = 0; i < 4; ++i) {
+      auto it = j.find(names[i]);
+      if (it == j.end()) {
+        if (i < 2) {
+          error = std::string("a curve key lacks \"") + names[i] + "\"";
+          return false;
+        }
+        continue;
+      }
+      if (!ReadNumber(*it, *slots[i])) {
+        error = std::string("curve key \"") + names[i] + "\" must be a number";
+        return false;
+      }
+    }
+    return true;
+  }
+  error = "a curve key must be a list or an object";
+  return false;
+}
+
+bool ReadWrap(const nlohmann::json& j, const char* name, CurveWrap& out, std::string& error) {
+  auto it = j.find(name);
+  if (it == j.end()) return true;
+  if (!it->is_string() || !ParseCurveWrap(it->get<std::string>(), out)) {
+    error = std::string("curve \"") + name + "\" must be Clamp, Loop or PingPong";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool Curve::FromJson(const nlohmann::json& j, Curve& out, std::string& error) {
+  const nlohmann::json* keys = nullptr;
+  if (j.is_array()) {
+    keys = &j;
+  } else if (j.is_object()) {
+    auto it = j.find("keys");
+    if (it == j.end() || !it->is_array()) {
+      error = "a curve needs a \"keys\" list";
+      return false;
+    }
+    keys = &*it;
+  } else {
+    error = "a curve must be an object or a list of keys";
+    return false;
+  }
+  std::vector<Keyframe> read;
+  read.reserve(keys->size());
+  for (const auto& k : *keys) {
+    Keyframe key;
+    if (!ReadKey(k, key, error)) return false;
+    read.push_back(key);
+  }
+  Curve curve(std::move(read));
+  if (j.is_object()) {
+    CurveWrap wrap = CurveWrap::Clamp;
+    bool hasWrap = j.contains("wrap");
+    if (!ReadWrap(j, "wrap", wrap, error)) return false;
+    if (hasWrap) curve.SetWrap(wrap);
+    CurveWrap pre = curve.preWrap_;
+    CurveWrap post = curve.postWrap_;
+    if (!ReadWrap(j, "preWrap", pre, error) || !ReadWrap(j, "postWrap", post, error)) return false;
+    curve.preWrap_ = pre;
+    curve.postWrap_ = post;
+  }
+  out = std::move(curve);
+  return true;
+}
+
+nlohmann::json Curve::ToJson() const {
+  nlohmann::json keys = nlohmann::json::array();
+  for (const Keyframe& k : keys_) keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
+  return {{"keys", keys}, {"preWrap", std::string(CurveWrapName(preWrap_))}, {"postWrap", std::string(CurveWrapName(postWrap_))}};
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 // Keyframed animation curves with tangents (cubic Hermite between keys), as effects and
 // templates use them for sizes, speeds and fades over time.
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +60,13 @@ public:
   void SetPostWrap(CurveWrap wrap) { postWrap_ = wrap; }
   /// Sets both wraps.
   void SetWrap(CurveWrap wrap) { preWrap_ = postWrap_ = wrap; }
+
+  /// Reads a curve from template JSON: {"keys": [[t, v], [t, v, in, out], {"time": t, "value": v,
+  /// "in": a, "out": b}], "wrap" | "preWrap" | "postWrap": "Clamp" | "Loop" | "PingPong"}; a bare
+  /// list is taken as the keys. Keys without tangents are flat. False with `error` on bad input.
+  static bool FromJson(const nlohmann::json& j, Curve& out, std::string& error);
+  /// The curve as template JSON (keys as [t, v, in, out]).
+  nlohmann::json ToJson() const;
 
 private:
   float WrapTime(float t) const;

@@ -10,7 +10,9 @@
 //   StartRoutine(Open());
 //
 // NOTE: never write coroutine lambdas with captures, and take parameters by value: the frame
-// outlives the caller. Keep temporaries in named locals before co_await.
+// outlives the caller. GCC 12 destroys a co_await operand twice: every awaitable here is
+// trivially destructible (or empty once awaited, like Routine), so inline co_await is safe for
+// them; keep any other temporary in a named local before co_await.
 // Routines are lazy; the scheduler owns every frame and resumes them from its own loop (a nested
 // routine is pushed on a per-routine stack, never resumed by symmetric transfer), so deep chains
 // cannot overflow the machine stack.
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -157,24 +160,45 @@ struct WaitRealSeconds {
   }
 };
 /// Resumes in the first later frame in which the condition holds (checked once per frame).
+///   co_await engine::WaitUntil{[this] { return loaded_; }};
+/// NOTE: the condition may capture only pointers and plain values (GCC 12 destroys a co_await
+/// operand twice, which is harmless only for trivially destructible ones); keep anything else
+/// in a named local of the routine and capture a pointer to it.
+template <typename F>
 struct WaitUntil {
-  std::function<bool()> condition;
+  static_assert(std::is_trivially_destructible_v<F>, "WaitUntil: capture only pointers and plain values");
+  F condition;
   detail::WaitAwaiter operator co_await() const {
-    return detail::WaitAwaiter::Of(detail::WaitKind::Until, 0.0, condition);
+    return detail::WaitAwaiter::Of(detail::WaitKind::Until, 0.0, std::function<bool()>(condition));
   }
 };
-/// Resumes in the first later frame in which the condition no longer holds.
+template <typename F>
+WaitUntil(F) -> WaitUntil<F>;
+
+/// Resumes in the first later frame in which the condition no longer holds. Same capture rule
+/// as WaitUntil.
+template <typename F>
 struct WaitWhile {
-  std::function<bool()> condition;
+  static_assert(std::is_trivially_destructible_v<F>, "WaitWhile: capture only pointers and plain values");
+  F condition;
   detail::WaitAwaiter operator co_await() const {
-    return detail::WaitAwaiter::Of(detail::WaitKind::While, 0.0, condition);
+    return detail::WaitAwaiter::Of(detail::WaitKind::While, 0.0, std::function<bool()>(condition));
   }
 };
-/// Resumes in the first later frame in which the operation is done (polled each frame).
+template <typename F>
+WaitWhile(F) -> WaitWhile<F>;
+
+/// Resumes in the first later frame in which the operation is done (polled each frame). The
+/// routine keeps the operation alive (a parameter or local holding its shared_ptr):
+///   auto op = scenes.LoadSceneAsync("Stage");
+///   co_await engine::WaitAsync{op};
 struct WaitAsync {
-  std::shared_ptr<const AsyncOperation> operation;
+  const AsyncOperation* operation = nullptr;
+  WaitAsync(const AsyncOperation* op) : operation(op) {}  // NOLINT: implicit on purpose
+  template <typename T>
+  WaitAsync(const std::shared_ptr<T>& op) : operation(op.get()) {}  // NOLINT
   detail::WaitAwaiter operator co_await() const {
-    std::shared_ptr<const AsyncOperation> op = operation;
+    const AsyncOperation* op = operation;
     return detail::WaitAwaiter::Of(detail::WaitKind::Until, 0.0, [op]() { return op == nullptr || op->IsDone(); });
   }
 };
@@ -186,6 +210,12 @@ struct WaitRoutine {
     return detail::WaitAwaiter::Of(detail::WaitKind::Routine, static_cast<double>(id));
   }
 };
+
+static_assert(std::is_trivially_destructible_v<NextFrame> && std::is_trivially_destructible_v<WaitFrames> &&
+              std::is_trivially_destructible_v<EndOfFrame> && std::is_trivially_destructible_v<WaitSeconds> &&
+              std::is_trivially_destructible_v<WaitRealSeconds> && std::is_trivially_destructible_v<WaitAsync> &&
+              std::is_trivially_destructible_v<WaitRoutine>,
+              "co_await operands must survive GCC 12's double destruction");
 
 /// Runs every routine of the engine. Routines belong to an owner (a component or a RoutineOwner);
 /// stopping one destroys its frames at once, so the rest of its body never runs.

@@ -1,6 +1,8 @@
 // Keyframed curves: Hermite segments, steps and wrap modes.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 
 #include "engine/core/curve.h"
@@ -46,6 +48,33 @@ TEST(Curve, WrapsClampLoopAndPingPong) {
   engine::CurveWrap w{};
   EXPECT_TRUE(engine::ParseCurveWrap("pingpong", w));
   EXPECT_EQ(w, engine::CurveWrap::PingPong);
+}
+
+TEST(Curve, ReadsAndWritesTemplateJson) {
+  engine::Curve c;
+  std::string error;
+  ASSERT_TRUE(engine::Curve::FromJson(nlohmann::json::parse(R"({"keys": [[1, 2], {"time": 0, "value": 0, "out": 4}],
+                                                                   "wrap": "Loop", "postWrap": "pingpong"})"),
+                                      c, error))
+      << error;
+  ASSERT_EQ(c.KeyCount(), 2u);
+  EXPECT_EQ(c.Keys()[0].outTangent, 4.0f);
+  EXPECT_EQ(c.PreWrap(), engine::CurveWrap::Loop);
+  EXPECT_EQ(c.PostWrap(), engine::CurveWrap::PingPong);
+  engine::Curve back;
+  ASSERT_TRUE(engine::Curve::FromJson(c.ToJson(), back, error));
+  EXPECT_EQ(back.Evaluate(0.3f), c.Evaluate(0.3f));
+  EXPECT_EQ(back.PostWrap(), engine::CurveWrap::PingPong);
+  ASSERT_TRUE(engine::Curve::FromJson(nlohmann::json::parse("[[0, 1], [2, 3]]"), back, error));
+  EXPECT_EQ(back.Evaluate(2.0f), 3.0f);
+
+  const char* broken[] = {R"({"keys": [[1]]})", R"({"keys": [["a", 1]]})", R"({"keys": [{"time": 1}]})",
+                          R"({"keys": [], "wrap": "Sideways"})", R"({"nokeys": 1})", "5"};
+  for (const char* text : broken) {
+    error.clear();
+    EXPECT_FALSE(engine::Curve::FromJson(nlohmann::json::parse(text), c, error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ public:
     co_await std::move(child);
     Mark("parent done");
   }
+  engine::Routine ParentInline() {
+    co_await Child(2);  // the temporary form: safe, the Routine is empty once awaited
+    Mark("inline done");
+  }
   engine::Routine Thrower() {
     co_await engine::NextFrame{};
     throw std::runtime_error("boom");
@@ -178,6 +182,12 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheCaller) {
   StepFrames(1);
   EXPECT_EQ(host->log, (Log{"parent@1", "child1@1", "child1 done@2", "parent done@2"}));
   EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, NestedRoutineAwaitedAsATemporary) {
+  host->StartRoutine(host->ParentInline());
+  StepFrames(1);
+  EXPECT_EQ(host->log, (Log{"child2@1", "child2 done@2", "inline done@2"}));
 }
 
 TEST_F(RoutineTest, ExceptionOfANestedRoutineReachesTheCaller) {
