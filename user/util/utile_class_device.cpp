@@ -127,6 +127,7 @@ bool Utile_Class_Device::IsCountryCode(std::string_view code) {
 bool Utile_Class_Device::SetContryCode(std::string_view code) {
   if (!IsCountryCode(code)) return false;
   Nation = std::string(code);
+  m_NationIsFallback = false;
   return true;
 }
 
@@ -204,8 +205,10 @@ bool Utile_Class_Device::ApplyIpapiAnswer(std::string_view json) {
 }
 
 void Utile_Class_Device::FinishCountryLookup() {
-  if (Nation.empty()) {
-    SetContryCode(Get_CountryCode());  // a fallback: not stored, so the next start looks again
+  if (Nation.empty() || m_NationIsFallback) {
+    // A fallback: not stored, so the next start looks again.
+    SetContryCode(Get_CountryCode());
+    m_NationIsFallback = true;
   } else {
     SaveContryCode();
   }

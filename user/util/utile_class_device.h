@@ -125,8 +125,8 @@ public:
   /// Reads the HTTP country service's JSON answer: with status "success" its countryCode goes
   /// to SetContryCode. False when the answer cannot be read.
   bool ApplyIpapiAnswer(std::string_view json);
-  /// Ends a country lookup: still unknown → the device language's country, not stored (so it
-  /// is looked up again next start); found → stored.
+  /// Ends a country lookup: still unknown (or only the fallback of an earlier look-up) → the
+  /// device language's country, not stored (so it is looked up again next start); found → stored.
   void FinishCountryLookup();
   /// The values of every "key=value" line of a trace body with that key, in order (lines
   /// trimmed; "=" neither first nor last).
@@ -173,6 +173,7 @@ private:
   std::string m_ReviewerUuid;
   LanguageCode Language = LanguageCode::EN;
   std::string Nation;
+  bool m_NationIsFallback = false;  // Nation is the device language's country, not a found one
   std::string UserAgent;
   version_data version;
 };
