@@ -202,6 +202,14 @@ bool TweenManager::HasTweens(Object* object) const {
                      [object](const auto& t) { return !t->dead_ && t->hasTarget_ && t->target_.Get() == object; });
 }
 
+const Tween* TweenManager::FirstTween(Object* object) const {
+  if (object == nullptr) return nullptr;
+  for (const auto& t : tweens_) {
+    if (!t->dead_ && t->hasTarget_ && t->target_.Get() == object) return t.get();
+  }
+  return nullptr;
+}
+
 bool TweenManager::IsRunning(TweenId id) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& t) { return t->id_ == id && !t->dead_; });
 }

@@ -133,6 +133,8 @@ public:
   bool IsRunning(std::string_view name, Object* object = nullptr) const;
   /// True when `object` has a running tween.
   bool HasTweens(Object* object) const;
+  /// The oldest running tween of `object`, or nullptr.
+  const Tween* FirstTween(Object* object) const;
   /// True while the tween runs.
   bool IsRunning(TweenId id) const;
   /// Number of running tweens.

@@ -195,6 +195,10 @@ TEST_F(TweenTest, StopsAllTweensOfAnObjectAndByName) {
   EXPECT_EQ(other->LocalScale(), (engine::Vec3{2.0f, 2.0f, 1.0f}));
 
   tweens.Value(other, 1.05f, 0.95f, 1.0f).SetName("SelectScale").SetUnscaledTime();
+  tweens.Value(other, 0.0f, 1.0f, 1.0f).SetName("Fade");
+  ASSERT_NE(tweens.FirstTween(other), nullptr);
+  EXPECT_EQ(tweens.FirstTween(other)->Name(), "SelectScale");
+  EXPECT_EQ(tweens.FirstTween(card), nullptr);
   EXPECT_TRUE(tweens.IsRunning("SelectScale"));
   EXPECT_TRUE(tweens.IsRunning("SelectScale", other));
   EXPECT_FALSE(tweens.IsRunning("SelectScale", card));
