@@ -10,7 +10,8 @@ target_sources(user_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_math_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_engine_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_lookup_test.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_lookup_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_assets_test.cpp)
 # The look-up test runs a loopback HTTP server (cpp-httplib needs its feature macros).
 target_link_libraries(user_tests PRIVATE PkgConfig::HTTPLIB)
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_lookup_test.cpp PROPERTIES
