@@ -84,7 +84,7 @@ template <typename T>
 concept Vec2Like = requires(T v) {
   { v.x } -> std::convertible_to<float>;
   { v.y } -> std::convertible_to<float>;
-} && !requires(T v) { v.z; } && !std::is_arithmetic_v<T>;
+} && !requires(T v) { v.z; } && !requires(T v) { v.width; } && !std::is_arithmetic_v<T>;
 template <typename T>
 concept Vec3Like = requires(T v) {
   { v.x } -> std::convertible_to<float>;
@@ -535,7 +535,7 @@ struct FieldCodec<Event<Args...>> {
             [target, call, pass_value, constant](Args... args) {
               Component* c = target.Get();
               if (c == nullptr || c->IsDestroying()) return;
-              if constexpr (sizeof...(Args) == 1) {
+              if constexpr (EventArgKind<Args...>() != MethodArgKind::None) {
                 if (pass_value) {
                   (call(*c, detail::EventValue(args)), ...);
                   return;

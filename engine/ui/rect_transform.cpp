@@ -1,0 +1,119 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/object.h"
+
+namespace engine::ui {
+
+RectTransform* GetRectTransform(Object* object) {
+  return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+  Object* o = GetObject();
+  return o != nullptr && o->Parent() != nullptr ? o->Parent()->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+  const RectTransform* parent = ParentRectTransform();
+  return parent != nullptr ? parent->GetRect() : Rect{};
+}
+
+Vec2 RectTransform::Size() const {
+  const Rect parent = ParentRect();
+  return {parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+          parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+Rect RectTransform::GetRect() const {
+  const Vec2 size = Size();
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+  anchorMin = min;
+  anchorMax = max;
+  Apply();
+}
+
+void RectTransform::SetPivot(Vec2 value) {
+  pivot = value;
+  Apply();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 value) {
+  anchoredPosition = value;
+  Apply();
+}
+
+void RectTransform::SetSizeDelta(Vec2 value) {
+  sizeDelta = value;
+  Apply();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+  const Rect parent = ParentRect();
+  if (axis == 0) sizeDelta.x = size - parent.width * (anchorMax.x - anchorMin.x);
+  else sizeDelta.y = size - parent.height * (anchorMax.y - anchorMin.y);
+  Apply();
+}
+
+void RectTransform::Stretch() {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  anchoredPosition = {0, 0};
+  sizeDelta = {0, 0};
+  Apply();
+}
+
+void RectTransform::Apply() {
+  Object* o = GetObject();
+  if (o == nullptr) return;
+  const Rect parent = ParentRect();
+  // The anchors' reference point: the pivot's share of the span between the two anchors.
+  const float rx = parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
+  const float ry = parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
+  const Vec3 old = o->LocalPosition();
+  if (hasApplied_ && old.XY() != applied_) anchoredPosition += old.XY() - applied_;
+  applied_ = {rx + anchoredPosition.x, ry + anchoredPosition.y};
+  hasApplied_ = true;
+  o->SetLocalPosition({applied_.x, applied_.y, old.z});
+  for (Object* child : o->Children()) ApplyRectTree(child);
+}
+
+void ApplyRectTree(Object* object) {
+  if (object == nullptr) return;
+  if (RectTransform* rt = object->GetComponent<RectTransform>()) {
+    rt->Apply();  // applies the children too
+    return;
+  }
+  for (Object* child : object->Children()) ApplyRectTree(child);
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+  const Rect r = GetRect();
+  const Object* o = GetObject();
+  const Vec3 local[4] = {{r.XMin(), r.YMin(), 0}, {r.XMin(), r.YMax(), 0}, {r.XMax(), r.YMax(), 0}, {r.XMax(), r.YMin(), 0}};
+  for (int i = 0; i < 4; ++i) out[i] = o != nullptr ? o->TransformPoint(local[i]) : local[i];
+}
+
+Vec3 RectTransform::WorldCenter() const {
+  const Vec2 c = GetRect().Center();
+  const Object* o = GetObject();
+  return o != nullptr ? o->TransformPoint({c.x, c.y, 0}) : Vec3{c.x, c.y, 0};
+}
+
+Vec2 RectTransform::WorldToLocal(Vec2 world) const {
+  const Object* o = GetObject();
+  return o != nullptr ? o->InverseTransformPoint({world.x, world.y, 0}).XY() : world;
+}
+
+bool RectTransform::ContainsWorldPoint(Vec2 world) const { return GetRect().Contains(WorldToLocal(world)); }
+
+Vec2 ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen) { return rect.WorldToLocal(screen); }
+
+bool IsScreenPointStrictlyInside(const RectTransform& rect, Vec2 screen) {
+  const Vec2 n = rect.GetRect().Normalized(rect.WorldToLocal(screen));
+  return n.x > 0.0f && n.x < 1.0f && n.y > 0.0f && n.y < 1.0f;
+}
+
+}  // namespace engine::ui
