@@ -8,8 +8,23 @@
 
 namespace engine::anim {
 
+bool InlineAnimatorController::FromJson(const nlohmann::json& j, InlineAnimatorController& out, std::string& error) {
+  if (j.is_null()) {
+    out.controller = nullptr;
+    return true;
+  }
+  auto loaded = AnimatorController::Parse(j.dump(), "inline controller");
+  if (!loaded.Ok()) {
+    error = loaded.error;
+    return false;
+  }
+  out.controller = std::move(loaded.controller);
+  return true;
+}
+
 void AnimatorComponent::Awake() {
   animator.speed = speed_;
+  if (!animator.Controller() && inline_.controller) animator.SetController(inline_.controller);
   if (animator.Controller() || controllerName.empty()) return;
   AnimationLibrary* library = AnimationLibrary::Find(GetEngine());
   if (library == nullptr) {

@@ -1,5 +1,7 @@
 #pragma once
 // The animator and the flip-book animator as scene components.
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,18 @@
 
 namespace engine::anim {
 
+/// A controller written inside a template (the "controller" field of an AnimatorComponent).
+struct InlineAnimatorController {
+  std::shared_ptr<const AnimatorController> controller;
+  /// Reads the controller JSON; the error names the fault.
+  static bool FromJson(const nlohmann::json& j, InlineAnimatorController& out, std::string& error);
+  /// Null: the template form does not round-trip a parsed controller.
+  [[nodiscard]] nlohmann::json ToJson() const { return nullptr; }
+};
+
 /// An Animator on an object, stepped every frame (game time, or real time for screens that run
 /// while the battle is paused). The controller comes from the animation library by name, or is
-/// set by code.
+/// set by code, or written inline in the template.
 class AnimatorComponent : public Component {
   BUNKER_COMPONENT(AnimatorComponent)
  public:
@@ -36,6 +47,7 @@ class AnimatorComponent : public Component {
     f.Field("controllerName", &AnimatorComponent::controllerName);
     f.Field("useUnscaledTime", &AnimatorComponent::useUnscaledTime);
     f.Field("speed", &AnimatorComponent::speed_);
+    f.Field("controller", &AnimatorComponent::inline_);
   }
 
  protected:
@@ -44,6 +56,7 @@ class AnimatorComponent : public Component {
 
  private:
   float speed_ = 1.0F;  ///< template speed, copied at Awake
+  InlineAnimatorController inline_;
 };
 
 /// Shows flip-book clips on a SpriteRenderer of the same object, stepping each frame with game

@@ -11,6 +11,7 @@ void RegisterAnimComponents(Templates& templates) {
   templates.Register<SkeletonAnimation>();
   templates.Register<SkeletonGraphic>();
   templates.Register<BoneFollower>();
+  templates.Register<SkeletonShadow>();
   templates.Register<AnimatorComponent>();
   templates.Register<SpriteFrameAnimator>();
 }

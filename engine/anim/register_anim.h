@@ -7,8 +7,8 @@ class Templates;
 
 namespace engine::anim {
 
-/// AnimationLibrary, SkeletonAnimation, SkeletonGraphic, BoneFollower, AnimatorComponent,
-/// SpriteFrameAnimator.
+/// AnimationLibrary, SkeletonAnimation, SkeletonGraphic, SkeletonShadow, BoneFollower,
+/// AnimatorComponent, SpriteFrameAnimator.
 void RegisterAnimComponents(Templates& templates);
 
 }  // namespace engine::anim

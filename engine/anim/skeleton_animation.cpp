@@ -170,9 +170,21 @@ void SkeletonAnimation::RunHooks(SkeletonUpdateStage stage) {
   if (--runningHooks_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return !h.fn; });
 }
 
+render::Rect SkeletonAnimation::Bounds() const {
+  if (!skeleton_ || GetObject() == nullptr) return render::Renderer::Bounds();
+  const anim::Bounds b = skeleton_->GetBounds();
+  return render::TransformedBounds(*GetObject(), {b.x, b.y, b.width, b.height});
+}
+
+// --- SkeletonShadow -----------------------------------------------------------------------------
+
+void SkeletonShadow::Awake() {
+  if (!source && GetObject() != nullptr) source = GetObject()->GetComponentInParent<SkeletonAnimation>();
+}
+
 // --- SkeletonGraphic ----------------------------------------------------------------------------
 
-Bounds SkeletonGraphic::GetSkeletonBounds() const { return IsValid() ? GetSkeleton().GetBounds() : Bounds{}; }
+anim::Bounds SkeletonGraphic::GetSkeletonBounds() const { return IsValid() ? GetSkeleton().GetBounds() : anim::Bounds{}; }
 
 bool SkeletonGraphic::SetLoopingAnimation(std::string_view name) { return SetAnimation(0, name, true) != nullptr; }
 

@@ -18,6 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/data/fields.h"
+#include "engine/render/renderer.h"
 
 namespace engine::anim {
 
@@ -61,8 +62,9 @@ enum class SkeletonUpdateStage {
 
 /// A skeleton with its animation state on an object. Updated by the engine each frame with game
 /// time unless `manualUpdate`, in which case only AniUpdate(dt) moves it. Event and completion
-/// listeners of State() run inside that update.
-class SkeletonAnimation : public Component {
+/// listeners of State() run inside that update. As a renderer it has a sorting place, materials
+/// and a `visible` switch that hides it without stopping the animation.
+class SkeletonAnimation : public render::Renderer {
   BUNKER_COMPONENT(SkeletonAnimation)
  public:
   using Hook = std::function<void(SkeletonAnimation&)>;
@@ -122,8 +124,12 @@ class SkeletonAnimation : public Component {
   /// Removes a hook; unknown ids are ignored (removal during a hook takes effect at once).
   void RemoveHook(HookId id);
 
+  /// World bounds of the shown attachments.
+  [[nodiscard]] render::Rect Bounds() const override;
+
   /// Template fields.
   static void DescribeFields(auto& f) {
+    render::Renderer::DescribeFields(f);
     f.Field("skeletonName", &SkeletonAnimation::skeletonName);
     f.Field("initialSkin", &SkeletonAnimation::initialSkin);
     f.Field("animationName", &SkeletonAnimation::animationName);
@@ -162,7 +168,7 @@ class SkeletonGraphic : public SkeletonAnimation {
   bool useUnscaledTime = true;
 
   /// Bounds of the shown attachments in skeleton units (x, y of the lower-left corner, size).
-  [[nodiscard]] Bounds GetSkeletonBounds() const;
+  [[nodiscard]] anim::Bounds GetSkeletonBounds() const;
   /// Plays a looping animation on track 0 (the card idle).
   bool SetLoopingAnimation(std::string_view name);
 
@@ -175,6 +181,28 @@ class SkeletonGraphic : public SkeletonAnimation {
 
  protected:
   [[nodiscard]] float FrameDelta() const override;
+};
+
+/// Draws another skeleton's current pose again with its own look (the motion shadow under a hero
+/// or an enemy). State only: the front end draws `source`'s pose with this renderer's material,
+/// tint and scale.
+class SkeletonShadow : public render::Renderer {
+  BUNKER_COMPONENT(SkeletonShadow)
+ public:
+  /// The skeleton redrawn; when unset, the first one on a parent object.
+  Ref<SkeletonAnimation> source;
+  Color color{0.0F, 0.0F, 0.0F, 0.5F};
+  /// The skeleton followed now, or null.
+  [[nodiscard]] SkeletonAnimation* Source() const { return source.Get(); }
+  /// Template fields.
+  static void DescribeFields(auto& f) {
+    render::Renderer::DescribeFields(f);
+    f.Field("source", &SkeletonShadow::source);
+    f.Field("color", &SkeletonShadow::color);
+  }
+
+ protected:
+  void Awake() override;
 };
 
 /// Keeps its object on a bone of a skeleton (the attack origin on the hero's hand). Moves after

@@ -19,8 +19,6 @@ class ParticleSystemComponent : public Renderer {
   ParticleSystem system;
   /// Step with unscaled time (UI particles) instead of game time.
   bool useUnscaledTime = false;
-  /// Whether the window front end draws it (effect quality may hide some).
-  bool visible = true;
 
   /// Play this system and, with `withChildren`, every system below (inactive ones included).
   void Play(bool withChildren = true);

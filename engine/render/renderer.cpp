@@ -62,8 +62,8 @@ Rect Renderer::Bounds() const {
   return {p.x, p.y, 0.0F, 0.0F};
 }
 
-void Renderer::SetAllEnabled(Object& root, bool enabled) {
-  for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) r->SetEnabled(enabled);
+void Renderer::SetAllVisible(Object& root, bool visible) {
+  for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) r->visible = visible;
 }
 
 Rect TransformedBounds(const Object& object, Rect local) {

@@ -46,11 +46,16 @@ struct SortKey {
   int innerOrder = 0;  ///< the renderer's own order inside a sorting group
 };
 
-/// Base of the renderers. Disabling the component hides the drawing.
+/// Base of the renderers. `visible` switches the drawing alone (the component keeps running, as a
+/// skeleton keeps animating while hidden); a disabled component or inactive object draws nothing.
 class Renderer : public Component {
  public:
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+  bool visible = true;
+
+  /// Drawn this frame: visible, enabled and active.
+  [[nodiscard]] bool IsDrawn() const { return visible && IsActiveAndEnabled(); }
 
   /// Id of the sorting layer (-1 for an unknown name, which draws as "Default").
   [[nodiscard]] int SortingLayerID() const { return SortingLayers::IdOf(sortingLayerName); }
@@ -70,13 +75,14 @@ class Renderer : public Component {
   /// World bounds of what the renderer draws.
   [[nodiscard]] virtual Rect Bounds() const;
 
-  /// Enables or disables every renderer on `root` and below (inactive objects included).
-  static void SetAllEnabled(Object& root, bool enabled);
+  /// Shows or hides every renderer on `root` and below (inactive objects included).
+  static void SetAllVisible(Object& root, bool visible);
 
   /// Template fields of the base.
   static void DescribeFields(auto& f) {
     f.Field("sortingLayerName", &Renderer::sortingLayerName);
     f.Field("sortingOrder", &Renderer::sortingOrder);
+    f.Field("visible", &Renderer::visible);
   }
 
  private:

@@ -191,3 +191,34 @@ TEST_F(SkeletonFixture, MissingSkeletonLeavesAnInertComponent) {
   EXPECT_FLOAT_EQ(spine->TrackTime(0), 0.0F);
   engine.Step(kFrame);
 }
+
+TEST_F(SkeletonFixture, UiSkeletonRunsOnRealTimeAndReportsItsBounds) {
+  engine::Object* card = engine.CreateObject("Card");
+  auto* graphic = card->AddComponent<engine::anim::SkeletonGraphic>();
+  graphic->SetSkeletonData(library->GetSkeleton("hero_basic"));
+  ASSERT_TRUE(graphic->SetLoopingAnimation("idle"));
+  EXPECT_FALSE(graphic->SetLoopingAnimation("no_such"));
+  ASSERT_TRUE(graphic->SetSkin("Costume_01"));
+  engine.GetTime().SetTimeScale(0.0F);  // the battle is paused behind the popup
+  for (int i = 0; i < 30; ++i) engine.Step(kFrame);
+  EXPECT_NEAR(graphic->TrackTime(0), 0.5F, 0.02F);
+  const auto b = graphic->GetSkeletonBounds();
+  EXPECT_GT(b.height, 1.5F);  // the costume's body is 1.5 tall, the head above it
+  EXPECT_LT(b.y, 0.5F);
+  EXPECT_FLOAT_EQ(graphic->meshScale, 100.0F);
+
+  // Hidden renderers keep animating.
+  graphic->visible = false;
+  engine.Step(kFrame);
+  EXPECT_FALSE(graphic->IsDrawn());
+  EXPECT_NEAR(graphic->TrackTime(0), 0.5F + kFrame, 0.02F);
+}
+
+TEST_F(SkeletonFixture, MotionShadowFindsTheSkeletonItRedraws) {
+  SkeletonAnimation* spine = MakeHero(true);
+  engine::Object* shadowObject = engine.CreateObject("Shadow", spine->GetObject());
+  auto* shadow = shadowObject->AddComponent<engine::anim::SkeletonShadow>();
+  EXPECT_EQ(shadow->Source(), spine);
+  const auto world = spine->Bounds();
+  EXPECT_GT(world.height, 0.0F);
+}

@@ -105,8 +105,10 @@ TEST(Renderers, SpriteBoundsFollowDrawModeFlipAndScale) {
   EXPECT_EQ(sprite->GetSortKey().layerRank, 4);  // the group decides
   EXPECT_EQ(sprite->GetSortKey().order, 7);
 
-  Renderer::SetAllEnabled(*o, false);
-  EXPECT_FALSE(sprite->Enabled());
+  EXPECT_TRUE(sprite->IsDrawn());
+  Renderer::SetAllVisible(*o, false);
+  EXPECT_FALSE(sprite->IsDrawn());
+  EXPECT_TRUE(sprite->Enabled());
 }
 
 TEST(Renderers, LinePointsWidthAndGradient) {
