@@ -123,6 +123,7 @@ std::shared_ptr<HttpRequest> Http::Start(std::shared_ptr<HttpRequest> request, c
                                          long default_timeout_ms) {
   HttpRequest& r = *request;
   r.max_body_bytes_ = settings_.max_body_bytes;
+  r.max_file_bytes_ = settings_.max_file_bytes;
   CURL* easy = multi_ != nullptr ? curl_easy_init() : nullptr;
   if (easy == nullptr) {
     std::string ignored;

@@ -65,6 +65,11 @@ std::size_t HttpRequest::OnWrite(char* data, std::size_t size, std::size_t count
   auto& request = *static_cast<HttpRequest*>(self);
   const std::size_t bytes = size * count;
   if (request.fd_ >= 0) {
+    if (request.written_ + bytes > request.max_file_bytes_) {
+      request.body_too_large_ = true;
+      return 0;
+    }
+    request.written_ += bytes;
     if (!WriteAll(request.fd_, data, bytes, request.write_errno_)) return 0;  // CURLE_WRITE_ERROR
     return bytes;
   }

@@ -89,6 +89,8 @@ private:
   curl_slist* headers_ = nullptr;
   std::string request_body_;
   std::size_t max_body_bytes_ = 0;
+  std::uint64_t max_file_bytes_ = 0;
+  std::uint64_t written_ = 0;
   bool body_too_large_ = false;
   std::filesystem::path file_;
   std::filesystem::path temp_file_;

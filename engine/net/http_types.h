@@ -1,6 +1,7 @@
 #pragma once
 // Plain records of the HTTP client: outcomes, reachability, settings and per-request options.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ struct HttpSettings {
   long stall_timeout_ms = 20000;
   /// Largest body kept in memory, bytes; a longer answer is a `DataProcessingError`.
   std::size_t max_body_bytes = 64U * 1024U * 1024U;
+  /// Largest download into a file, bytes; a longer answer is a `DataProcessingError` and
+  /// leaves nothing behind.
+  std::uint64_t max_file_bytes = 4ULL * 1024U * 1024U * 1024U;
   /// User agent sent with every request.
   std::string user_agent = "Bunker/0.1";
 };

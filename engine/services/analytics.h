@@ -2,6 +2,7 @@
 // Analytics events of the platform and the attribution service, as the game's wrappers use them.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::services {
@@ -32,6 +33,9 @@ struct AttributionConfig {
   bool send_in_background = true;
   bool cost_data_in_attribution = true;
 };
+
+/// The attribution service's source name for revenue reported through the AppLovin MAX kit.
+inline constexpr std::string_view kAdRevenueSourceAppLovinMax = "applovin_max_sdk";
 
 /// Paid revenue of one advert, as the attribution service takes it.
 struct AdRevenue {

@@ -227,6 +227,16 @@ TEST_F(HttpTest, DownloadThatCannotBeStoredIsProcessingError) {
   EXPECT_EQ(request->Result(), HttpResult::DataProcessingError);
   EXPECT_FALSE(std::filesystem::exists(target.string() + ".tmp"));
 
+  // A download over the size cap leaves nothing behind.
+  HttpSettings capped = settings_;
+  capped.max_file_bytes = 1000;
+  Http capped_http(capped);
+  auto too_big = capped_http.GetToFile(server_->Url("/file"), *dir_ / "big.bin");
+  ASSERT_TRUE(PollUntilDone(capped_http, *too_big));
+  EXPECT_EQ(too_big->Result(), HttpResult::DataProcessingError);
+  EXPECT_FALSE(std::filesystem::exists(*dir_ / "big.bin"));
+  EXPECT_FALSE(std::filesystem::exists(*dir_ / "big.bin.tmp"));
+
   // A temporary file that cannot be made fails at once, before any transfer.
   std::filesystem::create_directories(*dir_ / "blocked.bin.tmp" / "x");
   auto blocked = http.GetToFile(server_->Url("/file"), *dir_ / "blocked.bin");
