@@ -6,6 +6,8 @@
 
 #include <limits>
 
+#include "engine/ui/text.h"
+
 namespace {
 
 using T = Utile_Class_Text;
@@ -173,6 +175,30 @@ TEST(RichText, MarkupInPlayerNamesIsNeutralised) {
   EXPECT_EQ(coloured.find("<color", 1), std::string::npos);
   EXPECT_EQ(coloured.find("</color>"), coloured.size() - 8);
   EXPECT_EQ(T::ColorText("zz>", "a"), "a");  // a bad colour cannot inject markup either
+}
+
+TEST(RichText, TheEngineTextParserSeesOnlyOurColourTag) {
+  const std::string line = T::ColorText("FF4444", "<color=#00FF00>green</color><link=\"pay\">click</link><b>x");
+  std::vector<engine::ui::TextLink> links;
+  const auto runs = engine::ui::Text::ParseRichText(line, engine::ui::Color{}, 30.0f, &links);
+  EXPECT_TRUE(links.empty());  // the name made no link
+  std::string shown;
+  for (const auto& run : runs) {
+    EXPECT_NEAR(run.color.r, 1.0f, 1e-3);
+    EXPECT_NEAR(run.color.g, 0x44 / 255.0f, 1e-3);
+    EXPECT_FALSE(run.bold);
+    shown += run.text;
+  }
+  // Every character of the name is shown, with the invisible joiners after each "<".
+  std::string withoutJoiners;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown.compare(i, 3, "\xE2\x81\xA0") == 0) {
+      i += 2;
+      continue;
+    }
+    withoutJoiners.push_back(shown[i]);
+  }
+  EXPECT_EQ(withoutJoiners, "<color=#00FF00>green</color><link=\"pay\">click</link><b>x");
 }
 
 TEST(StringFormat, PlainTextsPassThrough) {
