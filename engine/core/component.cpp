@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/hook_guard.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 
@@ -44,7 +45,7 @@ void Component::Refresh() {
 
 void Component::RunAwake() {
   awoken_ = true;
-  Awake();
+  detail::RunHook(this, "Awake", [this] { Awake(); });
 }
 
 void Component::TurnOn() {
@@ -52,13 +53,13 @@ void Component::TurnOn() {
   Engine& engine = GetEngine();
   engine.Subscribe(this);
   if (!started_) engine.QueueStart(this);
-  OnEnable();
+  detail::RunHook(this, "OnEnable", [this] { OnEnable(); });
 }
 
 void Component::TurnOff() {
   on_ = false;
   GetEngine().Unsubscribe(this);
-  OnDisable();
+  detail::RunHook(this, "OnDisable", [this] { OnDisable(); });
   // After OnDisable, so that a routine it starts ends too.
   StopAllRoutines();
 }
@@ -69,7 +70,7 @@ void Component::RunDestroy() {
   if (on_) TurnOff();
   destroyed_ = true;
   StopAllRoutines();
-  if (awoken_) OnDestroy();
+  if (awoken_) detail::RunHook(this, "OnDestroy", [this] { OnDestroy(); });
   StopAllRoutines();
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 
+#include "engine/core/hook_guard.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/tween.h"
 
 namespace engine {
+using detail::RunHook;
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -29,6 +32,12 @@ Engine::~Engine() {
 // --- frame --------------------------------------------------------------------------------------
 
 void Engine::Step(float seconds) {
+  if (stepping_) {
+    // A frame cannot run inside a frame: the lists being walked would change under it.
+    Log::Error("[Engine] Step called from inside a frame; ignored");
+    return;
+  }
+  stepping_ = true;
   RunBeforeFirstSceneLoad();
   time_.BeginFrame(seconds);
   scenes_->ApplyPendingLoads();
@@ -43,7 +52,12 @@ void Engine::Step(float seconds) {
       auto it = std::find_if(inputHooks_.begin(), inputHooks_.end(), [id](const InputHook& h) { return h.id == id; });
       if (it == inputHooks_.end()) continue;
       std::function<void()> hook = it->hook;  // copy: the hook may remove itself
-      if (hook) hook();
+      if (!hook) continue;
+      try {
+        hook();
+      } catch (const std::exception& e) {
+        Log::Error("[Engine] input hook {} threw: {}", id, e.what());
+      }
     }
   }
 
@@ -51,7 +65,7 @@ void Engine::Step(float seconds) {
   const std::size_t updateCount = updates_.size();
   for (std::size_t i = 0; i < updateCount; ++i) {
     Component* c = updates_[i];
-    if (c != nullptr && c->started_) c->Update();
+    if (c != nullptr && c->started_) RunHook(c, "Update", [c] { c->Update(); });
   }
   --iterating_;
 
@@ -63,13 +77,14 @@ void Engine::Step(float seconds) {
   const std::size_t lateCount = updates_.size();
   for (std::size_t i = 0; i < lateCount; ++i) {
     Component* c = updates_[i];
-    if (c != nullptr && c->started_) c->LateUpdate();
+    if (c != nullptr && c->started_) RunHook(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   --iterating_;
 
   routines_->Tick(true);
   FlushDestroys();
   CompactUpdateList();
+  stepping_ = false;
 
 #if defined(BUNKER_VALIDATE)
   const std::string fault = ValidateTree();
@@ -87,7 +102,7 @@ void Engine::RunStarts() {
     Component* c = ref.Get();
     if (c == nullptr || c->started_ || !c->on_ || c->destroyed_) continue;
     c->started_ = true;
-    c->Start();
+    RunHook(c, "Start", [c] { c->Start(); });
   }
 }
 
@@ -318,7 +333,7 @@ void Engine::SetApplicationPause(bool paused) {
   }
   for (const Ref<Component>& ref : listeners) {
     Component* c = ref.Get();
-    if (c != nullptr && c->on_) c->OnApplicationPause(paused);
+    if (c != nullptr && c->on_) RunHook(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
   }
 }
 

@@ -45,8 +45,10 @@ public:
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// Runs one frame of `seconds` real seconds (usually 1/60).
+  /// Runs one frame of `seconds` real seconds (usually 1/60). Refused (logged) from inside a frame.
   void Step(float seconds);
+  /// True while a frame runs.
+  bool IsStepping() const { return stepping_; }
 
   /// The frame clock.
   Time& GetTime() { return time_; }
@@ -181,6 +183,7 @@ private:
   bool appPaused_ = false;
   bool quitRequested_ = false;
   bool tearingDown_ = false;
+  bool stepping_ = false;
 };
 
 }  // namespace engine

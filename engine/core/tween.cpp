@@ -1,7 +1,9 @@
 #include "engine/core/tween.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 
@@ -236,7 +238,13 @@ void TweenManager::Tick() {
   for (std::size_t i = 0; i < count; ++i) {
     Tween& t = *tweens_[i];
     if (t.dead_ || t.createdFrame_ >= frame) continue;
-    t.Advance(time_);
+    try {
+      t.Advance(time_);
+    } catch (const std::exception& e) {
+      // A throwing callback ends its own tween, never the pass.
+      t.dead_ = true;
+      Log::Error("[Tween] tween {} '{}' stopped: its callback threw: {}", t.id_, t.name_, e.what());
+    }
   }
   --ticking_;
   needsCompact_ = true;

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/tween.h"
 
 namespace {
 
@@ -222,6 +224,36 @@ TEST(Lifecycle, InputHooksRunBeforeUpdatesInOrder) {
   log.clear();
   engine.Step(kStep);
   EXPECT_EQ(log, (Log{"input2", "update"}));
+}
+
+TEST(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
+  Log log;
+  engine::Engine engine;
+  Probe* bad = MakeProbe(engine, log, "Bad");
+  MakeProbe(engine, log, "Good");
+  bad->onUpdate = [](Probe&) { throw std::runtime_error("broken update"); };
+  bad->onStart = [](Probe&) { throw std::runtime_error("broken start"); };
+  int tweenUpdates = 0;
+  engine.Tweens().Value(nullptr, 0.0f, 1.0f, 1.0f).OnUpdate([](float) { throw std::runtime_error("broken tween"); });
+  engine.Tweens().Value(nullptr, 0.0f, 1.0f, 1.0f).OnUpdate([&](float) { ++tweenUpdates; });
+  log.clear();
+  engine.Step(kStep);
+  engine.Step(kStep);
+  EXPECT_EQ(log, (Log{"Bad.Start", "Good.Start", "Bad.Update", "Good.Update", "Bad.LateUpdate", "Good.LateUpdate",
+                      "Bad.Update", "Good.Update", "Bad.LateUpdate", "Good.LateUpdate"}));
+  EXPECT_EQ(tweenUpdates, 2);
+  EXPECT_EQ(engine.Tweens().Count(), 1u);
+  EXPECT_FALSE(engine.IsStepping());
+}
+
+TEST(Lifecycle, StepInsideAFrameIsRefused) {
+  Log log;
+  engine::Engine engine;
+  Probe* p = MakeProbe(engine, log, "A");
+  p->onUpdate = [&](Probe&) { engine.Step(kStep); };
+  engine.Step(kStep);
+  engine.Step(kStep);
+  EXPECT_EQ(engine.GetTime().FrameCount(), 2);
 }
 
 TEST(Time, ScaleZeroFreezesGameTimeButNotRealTime) {
