@@ -55,9 +55,22 @@ void Reverse(Piece& piece) { std::reverse(piece.v, piece.v + piece.count); }
 
 struct World::Impl {
   struct Slot {
+    // Read by every query that meets the shape: kept together at the front.
+    ShapeKind kind = ShapeKind::Box;
+    bool trigger = false;
+    int8_t layer = 0;
+    int32_t pieceCount = 0;
+    b2AABB bounds{};
+    void* userData = nullptr;
+    Piece single;  // world geometry of a box, circle or capsule
+    std::vector<Piece> multi;  // world geometry of a polygon, one piece per convex part
+
     uint32_t generation = 1;
     bool alive = false;
-    ShapeKind kind = ShapeKind::Box;
+    bool enabled = true;
+    bool hasGeometry = false;
+    bool dirty = false;
+    int32_t proxy = b2_nullNode;
     Vec2 offset;
     Vec2 size{1, 1};
     float radius = 0.5f;
@@ -65,24 +78,11 @@ struct World::Impl {
     std::vector<std::vector<Vec2>> paths;
     std::vector<std::vector<ConvexPiece>> pathPieces;
     std::vector<PolygonStatus> pathStatus;
-    int layer = 0;
-    bool enabled = true;
-    bool trigger = false;
-    void* userData = nullptr;
     Transform transform;
     // Cosine and sine of the last rotation seen: most moves do not turn the shape.
     float cachedRotation = 0.0f;
     float cosine = 1.0f;
     float sine = 0.0f;
-
-    // World geometry, rebuilt on sync. Box, circle and capsule use `single`.
-    Piece single;
-    std::vector<Piece> multi;
-    int32_t pieceCount = 0;
-    b2AABB bounds{};
-    bool hasGeometry = false;
-    int32_t proxy = b2_nullNode;
-    bool dirty = false;
 
     const Piece* Pieces() const { return kind == ShapeKind::Polygon ? multi.data() : &single; }
   };
@@ -396,7 +396,7 @@ ShapeId World::CreateShape(const ShapeDef& def) {
   slot.size = def.size;
   slot.radius = def.radius;
   slot.direction = def.direction;
-  slot.layer = (def.layer >= 0 && def.layer < LayerTable::kCount) ? def.layer : 0;
+  slot.layer = static_cast<int8_t>((def.layer >= 0 && def.layer < LayerTable::kCount) ? def.layer : 0);
   slot.enabled = def.enabled;
   slot.trigger = def.trigger;
   slot.userData = def.userData;
@@ -482,7 +482,7 @@ int World::GetLayer(ShapeId id) const {
 bool World::SetLayer(ShapeId id, int layer) {
   auto* s = impl_->Get(id);
   if (!s || layer < 0 || layer >= LayerTable::kCount) return false;
-  s->layer = layer;
+  s->layer = static_cast<int8_t>(layer);
   return true;
 }
 

@@ -32,14 +32,15 @@ struct ShapeDef {
   float radius = 0.5f;       ///< circle
   CapsuleDirection direction = CapsuleDirection::Vertical;  ///< capsule
   std::vector<std::vector<Vec2>> paths;  ///< polygon: closed outlines in the local frame
-  int layer = 0;             ///< 0..31, see LayerTable
+  int layer = 0;             ///< 0..31, see LayerTable (out of range reads as 0)
   bool enabled = true;       ///< disabled shapes are left out of every query
   bool trigger = false;      ///< queries see triggers only when their filter asks
   void* userData = nullptr;  ///< the owner (e.g. its scene object); the world never reads it
   Transform transform;       ///< where the owner stands
 };
 
-/// Shapes and queries. Not thread-safe: used from the game thread only.
+/// Shapes and queries. Not thread-safe: used from the game thread only. A world that was moved
+/// from may only be destroyed or assigned to.
 class World {
  public:
   World();

@@ -361,6 +361,20 @@ TEST(PhysicsWorld, ClosestPointNearestShapeAndDistanceSort) {
   EXPECT_EQ(list, (std::vector<ShapeId>{circle, box}));
 }
 
+TEST(PhysicsWorld, TestsTwoShapesAgainstEachOtherAndCountsTouchingAsOverlap) {
+  World world;
+  const ShapeId a = world.CreateShape(Box({0, 0}, {2, 2}));
+  const ShapeId touching = world.CreateShape(Box({2, 0}, {2, 2}));
+  const ShapeId apart = world.CreateShape(Circle({3.05f, 0}, 0.1f));
+  EXPECT_EQ(world.GetKind(apart), ShapeKind::Circle);
+  EXPECT_TRUE(world.TestOverlap(a, touching));
+  EXPECT_FALSE(world.TestOverlap(a, apart));
+  EXPECT_TRUE(world.TestOverlap(touching, apart));
+  EXPECT_EQ(world.OverlapShape(a, kAll), (std::vector<ShapeId>{touching}));
+  world.DestroyShape(touching);
+  EXPECT_FALSE(world.TestOverlap(a, touching));
+}
+
 TEST(PhysicsWorld, StaleHandlesAreRecognisedAfterTheSlotIsReused) {
   World world;
   const ShapeId first = world.CreateShape(Box({0, 0}, {1, 1}));
