@@ -9,6 +9,10 @@
 #include "engine/anim/skeleton_data.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/tween.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system_component.h"
+#include "engine/ui/graphic.h"
 #include "engine/services/device.h"
 
 // --- Animation ------------------------------------------------------------------------------------
@@ -32,6 +36,12 @@ void Utile_Class_Engine::AniSkip(engine::anim::Animator* animator, std::optional
     target = std::clamp(frame ? static_cast<float>(*frame) / 60.0f : 1.0f, 0.0f, std::max(state.length, 0.0f));
   }
   if (target > animator->GetCurrentStateInfo(layer).normalizedTime) animator->Play("", layer, target);
+}
+
+engine::Routine Utile_Class_Engine::CheckAniPlay(const engine::anim::Animator* animator) {
+  if (animator == nullptr) co_return;
+  co_await engine::EndOfFrame{};
+  if (IsAniPlay(animator, 1.0f, 0)) co_await engine::WaitWhile{[animator] { return IsAniPlay(animator, 1.0f, 0); }};
 }
 
 void Utile_Class_Engine::AniResetAllTriggers(engine::anim::Animator* animator) {
@@ -66,6 +76,59 @@ void Utile_Class_Engine::ChangeLayer(engine::Object* object, int layer) {
   if (object == nullptr) return;
   object->SetLayer(layer);
   for (engine::Object* child : object->Children()) ChangeLayer(child, layer);
+}
+
+bool Utile_Class_Engine::IsPlayTween(const engine::TweenManager& tweens, engine::Object* object, std::string_view name) {
+  if (object == nullptr) return false;
+  if (name.empty()) return tweens.HasTweens(object);
+  const engine::Tween* first = tweens.FirstTween(object);
+  return first != nullptr && first->Name() == name;
+}
+
+void Utile_Class_Engine::NullObjectClear(engine::TweenManager& tweens) { tweens.DropDeadTargets(); }
+
+void Utile_Class_Engine::Restart_Particle(engine::render::ParticleSystemComponent* particle, bool withChildren) {
+  if (particle != nullptr) particle->Restart(withChildren);
+}
+
+void Utile_Class_Engine::TextAlphaChange(engine::ui::Graphic* text, float alpha, bool reset) {
+  (void)reset;
+  if (text != nullptr && text->IsActiveAndEnabled()) text->SetAlpha(alpha);
+}
+
+// --- Camera -----------------------------------------------------------------------------------------
+
+engine::Vec3 Utile_Class_Engine::GetWorldPosition(const engine::render::OrthoCamera& camera, float screenX, float screenY,
+                                                  float worldZ) {
+  return camera.ScreenToWorldPoint({screenX, screenY, std::fabs(camera.position.z - worldZ)});
+}
+
+engine::Vec3 Utile_Class_Engine::GetCanvasPosition(const engine::render::OrthoCamera& camera, engine::Vec3 world) {
+  return camera.WorldToScreenPoint(world);
+}
+
+bool Utile_Class_Engine::IsViewInCamera(const engine::render::OrthoCamera& camera, engine::Vec3 world) {
+  const engine::Vec3 v = camera.WorldToViewportPoint(world);
+  return v.z > 0.0f && v.x > 0.0f && v.x < 1.0f && v.y > 0.0f && v.y < 1.0f;
+}
+
+bool Utile_Class_Engine::IsViewInCamera_NoBottom(const engine::render::OrthoCamera& camera, engine::Vec3 world) {
+  const engine::Vec3 v = camera.WorldToViewportPoint(world);
+  return v.z > 0.0f && v.x > 0.0f && v.x < 1.0f && v.y < 1.0f;
+}
+
+CameraViewSizeInfo Utile_Class_Engine::GetViewWorldSizeInfo(const engine::render::OrthoCamera& camera,
+                                                            std::optional<float> width, std::optional<float> height) {
+  const float w = width.value_or(static_cast<float>(camera.ScreenWidth()));
+  const float h = height.value_or(static_cast<float>(camera.ScreenHeight()));
+  const engine::Vec2 points[3] = {{0.0f, 0.0f}, {w, h}, {w / 2.0f, h / 2.0f}};
+  CameraViewSizeInfo info;
+  for (int i = 0; i < 3; ++i) {
+    const auto ray = camera.ScreenPointToRay(points[i]);
+    info.origin[i] = ray.origin;
+    info.direction[i] = ray.direction;
+  }
+  return info;
 }
 
 // --- Links, mail and clipboard ---------------------------------------------------------------------------

@@ -7,10 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/routine.h"
+#include "engine/core/vec.h"
+#include "user/util/utile_class_math.h"
 #include "user/util/utile_class_text.h"
 
 namespace engine {
 class Object;
+class TweenManager;
+namespace render {
+class OrthoCamera;
+class ParticleSystemComponent;
+}  // namespace render
+namespace ui {
+class Graphic;
+}  // namespace ui
 namespace anim {
 class Animator;
 class Skeleton;
@@ -33,6 +44,10 @@ struct Utile_Class_Engine {
   /// (nothing without a frame), another to frame / 60 (1 without a frame) held to [0, length].
   /// Only a jump forward is made, on `layer`. Frames count at 60 per second.
   static void AniSkip(engine::anim::Animator* animator, std::optional<int> frame = std::nullopt, int layer = 0);
+  /// A routine that ends at once without an animator, else after the end of this frame once
+  /// IsAniPlay(animator, 1, 0) no longer holds: screens wait on it for a one-shot to finish.
+  /// The animator must outlive the routine (its owner's routines stop with it).
+  static engine::Routine CheckAniPlay(const engine::anim::Animator* animator);
   /// Clears every trigger; nothing without an animator.
   static void AniResetAllTriggers(engine::anim::Animator* animator);
   /// Whether the animator's controller has a parameter (of any kind) with that name / hash.
@@ -46,6 +61,32 @@ struct Utile_Class_Engine {
   // --- Objects ----------------------------------------------------------------------------
   /// Sets the layer of the object and of all its descendants.
   static void ChangeLayer(engine::Object* object, int layer);
+
+  /// With the empty name: whether the object has a running tween; else whether its first tween
+  /// has that name.
+  static bool IsPlayTween(const engine::TweenManager& tweens, engine::Object* object, std::string_view name = {});
+  /// Drops every running tween whose object no longer exists (after a scene load).
+  static void NullObjectClear(engine::TweenManager& tweens);
+  /// Rewinds a particle effect to time 0 (its child systems too when asked) and plays it.
+  static void Restart_Particle(engine::render::ParticleSystemComponent* particle, bool withChildren = true);
+  /// Sets a text's alpha when the text is enabled and its object active; `reset` has no effect.
+  static void TextAlphaChange(engine::ui::Graphic* text, float alpha, bool reset = false);
+
+  // --- Camera -------------------------------------------------------------------------------
+  /// The camera's screen-to-world point at the depth |camera z - worldZ|.
+  static engine::Vec3 GetWorldPosition(const engine::render::OrthoCamera& camera, float screenX, float screenY,
+                                       float worldZ);
+  /// The camera's world-to-screen point.
+  static engine::Vec3 GetCanvasPosition(const engine::render::OrthoCamera& camera, engine::Vec3 world);
+  /// Whether a world point lies in front of the camera and strictly inside its viewport.
+  static bool IsViewInCamera(const engine::render::OrthoCamera& camera, engine::Vec3 world);
+  /// The same without the lower limit (a point below the screen still counts).
+  static bool IsViewInCamera_NoBottom(const engine::render::OrthoCamera& camera, engine::Vec3 world);
+  /// The rays through the screen's (0, 0), (width, height) and centre; width and height default
+  /// to the camera's screen size.
+  static CameraViewSizeInfo GetViewWorldSizeInfo(const engine::render::OrthoCamera& camera,
+                                                 std::optional<float> width = std::nullopt,
+                                                 std::optional<float> height = std::nullopt);
 
   // --- Links, mail and clipboard -------------------------------------------------------------
   /// Percent-encodes a text for a link (RFC 3986 unreserved characters kept; a space is %20).

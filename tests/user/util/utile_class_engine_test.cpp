@@ -9,6 +9,10 @@
 #include "engine/anim/skeleton_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/core/tween.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system_component.h"
+#include "engine/ui/graphic.h"
 #include "engine/services/device_stand_in.h"
 
 namespace {
@@ -116,6 +120,79 @@ TEST(EngineHelpers, ArgStringListsValuesWithTheirIndex) {
   E::DebugLog("visible in the log");  // no crash at any level
   E::DebugLog_Warning("warn");
   E::DebugLog_Error("error");
+}
+
+TEST(EngineHelpers, CheckAniPlayWaitsForTheOneShot) {
+  engine::Engine engine;
+  engine::RoutineOwner owner(engine.Routines());
+  EXPECT_EQ(owner.StartRoutine(E::CheckAniPlay(nullptr)), 0u);  // ends at once
+
+  engine::anim::Animator popup = MakePopup();
+  const auto id = owner.StartRoutine(E::CheckAniPlay(&popup));
+  int frames = 0;
+  while (owner.IsRoutineRunning(id) && frames < 200) {
+    popup.Update(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_FALSE(owner.IsRoutineRunning(id));
+  // The 0.5 s one-shot and its 0.1 s fade: about 36 frames, never far fewer.
+  EXPECT_GE(frames, 30);
+  EXPECT_LE(frames, 40);
+}
+
+TEST(EngineHelpers, TweensParticlesAndTextAlpha) {
+  engine::Engine engine;
+  engine::Object* icon = engine.CreateObject("Icon");
+  EXPECT_FALSE(E::IsPlayTween(engine.Tweens(), icon));
+  engine.Tweens().MoveTo(icon, {1, 0, 0}, 1.0f).SetName("Bounce");
+  EXPECT_TRUE(E::IsPlayTween(engine.Tweens(), icon));
+  EXPECT_TRUE(E::IsPlayTween(engine.Tweens(), icon, "Bounce"));
+  EXPECT_FALSE(E::IsPlayTween(engine.Tweens(), icon, "Shake"));
+  EXPECT_FALSE(E::IsPlayTween(engine.Tweens(), nullptr));
+  icon->Destroy();
+  engine.Step(0.0f);
+  E::NullObjectClear(engine.Tweens());
+  EXPECT_EQ(engine.Tweens().Count(), 0u);
+
+  engine::Object* effect = engine.CreateObject("Effect");
+  auto* particles = effect->AddComponent<engine::render::ParticleSystemComponent>();
+  particles->Simulate(0.5f);
+  E::Restart_Particle(particles);
+  EXPECT_FLOAT_EQ(particles->system.Time(), 0.0f);
+  EXPECT_TRUE(particles->system.IsPlaying());
+  E::Restart_Particle(nullptr);
+
+  engine::Object* label = engine.CreateObject("Label");
+  auto* text = label->AddComponent<engine::ui::Image>();
+  engine.Step(0.0f);
+  E::TextAlphaChange(text, 0.25f);
+  EXPECT_FLOAT_EQ(text->color.a, 0.25f);
+  label->SetActive(false);
+  E::TextAlphaChange(text, 0.75f);  // hidden: unchanged
+  EXPECT_FLOAT_EQ(text->color.a, 0.25f);
+  E::TextAlphaChange(nullptr, 1.0f);
+}
+
+TEST(EngineHelpers, CameraViewChecks) {
+  engine::render::OrthoCamera camera;  // at z -10, half height 5, 720 x 1280
+  EXPECT_TRUE(E::IsViewInCamera(camera, {0, 0, 0}));
+  EXPECT_FALSE(E::IsViewInCamera(camera, {0, 6, 0}));      // above the top
+  EXPECT_FALSE(E::IsViewInCamera(camera, {0, -6, 0}));     // below the bottom
+  EXPECT_TRUE(E::IsViewInCamera_NoBottom(camera, {0, -6, 0}));
+  EXPECT_FALSE(E::IsViewInCamera(camera, {0, 0, -20}));    // behind the camera
+  const engine::Vec3 world = E::GetWorldPosition(camera, 360, 640, 0);
+  EXPECT_NEAR(world.x, 0, 1e-4);
+  EXPECT_NEAR(world.y, 0, 1e-4);
+  EXPECT_NEAR(world.z, 0, 1e-4);
+  const engine::Vec3 screen = E::GetCanvasPosition(camera, {0, 5, 0});
+  EXPECT_NEAR(screen.x, 360, 1e-2);
+  EXPECT_NEAR(screen.y, 1280, 1e-2);
+  const CameraViewSizeInfo info = E::GetViewWorldSizeInfo(camera);
+  EXPECT_NEAR(info.origin[0].y, -5, 1e-3);  // bottom-left
+  EXPECT_NEAR(info.origin[1].y, 5, 1e-3);   // top-right
+  EXPECT_NEAR(info.origin[2].x, 0, 1e-3);   // centre
+  EXPECT_NEAR(info.direction[2].z, 1, 1e-5);
 }
 
 }  // namespace
