@@ -87,7 +87,7 @@ void Engine::Step(float seconds) {
   stepping_ = false;
 
 #if defined(BUNKER_VALIDATE)
-  const std::string fault = ValidateTree();
+  const std::string fault = Validate();
   if (!fault.empty()) {
     Log::Error("[Engine] object tree check failed after frame {}: {}", time_.FrameCount(), fault);
     std::abort();
@@ -290,6 +290,26 @@ std::size_t Engine::ObjectCount() const {
     for (const auto& child : o->children_) stack.push_back(child.get());
   }
   return count;
+}
+
+HookId Engine::AddValidator(std::function<std::string()> check) {
+  validators_.push_back({++lastHook_, std::move(check)});
+  return lastHook_;
+}
+
+void Engine::RemoveValidator(HookId id) {
+  std::erase_if(validators_, [id](const Validator& v) { return v.id == id; });
+}
+
+std::string Engine::Validate() const {
+  std::string fault = ValidateTree();
+  if (!fault.empty()) return fault;
+  for (const Validator& v : validators_) {
+    if (!v.check) continue;
+    fault = v.check();
+    if (!fault.empty()) return fault;
+  }
+  return {};
 }
 
 // --- hooks --------------------------------------------------------------------------------------

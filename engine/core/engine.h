@@ -131,6 +131,14 @@ public:
   /// Checks the object tree (links, activity, scene marks, update list). Empty when sound,
   /// else the first fault found. Run after each Step in validating builds.
   std::string ValidateTree() const;
+  /// Adds a consistency check of another system (pool free lists, map unit lists): it returns
+  /// an empty text when sound, else the fault. Run with the tree check after each Step in
+  /// validating builds (BUNKER_VALIDATE), where a fault aborts with its message.
+  HookId AddValidator(std::function<std::string()> check);
+  /// Removes a consistency check.
+  void RemoveValidator(HookId id);
+  /// Runs the tree check and every added check; empty when all are sound, else the first fault.
+  std::string Validate() const;
   /// Number of live objects in all scenes.
   std::size_t ObjectCount() const;
   /// Number of components currently in the update list.
@@ -177,6 +185,11 @@ private:
     std::function<void()> hook;
   };
   std::vector<InputHook> inputHooks_;
+  struct Validator {
+    HookId id;
+    std::function<std::string()> check;
+  };
+  std::vector<Validator> validators_;
   HookId lastHook_ = 0;
   std::vector<std::function<void(Engine&)>> beforeFirstSceneLoad_;
   bool beforeFirstSceneLoadDone_ = false;

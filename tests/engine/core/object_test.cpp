@@ -196,6 +196,19 @@ TEST(Object, DestroyChildrenGoesLastToFirst) {
   EXPECT_EQ(list->ChildCount(), 0u);
 }
 
+TEST(Object, ValidationRunsTheTreeCheckAndAddedChecks) {
+  engine::Engine engine;
+  engine::Object* a = engine.CreateObject("A");
+  engine.CreateObject("B", a)->AddComponent<Marker>();
+  EXPECT_EQ(engine.Validate(), "");
+  std::string poolFault;
+  engine::HookId id = engine.AddValidator([&] { return poolFault; });
+  poolFault = "pool: object listed free twice";
+  EXPECT_EQ(engine.Validate(), poolFault);
+  engine.RemoveValidator(id);
+  EXPECT_EQ(engine.Validate(), "");
+}
+
 TEST(Object, RegistryMakesComponentsByName) {
   engine::Engine engine;
   engine.Registry().Register<Marker>();
