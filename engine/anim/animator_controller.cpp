@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -29,7 +31,8 @@ float Number(const Json& o, const char* key, float fallback) {
   const auto it = o.find(key);
   if (it == o.end()) return fallback;
   if (it->is_boolean()) return it->get<bool>() ? 1.0F : 0.0F;
-  if (!it->is_number() || !std::isfinite(it->get<double>())) {
+  if (!it->is_number() || !std::isfinite(it->get<double>()) ||
+      std::fabs(it->get<double>()) > std::numeric_limits<float>::max()) {
     throw FormatError(std::string("\"") + key + "\" is not a number");
   }
   return static_cast<float>(it->get<double>());
@@ -40,6 +43,15 @@ bool Flag(const Json& o, const char* key, bool fallback) {
   if (it == o.end()) return fallback;
   if (!it->is_boolean()) throw FormatError(std::string("\"") + key + "\" is not true or false");
   return it->get<bool>();
+}
+
+int Integer(const Json& o, const char* key, int fallback) {
+  const auto it = o.find(key);
+  if (it == o.end()) return fallback;
+  if (!it->is_number_integer() || !std::in_range<int>(it->get<std::int64_t>())) {
+    throw FormatError(std::string("\"") + key + "\" is not an integer");
+  }
+  return static_cast<int>(it->get<std::int64_t>());
 }
 
 std::string Text(const Json& o, const char* key) {
@@ -126,7 +138,8 @@ class AnimatorControllerReader {
         throw FormatError("parameter \"" + param.name + "\" has an unknown type");
       }
       param.defaultFloat = Number(p, "default", 0.0F);
-      param.defaultInt = static_cast<int>(std::lround(param.defaultFloat));
+      // Int parameters keep an integer default; others read it as a number.
+      param.defaultInt = param.type == AnimatorParameterType::Int ? Integer(p, "default", 0) : 0;
       param.defaultBool = param.defaultFloat != 0.0F;
       c->parameters_.push_back(std::move(param));
     }
@@ -145,7 +158,7 @@ class AnimatorControllerReader {
         if (ev.time < 0.0F || ev.time > clip.length) {
           throw FormatError("an event of clip \"" + clip.name + "\" lies outside the clip");
         }
-        ev.intParameter = static_cast<int>(Number(e, "int", 0.0F));
+        ev.intParameter = Integer(e, "int", 0);
         ev.floatParameter = Number(e, "float", 0.0F);
         ev.stringParameter = Text(e, "string");
         clip.events.push_back(std::move(ev));

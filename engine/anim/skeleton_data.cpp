@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -25,8 +28,20 @@ float ReadFloat(const Json& object, const char* key, float fallback) {
   if (it == object.end()) return fallback;
   if (!it->is_number()) throw FormatError(std::string("\"") + key + "\" is not a number");
   const auto value = it->get<double>();
-  if (!std::isfinite(value)) throw FormatError(std::string("\"") + key + "\" is not finite");
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+    throw FormatError(std::string("\"") + key + "\" is out of range");
+  }
   return static_cast<float>(value);
+}
+
+/// An integer value; numbers outside the int range are a fault, not a wrapped value.
+int ReadInt(const Json& object, const char* key, int fallback) {
+  const auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if (!it->is_number_integer() || !std::in_range<int>(it->get<std::int64_t>())) {
+    throw FormatError(std::string("\"") + key + "\" is not an integer");
+  }
+  return static_cast<int>(it->get<std::int64_t>());
 }
 
 std::string ReadString(const Json& object, const char* key, std::string fallback = {}) {
@@ -176,7 +191,7 @@ class SkeletonDataReader {
       RequireObject(values, "event \"" + name + "\"");
       EventData e;
       e.name = name;
-      e.intValue = static_cast<int>(ReadFloat(values, "int", 0.0F));
+      e.intValue = ReadInt(values, "int", 0);
       e.floatValue = ReadFloat(values, "float", 0.0F);
       e.stringValue = ReadString(values, "string");
       data.events_.push_back(std::move(e));
@@ -263,7 +278,7 @@ class SkeletonDataReader {
           EventKey e;
           e.time = ReadTime(key);
           e.event = index;
-          e.intValue = static_cast<int>(ReadFloat(key, "int", static_cast<float>(defaults.intValue)));
+          e.intValue = ReadInt(key, "int", defaults.intValue);
           e.floatValue = ReadFloat(key, "float", defaults.floatValue);
           e.stringValue = ReadString(key, "string", defaults.stringValue);
           lastKey = std::max(lastKey, e.time);

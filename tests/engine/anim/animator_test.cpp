@@ -147,6 +147,8 @@ TEST(Animator, ClipListAndBrokenControllers) {
            R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]}]})",
            R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]}]})",
            R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 2, "function": "F"}]}], "layers": [{"states": [{"name": "A"}]}]})",
+           R"({"clips": [{"name": "C", "length": 1, "events": [{"time": 0, "function": "F", "int": 1e12}]}], "layers": [{"states": [{"name": "A"}]}]})",
+           R"({"clips": [{"name": "C", "length": 1e39}], "layers": [{"states": [{"name": "A"}]}]})",
        }) {
     SCOPED_TRACE(bad);
     const auto result = AnimatorController::Parse(bad, "bad.json");

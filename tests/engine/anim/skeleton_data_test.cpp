@@ -69,6 +69,10 @@ TEST(SkeletonData, BrokenFilesGiveAnErrorNamingTheFault) {
       {R"({"bones": [{"name": "root"}], "animations": {"a": {"bones": {"root": {"rotate": [{"time": -1}]}}}}})",
        "negative"},
       {R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "color": "nothex"}]})", "colour"},
+      // Values that do not fit the game's int and float are faults, never wrapped or undefined.
+      {R"({"bones": [{"name": "root"}], "events": {"hit": {"int": 1e30}}})", "not an integer"},
+      {R"({"bones": [{"name": "root"}], "events": {"hit": {"int": 99999999999}}})", "not an integer"},
+      {R"({"bones": [{"name": "root", "x": 1e300}]})", "out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
