@@ -13,6 +13,7 @@ void StoreStandIn::Initialize(const std::vector<std::string>& product_ids, std::
 }
 
 std::string StoreStandIn::PriceText(const std::string& product_id) const {
+  calls_.Record(fmt::format("PriceText({})", product_id));
   if (!ready_ || product_id.empty()) return {};
   const auto it = prices.find(product_id);
   return it == prices.end() ? std::string{} : it->second;

@@ -22,7 +22,7 @@ public:
   const CallLog& Calls() const { return calls_; }
 
 private:
-  CallLog calls_;
+  mutable CallLog calls_;
   DelayedCalls pending_;
   bool ready_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/services/analytics_stand_in.h"
 #include "engine/services/local_notifications_stand_in.h"
 #include "engine/services/platform_services_stand_in.h"
+#include "engine/services/stand_in_services.h"
 #include "engine/services/store_stand_in.h"
 
 namespace {
@@ -235,6 +236,7 @@ TEST(StoreStandIn, PriceTextsOnlyOnceReady) {
   EXPECT_EQ(store.PriceText("com.example.bunker.gem_1"), "₩1,200");
   EXPECT_EQ(store.PriceText("unknown"), "");
   EXPECT_EQ(store.PriceText(""), "");
+  EXPECT_EQ(store.Calls().Count("PriceText("), 4U);
 
   StoreStandIn broken;
   broken.initialize_succeeds = false;
@@ -244,6 +246,26 @@ TEST(StoreStandIn, PriceTextsOnlyOnceReady) {
   EXPECT_EQ(ok, false);
   EXPECT_FALSE(broken.IsReady());
   EXPECT_EQ(broken.PriceText("com.example.bunker.gem_1"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The bundle the game uses without platform services: one Step delivers every service's answers.
+TEST(StandInServices, OneStepDeliversEveryServicesAnswers) {
+  StandInServices services(StandInSettings{"secret"});
+  bool ads = false;
+  std::string token;
+  std::optional<SignInStatus> google;
+  services.ads.Initialize([&] { ads = true; });
+  services.push.SetTokenHandler([&](const std::string& t) { token = t; });
+  services.google.SignIn({}, [&](SignInStatus s, const SignInUser&) { google = s; });
+  for (int frame = 0; frame < 60; ++frame) services.Step(1.0 / 60.0);
+  EXPECT_TRUE(ads);
+  EXPECT_EQ(token, services.push.token);
+  EXPECT_EQ(google, SignInStatus::Success);
+  EXPECT_EQ(services.apple.Account(), PlatformAccount::Apple);
 }
 
 }  // namespace
