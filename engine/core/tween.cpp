@@ -176,6 +176,16 @@ void TweenManager::Stop(Object* object) {
   Compact();
 }
 
+void TweenManager::StopWithChildren(Object* object) {
+  if (object == nullptr) return;
+  for (auto& t : tweens_) {
+    Object* target = t->target_.Get();
+    if (t->hasTarget_ && target != nullptr && target->IsChildOf(object)) t->dead_ = true;
+  }
+  needsCompact_ = true;
+  Compact();
+}
+
 void TweenManager::Stop(Object* object, std::string_view name) {
   if (object == nullptr) return;
   for (auto& t : tweens_) {

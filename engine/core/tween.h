@@ -125,6 +125,8 @@ public:
   void Stop(std::string_view name);
   /// Stops every tween of `object` (its children keep theirs).
   void Stop(Object* object);
+  /// Stops every tween of `object` and of everything below it.
+  void StopWithChildren(Object* object);
   /// Stops the tweens of `object` with this name.
   void Stop(Object* object, std::string_view name);
   /// Stops every tween.

@@ -204,6 +204,14 @@ TEST_F(TweenTest, StopsAllTweensOfAnObjectAndByName) {
   EXPECT_FALSE(tweens.IsRunning("SelectScale", card));
   tweens.Stop("SelectScale");
   EXPECT_FALSE(tweens.IsRunning("SelectScale"));
+
+  engine::Object* child = engine.CreateObject("Child", other);
+  tweens.ScaleTo(child, {2.0f, 2.0f, 1.0f}, 1.0f);
+  tweens.ScaleTo(card, {2.0f, 2.0f, 1.0f}, 1.0f);
+  tweens.StopWithChildren(other);
+  EXPECT_FALSE(tweens.HasTweens(other));
+  EXPECT_FALSE(tweens.HasTweens(child));
+  EXPECT_TRUE(tweens.HasTweens(card));
 }
 
 TEST_F(TweenTest, CompletionMayStartTheNextTweenOfTheSameName) {
