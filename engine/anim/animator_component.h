@@ -73,7 +73,10 @@ class SpriteFrameAnimator : public Component {
   /// Steps by dt and shows the frame.
   void Advance(float dt);
 
-  static void DescribeFields(auto& f) { f.Field("manualUpdate", &SpriteFrameAnimator::manualUpdate); }
+  static void DescribeFields(auto& f) {
+    f.Field("manualUpdate", &SpriteFrameAnimator::manualUpdate);
+    f.Field("clips", &SpriteFrameAnimator::clips);
+  }
 
  protected:
   void Update() override;

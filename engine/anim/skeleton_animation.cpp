@@ -125,6 +125,11 @@ void SkeletonAnimation::SetSlotsToSetupPose() {
   if (skeleton_) skeleton_->SetSlotsToSetupPose();
 }
 
+void SkeletonAnimation::SetTimeScale(float scale) {
+  timeScale = scale;
+  if (state_) state_->timeScale = scale;
+}
+
 void SkeletonAnimation::SetFlipX(bool flip) {
   if (skeleton_) skeleton_->scaleX = flip ? -1.0F : 1.0F;
 }

@@ -107,6 +107,11 @@ class SkeletonAnimation : public render::Renderer {
   /// Slots back to their set-up attachments and colours.
   void SetSlotsToSetupPose();
 
+  /// Skeleton-wide speed (a cast stretched to its casting time); also kept for a later SetSkeletonData.
+  void SetTimeScale(float scale);
+  /// Current skeleton-wide speed.
+  [[nodiscard]] float GetTimeScale() const { return state_ ? state_->timeScale : timeScale; }
+
   /// Mirrors the skeleton horizontally (scale x = -1) or not.
   void SetFlipX(bool flip);
   [[nodiscard]] bool FlipX() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine::anim {
 
@@ -20,6 +21,78 @@ SpriteAnimClip SpriteAnimClip::FromFps(std::string name, std::vector<std::string
   clip.loop = loop;
   clip.frames = std::move(frames);
   return clip;
+}
+
+bool SpriteAnimClip::FromJson(const nlohmann::json& j, SpriteAnimClip& out, std::string& error) {
+  if (!j.is_object()) {
+    error = "expected a clip object";
+    return false;
+  }
+  SpriteAnimClip clip;
+  const auto text = [&](const char* key, std::string& v) {
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_string()) return false;
+    v = it->get<std::string>();
+    return true;
+  };
+  if (!text("name", clip.name)) {
+    error = "\"name\" is not a text";
+    return false;
+  }
+  if (const auto it = j.find("frames"); it != j.end()) {
+    if (!it->is_array()) {
+      error = "\"frames\" is not a list";
+      return false;
+    }
+    for (const auto& f : *it) {
+      if (!f.is_string()) {
+        error = "a frame is not a sprite name";
+        return false;
+      }
+      clip.frames.push_back(f.get<std::string>());
+    }
+  }
+  if (const auto it = j.find("eventFrames"); it != j.end()) {
+    if (!it->is_array()) {
+      error = "\"eventFrames\" is not a list";
+      return false;
+    }
+    for (const auto& f : *it) {
+      if (!f.is_number_integer() || f.get<std::int64_t>() < 0 ||
+          f.get<std::int64_t>() >= static_cast<std::int64_t>(clip.frames.size())) {
+        error = "an event frame is not a frame index";
+        return false;
+      }
+      clip.eventFrames.push_back(static_cast<int>(f.get<std::int64_t>()));
+    }
+  }
+  const auto number = [&](const char* key, float& v) {
+    const auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number() || !(it->get<double>() >= 0.0) || it->get<double>() > 1e6) return false;
+    v = static_cast<float>(it->get<double>());
+    return true;
+  };
+  float fps = 0.0F;
+  if (!number("playTime", clip.playTime) || !number("fps", fps)) {
+    error = "\"playTime\" and \"fps\" must be numbers from 0 to 1e6";
+    return false;
+  }
+  if (fps > 0.0F) clip.playTime = static_cast<float>(clip.frames.size()) / fps;
+  if (const auto it = j.find("loop"); it != j.end()) {
+    if (!it->is_boolean()) {
+      error = "\"loop\" is not true or false";
+      return false;
+    }
+    clip.loop = it->get<bool>();
+  }
+  out = std::move(clip);
+  return true;
+}
+
+nlohmann::json SpriteAnimClip::ToJson() const {
+  return {{"name", name}, {"playTime", playTime}, {"loop", loop}, {"frames", frames}, {"eventFrames", eventFrames}};
 }
 
 void SpriteFrameAnimation::Play(const SpriteAnimClip& clip) {

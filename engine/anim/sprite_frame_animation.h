@@ -2,6 +2,7 @@
 // Flip-book animation: a list of sprite names shown one after another over a play time, with
 // frames that raise an event (an enemy's attack frame) and an end notice for one-shot clips.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct SpriteAnimClip {
   std::vector<int> eventFrames;     ///< frame indices that raise the frame event
   /// A clip shown at `fps` frames per second.
   static SpriteAnimClip FromFps(std::string name, std::vector<std::string> frames, float fps, bool loop);
+  /// Reads {"name", "playTime" (or "fps"), "loop", "frames": [...], "eventFrames": [...]} (templates).
+  static bool FromJson(const nlohmann::json& j, SpriteAnimClip& out, std::string& error);
+  /// The form FromJson reads.
+  [[nodiscard]] nlohmann::json ToJson() const;
 };
 
 /// Plays one clip at a time. Frames are never skipped: a long step, or the wrap of a looping clip,

@@ -80,3 +80,30 @@ TEST_F(AnimatorFixture, FlipBookShowsItsFramesOnTheSprite) {
   EXPECT_EQ(sprite->sprite, "run_0");
   EXPECT_TRUE(sprite->flipX);
 }
+
+TEST_F(AnimatorFixture, FlipBookClipsComeFromTheTemplate) {
+  std::string error;
+  const auto tpl = templates.Parse("Test/Runner", R"({
+    "components": [{"type": "SpriteRenderer"},
+                   {"type": "SpriteFrameAnimator", "fields": {"manualUpdate": true, "clips": [
+                     {"name": "attack", "fps": 10, "frames": ["a0", "a1", "a2"], "eventFrames": [1]}]}}]
+  })", error);
+  ASSERT_NE(tpl, nullptr) << error;
+  engine::Object* o = templates.Instantiate(*tpl);
+  ASSERT_NE(o, nullptr) << templates.LastError();
+  auto* flip = o->GetComponent<SpriteFrameAnimator>();
+  int hits = 0;
+  flip->player.onFrameEvent = [&](int) { ++hits; };
+  ASSERT_TRUE(flip->Play("attack"));
+  EXPECT_FLOAT_EQ(flip->player.Clip().playTime, 0.3F);
+  engine.Step(1.0F);  // updated by hand only
+  EXPECT_EQ(hits, 0);
+  flip->Advance(0.15F);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(o->GetComponent<engine::render::SpriteRenderer>()->sprite, "a1");
+
+  const auto bad = templates.Parse("Test/BadRunner", R"({"components": [{"type": "SpriteFrameAnimator",
+      "fields": {"clips": [{"name": "x", "frames": ["a"], "eventFrames": [4]}]}}]})", error);
+  EXPECT_EQ(bad, nullptr);
+  EXPECT_NE(error.find("event frame"), std::string::npos) << error;
+}
