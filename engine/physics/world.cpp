@@ -407,7 +407,6 @@ ShapeId World::CreateShape(const ShapeDef& def) {
   slot.multi.clear();
   slot.hasGeometry = false;
   slot.proxy = b2_nullNode;
-  slot.dirty = false;
   ++w.liveCount;
   const ShapeId id{index, slot.generation};
   if (def.kind == ShapeKind::Polygon) SetPaths(id, def.paths);
