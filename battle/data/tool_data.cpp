@@ -46,13 +46,17 @@ void ToolData::SetContext(const TableContext& context) {
 }
 
 void ToolData::Init() {
+  BuildLoadList();
+  LoadString();
+}
+
+void ToolData::BuildLoadList() {
   m_LoadList = {&ItemInfo,      &ItemOption,     &ShopInfo,    &Gadha,         &PackageInfo,       &ShopCondition,
                 &Mission,       &UnitInfo,       &SkinInfo,    &CardInfo,      &EnemyInfo,         &EnemyOption,
                 &StageInfo,     &DungeonInfo,    &DungeonReward, &DungeonTierReward, &BuffOptionInfo, &UserLVInfo,
                 &BunkerUP,      &EquipUP,        &SkinUP,      &UnitUP,        &UnitStat,          &EquipGradeInfo,
                 &EquipTierInfo, &EquipEffect,    &EquipEffectStar, &ShieldUP,  &ShieldSkill,       &ShieldSkillUP,
                 &NameFilter,    &ActiveCondition, &ProfileInfo, &BuffInfo,     &EleCart,           &Talk};
-  LoadString();
 }
 
 ToolFile* ToolData::GetLoadListTable(int index) const {
@@ -146,7 +150,7 @@ std::unique_ptr<TableLoadJob> ToolData::LoadStringAsync(std::function<void(const
 std::unique_ptr<TableLoadJob> ToolData::LoadAllTablesAsync(bool AllLoad, std::function<void(int)> StartCB,
                                                            std::function<void(const std::string&, int64_t)> FileChange,
                                                            std::function<void(int64_t)> Proc) {
-  if (m_LoadList.empty()) Init();
+  if (m_LoadList.empty()) BuildLoadList();
   int count = static_cast<int>(m_LoadList.size()) + (AllLoad ? 3 : 0);
   if (StartCB) StartCB(count);
   std::vector<TableLoadJob::Task> tasks;
@@ -165,7 +169,7 @@ std::unique_ptr<TableLoadJob> ToolData::LoadAllTablesAsync(bool AllLoad, std::fu
 }
 
 TableLoadReport ToolData::LoadDefaultTables(int loadlv) {
-  if (m_LoadList.empty()) Init();
+  if (m_LoadList.empty()) BuildLoadList();
   TableLoadReport report;
   if (loadlv < 0) {
     report.Merge(LoadString());

@@ -272,6 +272,7 @@ public:
   std::vector<ToolFile*> m_LoadList;
 
 private:
+  void BuildLoadList();
   TableLoadReport LoadOne(ToolFile& table);
 
   TableSource m_Source;
