@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "user/util/enum_names.h"
+#include "user/util/utile_class_engine.h"
 #include "user/util/utile_class_values.h"
 
 /// Static extension helpers of the game (readers as `Utile_Class` gives them, enum parsing, copies).
@@ -25,6 +26,15 @@ struct Utile_Class_EM {
   static uint64_t Get_UInt64(std::string_view text) { return Utile_Class_Values::Get_UInt64(text); }
   static float Get_Float(std::string_view text) { return Utile_Class_Values::Get_Float(text); }
   static double Get_Double(std::string_view text) { return Utile_Class_Values::Get_Double(text); }
+
+  /// Whether the animator's controller has a parameter (of any kind) with that name or hash;
+  /// false without an animator or parameters.
+  static bool HasTrigger(const engine::anim::Animator* animator, std::string_view name) {
+    return Utile_Class_Engine::HasTrigger(animator, name);
+  }
+  static bool HasTrigger(const engine::anim::Animator* animator, int nameHash) {
+    return Utile_Class_Engine::HasTrigger(animator, nameHash);
+  }
 
   /// The member of E named by the text (any case) or its number; member 0 otherwise.
   template <NamedEnum E>

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/vec.h"
 
@@ -59,6 +60,8 @@ public:
   static float GetAngle_Z(engine::Vec3 start, engine::Vec3 end);
   /// The z rotation that turns up toward the direction `look`.
   static float GetAngle_Z(engine::Vec3 look);
+  /// The z rotation that turns an object's up toward `end`.
+  static float GetAngle_Z(const engine::Object& object, engine::Vec3 end) { return GetAngle_Z(object.Position(), end); }
   /// The direction's angle from +x in [0, 360).
   static float GetAngle360(engine::Vec2 direction);
   /// The signed angle from `from` to `to` about `axis`, in [0, 360).
@@ -66,8 +69,16 @@ public:
   /// Euler angles of the rotation that turns up toward end - start; zero when the points are
   /// (almost) the same (squared distance at most 1e-4).
   static engine::Vec3 GetAngle(engine::Vec3 start, engine::Vec3 end);
+  /// GetAngle between two objects' positions.
+  static engine::Vec3 GetAngle(const engine::Object& start, const engine::Object& end) {
+    return GetAngle(start.Position(), end.Position());
+  }
   /// The rotation that turns up toward end - start.
   static Quaternion GetRotation(engine::Vec3 start, engine::Vec3 end);
+  /// GetRotation between two objects' positions.
+  static Quaternion GetRotation(const engine::Object& start, const engine::Object& end) {
+    return GetRotation(start.Position(), end.Position());
+  }
   /// Whether `angle` lies in the sweep of `sweep` degrees that begins at `start`.
   static bool IsAngleInRange(float angle, float start, float sweep);
   /// The half angle under which a body of `size` is seen from `distance`: 0 for no size, 180 when

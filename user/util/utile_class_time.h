@@ -126,6 +126,7 @@ public:
   double Get_Time() const;
   double Get_Time_Milli() const;
   double Get_Time_Day() const;
+  double Get_Time_Milli_static() const { return Get_Time_Milli(); }
   /// A date-time in seconds and milliseconds since the epoch.
   static double Get_UnixTime(UtcDateTime date);
   static double Get_UnixTime_Milli(UtcDateTime date);

@@ -46,6 +46,8 @@ TEST(Utile_Class_EM, ReadersGiveNeutralValues) {
   EXPECT_EQ(Utile_Class_EM::Get_UInt16("70000"), 0);
   EXPECT_EQ(Utile_Class_EM::Get_Enum<EGrade>("rare"), EGrade::Rare);
   EXPECT_EQ(Utile_Class_EM::Get_Enum<EGrade>("7"), EGrade::None);
+  EXPECT_FALSE(Utile_Class_EM::HasTrigger(nullptr, "Close"));
+  EXPECT_FALSE(Utile_Class_EM::HasTrigger(nullptr, 12));
 }
 
 TEST(Utile_Class_EM, CloneSharesObjectFieldsDeepCloneDoesNot) {

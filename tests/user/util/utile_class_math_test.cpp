@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/engine.h"
+
 namespace {
 
 using M = Utile_Class_Math;
@@ -61,6 +63,19 @@ TEST(MathAngles, EulerAnglesOfTheTurnTowardATarget) {
   const auto q = M::GetRotation({0, 0, 0}, {-1, 0, 0});
   EXPECT_NEAR(q.z, std::sqrt(0.5f), 1e-5);
   EXPECT_NEAR(q.w, std::sqrt(0.5f), 1e-5);
+}
+
+TEST(MathAngles, ObjectFormsUseWorldPositions) {
+  engine::Engine engine;
+  engine::Object* parent = engine.CreateObject("Parent");
+  parent->SetPosition({1, 1, 0});
+  engine::Object* unit = engine.CreateObject("Unit", parent);
+  unit->SetLocalPosition({0, 0, 0});
+  engine::Object* target = engine.CreateObject("Target");
+  target->SetPosition({0, 1, 0});
+  EXPECT_NEAR(M::GetAngle_Z(*unit, target->Position()), 90, 1e-3);  // (1,1) toward (0,1): -x
+  ExpectNear(M::GetAngle(*unit, *target), {0, 0, 90}, 1e-3f);
+  EXPECT_NEAR(M::GetRotation(*unit, *target).w, std::sqrt(0.5f), 1e-5);
 }
 
 TEST(MathAngles, ArcsAndSweeps) {
