@@ -140,7 +140,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { StopMovement(); 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
   if (!IsActiveAndEnabled() || content == nullptr) return;
   dragging_ = true;
-  pointerStart_ = PointerInView(data.position);
+  // From where the finger went down, so the content follows it without losing the threshold.
+  pointerStart_ = PointerInView(data.pressPosition);
   contentStart_ = content->anchoredPosition;
   onBeginDrag.Invoke();
 }
