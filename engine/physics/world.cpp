@@ -845,6 +845,33 @@ std::optional<NearestHit> World::Nearest(Vec2 point, float maxDistance, const Co
   return best;
 }
 
+bool World::Validate() {
+  Impl& w = *impl_;
+  w.Sync();
+  int live = 0;
+  int proxies = 0;
+  for (uint32_t i = 0; i < w.slots.size(); ++i) {
+    const Impl::Slot& slot = w.slots[i];
+    if (!slot.alive) {
+      if (slot.proxy != b2_nullNode) return false;
+      continue;
+    }
+    ++live;
+    const bool wanted = slot.enabled && slot.hasGeometry;
+    if (wanted != (slot.proxy != b2_nullNode)) return false;
+    if (!wanted) continue;
+    ++proxies;
+    if (reinterpret_cast<uintptr_t>(w.tree.GetUserData(slot.proxy)) != i) return false;
+    if (!w.tree.GetFatAABB(slot.proxy).Contains(slot.bounds)) return false;
+  }
+  for (uint32_t index : w.freeSlots) {
+    if (index >= w.slots.size() || w.slots[index].alive) return false;
+  }
+  if (live != w.liveCount || proxies != w.proxyCount) return false;
+  w.tree.Validate();
+  return true;
+}
+
 void World::SortByDistance(std::vector<ShapeId>& shapes, Vec2 from) const {
   const Impl& w = *impl_;
   auto key = [&](ShapeId id) {

@@ -166,6 +166,11 @@ class World {
   /// (nearest first, equal distances by slot index). Stale handles go last.
   void SortByDistance(std::vector<ShapeId>& shapes, Vec2 from) const;
 
+  /// Checks the world's own bookkeeping: every enabled shape with geometry has exactly one tree
+  /// entry whose bounds hold the shape, no other shape has one, and the free list names only dead
+  /// slots. Runs Box2D's tree validation too (which asserts). For tests and validation builds.
+  bool Validate();
+
   /// Longest ray distance, metres.
   static constexpr float kMaxRayDistance = 100000.0f;
 

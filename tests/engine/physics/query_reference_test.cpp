@@ -565,9 +565,11 @@ class QueryReference : public ::testing::TestWithParam<uint32_t> {
 
 TEST_P(QueryReference, EveryQueryMatchesTheBruteForceCheckBeforeAndAfterShapesMove) {
   CheckAllQueries();
+  EXPECT_TRUE(world_.Validate());
   for (int frame = 0; frame < 4; ++frame) {
     Churn();
     CheckAllQueries();
+    EXPECT_TRUE(world_.Validate());
   }
   EXPECT_GT(compared_, 20000) << "the scene must give the check enough to compare";
 }

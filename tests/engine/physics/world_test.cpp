@@ -118,6 +118,7 @@ TEST(PhysicsWorld, MovedShapesAreFoundWhereTheyNowStand) {
   ASSERT_EQ(world.OverlapPoint({33, 45}, kAll, found), 1);
   EXPECT_EQ(found[0], shapes[11]);
   EXPECT_NEAR(world.GetBounds(shapes[11]).Center().y, 45.0f, 1e-3f);
+  EXPECT_TRUE(world.Validate());
 }
 
 TEST(PhysicsWorld, ReadsAndResizesEveryKind) {
@@ -394,6 +395,7 @@ TEST(PhysicsWorld, StaleHandlesAreRecognisedAfterTheSlotIsReused) {
   EXPECT_TRUE(world.OverlapShape(first, kAll).empty());
   EXPECT_EQ(world.ShapeCount(), 1);
   EXPECT_EQ(world.OverlapPoint({0, 0}, kAll), (std::vector<ShapeId>{second}));
+  EXPECT_TRUE(world.Validate());
 }
 
 TEST(PhysicsWorld, IgnoresQueriesWithoutFiniteNumbers) {
