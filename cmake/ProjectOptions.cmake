@@ -32,6 +32,11 @@ function(bunker_discover_tests target)
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}"
+    TEST_LIST ${target}_TESTS
     DISCOVERY_TIMEOUT 60)
+  # Labels are set after discovery: a list passed through the discovery's PROPERTIES is split
+  # into separate properties, so "unit;server" would lose its second label.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${script} "if(DEFINED ${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
