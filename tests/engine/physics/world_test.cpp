@@ -312,6 +312,47 @@ TEST(PhysicsWorld, RayStartingInsideAShapeReportsItAtDistanceZero) {
   EXPECT_EQ(outward[0].shape, beyond);
 }
 
+// The map's outline test against the bunker: the first hit that is the bunker's shape and lies at
+// least 0.002 away gives the crossing point and the outline's normal; other shapes on the way
+// (enemies, trigger fields) are passed over.
+TEST(PhysicsWorld, BunkerOutlineTestFindsTheCrossingBehindOtherShapes) {
+  World world;
+  const int object = world.Layers().IndexOf("Object");
+  const ShapeId bunker = world.CreateShape(Box({0, 0}, {4, 2}, object));
+  world.CreateShape(Circle({0, 4}, 0.5f, object));  // an enemy between the shot and the bunker
+  ShapeDef field = Circle({0, 2}, 1.5f, object);   // a trigger field around the bunker's roof
+  field.trigger = true;
+  world.CreateShape(field);
+  const ContactFilter objects{world.Layers().Mask({"Object"}), true};
+  auto cross = [&](Vec2 from, Vec2 dir, float dist) -> std::optional<RayHit> {
+    std::vector<RayHit> hits;
+    hits.reserve(32);
+    world.RayCast(from, dir, dist, objects, hits);
+    for (const RayHit& hit : hits) {
+      if (hit.shape == bunker && hit.distance >= 0.002f) return hit;
+    }
+    return std::nullopt;
+  };
+  const std::optional<RayHit> fromAbove = cross({0.5f, 8}, {0, -1}, 20);
+  ASSERT_TRUE(fromAbove.has_value());
+  EXPECT_NEAR(fromAbove->point.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(fromAbove->normal.y, 1.0f, 1e-5f);
+  EXPECT_FALSE(cross({0.5f, 8}, {0, -1}, 6).has_value()) << "stops short of the roof";
+  EXPECT_FALSE(cross({0.5f, 0}, {0, 1}, 20).has_value()) << "a shot from inside meets no outline";
+}
+
+TEST(PhysicsWorld, ResultListsGrowPastTheirReservedSize) {
+  World world;
+  for (int i = 0; i < 40; ++i) world.CreateShape(Circle({static_cast<float>(i), 0}, 0.3f));
+  std::vector<RayHit> hits;
+  hits.reserve(32);
+  EXPECT_EQ(world.RayCast({-1, 0}, {1, 0}, 50, kAll, hits), 40);
+  for (int i = 1; i < 40; ++i) EXPECT_LT(hits[static_cast<size_t>(i - 1)].distance, hits[static_cast<size_t>(i)].distance);
+  std::vector<ShapeId> shapes;
+  shapes.reserve(32);
+  EXPECT_EQ(world.OverlapBox({{19.5f, 0}, {41, 1}, 0}, kAll, shapes), 40);
+}
+
 TEST(PhysicsWorld, SweptBoxCoversThePathAsWideAsTheBody) {
   const std::optional<OrientedBox> up = OrientedBox::AlongPath({0, 0}, {0, 4}, {1, 0.5f});
   ASSERT_TRUE(up.has_value());
