@@ -29,7 +29,9 @@ class Time;
 /// (once, at the end of the frame of the Destroy call, only if Awake ran).
 class Component {
 public:
+  /// A component not yet on an object (AddComponent puts it on one).
   Component() = default;
+  /// Ends the component's routines.
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;

@@ -12,10 +12,10 @@ namespace engine {
 /// One key of a curve. Tangents are slopes (value per second); an infinite tangent holds the
 /// value until the next key (a step).
 struct Keyframe {
-  float time = 0.0f;
-  float value = 0.0f;
-  float inTangent = 0.0f;
-  float outTangent = 0.0f;
+  float time = 0.0f;        ///< seconds (or any curve unit)
+  float value = 0.0f;       ///< value at the key
+  float inTangent = 0.0f;   ///< slope arriving at the key
+  float outTangent = 0.0f;  ///< slope leaving the key
 };
 
 /// What a curve gives before its first and after its last key.
@@ -32,6 +32,7 @@ bool ParseCurveWrap(std::string_view name, CurveWrap& out);
 /// A keyframed curve. Keys are kept sorted by time.
 class Curve {
 public:
+  /// An empty curve (evaluates to 0).
   Curve() = default;
   /// A curve through `keys` (sorted here).
   explicit Curve(std::vector<Keyframe> keys);

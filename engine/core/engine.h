@@ -41,6 +41,7 @@ class Engine {
 public:
   /// A fresh engine with an empty first scene.
   explicit Engine(EngineConfig config = {});
+  /// Destroys every object (OnDisable, OnDestroy) before routines and tweens go.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -52,6 +53,7 @@ public:
 
   /// The frame clock.
   Time& GetTime() { return time_; }
+  /// The frame clock, read only.
   const Time& GetTime() const { return time_; }
   /// The engine's random generator.
   Random& GetRandom() { return random_; }
@@ -63,6 +65,7 @@ public:
   SceneManager& Scenes() { return *scenes_; }
   /// Component types by name.
   ComponentRegistry& Registry() { return registry_; }
+  /// Component types by name, read only.
   const ComponentRegistry& Registry() const { return registry_; }
 
   // --- objects --------------------------------------------------------------------------------

@@ -15,6 +15,7 @@ struct LifeToken {
 template <typename T>
 class Ref {
 public:
+  /// An empty handle.
   Ref() = default;
   /// Takes a handle to `ptr` (nullptr gives an empty handle).
   Ref(T* ptr) : ptr_(ptr) {  // NOLINT: implicit on purpose, like a pointer
@@ -30,13 +31,17 @@ public:
   T* Get() const { return token_ && token_->alive ? ptr_ : nullptr; }
   /// True while the thing exists.
   bool IsValid() const { return Get() != nullptr; }
+  /// Same as IsValid.
   explicit operator bool() const { return IsValid(); }
+  /// Access to the thing; check IsValid first.
   T* operator->() const { return Get(); }
+  /// The thing itself; check IsValid first.
   T& operator*() const { return *Get(); }
   /// Forgets the thing.
   void Reset() { ptr_ = nullptr; token_.reset(); }
   /// Same thing (both empty or freed counts as equal to nullptr).
   bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  /// Refers to `other` (a freed thing equals nullptr).
   bool operator==(const T* other) const { return Get() == other; }
 
 private:

@@ -67,7 +67,9 @@ public:
   };
   using Handle = std::coroutine_handle<promise_type>;
 
+  /// An empty routine (StartRoutine ignores it).
   Routine() = default;
+  /// Routines move; the frame has one owner.
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
   Routine& operator=(Routine&& other) noexcept {
     if (this != &other) {
@@ -78,6 +80,7 @@ public:
   }
   Routine(const Routine&) = delete;
   Routine& operator=(const Routine&) = delete;
+  /// Frees a frame never handed to StartRoutine.
   ~Routine() { Reset(); }
 
   /// True when this holds a routine not yet started.
@@ -136,7 +139,7 @@ struct NextFrame {
 };
 /// Resumes after `count` frames (count <= 1 is the next frame).
 struct WaitFrames {
-  int count = 1;
+  int count = 1;  ///< frames to wait
   detail::WaitAwaiter operator co_await() const {
     return detail::WaitAwaiter::Of(detail::WaitKind::Frames, count);
   }
@@ -147,14 +150,14 @@ struct EndOfFrame {
 };
 /// Resumes once `seconds` of game time have passed (frozen while the time scale is 0).
 struct WaitSeconds {
-  float seconds = 0.0f;
+  float seconds = 0.0f;  ///< game seconds
   detail::WaitAwaiter operator co_await() const {
     return detail::WaitAwaiter::Of(detail::WaitKind::GameSeconds, seconds);
   }
 };
 /// Resumes once `seconds` of real (unscaled) time have passed.
 struct WaitRealSeconds {
-  float seconds = 0.0f;
+  float seconds = 0.0f;  ///< real seconds
   detail::WaitAwaiter operator co_await() const {
     return detail::WaitAwaiter::Of(detail::WaitKind::RealSeconds, seconds);
   }
@@ -167,7 +170,7 @@ struct WaitRealSeconds {
 template <typename F>
 struct WaitUntil {
   static_assert(std::is_trivially_destructible_v<F>, "WaitUntil: capture only pointers and plain values");
-  F condition;
+  F condition;  ///< checked once per frame
   detail::WaitAwaiter operator co_await() const {
     return detail::WaitAwaiter::Of(detail::WaitKind::Until, 0.0, std::function<bool()>(condition));
   }
@@ -180,7 +183,7 @@ WaitUntil(F) -> WaitUntil<F>;
 template <typename F>
 struct WaitWhile {
   static_assert(std::is_trivially_destructible_v<F>, "WaitWhile: capture only pointers and plain values");
-  F condition;
+  F condition;  ///< checked once per frame
   detail::WaitAwaiter operator co_await() const {
     return detail::WaitAwaiter::Of(detail::WaitKind::While, 0.0, std::function<bool()>(condition));
   }
@@ -193,7 +196,8 @@ WaitWhile(F) -> WaitWhile<F>;
 ///   auto op = scenes.LoadSceneAsync("Stage");
 ///   co_await engine::WaitAsync{op};
 struct WaitAsync {
-  const AsyncOperation* operation = nullptr;
+  const AsyncOperation* operation = nullptr;  ///< polled once per frame; nullptr ends the wait
+  /// Waits for `op` (kept alive by the routine).
   WaitAsync(const AsyncOperation* op) : operation(op) {}  // NOLINT: implicit on purpose
   template <typename T>
   WaitAsync(const std::shared_ptr<T>& op) : operation(op.get()) {}  // NOLINT
@@ -205,7 +209,7 @@ struct WaitAsync {
 
 /// Resumes in the first later frame in which another started routine is no longer running.
 struct WaitRoutine {
-  RoutineId id = 0;
+  RoutineId id = 0;  ///< the routine waited for
   detail::WaitAwaiter operator co_await() const {
     return detail::WaitAwaiter::Of(detail::WaitKind::Routine, static_cast<double>(id));
   }

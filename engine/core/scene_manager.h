@@ -75,13 +75,16 @@ public:
   /// Loads a scene at the start of the next frame (Single replaces every scene but the one
   /// surviving loads). False (with a warning) for an unknown scene.
   bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  /// LoadScene by build index.
   bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   /// Loads in the background over the following frames. Never null; an unknown scene gives an
   /// operation that is done at once and not Succeeded.
   std::shared_ptr<SceneOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  /// LoadSceneAsync by build index.
   std::shared_ptr<SceneOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   /// Unloads a loaded scene in the next frame. The last loaded scene cannot be unloaded.
   std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string_view name);
+  /// UnloadSceneAsync of a loaded scene.
   std::shared_ptr<SceneOperation> UnloadSceneAsync(Scene* scene);
 
   /// Number of loaded scenes (the one surviving loads not counted).

@@ -10,9 +10,12 @@ struct Vec2 {
   float x = 0.0f;  ///< horizontal
   float y = 0.0f;  ///< vertical
 
+  /// Zero vector.
   constexpr Vec2() = default;
+  /// Vector of the two parts.
   constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
 
+  /// Arithmetic part by part, and scaling by a number.
   constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
@@ -21,6 +24,7 @@ struct Vec2 {
   constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
   constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
   constexpr Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+  /// Exact equality of both parts.
   constexpr bool operator==(const Vec2&) const = default;
 
   /// Length of the vector.
@@ -46,11 +50,14 @@ struct Vec3 {
   float y = 0.0f;  ///< vertical
   float z = 0.0f;  ///< depth
 
+  /// Zero vector.
   constexpr Vec3() = default;
+  /// Vector of the parts (z defaults to 0).
   constexpr Vec3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
   /// A 2-vector lifted to z = 0.
   constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit on purpose
 
+  /// Arithmetic part by part, and scaling by a number.
   constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
@@ -59,6 +66,7 @@ struct Vec3 {
   constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
   constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
   constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  /// Exact equality of all parts.
   constexpr bool operator==(const Vec3&) const = default;
 
   /// The x and y parts.
