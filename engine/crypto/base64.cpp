@@ -96,14 +96,10 @@ std::string Base64::EncodeUrl(ByteView data) {
 }
 
 bool Base64::DecodeInto(std::string_view text, std::uint8_t* out, std::size_t* outSize, std::string* error) {
-  // Fast path: no white space at all (the files the game writes).
-  bool hasSpace = false;
-  for (char c : text) {
-    if (IsSkippedSpace(c)) {
-      hasSpace = true;
-      break;
-    }
-  }
+  // The files the game writes hold no white space: decode at once, and only when that fails
+  // look for white space to skip (as the platform's decoder did) and try again.
+  if (DecodeCompact(text, out, outSize, nullptr)) return true;
+  const bool hasSpace = std::any_of(text.begin(), text.end(), IsSkippedSpace);
   if (!hasSpace) return DecodeCompact(text, out, outSize, error);
   std::string compact;
   compact.reserve(text.size());

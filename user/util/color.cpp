@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace {
 
@@ -90,13 +89,18 @@ Color Utile_Class_Color::GetColor(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   if (text.empty()) return Color::Black();
-  std::string html;
+  // No colour text is longer than "#RRGGBBAA" or the longest name: longer ones need no copy.
+  constexpr std::size_t kLongest = 16;
+  if (text.size() > kLongest) return Color::Black();
+  char html[kLongest + 2];
+  std::size_t length = 0;
   if (text.size() >= 2 && text[0] == '0' && text[1] == 'x') {
-    html = "#";
-    html.append(text.substr(2));
-  } else {
-    html.assign(text);
+    html[length++] = '#';
+    text.remove_prefix(2);
   }
-  if (html.size() > 5 && html.front() != '#' && IsHexText(html)) html.insert(html.begin(), '#');
-  return TryParseHtmlColor(html).value_or(Color::Black());
+  const bool bareHex = length == 0 && text.size() > 5 && text.front() != '#' && IsHexText(text);
+  if (bareHex) html[length++] = '#';
+  text.copy(html + length, text.size());
+  length += text.size();
+  return TryParseHtmlColor(std::string_view(html, length)).value_or(Color::Black());
 }

@@ -25,6 +25,13 @@ constexpr std::array<uint8_t, 256> kByteClass = MakeByteClasses();
 
 inline uint8_t ClassOf(char c) { return kByteClass[static_cast<uint8_t>(c)]; }
 
+// The high bit of each byte of `word` at or after the first byte equal to `c` may be set; the
+// lowest set bit always marks the first such byte (the classic zero-byte test).
+inline uint64_t HasByte(uint64_t word, uint8_t c) {
+  const uint64_t x = word ^ (0x0101010101010101ull * c);
+  return (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+}
+
 // The white space the platform's text trim removed: ASCII tab to carriage return and space,
 // U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
 std::size_t LeadingSpaceLength(std::string_view s) {
@@ -70,17 +77,10 @@ CSV_Result::CSV_Result(std::string text, int nStartLine) : m_text(std::move(text
   if (nStartLine > 0) m_nLineOffset = nStartLine < Get_LineSize() ? nStartLine : Get_LineSize();
 }
 
-void CSV_Result::AddField(std::string_view raw, bool quoted) {
+void CSV_Result::AddField(std::string_view raw, bool quoted, bool needsRewrite) {
   // Rewrites: in a quoted field "" is one quote; a line feed not already part of CR LF becomes
-  // CR LF; the two characters \ and n become CR LF.
-  bool needsRewrite = false;
-  for (char c : raw) {
-    const uint8_t cls = ClassOf(c);
-    if (cls & (kLF | kBackslash) || (quoted && (cls & kQuote))) {
-      needsRewrite = true;
-      break;
-    }
-  }
+  // CR LF; the two characters \ and n become CR LF. The scanner tells whether any of these
+  // characters occur, so a plain field costs no second look.
   FieldRef ref;
   ref.length = static_cast<uint32_t>(raw.size());
   if (!needsRewrite) {
@@ -124,6 +124,9 @@ void CSV_Result::Parse() {
     return;
   }
   const std::string_view text = TrimText(m_text);
+  // Tables average a field every few bytes; reserving avoids regrowing large arrays.
+  m_fields.reserve(text.size() / 8 + 1);
+  m_lineFirstField.reserve(text.size() / 48 + 2);
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   const char* p = begin;
@@ -144,8 +147,10 @@ void CSV_Result::Parse() {
         const char* q = p + 1;
         const char* close = nullptr;
         const char* lineEnd = nullptr;  // first CR LF after the opening quote
+        uint8_t seen = 0;
         while (q < end) {
           const uint8_t cls = ClassOf(*q);
+          seen |= cls;
           if (cls == kQuote) {
             if (q + 1 == end || q[1] == ',' || isLineEnd(q + 1)) {
               close = q;
@@ -161,7 +166,8 @@ void CSV_Result::Parse() {
           ++q;
         }
         if (close) {
-          AddField(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)), true);
+          AddField(std::string_view(p + 1, static_cast<std::size_t>(close - p - 1)), true,
+                   (seen & (kLF | kBackslash)) != 0 || std::memchr(p + 1, '"', static_cast<std::size_t>(close - p - 1)));
           p = close + 1;
         } else {
           // No closing quote: the field runs to the end of its line.
@@ -172,17 +178,37 @@ void CSV_Result::Parse() {
             lineEnd = r < end ? r : nullptr;
           }
           const char* fieldEnd = lineEnd ? lineEnd : end;
-          AddField(std::string_view(p + 1, static_cast<std::size_t>(fieldEnd - p - 1)), true);
+          AddField(std::string_view(p + 1, static_cast<std::size_t>(fieldEnd - p - 1)), true, true);
           p = fieldEnd;
         }
       } else {
         const char* q = p;
+        uint8_t seen = 0;
         while (q < end) {
+          // Eight bytes at a time up to the next byte that needs a look.
+          while (q + 8 <= end) {
+            uint64_t word;
+            std::memcpy(&word, q, 8);
+            const uint64_t hits = HasByte(word, ',') | HasByte(word, '\r') | HasByte(word, '\n') | HasByte(word, '\\');
+            if (hits == 0) {
+              q += 8;
+              continue;
+            }
+            q += static_cast<unsigned>(__builtin_ctzll(hits)) / 8;
+            break;
+          }
+          if (q >= end) break;
           const uint8_t cls = ClassOf(*q);
           if (cls == kComma || (cls == kCR && isLineEnd(q))) break;
+          seen |= cls;
           ++q;
         }
-        AddField(std::string_view(p, static_cast<std::size_t>(q - p)), false);
+        const std::size_t length = static_cast<std::size_t>(q - p);
+        if ((seen & (kLF | kBackslash)) == 0) {
+          m_fields.push_back(FieldRef{static_cast<uint32_t>(p - m_text.data()), static_cast<uint32_t>(length), 0});
+        } else {
+          AddField(std::string_view(p, length), false, true);
+        }
         p = q;
       }
       // After a field: a comma starts the next field unless the line ends right after it.
@@ -220,7 +246,8 @@ std::string_view CSV_Result::Get_Field(int nLine, int nPos) const {
 
 bool CSV_Result::Get_Boolean(int nLine, int nPos) const {
   const std::string_view field = Get_Field(nLine, nPos);
-  if (const auto number = EnUsNumbers::TryParseIntInRange(field, INT8_MIN, INT8_MAX)) return *number != 0;
+  int64_t number = 0;
+  if (EnUsNumbers::ParseIntInRange(field, INT8_MIN, INT8_MAX, number)) return number != 0;
   return EnUsNumbers::TryParseBooleanWord(field).value_or(false);
 }
 
@@ -230,8 +257,9 @@ T ReadInteger(std::string_view field) {
   if constexpr (std::is_same_v<T, uint64_t>) {
     return EnUsNumbers::TryParseUInt64(field).value_or(0);
   } else {
-    const auto value = EnUsNumbers::TryParseIntInRange(field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
-    return value ? static_cast<T>(*value) : T{0};
+    int64_t value = 0;
+    EnUsNumbers::ParseIntInRange(field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), value);
+    return static_cast<T>(value);
   }
 }
 }  // namespace

@@ -163,7 +163,7 @@ private:
   };
 
   void Parse();
-  void AddField(std::string_view raw, bool quoted);
+  void AddField(std::string_view raw, bool quoted, bool needsRewrite);
 
   std::string m_text;
   std::string m_rewritten;

@@ -126,22 +126,31 @@ std::optional<F> ParseFloating(std::string_view text) {
 
 }  // namespace
 
-std::optional<int64_t> EnUsNumbers::TryParseInt64(std::string_view text) {
-  text = TrimNumber(text);
-  const bool plus = !text.empty() && text.front() == '+';
-  if (plus) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  const char* first = text.data();
-  if (*first == '-') {
-    if (text.size() < 2 || !IsDigit(first[1])) return std::nullopt;
-    if (plus) return std::nullopt;
-  } else if (!IsDigit(*first)) {
-    return std::nullopt;
+bool EnUsNumbers::ParseInt64Slow(std::string_view text, int64_t& out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end && IsNumberSpace(*p)) ++p;
+  while (end > p && IsNumberSpace(end[-1])) --end;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
   }
+  if (p == end) return false;
+  // Accumulate as a negative number so that INT64_MIN fits.
   int64_t value = 0;
-  const auto [end, ec] = std::from_chars(first, first + text.size(), value);
-  if (ec != std::errc() || end != first + text.size()) return std::nullopt;
-  return value;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    if (value < (INT64_MIN + static_cast<int64_t>(digit)) / 10) return false;
+    value = value * 10 - static_cast<int64_t>(digit);
+  }
+  if (!negative) {
+    if (value == INT64_MIN) return false;
+    value = -value;
+  }
+  out = value;
+  return true;
 }
 
 std::optional<uint64_t> EnUsNumbers::TryParseUInt64(std::string_view text) {
@@ -152,12 +161,6 @@ std::optional<uint64_t> EnUsNumbers::TryParseUInt64(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (negative && value != 0) return std::nullopt;
-  return value;
-}
-
-std::optional<int64_t> EnUsNumbers::TryParseIntInRange(std::string_view text, int64_t min, int64_t max) {
-  const auto value = TryParseInt64(text);
-  if (!value || *value < min || *value > max) return std::nullopt;
   return value;
 }
 

@@ -141,16 +141,48 @@ std::optional<engine::crypto::Bytes> RunZlib(bool compress, int windowBits, Util
   return out;
 }
 
-// The 2-byte header mark of ASCII "only": the bytes up to the first one with the high bit.
-std::size_t AsciiPrefixLength(const char* data, std::size_t size) {
+// Length of the valid UTF-8 prefix of data[0, size): ASCII eight bytes at a time, other
+// sequences checked for overlong forms, surrogates and the U+10FFFF limit.
+std::size_t ValidUtf8Prefix(const unsigned char* data, std::size_t size) {
   std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    if (word & 0x8080808080808080ull) break;
+  while (i < size) {
+    if (i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char lead = data[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;       // no overlong forms
+      else if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      else if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + length > size) return i;
+    if (data[i + 1] < low || data[i + 1] > high) return i;
+    for (std::size_t k = 2; k < length; ++k) {
+      if ((data[i + k] & 0xC0) != 0x80) return i;
+    }
+    i += length;
   }
-  while (i < size && static_cast<unsigned char>(data[i]) < 0x80) ++i;
-  return i;
+  return size;
 }
 
 }  // namespace
@@ -178,10 +210,9 @@ Utile_Class_Files::Bytes Utile_Class_Files::GetBytes(std::string_view text) {
 }
 
 void Utile_Class_Files::MakeValidUtf8(std::string& text) {
-  const std::size_t ascii = AsciiPrefixLength(text.data(), text.size());
-  if (ascii == text.size()) return;
-  const auto tail = text.begin() + static_cast<std::ptrdiff_t>(ascii);
-  if (utf8::find_invalid(tail, text.end()) == text.end()) return;
+  const std::size_t valid = ValidUtf8Prefix(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  if (valid == text.size()) return;
+  const auto tail = text.begin() + static_cast<std::ptrdiff_t>(valid);
   std::string fixed(text.begin(), tail);
   fixed.reserve(text.size() + 16);
   utf8::replace_invalid(tail, text.end(), std::back_inserter(fixed), 0xFFFD);

@@ -232,6 +232,35 @@ TEST(Utile_Class_Files, EveryCompressionModeRoundTripsAndDamageIsAnError) {
   EXPECT_EQ(Utile_Class_Files::Decompress(Utile_Class_Files::Compress(payload, 100, 50))->size(), 50u);
 }
 
+TEST(Utile_Class_Files, TextOfBytesReplacesInvalidUtf8AndKeepsValidText) {
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const std::string replacement = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"plain ascii, long enough for the fast path", "plain ascii, long enough for the fast path"},
+      {"\xEC\xA1\xB0\xEC\x9A\xB4 \xF0\x9F\x98\x80", "\xEC\xA1\xB0\xEC\x9A\xB4 \xF0\x9F\x98\x80"},
+      {"A\xFF" "B", "A" + replacement + "B"},
+      {"ok\xC0\x80", "ok" + replacement + replacement},             // overlong NUL
+      {"cut \xEC\xA1", "cut " + replacement},                         // truncated sequence
+      {"\xF4\x90\x80\x80", replacement + replacement + replacement + replacement},  // past U+10FFFF
+  };
+  for (const Case& c : cases) {
+    const Bytes bytes(c.bytes.begin(), c.bytes.end());
+    const std::string text = Utile_Class_Files::GetString(bytes);
+    EXPECT_EQ(text.find(replacement) == std::string::npos, c.text.find(replacement) == std::string::npos) << c.bytes;
+    if (c.text.find(replacement) == std::string::npos) {
+      EXPECT_EQ(text, c.text);
+    }
+    std::string again = text;
+    Utile_Class_Files::MakeValidUtf8(again);
+    EXPECT_EQ(again, text);  // the result is valid UTF-8
+  }
+  // A surrogate half is never passed on.
+  EXPECT_EQ(Utile_Class_Files::GetString(B("\xED\xA0\x80")).find("\xED\xA0"), std::string::npos);
+}
+
 TEST(Utile_Class_Files, UserNameEncodingRoundTrips) {
   const BuildSettings settings = TestSettings();
   const Utile_Class_Files files({}, settings);
