@@ -62,14 +62,54 @@ std::shared_ptr<const Template> Templates::Get(std::string_view path) {
     Log::Warn("[Templates] {}", lastError_);
     return nullptr;
   }
+  return Accept(path, *text);
+}
+
+std::shared_ptr<const Template> Templates::Accept(std::string_view path, const std::string& text) {
+  if (const auto it = cache_.find(path); it != cache_.end()) return it->second;
   std::string error;
-  auto parsed = Parse(path, *text, error);
+  auto parsed = Parse(path, text, error);
   if (!parsed) {
     Fail(error);
     return nullptr;
   }
   cache_.emplace(std::string(path), parsed);
   return parsed;
+}
+
+std::shared_ptr<TemplateLoad> Templates::GetAsync(std::string_view path) {
+  auto load = std::make_shared<TemplateLoad>();
+  load->owner_ = this;
+  load->path_ = std::string(path);
+  if (const auto it = cache_.find(path); it != cache_.end()) {
+    load->result_ = it->second;
+    load->done_ = true;
+  } else if (defaultSource_ && IsSafeAssetName(path)) {
+    const std::string name = "templates/" + std::string(path) + ".json";
+    if (assets_.Find(name)) {
+      load->read_ = assets_.LoadAsync(name);
+    } else {
+      lastError_ = "template \"" + std::string(path) + "\" not found";
+      Log::Warn("[Templates] {}", lastError_);
+      load->done_ = true;
+    }
+  }
+  return load;
+}
+
+bool TemplateLoad::Poll() {
+  if (done_) return true;
+  if (!read_) {
+    // A replaced source (or an unsafe path) is answered at once.
+    result_ = owner_->Get(path_);
+    done_ = true;
+    return true;
+  }
+  if (!read_->Poll()) return false;
+  done_ = true;
+  if (read_->HasResult()) result_ = owner_->Accept(path_, read_->Text());
+  read_.reset();
+  return true;
 }
 
 std::shared_ptr<const Template> Templates::Parse(std::string_view path, std::string_view text, std::string& error) {

@@ -32,6 +32,8 @@
 
 namespace engine {
 
+class Templates;
+
 /// One component of a template node.
 struct TemplateComponent {
   std::string type;       ///< registered type name
@@ -72,6 +74,25 @@ private:
   TemplateNode root_;
 };
 
+/// A template read over several frames; poll it once a frame (a routine waits on IsDone).
+class TemplateLoad {
+public:
+  /// Advances the read; true once finished (with a template or without).
+  bool Poll();
+  /// Whether the load has finished.
+  bool IsDone() const { return done_; }
+  /// The template once finished, or nothing when it was missing or broken.
+  const std::shared_ptr<const Template>& Result() const { return result_; }
+
+private:
+  friend class Templates;
+  Templates* owner_ = nullptr;
+  std::string path_;
+  std::shared_ptr<AssetLoad> read_;
+  std::shared_ptr<const Template> result_;
+  bool done_ = false;
+};
+
 /// Loads, checks, caches and copies templates. One per engine; the game registers its
 /// component types here so that templates can make them and set their fields.
 class Templates {
@@ -94,12 +115,18 @@ public:
   Engine& GetEngine() { return engine_; }
 
   /// Replaces where template texts come from (the game looks in its downloaded packs first).
-  void SetSource(Source source) { source_ = std::move(source); }
+  void SetSource(Source source) {
+    source_ = std::move(source);
+    defaultSource_ = false;
+  }
   /// The default source: Assets' "templates/<path>.json".
   std::optional<std::string> ReadFromAssets(std::string_view path);
 
   /// The checked template at `path`; nothing (with a log line) when it is missing or broken.
   std::shared_ptr<const Template> Get(std::string_view path);
+  /// Starts reading the template at `path` over frames (the default source reads its file in
+  /// chunks; a replaced source answers at the first Poll). A cached template is ready at once.
+  std::shared_ptr<TemplateLoad> GetAsync(std::string_view path);
   /// Parses and checks a template text; nothing with `error` naming the file and the field.
   std::shared_ptr<const Template> Parse(std::string_view path, std::string_view text, std::string& error);
   /// The message of the last failed Get, Load or Instantiate.
@@ -115,7 +142,11 @@ public:
   Object* Load(std::string_view path, Object* parent = nullptr);
 
 private:
+  friend class TemplateLoad;
   struct Build;
+  /// Parses, caches and reports a text read for `path`.
+  std::shared_ptr<const Template> Accept(std::string_view path, const std::string& text);
+  bool defaultSource_ = true;
   bool ParseNode(const Json& j, TemplateNode& node, const std::string& file, const std::string& where,
                  std::string& error, int depth);
   bool CheckNested(const TemplateNode& node, const std::string& file, std::vector<std::string>& stack,

@@ -262,4 +262,23 @@ TEST_F(TemplatesFixture, DumpAndApplyShareTheFieldList) {
   EXPECT_NE(error.find("\"nope\""), std::string::npos);
 }
 
+TEST_F(TemplatesFixture, AsyncLoadFinishesOverFramesAndUsesTheCache) {
+  auto load = templates.GetAsync("Test/Tree");
+  int polls = 0;
+  while (!load->Poll() && polls < 100) ++polls;
+  ASSERT_TRUE(load->IsDone());
+  ASSERT_TRUE(load->Result()) << templates.LastError();
+  engine::Object* copy = templates.Instantiate(*load->Result());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->Find("Top/BtnStart"), nullptr);
+  // Once cached the template is ready without a read.
+  auto again = templates.GetAsync("Test/Tree");
+  EXPECT_TRUE(again->IsDone());
+  EXPECT_EQ(again->Result(), load->Result());
+
+  auto missing = templates.GetAsync("Test/NotThere");
+  EXPECT_TRUE(missing->Poll());
+  EXPECT_FALSE(missing->Result());
+}
+
 }  // namespace

@@ -200,4 +200,30 @@ TEST_F(LobbyFixture, LinkUnderATapIsFound) {
   EXPECT_EQ(info->FindIntersectingLink({-5000, -5000}), -1);
 }
 
+TEST_F(LobbyFixture, TouchesReportPhasesAndWhetherTheyAreOverTheUI) {
+  Vec2 button;
+  ASSERT_TRUE(ui.ScreenCenter("Lobby/Bottom/BtnBattle", button));
+  const Vec2 field{540, 1700};  // open battlefield above the bar
+  EXPECT_TRUE(ui.IsPointerOverUI(button));
+  EXPECT_FALSE(ui.IsPointerOverUI(field));
+
+  ui.PointerDown(field, 1);
+  Step();
+  ASSERT_EQ(ui.Touches().size(), 1u);
+  EXPECT_EQ(ui.Touches()[0].phase, engine::ui::TouchPhase::Began);
+  EXPECT_FALSE(ui.IsPointerOverUI(1));
+  Step();
+  EXPECT_EQ(ui.Touches()[0].phase, engine::ui::TouchPhase::Stationary);
+  ui.PointerMove(field + Vec2{30, 0}, 1);
+  Step();
+  EXPECT_EQ(ui.Touches()[0].phase, engine::ui::TouchPhase::Moved);
+  EXPECT_EQ(ui.Touches()[0].delta, Vec2(30, 0));
+  ui.PointerUp(field + Vec2{30, 0}, 1);
+  Step();
+  EXPECT_EQ(ui.Touches()[0].phase, engine::ui::TouchPhase::Ended);
+  Step();
+  EXPECT_TRUE(ui.Touches().empty());
+  EXPECT_EQ(screen->battles, 0);
+}
+
 }  // namespace
