@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
+
+#include "engine/physics/world.h"
 
 namespace engine::physics {
 namespace {
@@ -105,6 +108,62 @@ TEST(PolygonDecompose, RejectsBadOutlinesWithTheirReasonAndAddsNothing) {
     EXPECT_EQ(DecomposePath(c.path, pieces), c.expected) << c.what;
     EXPECT_TRUE(pieces.empty()) << c.what;
   }
+}
+
+// Random outlines of every sort (clouds that cross themselves, stars, repeated and collinear
+// points, tiny and huge ones): whatever the verdict, nothing aborts, accepted outlines give only
+// pieces Box2D accepts, covering the outline's area, and a world answers queries on them.
+TEST(PolygonDecompose, RandomOutlinesNeverGiveInvalidPieces) {
+  std::mt19937 gen(20241230u);
+  auto uniform = [&](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(static_cast<double>(gen()) / 4294967296.0);
+  };
+  World world;
+  ShapeDef def;
+  def.kind = ShapeKind::Polygon;
+  const ShapeId shape = world.CreateShape(def);
+  world.SetPathCount(shape, 1);
+  int accepted = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const int n = 3 + static_cast<int>(gen() % 18);
+    const float scale = round % 7 == 0 ? 1e-3f : (round % 11 == 0 ? 1e4f : 1.0f);
+    std::vector<Vec2> path;
+    const bool star = round % 2 == 0;
+    for (int i = 0; i < n; ++i) {
+      if (star) {
+        const float a = (static_cast<float>(i) + uniform(0.0f, 0.9f)) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(n);
+        const float r = uniform(0.1f, 1.0f) * scale;
+        path.push_back({r * std::cos(a), r * std::sin(a)});
+      } else {
+        path.push_back({uniform(-1, 1) * scale, uniform(-1, 1) * scale});
+      }
+      if (gen() % 8 == 0) path.push_back(path.back());  // a repeated point
+      if (gen() % 8 == 0 && path.size() >= 2) {         // a point on the last edge
+        const Vec2 a = path[path.size() - 2];
+        const Vec2 b = path.back();
+        path.insert(path.end() - 1, (a + b) * 0.5f);
+      }
+    }
+    if (path.size() > static_cast<size_t>(kMaxPathPoints)) path.resize(static_cast<size_t>(kMaxPathPoints));
+    std::vector<ConvexPiece> pieces;
+    const PolygonStatus status = DecomposePath(path, pieces);
+    if (status != PolygonStatus::Ok) {
+      EXPECT_TRUE(pieces.empty());
+      continue;
+    }
+    ++accepted;
+    ExpectValidPieces(pieces);
+    const float area = std::fabs(SignedArea(path));
+    EXPECT_NEAR(TotalArea(pieces), area, area * 0.01f + 1e-3f) << "round " << round;
+    ASSERT_EQ(world.SetPath(shape, 0, path), PolygonStatus::Ok);
+    const ContactFilter all;
+    world.OverlapCircle({0, 0}, 0.5f * scale, all);
+    world.RayCast({-2 * scale, 0.1f * scale}, {1, 0}, 4 * scale, all);
+    world.OverlapBox({{0, 0}, {scale, scale * 0.3f}, 30}, all);
+    EXPECT_TRUE(world.ClosestPoint(shape, {3 * scale, 0}).has_value());
+  }
+  EXPECT_GT(accepted, 1000) << "enough outlines pass to test the pieces";
+  EXPECT_TRUE(world.Validate());
 }
 
 TEST(PolygonStatusNames, PrintAndParseCaseInsensitively) {
