@@ -1,0 +1,41 @@
+// Fuzzes the readers of files the device keeps or downloads: the settings file and asset packs.
+// A damaged file must give defaults or no pack, never a crash.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/data/asset_pack.h"
+#include "engine/data/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / ("bunker_fuzz_settings_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  const auto file = dir / "settings.json";
+  const auto pack = dir / "pack";
+  for (const auto& target : {file, pack}) {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  {
+    engine::Settings settings(file);
+    volatile std::size_t sink = settings.Count() + settings.GetString("k").size();
+    (void)sink;
+    settings.SetInt("k", 1);  // the destructor's save must cope with whatever was loaded
+  }
+  if (auto opened = engine::AssetPack::Open(pack)) {
+    for (const auto& path : opened->Paths()) {
+      volatile std::size_t sink = opened->Read(path) ? 1 : 0;
+      (void)sink;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove(file.string() + ".damaged", ec);
+  return 0;
+}
