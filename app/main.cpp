@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/version.h"
 #include "engine/core/engine.h"
@@ -16,6 +17,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/data/assets.h"
 #include "engine/data/templates.h"
+#include "engine/ui/register.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 
@@ -24,12 +27,22 @@ volatile std::sig_atomic_t g_stopRequested = 0;
 
 void OnStopSignal(int) { g_stopRequested = 1; }
 
-// The boot scene's clock: reports the frame count now and then, so a headless run shows life.
+// The boot screen's own component: reports the frame count now and then, so a headless run
+// shows life, and answers its start button after a short wait.
 class BootClock : public engine::Component {
   BUNKER_COMPONENT(BootClock)
 public:
   int reportEvery = 60;
-  static void DescribeFields(auto& f) { f.Field("reportEvery", &BootClock::reportEvery); }
+  float startDelay = 0.5f;
+  static void DescribeFields(auto& f) {
+    f.Field("reportEvery", &BootClock::reportEvery);
+    f.Field("startDelay", &BootClock::startDelay);
+    f.Method("OnClick_Start", &BootClock::OnClick_Start);
+  }
+  void OnClick_Start() {
+    engine::Log::Info("[App] start pressed");
+    StartRoutine(Starting(startDelay));
+  }
 
 protected:
   void Start() override { engine::Log::Info("[App] boot scene running ({} objects)", GetEngine().ObjectCount()); }
@@ -38,6 +51,12 @@ protected:
     if (reportEvery > 0 && frame % reportEvery == 0) {
       engine::Log::Debug("[App] frame {} at {:.2f} s", frame, GetTime().GameTime());
     }
+  }
+
+private:
+  engine::Routine Starting(float delay) {
+    co_await engine::WaitSeconds{delay};
+    engine::Log::Info("[App] boot finished at frame {}", GetTime().FrameCount());
   }
 };
 
@@ -49,6 +68,7 @@ struct Options {
   std::string dataDir = "data";
   std::string scene = "App/Boot";
   bool verbose = false;
+  std::vector<std::string> clicks;
 };
 
 }  // namespace
@@ -62,6 +82,7 @@ int main(int argc, char** argv) {
   app.add_option("--data", options.dataDir, "Data folder (downloads, saves)");
   app.add_option("--scene", options.scene, "Template of the first scene");
   app.add_flag("--verbose", options.verbose, "Log debug lines");
+  app.add_option("--click", options.clicks, "Tap the control at this path after the first frame (scripted runs)");
   CLI11_PARSE(app, argc, argv);
   options.seedGiven = seedOption->count() > 0;
 
@@ -82,6 +103,8 @@ int main(int argc, char** argv) {
 
   engine::Assets assets(engine::AssetsConfig{options.dataDir, BUNKER_RESOURCE_DIR});
   engine::Templates templates(engine, assets);
+  engine::ui::UiSystem ui(engine);
+  engine::ui::RegisterUiComponents(templates);
   templates.Register<BootClock>();
   engine.AddInputHook([&assets] { assets.Step(); });
 
@@ -100,9 +123,14 @@ int main(int argc, char** argv) {
   auto next = std::chrono::steady_clock::now();
   for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
     engine.Step(kStep);
-    if (frame == 0 && !sceneBuilt) {
-      engine::Log::Error("[App] the first scene '{}' could not be built: {}", scenePath, templates.LastError());
-      return 1;
+    if (frame == 0) {
+      if (!sceneBuilt) {
+        engine::Log::Error("[App] the first scene '{}' could not be built: {}", scenePath, templates.LastError());
+        return 1;
+      }
+      for (const std::string& path : options.clicks) {
+        if (!ui.Click(path)) engine::Log::Warn("[App] nothing to tap at '{}'", path);
+      }
     }
     if (engine.IsQuitRequested() || g_stopRequested != 0) break;
     if (paced) {
