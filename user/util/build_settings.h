@@ -18,6 +18,10 @@ struct BuildSettings {
   std::string serverDev;
   std::string serverSandbox;
   std::string serverLive;
+  /// Secret shared by the stand-in sign-in service and the stand-in server to sign id tokens.
+  std::string signinTokenSecret;
+  /// Certificate file the client trusts for the game server; empty: the system's store.
+  std::string serverCertFile;
   /// Reviewer identity and code; empty in release builds (an empty value hides the feature).
   std::string reviewerUuid;
   std::string reviewerCode;
