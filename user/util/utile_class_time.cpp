@@ -412,6 +412,12 @@ std::string Utile_Class_Time::GetTimeString(TimeStyle style, double sectime) con
   return GetTimeString(style, sectime, m_SystemText);
 }
 
+uint32_t Utile_Class_Time::StartupRandomSeed() const {
+  constexpr uint64_t kTicksAtEpoch = 621'355'968'000'000'000ULL;  // 0001-01-01 to 1970-01-01
+  const auto localMilli = static_cast<uint64_t>(static_cast<int64_t>(Get_Time_Milli()));
+  return static_cast<uint32_t>(kTicksAtEpoch + localMilli * static_cast<uint64_t>(kTicksPerMilli));
+}
+
 int64_t Utile_Class_Time::GetUniqeID(engine::Settings& settings) {
   // A stored value that cannot be read counts as never set.
   const int64_t next = Utile_Class_Values::Get_Int64(settings.GetString("UniqeNo", "0")) + 1;

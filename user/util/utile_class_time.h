@@ -151,6 +151,9 @@ public:
   /// A duration of 100 ns ticks written with a custom time-span pattern ("mm':'ss",
   /// "hh'h 'mm'm'", "%d"); the empty pattern gives the constant form [-][d.]hh:mm:ss[.fffffff].
   static std::string FormatTimeSpan(int64_t ticks, std::string_view pattern);
+  /// The start-up seed of the game's random generator: the low 32 bits of the device's local
+  /// now counted in 100 ns ticks from 0001-01-01.
+  uint32_t StartupRandomSeed() const;
   /// Next local sequence number: reads "UniqeNo" (default 0), adds one, stores and flushes it.
   static int64_t GetUniqeID(engine::Settings& settings);
 

@@ -229,6 +229,11 @@ TEST(TimeTexts, CustomTimeSpanPatterns) {
   EXPECT_EQ(Utile_Class_Time::FormatTimeSpan(-ticks, ""), "-1.02:03:04.5000000");
 }
 
+TEST(ServerClock, StartupSeedIsTheLowWordOfLocalTicks) {
+  EXPECT_EQ(Utile_Class_Time(DeviceClock::Fixed(0)).StartupRandomSeed(), 4155867136u);
+  EXPECT_EQ(Utile_Class_Time(DeviceClock::Fixed(0, 1)).StartupRandomSeed(), 4165867136u);  // one second east
+}
+
 TEST(UniqueId, CountsUpFromAFreshInstallAndSurvivesARestart) {
   const auto dir = std::filesystem::temp_directory_path() / ("uniqe_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
