@@ -17,8 +17,10 @@ enum class ScaleMode : std::int32_t { ConstantPixelSize = 0, ScaleWithScreenSize
 /// How width and height are weighed when scaling with the screen size.
 enum class ScreenMatchMode : std::int32_t { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
+/// Names for templates.
 inline constexpr engine::EnumName<ScaleMode> kScaleModeNames[] = {
     {"ConstantPixelSize", ScaleMode::ConstantPixelSize}, {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}};
+/// Names for templates.
 inline constexpr engine::EnumName<ScreenMatchMode> kScreenMatchModeNames[] = {
     {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
     {"Expand", ScreenMatchMode::Expand},
@@ -43,6 +45,7 @@ public:
   /// A nested canvas may take its own sorting order.
   bool overrideSorting = false;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("referenceResolution", &Canvas::referenceResolution);
     f.Field("scaleMode", &Canvas::scaleMode, kScaleModeNames);

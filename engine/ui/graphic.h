@@ -21,6 +21,7 @@ public:
   /// Whether touches inside the rectangle stop here (switch off for decorations).
   bool raycastTarget = true;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("color", &Graphic::color);
     f.Field("raycastTarget", &Graphic::raycastTarget);
@@ -36,6 +37,7 @@ public:
 
 /// How an image fills its rectangle.
 enum class ImageType : std::int32_t { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+/// Names for templates.
 inline constexpr engine::EnumName<ImageType> kImageTypeNames[] = {
     {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled}, {"Filled", ImageType::Filled}};
 
@@ -56,6 +58,7 @@ public:
   /// Keep the sprite's aspect inside the rectangle.
   bool preserveAspect = false;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     Graphic::DescribeFields(f);
     f.Field("sprite", &Image::sprite);
@@ -85,6 +88,7 @@ public:
   /// Part of the texture shown: x, y, width, height in texture units.
   engine::ui::Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     Graphic::DescribeFields(f);
     f.Field("texture", &RawImage::texture);
@@ -105,6 +109,7 @@ public:
   /// Groups above this one are not consulted.
   bool ignoreParentGroups = false;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("alpha", &CanvasGroup::alpha);
     f.Field("interactable", &CanvasGroup::interactable);
@@ -119,6 +124,7 @@ class Mask : public Component {
 public:
   /// Whether the mask's own graphic is drawn.
   bool showMaskGraphic = true;
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) { f.Field("showMaskGraphic", &Mask::showMaskGraphic); }
 };
 
@@ -141,6 +147,7 @@ public:
   /// Share of spare height (-1: none).
   float flexibleHeight = -1.0f;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("ignoreLayout", &LayoutElement::ignoreLayout);
     f.Field("minWidth", &LayoutElement::minWidth);

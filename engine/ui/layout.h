@@ -22,6 +22,7 @@ public:
   /// Where the children sit when they take less room than there is.
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("padding", &LayoutGroup::padding);
     f.Field("childAlignment", &LayoutGroup::childAlignment, kTextAnchorNames);
@@ -57,6 +58,7 @@ public:
   /// Children placed last first.
   bool reverseArrangement = false;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     LayoutGroup::DescribeFields(f);
     f.Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing);
@@ -67,7 +69,9 @@ public:
     f.Field("reverseArrangement", &HorizontalOrVerticalLayoutGroup::reverseArrangement);
   }
 
+  /// See LayoutGroup.
   void SetLayout() override;
+  /// See LayoutGroup.
   float PreferredSize(int axis) const override;
 
 protected:
@@ -95,12 +99,15 @@ enum class GridCorner : std::int32_t { UpperLeft = 0, UpperRight = 1, LowerLeft 
 enum class GridAxis : std::int32_t { Horizontal = 0, Vertical = 1 };
 /// Fixed shape of a grid.
 enum class GridConstraint : std::int32_t { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+/// Names for templates.
 inline constexpr engine::EnumName<GridCorner> kGridCornerNames[] = {{"UpperLeft", GridCorner::UpperLeft},
                                                                      {"UpperRight", GridCorner::UpperRight},
                                                                      {"LowerLeft", GridCorner::LowerLeft},
                                                                      {"LowerRight", GridCorner::LowerRight}};
+/// Names for templates.
 inline constexpr engine::EnumName<GridAxis> kGridAxisNames[] = {{"Horizontal", GridAxis::Horizontal},
                                                                  {"Vertical", GridAxis::Vertical}};
+/// Names for templates.
 inline constexpr engine::EnumName<GridConstraint> kGridConstraintNames[] = {
     {"Flexible", GridConstraint::Flexible},
     {"FixedColumnCount", GridConstraint::FixedColumnCount},
@@ -123,6 +130,7 @@ public:
   /// Columns or rows of a fixed shape.
   int constraintCount = 2;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     LayoutGroup::DescribeFields(f);
     f.Field("cellSize", &GridLayoutGroup::cellSize);
@@ -133,7 +141,9 @@ public:
     f.Field("constraintCount", &GridLayoutGroup::constraintCount);
   }
 
+  /// See LayoutGroup.
   void SetLayout() override;
+  /// See LayoutGroup.
   float PreferredSize(int axis) const override;
   /// Columns and rows for `count` children in the current rectangle.
   void GridShape(int count, int& columns, int& rows) const;
@@ -141,6 +151,7 @@ public:
 
 /// How a fitter sizes one axis.
 enum class FitMode : std::int32_t { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+/// Names for templates.
 inline constexpr engine::EnumName<FitMode> kFitModeNames[] = {
     {"Unconstrained", FitMode::Unconstrained}, {"MinSize", FitMode::MinSize}, {"PreferredSize", FitMode::PreferredSize}};
 
@@ -153,6 +164,7 @@ public:
   /// Height rule.
   FitMode verticalFit = FitMode::Unconstrained;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("horizontalFit", &ContentSizeFitter::horizontalFit, kFitModeNames);
     f.Field("verticalFit", &ContentSizeFitter::verticalFit, kFitModeNames);

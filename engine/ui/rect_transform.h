@@ -23,6 +23,7 @@ public:
   /// Size beyond the anchors' span (equal to the size when both anchors meet).
   Vec2 sizeDelta{100.0f, 100.0f};
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("anchorMin", &RectTransform::anchorMin);
     f.Field("anchorMax", &RectTransform::anchorMax);

@@ -15,6 +15,7 @@ class RectTransform;
 
 /// What happens at the content's ends.
 enum class MovementType : std::int32_t { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+/// Names for templates.
 inline constexpr engine::EnumName<MovementType> kMovementTypeNames[] = {
     {"Unrestricted", MovementType::Unrestricted}, {"Elastic", MovementType::Elastic}, {"Clamped", MovementType::Clamped}};
 
@@ -45,6 +46,7 @@ public:
   /// Called when a drag ends.
   Event<> onEndDrag;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("content", &ScrollRect::content);
     f.Field("viewport", &ScrollRect::viewport);
@@ -84,9 +86,13 @@ public:
   /// How far the content must move (in viewport space) to be back inside its bounds.
   Vec2 CalculateOffset(Vec2 delta) const;
 
+  /// Touch handling (see pointer.h).
   void OnInitializePotentialDrag(PointerEventData& data) override;
+  /// Touch handling (see pointer.h).
   void OnBeginDrag(PointerEventData& data) override;
+  /// Touch handling (see pointer.h).
   void OnDrag(PointerEventData& data) override;
+  /// Touch handling (see pointer.h).
   void OnEndDrag(PointerEventData& data) override;
 
 protected:

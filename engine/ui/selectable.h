@@ -26,6 +26,7 @@ public:
   /// Tint while switched off.
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     f.Field("interactable", &Selectable::interactable);
     f.Field("targetGraphic", &Selectable::targetGraphic);
@@ -40,7 +41,9 @@ public:
   /// Whether the control is held down.
   bool IsPressed() const { return pressed_; }
 
+  /// Touch handling (see pointer.h).
   void OnPointerDown(PointerEventData& data) override;
+  /// Touch handling (see pointer.h).
   void OnPointerUp(PointerEventData& data) override;
 
 protected:
@@ -59,6 +62,7 @@ public:
   /// What a click calls.
   Event<> onClick;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     Selectable::DescribeFields(f);
     f.Field("onClick", &Button::onClick);
@@ -66,6 +70,7 @@ public:
 
   /// Clicks the button as a touch would (nothing while not interactable).
   void Press();
+  /// Touch handling (see pointer.h).
   void OnPointerClick(PointerEventData& data) override;
 };
 
@@ -80,6 +85,7 @@ public:
   /// Called with the new state when it changes.
   Event<bool> onValueChanged;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     Selectable::DescribeFields(f);
     f.Field("isOn", &Toggle::isOn);
@@ -91,6 +97,7 @@ public:
   void SetIsOn(bool value);
   /// Sets the state without telling anyone (screens setting up their own controls).
   void SetIsOnWithoutNotify(bool value);
+  /// Touch handling (see pointer.h).
   void OnPointerClick(PointerEventData& data) override;
 
 protected:
@@ -102,6 +109,7 @@ private:
 
 /// Direction a slider grows.
 enum class SliderDirection : std::int32_t { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+/// Names for templates.
 inline constexpr engine::EnumName<SliderDirection> kSliderDirectionNames[] = {
     {"LeftToRight", SliderDirection::LeftToRight},
     {"RightToLeft", SliderDirection::RightToLeft},
@@ -129,6 +137,7 @@ public:
   /// Called with the new value when it changes.
   Event<float> onValueChanged;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     Selectable::DescribeFields(f);
     f.Field("minValue", &Slider::minValue);
@@ -150,7 +159,9 @@ public:
   /// Sets the value by its share of the range.
   void SetNormalizedValue(float n);
 
+  /// Touch handling (see pointer.h).
   void OnPointerDown(PointerEventData& data) override;
+  /// Touch handling (see pointer.h).
   void OnDrag(PointerEventData& data) override;
 
 protected:
@@ -179,6 +190,7 @@ public:
   /// Called with the text when editing ends.
   Event<std::string> onEndEdit;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     Selectable::DescribeFields(f);
     f.Field("text", &InputField::text);
@@ -199,6 +211,7 @@ public:
   void DeactivateInputField();
   /// Whether the field is being edited.
   bool IsFocused() const { return focused_; }
+  /// Touch handling (see pointer.h).
   void OnPointerClick(PointerEventData& data) override;
 
 protected:

@@ -67,6 +67,7 @@ public:
   /// Font asset name; fallbacks are the font list's business.
   std::string font;
 
+  /// The tuning fields, shared by templates, tests and dumps.
   static void DescribeFields(auto& f) {
     Graphic::DescribeFields(f);
     f.Field("text", &Text::text);
