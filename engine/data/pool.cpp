@@ -100,6 +100,25 @@ std::size_t Pool::InUseCount() {
   return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.free; }));
 }
 
+std::string Pool::Validate() {
+  Prune();
+  for (std::size_t i = 0; i < free_.size(); ++i) {
+    Object* o = free_[i].Get();
+    const Entry* entry = FindEntry(o);
+    if (entry == nullptr) return o->Name() + " waits in the pool but was not made by it";
+    if (!entry->free) return o->Name() + " waits in the pool but is marked handed out";
+    if (o->ActiveSelf()) return o->Name() + " waits in the pool but is active";
+    if (o->Parent() != holder_.Get()) return o->Name() + " waits in the pool but is not under its holder";
+    for (std::size_t j = i + 1; j < free_.size(); ++j) {
+      if (free_[j].Get() == o) return o->Name() + " waits in the pool twice";
+    }
+  }
+  const auto waiting = static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.free; }));
+  if (waiting != free_.size()) return "the pool's waiting count and its list differ";
+  return {};
+}
+
 bool Pool::Owns(const Object* object) {
   Prune();
   return FindEntry(object) != nullptr;

@@ -42,6 +42,9 @@ public:
   std::size_t InUseCount();
   /// Whether `object` is one of this pool's copies, waiting or handed out.
   bool Owns(const Object* object);
+  /// Checks the pool's lists: every waiting copy is switched off, under the holder and listed
+  /// once; every handed-out copy is not waiting. Empty when sound, else the first fault.
+  std::string Validate();
   /// The holder of waiting copies.
   Object* Holder() const { return holder_.Get(); }
   /// The template of the copies.

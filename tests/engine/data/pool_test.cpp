@@ -70,6 +70,8 @@ TEST_F(PoolFixture, ReturningTwiceOrAForeignObjectIsRefused) {
   engine::Object* b = pool.Get();
   EXPECT_NE(a, b);
 
+  EXPECT_EQ(pool.Validate(), "");
+
   engine::Object* stranger = engine.CreateObject("Stranger");
   EXPECT_FALSE(pool.Return(stranger));
   EXPECT_FALSE(pool.Return(nullptr));
@@ -101,6 +103,13 @@ TEST_F(PoolFixture, DestroyedCopiesLeaveThePoolAndMissingTemplateGivesNone) {
   engine.Step(1.0f / 60.0f);
   EXPECT_EQ(pool.InUseCount(), 0u);
   EXPECT_EQ(pool.FreeCount(), 2u);
+  EXPECT_EQ(pool.Validate(), "");
+  // A waiting copy switched on behind the pool's back is a fault the check names.
+  engine::Object* waiting = pool.Holder()->GetChild(0);
+  ASSERT_NE(waiting, nullptr);
+  waiting->SetActive(true);
+  EXPECT_NE(pool.Validate().find("is active"), std::string::npos);
+  waiting->SetActive(false);
   pool.Clear();
   engine.Step(1.0f / 60.0f);
   EXPECT_EQ(pool.FreeCount(), 0u);
