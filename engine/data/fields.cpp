@@ -298,6 +298,32 @@ Json FieldRegistry::Dump(const Component& component) const {
   return out;
 }
 
+Json FieldRegistry::DumpTree(const Object& root) const {
+  Json out = Json::object();
+  out["name"] = root.Name();
+  out["active"] = root.ActiveSelf();
+  out["layer"] = root.Layer();
+  const Vec3 p = root.LocalPosition();
+  const Vec3 s = root.LocalScale();
+  out["position"] = Json::array({p.x, p.y, p.z});
+  out["rotation"] = root.LocalRotation();
+  out["scale"] = Json::array({s.x, s.y, s.z});
+  Json components = Json::array();
+  for (std::size_t i = 0; i < root.ComponentCount(); ++i) {
+    const Component* c = root.GetComponentAt(i);
+    if (c == nullptr) continue;
+    Json entry = {{"type", c->TypeName()}, {"enabled", c->Enabled()}};
+    const Json fields = Dump(*c);
+    if (!fields.is_null() && !fields.empty()) entry["fields"] = fields;
+    components.push_back(std::move(entry));
+  }
+  if (!components.empty()) out["components"] = std::move(components);
+  Json children = Json::array();
+  for (const Object* child : root.Children()) children.push_back(DumpTree(*child));
+  if (!children.empty()) out["children"] = std::move(children);
+  return out;
+}
+
 bool FieldRegistry::Apply(Component& component, const Json& fields, std::string& error, Object* root) const {
   const TypeFields* type = Find(component.TypeName());
   if (type == nullptr) {

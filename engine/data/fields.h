@@ -723,6 +723,9 @@ public:
   const TypeFields* Find(std::string_view type_name) const;
   /// Every field's value of a live component, {"field": value}; null when its type is unknown.
   Json Dump(const Component& component) const;
+  /// An object tree in the template layout (name, active, transform, components with their
+  /// fields, children), for inspector-like dumps and tests.
+  Json DumpTree(const Object& root) const;
   /// Sets fields of a live component from {"field": value}; references are resolved below
   /// `root` (nullptr: below the component's own object). False with a message naming the field.
   bool Apply(Component& component, const Json& fields, std::string& error, Object* root = nullptr) const;

@@ -258,6 +258,18 @@ TEST_F(TemplatesFixture, DumpAndApplyShareTheFieldList) {
   for (const char* key : {"count", "speed", "visible", "label", "tint", "offset", "mode", "table", "curve"}) {
     EXPECT_EQ(again[key], dump[key]) << key;
   }
+  // The whole tree in the template layout.
+  const Json tree_dump = templates.Fields().DumpTree(*tree);
+  EXPECT_EQ(tree_dump["name"], "Tree");
+  EXPECT_EQ(tree_dump["layer"], 5);
+  EXPECT_EQ(tree_dump["components"][0]["type"], "TestTuned");
+  EXPECT_EQ(tree_dump["components"][0]["fields"]["label"], "root");
+  EXPECT_EQ(tree_dump["children"][0]["name"], "Top");
+  EXPECT_FALSE(tree_dump["children"][0]["children"][0].contains("fields"));  // fields sit in components
+  EXPECT_EQ(tree_dump["children"][0]["children"][0]["components"][0]["fields"]["label"], "button");
+  EXPECT_EQ(tree_dump["children"][1]["active"], false);
+  EXPECT_EQ(tree_dump["children"][1]["components"][0]["enabled"], false);
+
   EXPECT_FALSE(templates.Fields().Apply(*copy, {{"nope", 1}}, error));
   EXPECT_NE(error.find("\"nope\""), std::string::npos);
 }
