@@ -17,32 +17,71 @@ TableLoadJob::TableLoadJob(std::vector<Task> tasks, TableSource source,
 
 TableLoadJob::~TableLoadJob() {
   m_Cancel = true;
+  {
+    std::lock_guard lock(m_Mutex);
+    m_Quit = true;
+  }
+  m_Wake.notify_all();
   if (m_Thread.joinable()) m_Thread.join();
 }
 
 void TableLoadJob::StartWorker(Task& task) {
-  m_WorkerFinished = false;
-  m_WorkerError.clear();
-  m_WorkerReport = {};
-  m_Running = true;
-  ToolFile* table = task.fresh.get();
   // The files are read here on the main thread (the asset layer is not shared with threads);
   // deciphering and parsing run on the worker.
-  FetchedFiles files = FetchTableFiles(*table, m_Source);
-  m_Thread = std::thread([this, table, files = std::move(files)]() mutable {
-    TableProgress progress;
-    progress.FileChange = [this](const std::string& path, int64_t rows) {
-      std::lock_guard lock(m_Mutex);
-      m_Events.push_back({true, path, rows});
-    };
-    progress.Proc = [this](int64_t rows) {
-      std::lock_guard lock(m_Mutex);
-      m_Events.push_back({false, {}, rows});
-    };
-    progress.Cancelled = [this] { return m_Cancel.load(std::memory_order_relaxed); };
-    progress.AfterRow = [this](int64_t) {
-      if (++m_LoadedLines % ToolData::LINE_SLIP_CNT == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+  FetchedFiles files = FetchTableFiles(*task.fresh, m_Source);
+  m_WorkerFinished = false;
+  m_Running = true;
+  {
+    std::lock_guard lock(m_Mutex);
+    m_WorkerError.clear();
+    m_WorkerReport = {};
+    m_WorkTable = task.fresh.get();
+    m_WorkFiles = std::move(files);
+  }
+  if (!m_Thread.joinable()) m_Thread = std::thread([this] { WorkerLoop(); });
+  m_Wake.notify_one();
+}
+
+void TableLoadJob::StopWorker() {
+  {
+    std::lock_guard lock(m_Mutex);
+    m_Quit = true;
+  }
+  m_Wake.notify_all();
+  if (m_Thread.joinable()) m_Thread.join();
+}
+
+void TableLoadJob::WorkerLoop() {
+  std::vector<Event> pending;
+  auto flush = [&] {
+    if (pending.empty()) return;
+    std::lock_guard lock(m_Mutex);
+    m_Events.insert(m_Events.end(), pending.begin(), pending.end());
+    pending.clear();
+  };
+  TableProgress progress;
+  progress.FileChange = [&](const std::string& path, int64_t rows) {
+    flush();
+    pending.push_back({true, path, rows});
+  };
+  progress.Proc = [&](int64_t rows) {
+    pending.push_back({false, {}, rows});
+    if (pending.size() >= 256) flush();
+  };
+  progress.Cancelled = [this] { return m_Cancel.load(std::memory_order_relaxed); };
+  progress.AfterRow = [this](int64_t) {
+    if (++m_LoadedLines % ToolData::LINE_SLIP_CNT == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  while (true) {
+    ToolFile* table = nullptr;
+    FetchedFiles files;
+    {
+      std::unique_lock lock(m_Mutex);
+      m_Wake.wait(lock, [this] { return m_Quit || m_WorkTable != nullptr; });
+      if (m_Quit) return;
+      table = m_WorkTable;
+      files = std::move(m_WorkFiles);
+    }
     TableLoadReport report;
     std::string error;
     try {
@@ -52,13 +91,15 @@ void TableLoadJob::StartWorker(Task& task) {
     } catch (...) {
       error = table->m_NowPath + ".bytes: unknown error in a row handler";
     }
+    flush();
     {
       std::lock_guard lock(m_Mutex);
       m_WorkerReport = std::move(report);
       m_WorkerError = std::move(error);
+      m_WorkTable = nullptr;
     }
     m_WorkerFinished.store(true, std::memory_order_release);
-  });
+  }
 }
 
 void TableLoadJob::Drain() {
@@ -81,7 +122,6 @@ bool TableLoadJob::Step() {
   Drain();
   if (m_Running) {
     if (!m_WorkerFinished.load(std::memory_order_acquire)) return false;
-    m_Thread.join();
     m_Running = false;
     Drain();
     Task& task = m_Tasks[m_Next];
@@ -97,12 +137,16 @@ bool TableLoadJob::Step() {
     if (!error.empty()) {
       m_Error = error;
       m_Done = true;
+      StopWorker();
       engine::Log::Error("[Tables] loading stopped: {}", m_Error);
       return true;
     }
     if (task.install) task.install(std::move(task.fresh));
     ++m_Next;
-    if (m_Next == m_Tasks.size()) m_Done = true;
+    if (m_Next == m_Tasks.size()) {
+      m_Done = true;
+      StopWorker();
+    }
     return m_Done;
   }
   // Main-thread actions run in the frame they are reached; a table starts its worker.
@@ -112,6 +156,7 @@ bool TableLoadJob::Step() {
   }
   if (m_Next == m_Tasks.size()) {
     m_Done = true;
+    StopWorker();
     return true;
   }
   StartWorker(m_Tasks[m_Next]);

@@ -3,6 +3,7 @@
 // while the main thread keeps its frames; when the table is complete it is swapped in on the
 // main thread, so no table is ever read while it is being filled.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,8 @@ private:
   };
 
   void StartWorker(Task& task);
+  void WorkerLoop();
+  void StopWorker();
   void Drain();
 
   std::vector<Task> m_Tasks;
@@ -69,10 +72,14 @@ private:
   std::string m_Error;
   TableLoadReport m_Report;
 
-  // Shared with the worker.
+  // Shared with the worker (one thread for the whole job, fed one table at a time).
   std::atomic<bool> m_WorkerFinished{false};
   std::atomic<bool> m_Cancel{false};
   std::mutex m_Mutex;
+  std::condition_variable m_Wake;
+  ToolFile* m_WorkTable = nullptr;  // the table handed to the worker, null while idle
+  FetchedFiles m_WorkFiles;
+  bool m_Quit = false;
   std::vector<Event> m_Events;
   TableLoadReport m_WorkerReport;
   std::string m_WorkerError;

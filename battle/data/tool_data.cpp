@@ -184,6 +184,10 @@ TableLoadReport ToolData::LoadDefaultTables(int loadlv) {
   return report;
 }
 
+void ToolData::DebugLog(std::string_view text) { engine::Log::Info("[Tables] {}", text); }
+void ToolData::DebugLogWarning(std::string_view text) { engine::Log::Warn("[Tables] {}", text); }
+void ToolData::DebugLogError(std::string_view text) { engine::Log::Error("[Tables] {}", text); }
+
 // --- Texts -----------------------------------------------------------------------------------
 
 bool ToolData::IsExistString(StringTable table, int idx) const {

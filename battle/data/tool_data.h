@@ -69,7 +69,8 @@ public:
   /// Loads at once: loadlv < 0 everything, 0 the texts and the item table, > 0 that table only.
   TableLoadReport LoadDefaultTables(int loadlv);
   /// Loads everything in the background (texts first when AllLoad); StartCB gets the file
-  /// count (39 with the texts, 36 without). Step the job once per frame until it is done.
+  /// count (39 with the texts, 36 without). Step the job once per frame until it is done; the
+  /// job must not outlive this store.
   std::unique_ptr<TableLoadJob> LoadAllTablesAsync(bool AllLoad, std::function<void(int)> StartCB = {},
                                                    std::function<void(const std::string&, int64_t)> FileChange = {},
                                                    std::function<void(int64_t)> Proc = {});
@@ -87,6 +88,12 @@ public:
   void RunLocalize() const;
   /// Fresh text tables of the current language, in the order UI, MsgBox, System.
   std::array<std::unique_ptr<TStringTable>, 3> CreateStringTables() const;
+
+  // --- Diagnostics -------------------------------------------------------------------------
+  /// Writes "[Tables] <text>" to the log at information, warning and error level.
+  static void DebugLog(std::string_view text);
+  static void DebugLogWarning(std::string_view text);
+  static void DebugLogError(std::string_view text);
 
   // --- Texts -------------------------------------------------------------------------------
   bool IsExistString(StringTable table, int idx) const;
