@@ -124,8 +124,9 @@ void CSV_Result::Parse() {
     return;
   }
   const std::string_view text = TrimText(m_text);
-  // Tables average a field every few bytes; reserving avoids regrowing large arrays.
-  m_fields.reserve(text.size() / 8 + 1);
+  // Tables average a field every few bytes; reserving generously avoids regrowing (and
+  // copying) the large field array.
+  m_fields.reserve(text.size() / 4 + 1);  // untouched reserved pages cost nothing
   m_lineFirstField.reserve(text.size() / 48 + 2);
   const char* const begin = text.data();
   const char* const end = begin + text.size();
