@@ -1,0 +1,635 @@
+#include "engine/window/scene_painter.h"
+
+#include <utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+
+#include "engine/anim/skeleton.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/core/object.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system_component.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/window/debug_buttons.h"
+
+namespace engine::window {
+namespace {
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+template <typename C>
+SDL_Color ToSdl(const C& c, float alpha = 1.0f) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alpha)};
+}
+
+SDL_FPoint ToPoint(Vec2 p) { return {p.x, p.y}; }
+
+ui::Color Multiply(ui::Color a, ui::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+ui::Color FromRender(render::Color c) { return {c.r, c.g, c.b, c.a}; }
+
+/// The last part of a sprite path ("Imgs/Icon/gold" -> "gold").
+std::string_view ShortName(std::string_view name) {
+  const auto slash = name.find_last_of('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+bool UnderCanvas(const Object& object) { return object.GetComponentInParent<ui::Canvas>() != nullptr; }
+
+float Luminance(SDL_Color c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect out{};
+  if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) return {a.x, a.y, 0, 0};
+  return out;
+}
+
+}  // namespace
+
+// --- mapping and colours --------------------------------------------------------------------------
+
+ScreenMapping ScreenMapping::Fit(Vec2 screen, Vec2 output) {
+  ScreenMapping m;
+  m.screen = {std::max(screen.x, 1.0f), std::max(screen.y, 1.0f)};
+  m.output = {std::max(output.x, 1.0f), std::max(output.y, 1.0f)};
+  m.scale = std::min(m.output.x / m.screen.x, m.output.y / m.screen.y);
+  m.offset = {(m.output.x - m.screen.x * m.scale) * 0.5f, (m.output.y - m.screen.y * m.scale) * 0.5f};
+  return m;
+}
+
+ui::Color PlaceholderColor(std::string_view name) {
+  // FNV-1a of the name picks a hue; saturation and value stay light so labels read on top.
+  std::uint32_t h = 2166136261u;
+  for (const char c : name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 16777619u;
+  }
+  const float hue = static_cast<float>(h % 360u) / 60.0f;
+  const float s = 0.45f;
+  const float v = 0.85f;
+  const float c = v * s;
+  const float x = c * (1.0f - std::fabs(std::fmod(hue, 2.0f) - 1.0f));
+  const float m = v - c;
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(hue)) {
+    case 0: r = c; g = x; break;
+    case 1: r = x; g = c; break;
+    case 2: g = c; b = x; break;
+    case 3: g = x; b = c; break;
+    case 4: r = x; b = c; break;
+    default: r = c; b = x; break;
+  }
+  return {r + m, g + m, b + m, 1.0f};
+}
+
+// --- projection -----------------------------------------------------------------------------------
+
+/// World (or, for the UI, screen-space) points to output pixels.
+struct ScenePainter::Projection {
+  const render::OrthoCamera* camera = nullptr;  // null: points are already screen pixels (the UI)
+  const ScreenMapping* map = nullptr;
+
+  Vec2 operator()(Vec3 p) const {
+    const Vec2 screen = camera != nullptr ? camera->WorldToScreenPoint(p).XY() : p.XY();
+    return map->ToOutput(screen);
+  }
+  /// Output pixels per world unit near `at`.
+  float PixelsPerUnit(Vec3 at) const { return Vec2::Distance((*this)(at), (*this)(at + Vec3{1, 0, 0})); }
+};
+
+// --- painter ----------------------------------------------------------------------------------------
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer, std::string fontPath)
+    : renderer_(renderer), texts_(renderer, std::move(fontPath)) {}
+
+ScenePainter::~ScenePainter() = default;
+
+Vec2 ScenePainter::OutputSize() const {
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {1, 1};
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 ScenePainter::ScreenSizeFor(const Engine& engine, const PaintOptions& options) const {
+  if (options.screenSize && options.screenSize->x > 0 && options.screenSize->y > 0) return *options.screenSize;
+  for (const ui::Canvas* canvas : engine.FindObjectsOfType<ui::Canvas>()) {
+    if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas() && canvas->ScreenSize().x > 0 &&
+        canvas->ScreenSize().y > 0) {
+      return canvas->ScreenSize();
+    }
+  }
+  return OutputSize();
+}
+
+void ScenePainter::Paint(Engine& engine, const PaintOptions& options) {
+  stats_ = {};
+  labels_ = options.labels;
+  mapping_ = ScreenMapping::Fit(ScreenSizeFor(engine, options), OutputSize());
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  const SDL_Color bars = ToSdl(options.letterbox);
+  SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+  SDL_RenderClear(renderer_);
+  // Everything of the scene stays inside the screen's area.
+  const SDL_Rect screenArea{static_cast<int>(std::lround(mapping_.offset.x)), static_cast<int>(std::lround(mapping_.offset.y)),
+                            static_cast<int>(std::lround(mapping_.screen.x * mapping_.scale)),
+                            static_cast<int>(std::lround(mapping_.screen.y * mapping_.scale))};
+  const SDL_Color back = ToSdl(options.background);
+  SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+  SDL_RenderFillRect(renderer_, &screenArea);
+  clips_.push_back(screenArea);
+  SDL_RenderSetClipRect(renderer_, &screenArea);
+
+  PaintWorld(engine);
+  PaintUi(engine);
+
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (options.debugButtons != nullptr) PaintDebugButtons(*options.debugButtons);
+  texts_.EndFrame();
+}
+
+// --- primitives ---------------------------------------------------------------------------------------
+
+void ScenePainter::FillQuad(const Vec2 (&corners)[4], SDL_Color color) {
+  if (color.a == 0) return;
+  std::array<SDL_Vertex, 4> v{};
+  for (int i = 0; i < 4; ++i) v[static_cast<std::size_t>(i)] = {ToPoint(corners[i]), color, {0, 0}};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, kIndices, 6);
+}
+
+void ScenePainter::OutlineQuad(const Vec2 (&corners)[4], SDL_Color color, int thickness) {
+  if (color.a == 0) return;
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+  for (int t = 0; t < thickness; ++t) {
+    // Each further ring moves one pixel inward along the corner's diagonal.
+    SDL_FPoint ring[5];
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 in = (centre - corners[i]).Normalized() * (static_cast<float>(t) * 1.41421356f);
+      ring[i] = ToPoint(corners[i] + in);
+    }
+    ring[4] = ring[0];
+    SDL_RenderDrawLinesF(renderer_, ring, 5);
+  }
+}
+
+void ScenePainter::Label(std::string_view name, const Vec2 (&corners)[4], SDL_Color fill) {
+  if (!labels_ || name.empty()) return;
+  const float width = Vec2::Distance(corners[1], corners[2]);
+  const float height = Vec2::Distance(corners[0], corners[1]);
+  if (height < 12.0f || width < 24.0f) return;
+  const int size = static_cast<int>(std::clamp(height * 0.4f, 8.0f, 16.0f));
+  const SDL_Point extent = texts_.Measure(name, size);
+  const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+  const SDL_Color ink = Luminance(fill) > 0.55f ? SDL_Color{20, 20, 20, 220} : SDL_Color{245, 245, 245, 230};
+  texts_.Draw(name, centre.x - static_cast<float>(extent.x) * 0.5f, centre.y - static_cast<float>(extent.y) * 0.5f, size,
+              TTF_STYLE_NORMAL, ink);
+}
+
+// --- world ------------------------------------------------------------------------------------------
+
+void ScenePainter::PaintWorld(Engine& engine) {
+  render::CameraComponent* main = render::CameraComponent::FindMain(engine);
+  if (main == nullptr) return;  // a scene without a camera shows no world, as on a device
+  // The camera is seen on the painted screen, whatever screen size the game gave it.
+  render::OrthoCamera camera = main->Get();
+  camera.SetScreenSize(static_cast<int>(std::lround(mapping_.screen.x)), static_cast<int>(std::lround(mapping_.screen.y)));
+  const Projection proj{&camera, &mapping_};
+
+  struct Entry {
+    render::SortKey key;
+    std::size_t index;
+    render::Renderer* renderer;
+  };
+  std::vector<Entry> entries;
+  for (render::Renderer* r : engine.FindObjectsOfType<render::Renderer>()) {
+    if (!r->IsDrawn() || UnderCanvas(*r->GetObject())) continue;
+    entries.push_back({r->GetSortKey(), entries.size(), r});
+  }
+  // Sorting layer, then order, then the order inside a sorting group; ties keep the tree order.
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.key.layerRank != b.key.layerRank) return a.key.layerRank < b.key.layerRank;
+    if (a.key.order != b.key.order) return a.key.order < b.key.order;
+    return a.key.innerOrder < b.key.innerOrder;
+  });
+  for (const Entry& e : entries) PaintRenderer(*e.renderer, proj);
+}
+
+namespace {
+
+/// Corners of a centred, turned rectangle in a bone's space, carried to skeleton space.
+void AttachmentCorners(const anim::Bone& bone, const anim::RegionAttachment& a, Vec2 (&out)[4]) {
+  const float rad = a.rotation * 3.14159265f / 180.0f;
+  const float cs = std::cos(rad);
+  const float sn = std::sin(rad);
+  const float hw = a.width * 0.5f;
+  const float hh = a.height * 0.5f;
+  const Vec2 local[4] = {{-hw, -hh}, {-hw, hh}, {hw, hh}, {hw, -hh}};
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 turned{local[i].x * cs - local[i].y * sn + a.x, local[i].x * sn + local[i].y * cs + a.y};
+    out[i] = bone.LocalToWorld(turned);
+  }
+}
+
+}  // namespace
+
+void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
+  Object& object = *component.GetObject();
+  const auto place = [&](Vec2 local) { return proj(object.TransformPoint({local.x, local.y, 0.0f})); };
+
+  if (auto* sprite = dynamic_cast<render::SpriteRenderer*>(&component)) {
+    if (sprite->sprite.empty() || sprite->color.a <= 0.0f) return;
+    const Vec2 s = sprite->DrawnSize();
+    const float px = sprite->flipX ? 1.0f - sprite->pivot.x : sprite->pivot.x;
+    const float py = sprite->flipY ? 1.0f - sprite->pivot.y : sprite->pivot.y;
+    const float x0 = -px * s.x;
+    const float y0 = -py * s.y;
+    const Vec2 corners[4] = {place({x0, y0}), place({x0, y0 + s.y}), place({x0 + s.x, y0 + s.y}), place({x0 + s.x, y0})};
+    const SDL_Color fill = ToSdl(Multiply(PlaceholderColor(sprite->sprite), FromRender(sprite->color)));
+    FillQuad(corners, fill);
+    OutlineQuad(corners, {0, 0, 0, static_cast<std::uint8_t>(fill.a / 2)});
+    Label(ShortName(sprite->sprite), corners, fill);
+    ++stats_.worldRenderers;
+    return;
+  }
+
+  if (auto* shadow = dynamic_cast<anim::SkeletonShadow*>(&component)) {
+    const anim::SkeletonAnimation* source = shadow->Source();
+    if (source == nullptr || !source->IsValid()) return;
+    const anim::Skeleton& sk = source->GetSkeleton();
+    const SDL_Color ink = ToSdl(FromRender(shadow->color), sk.color.a);
+    for (std::size_t i = 0; i < sk.Slots().size(); ++i) {
+      const anim::Slot& slot = sk.Slots()[i];
+      if (slot.attachment.empty() || slot.data == nullptr) continue;
+      const anim::RegionAttachment* att = sk.GetAttachment(static_cast<int>(i), slot.attachment);
+      if (att == nullptr || slot.data->bone < 0 || static_cast<std::size_t>(slot.data->bone) >= sk.Bones().size()) continue;
+      Vec2 c[4];
+      AttachmentCorners(sk.Bones()[static_cast<std::size_t>(slot.data->bone)], *att, c);
+      const Vec2 corners[4] = {place(c[0]), place(c[1]), place(c[2]), place(c[3])};
+      FillQuad(corners, ink);
+    }
+    ++stats_.worldRenderers;
+    return;
+  }
+
+  if (auto* skeleton = dynamic_cast<anim::SkeletonAnimation*>(&component)) {
+    float unit = 1.0f;
+    if (auto* graphic = dynamic_cast<anim::SkeletonGraphic*>(skeleton)) unit = graphic->meshScale;
+    const auto placeSk = [&](Vec2 p) { return place(p * unit); };
+    if (!skeleton->IsValid()) {
+      // No skeleton file: a labelled box where it stands.
+      const Vec2 corners[4] = {placeSk({-0.5f, 0}), placeSk({-0.5f, 1}), placeSk({0.5f, 1}), placeSk({0.5f, 0})};
+      OutlineQuad(corners, {255, 120, 120, 255}, 2);
+      Label(skeleton->skeletonName.empty() ? std::string_view("skeleton") : std::string_view(skeleton->skeletonName), corners,
+            {40, 40, 40, 255});
+      ++stats_.worldRenderers;
+      return;
+    }
+    const anim::Skeleton& sk = skeleton->GetSkeleton();
+    for (std::size_t i = 0; i < sk.Slots().size(); ++i) {
+      const anim::Slot& slot = sk.Slots()[i];
+      if (slot.attachment.empty() || slot.data == nullptr) continue;
+      const anim::RegionAttachment* att = sk.GetAttachment(static_cast<int>(i), slot.attachment);
+      if (att == nullptr || slot.data->bone < 0 || static_cast<std::size_t>(slot.data->bone) >= sk.Bones().size()) continue;
+      Vec2 c[4];
+      AttachmentCorners(sk.Bones()[static_cast<std::size_t>(slot.data->bone)], *att, c);
+      const Vec2 corners[4] = {placeSk(c[0]), placeSk(c[1]), placeSk(c[2]), placeSk(c[3])};
+      const SDL_Color fill = ToSdl(FromRender(att->color * slot.color * sk.color));
+      FillQuad(corners, fill);
+      OutlineQuad(corners, {0, 0, 0, static_cast<std::uint8_t>(fill.a / 3)});
+    }
+    const std::uint8_t dotAlpha = ToByte(sk.color.a);
+    SDL_SetRenderDrawColor(renderer_, 255, 230, 90, dotAlpha);
+    for (const anim::Bone& bone : sk.Bones()) {
+      const Vec2 p = placeSk({bone.worldX, bone.worldY});
+      const SDL_FRect dot{p.x - 2.0f, p.y - 2.0f, 4.0f, 4.0f};
+      SDL_RenderFillRectF(renderer_, &dot);
+    }
+    if (labels_ && !skeleton->skeletonName.empty() && dotAlpha > 0) {
+      const anim::Bounds b = sk.GetBounds();
+      const Vec2 top = placeSk({b.x + b.width * 0.5f, b.y + b.height});
+      const SDL_Point extent = texts_.Measure(skeleton->skeletonName, 12);
+      texts_.Draw(skeleton->skeletonName, top.x - static_cast<float>(extent.x) * 0.5f, top.y - static_cast<float>(extent.y) - 2.0f,
+                  12, TTF_STYLE_NORMAL, {255, 255, 255, dotAlpha});
+    }
+    ++stats_.worldRenderers;
+    return;
+  }
+
+  if (auto* particles = dynamic_cast<render::ParticleSystemComponent*>(&component)) {
+    const render::ParticleSystem& sys = particles->system;
+    const render::EmitterTransform& et = sys.GetEmitterTransform();
+    const bool local = sys.main.simulationSpace == render::SimulationSpace::Local;
+    const float rad = et.rotationZ * 3.14159265f / 180.0f;
+    const float cs = std::cos(rad);
+    const float sn = std::sin(rad);
+    const float ppu = proj.PixelsPerUnit(et.position);
+    for (const render::Particle& p : sys.Particles()) {
+      Vec3 at = p.position;
+      float size = p.startSize.x;
+      if (local) {
+        const float lx = at.x * et.scale.x;
+        const float ly = at.y * et.scale.y;
+        at = {et.position.x + lx * cs - ly * sn, et.position.y + lx * sn + ly * cs, et.position.z + at.z};
+        size *= std::fabs(et.scale.x);
+      }
+      const SDL_Color c = ToSdl(FromRender(sys.CurrentColor(p)));
+      if (c.a == 0) continue;
+      const Vec2 o = proj(at);
+      const float half = std::clamp(size * ppu, 2.0f, 48.0f) * 0.5f;
+      const Vec2 corners[4] = {{o.x - half, o.y + half}, {o.x - half, o.y - half}, {o.x + half, o.y - half}, {o.x + half, o.y + half}};
+      FillQuad(corners, c);
+      ++stats_.particles;
+    }
+    ++stats_.worldRenderers;
+    return;
+  }
+
+  // Lines and trails: a band per segment with the width and colour of its two ends.
+  const auto band = [&](const std::vector<Vec3>& points, const std::vector<float>& widths, const std::vector<SDL_Color>& colors) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const Vec2 a = proj(points[i]);
+      const Vec2 b = proj(points[i + 1]);
+      const Vec2 dir = (b - a).Normalized();
+      if (dir.SqrLength() == 0.0f) continue;
+      const Vec2 n{-dir.y, dir.x};
+      const float wa = std::max(widths[i] * 0.5f, 0.5f);
+      const float wb = std::max(widths[i + 1] * 0.5f, 0.5f);
+      std::array<SDL_Vertex, 4> v{{{ToPoint(a + n * wa), colors[i], {0, 0}},
+                                   {ToPoint(b + n * wb), colors[i + 1], {0, 0}},
+                                   {ToPoint(b - n * wb), colors[i + 1], {0, 0}},
+                                   {ToPoint(a - n * wa), colors[i], {0, 0}}}};
+      static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, kIndices, 6);
+    }
+  };
+
+  if (auto* line = dynamic_cast<render::LineRenderer*>(&component)) {
+    const int n = line->PositionCount();
+    if (n < 2) return;
+    std::vector<Vec3> points;
+    std::vector<float> widths;
+    std::vector<SDL_Color> colors;
+    const int total = line->loop ? n + 1 : n;
+    for (int i = 0; i < total; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(total - 1);
+      points.push_back(line->GetWorldPosition(i % n));
+      widths.push_back(line->WidthAt(t) * proj.PixelsPerUnit(points.back()));
+      colors.push_back(ToSdl(FromRender(line->ColorAt(t))));
+    }
+    band(points, widths, colors);
+    ++stats_.worldRenderers;
+    return;
+  }
+
+  if (auto* trail = dynamic_cast<render::TrailRenderer*>(&component)) {
+    const auto& pts = trail->Points();
+    if (pts.size() < 2) return;
+    std::vector<Vec3> points;
+    std::vector<float> widths;
+    std::vector<SDL_Color> colors;
+    const float last = static_cast<float>(pts.size() - 1);
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const float t = 1.0f - static_cast<float>(i) / last;  // 0 at the head (newest), 1 at the tail
+      points.push_back(pts[i].position);
+      widths.push_back(trail->WidthAt(t) * proj.PixelsPerUnit(pts[i].position));
+      colors.push_back(ToSdl(FromRender(trail->colorGradient.Evaluate(t))));
+    }
+    band(points, widths, colors);
+    ++stats_.worldRenderers;
+    return;
+  }
+
+  if (auto* meshRenderer = dynamic_cast<render::MeshRenderer*>(&component)) {
+    const render::Mesh* mesh = meshRenderer->mesh.get();
+    if (mesh == nullptr || !mesh->IsValid() || mesh->triangles.empty()) return;
+    const render::Color tint =
+        meshRenderer->SharedMaterial() != nullptr ? meshRenderer->SharedMaterial()->GetColor("_Color") : render::Color::White();
+    std::vector<SDL_Vertex> v;
+    v.reserve(mesh->vertices.size());
+    for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
+      const render::Color c = (mesh->colors.empty() ? render::Color::White() : mesh->colors[i]) * tint;
+      v.push_back({ToPoint(proj(object.TransformPoint(mesh->vertices[i]))), ToSdl(FromRender(c)), {0, 0}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), mesh->triangles.data(),
+                       static_cast<int>(mesh->triangles.size()));
+    ++stats_.worldRenderers;
+    return;
+  }
+}
+
+// --- user interface ---------------------------------------------------------------------------------
+
+void ScenePainter::PaintUi(Engine& engine) {
+  // Layers as the touches see them: root canvases and nested canvases with their own order,
+  // lowest order first; inside a layer later in the tree draws later, on top.
+  std::vector<ui::Canvas*> layers;
+  for (ui::Canvas* c : engine.FindObjectsOfType<ui::Canvas>()) {
+    if (c->IsActiveAndEnabled() && (c->IsRootCanvas() || c->overrideSorting)) layers.push_back(c);
+  }
+  std::stable_sort(layers.begin(), layers.end(),
+                   [](const ui::Canvas* a, const ui::Canvas* b) { return a->EffectiveSortingOrder() < b->EffectiveSortingOrder(); });
+  const Projection proj{nullptr, &mapping_};
+  for (ui::Canvas* c : layers) PaintUiObject(*c->GetObject(), true, proj);
+}
+
+void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Projection& proj) {
+  if (!object.ActiveInHierarchy()) return;
+  if (!isLayerRoot) {
+    if (const auto* c = object.GetComponent<ui::Canvas>(); c != nullptr && c->IsActiveAndEnabled() && c->overrideSorting) return;
+  }
+  const ui::RectTransform* rect = object.GetComponent<ui::RectTransform>();
+  Vec2 corners[4];
+  if (rect != nullptr) {
+    Vec3 world[4];
+    rect->GetWorldCorners(world);
+    for (int i = 0; i < 4; ++i) corners[i] = proj(world[i]);
+  }
+
+  // A mask clips its children (and its own graphic) to its rectangle.
+  const ui::Mask* mask = object.GetComponent<ui::Mask>();
+  const bool masking = mask != nullptr && mask->IsActiveAndEnabled() && rect != nullptr;
+  if (masking) {
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+      minX = std::min(minX, c.x);
+      maxX = std::max(maxX, c.x);
+      minY = std::min(minY, c.y);
+      maxY = std::max(maxY, c.y);
+    }
+    const SDL_Rect own{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                       static_cast<int>(std::ceil(maxX) - std::floor(minX)), static_cast<int>(std::ceil(maxY) - std::floor(minY))};
+    clips_.push_back(clips_.empty() ? own : Intersect(clips_.back(), own));
+    SDL_RenderSetClipRect(renderer_, &clips_.back());
+  }
+
+  const float alpha = ui::GroupAlpha(&object);
+  const bool drawOwnGraphic = !masking || mask->showMaskGraphic;
+  for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component* component = object.GetComponentAt(i);
+    if (component == nullptr || !component->IsActiveAndEnabled()) continue;
+    if (auto* text = dynamic_cast<ui::Text*>(component)) {
+      if (rect == nullptr || !drawOwnGraphic) continue;
+      ++stats_.uiGraphics;
+      ++stats_.texts;
+      const std::vector<ui::PlacedGlyph> glyphs = text->Layout();
+      if (glyphs.empty()) continue;
+      const std::vector<ui::TextRun> runs = text->Runs();
+      const float sizeRatio = text->fontSize > 0 ? text->EffectiveFontSize() / text->fontSize : 1.0f;
+      const float ppu = Vec2::Distance(proj(object.TransformPoint({0, 0, 0})), proj(object.TransformPoint({0, 1, 0})));
+      const float anchorX = ui::AnchorX(text->alignment);
+      // One line at a time: stretches of one run are measured with the real font and the line is
+      // placed at the engine's alignment point, so centred texts stay centred.
+      struct Piece {
+        std::string text;
+        int run;
+        int pixelSize;
+        int style;
+      };
+      std::size_t g = 0;
+      while (g < glyphs.size()) {
+        const int line = glyphs[g].line;
+        std::vector<Piece> pieces;
+        const float x0 = glyphs[g].box.x;
+        float x1 = x0;
+        const ui::Rect lineBox = glyphs[g].box;
+        for (; g < glyphs.size() && glyphs[g].line == line; ++g) {
+          const ui::PlacedGlyph& pg = glyphs[g];
+          x1 = pg.box.XMax();
+          if (pg.code == U'\n') continue;
+          if (pieces.empty() || pieces.back().run != pg.run) {
+            const ui::TextRun* run = pg.run >= 0 && static_cast<std::size_t>(pg.run) < runs.size() ? &runs[static_cast<std::size_t>(pg.run)] : nullptr;
+            const float size = (run != nullptr ? run->size : text->fontSize) * sizeRatio;
+            int style = TTF_STYLE_NORMAL;
+            if (run != nullptr) {
+              style |= run->bold ? TTF_STYLE_BOLD : 0;
+              style |= run->italic ? TTF_STYLE_ITALIC : 0;
+              style |= run->underline ? TTF_STYLE_UNDERLINE : 0;
+              style |= run->strike ? TTF_STYLE_STRIKETHROUGH : 0;
+            }
+            pieces.push_back({{}, pg.run, static_cast<int>(std::lround(size * ppu)), style});
+          }
+          utf8::append(static_cast<std::uint32_t>(pg.code), std::back_inserter(pieces.back().text));
+        }
+        if (pieces.empty()) continue;
+        int realWidth = 0;
+        int realHeight = 0;
+        std::vector<SDL_Point> extents;
+        for (const Piece& p : pieces) {
+          extents.push_back(texts_.Measure(p.text, p.pixelSize, p.style));
+          realWidth += extents.back().x;
+          realHeight = std::max(realHeight, extents.back().y);
+        }
+        const Vec2 left = proj(object.TransformPoint({x0, lineBox.YMax(), 0}));
+        const Vec2 right = proj(object.TransformPoint({x1, lineBox.YMax(), 0}));
+        const Vec2 bottom = proj(object.TransformPoint({x0, lineBox.YMin(), 0}));
+        float x = left.x + (right.x - left.x) * anchorX - static_cast<float>(realWidth) * anchorX;
+        const float lineHeight = bottom.y - left.y;
+        const float y = left.y + (lineHeight - static_cast<float>(realHeight)) * 0.5f;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+          const ui::TextRun* run = static_cast<std::size_t>(pieces[k].run) < runs.size() ? &runs[static_cast<std::size_t>(pieces[k].run)] : nullptr;
+          const ui::Color color = run != nullptr ? run->color : text->color;
+          texts_.Draw(pieces[k].text, x, y + static_cast<float>(realHeight - extents[k].y), pieces[k].pixelSize, pieces[k].style,
+                      ToSdl(color, alpha));
+          x += static_cast<float>(extents[k].x);
+        }
+      }
+      continue;
+    }
+    if (auto* image = dynamic_cast<ui::Image*>(component)) {
+      if (rect == nullptr || !drawOwnGraphic) continue;
+      ++stats_.uiGraphics;
+      const ui::Color base = image->sprite.empty() ? image->color : Multiply(PlaceholderColor(image->sprite), image->color);
+      const SDL_Color fill = ToSdl(base, alpha);
+      if (image->type == ui::ImageType::Filled) {
+        // Filled from the left by its share.
+        const float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        const Vec2 part[4] = {corners[0], corners[1], corners[1] + (corners[2] - corners[1]) * f, corners[0] + (corners[3] - corners[0]) * f};
+        FillQuad(part, fill);
+      } else {
+        FillQuad(corners, fill);
+      }
+      if (!image->sprite.empty()) Label(ShortName(image->sprite), corners, fill);
+      continue;
+    }
+    if (auto* raw = dynamic_cast<ui::RawImage*>(component)) {
+      if (rect == nullptr || !drawOwnGraphic) continue;
+      ++stats_.uiGraphics;
+      const ui::Color base = raw->texture.empty() ? raw->color : Multiply(PlaceholderColor(raw->texture), raw->color);
+      const SDL_Color fill = ToSdl(base, alpha);
+      FillQuad(corners, fill);
+      Label(ShortName(raw->texture), corners, fill);
+      continue;
+    }
+    if (auto* graphic = dynamic_cast<ui::Graphic*>(component)) {
+      if (rect == nullptr || !drawOwnGraphic) continue;
+      ++stats_.uiGraphics;
+      FillQuad(corners, ToSdl(graphic->color, alpha));
+      continue;
+    }
+    if (auto* renderer = dynamic_cast<render::Renderer*>(component)) {
+      // Skeletons and particles inside the interface live in its screen space.
+      if (renderer->IsDrawn()) PaintRenderer(*renderer, proj);
+      continue;
+    }
+  }
+  // Controls get a border: dark while they take input, grey (and washed grey) while they do not.
+  if (rect != nullptr) {
+    for (ui::Selectable* control : object.GetComponents<ui::Selectable>()) {
+      if (!control->IsActiveAndEnabled()) continue;
+      ++stats_.controls;
+      if (control->IsInteractable()) {
+        OutlineQuad(corners, {25, 25, 30, ToByte(alpha)}, 2);
+      } else {
+        FillQuad(corners, {128, 128, 128, ToByte(0.45f * alpha)});
+        OutlineQuad(corners, {150, 150, 150, ToByte(alpha)}, 2);
+      }
+      break;
+    }
+  }
+
+  for (Object* child : object.Children()) PaintUiObject(*child, false, proj);
+
+  if (masking) {
+    clips_.pop_back();
+    if (clips_.empty()) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+      SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+  }
+}
+
+// --- debug buttons ----------------------------------------------------------------------------------
+
+void ScenePainter::PaintDebugButtons(const DebugButtons& buttons) {
+  for (const DebugButtons::Item& item : buttons.Current()) {
+    const Vec2 corners[4] = {{item.x, item.y + item.height}, {item.x, item.y}, {item.x + item.width, item.y},
+                             {item.x + item.width, item.y + item.height}};
+    const SDL_Color fill = item.held ? SDL_Color{90, 100, 140, 235} : SDL_Color{45, 50, 65, 225};
+    FillQuad(corners, fill);
+    OutlineQuad(corners, {200, 205, 220, 255});
+    const SDL_Point extent = texts_.Measure(item.label, 15);
+    texts_.Draw(item.label, item.x + (item.width - static_cast<float>(extent.x)) * 0.5f,
+                item.y + (item.height - static_cast<float>(extent.y)) * 0.5f, 15, TTF_STYLE_NORMAL, {240, 240, 245, 255});
+    ++stats_.debugButtons;
+  }
+}
+
+}  // namespace engine::window

@@ -1,0 +1,121 @@
+#pragma once
+// Draws an engine's scene with placeholder shapes: the game has no art, so the picture is made
+// from the engine's state. World renderers are seen through the main orthographic camera (sprites
+// as coloured boxes with their names, skeletons as their attachment boxes and bone dots, particles
+// as dots, lines and trails as polylines, meshes as triangles); the UI is drawn over the world
+// (rectangles in their colours, images as boxes named after their sprite, texts with the DejaVu
+// font, controls with a border that greys while they take no input); debug buttons go on top.
+#include <SDL.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/vec.h"
+#include "engine/ui/ui_types.h"
+#include "engine/window/text_cache.h"
+
+namespace engine::render {
+class OrthoCamera;
+}
+
+namespace engine::window {
+
+class DebugButtons;
+
+/// How the screen the scene is laid out for (pixels, origin at the lower left) sits in the output
+/// (pixels, origin at the top left): scaled evenly to fit and centred, with bars where the
+/// aspects differ.
+struct ScreenMapping {
+  Vec2 screen{1, 1};    ///< the scene's screen size
+  Vec2 output{1, 1};    ///< the output size
+  float scale = 1.0f;   ///< output pixels per screen pixel
+  Vec2 offset{0, 0};    ///< output position of the screen's top-left corner
+
+  /// The mapping of `screen` fitted into an output of `output` pixels.
+  static ScreenMapping Fit(Vec2 screen, Vec2 output);
+  /// A screen point in output pixels.
+  [[nodiscard]] Vec2 ToOutput(Vec2 screenPoint) const {
+    return {offset.x + screenPoint.x * scale, offset.y + (screen.y - screenPoint.y) * scale};
+  }
+  /// An output point as a screen point (the inverse of ToOutput).
+  [[nodiscard]] Vec2 ToScreen(Vec2 outputPoint) const {
+    return {(outputPoint.x - offset.x) / scale, screen.y - (outputPoint.y - offset.y) / scale};
+  }
+};
+
+/// Choices of one painted frame.
+struct PaintOptions {
+  /// The screen the scene is laid out for; unset: the first root canvas's screen, else the output.
+  std::optional<Vec2> screenSize;
+  /// Debug buttons drawn on top (may be none).
+  const DebugButtons* debugButtons = nullptr;
+  /// Colour of the screen behind the world.
+  ui::Color background{0.13f, 0.14f, 0.17f, 1.0f};
+  /// Colour of the bars outside the screen.
+  ui::Color letterbox{0.0f, 0.0f, 0.0f, 1.0f};
+  /// Names on sprite and image boxes.
+  bool labels = true;
+};
+
+/// What the last painted frame held (for tests and the debug overlay).
+struct PaintStats {
+  int uiGraphics = 0;      ///< images, texts and plain graphics drawn
+  int texts = 0;           ///< texts among them
+  int controls = 0;        ///< control borders drawn
+  int worldRenderers = 0;  ///< world renderers drawn
+  int particles = 0;       ///< particle dots drawn
+  int debugButtons = 0;    ///< debug buttons drawn
+};
+
+/// The placeholder colour of a sprite or texture name: the same name always gets the same
+/// light colour, so the pieces of a screen tell apart.
+ui::Color PlaceholderColor(std::string_view name);
+
+/// Paints scenes into one SDL renderer (a window's, or a software renderer on a surface).
+class ScenePainter {
+public:
+  /// A painter for `renderer` with texts in the font at `fontPath` (empty: glyph boxes).
+  explicit ScenePainter(SDL_Renderer* renderer, std::string fontPath = kDefaultFontPath);
+  /// Frees the text textures.
+  ~ScenePainter();
+  ScenePainter(const ScenePainter&) = delete;
+  ScenePainter& operator=(const ScenePainter&) = delete;
+
+  /// Draws one frame of `engine` over the whole output (nothing is presented).
+  void Paint(Engine& engine, const PaintOptions& options = {});
+  /// The mapping of the last Paint.
+  [[nodiscard]] const ScreenMapping& Mapping() const { return mapping_; }
+  /// What the last Paint drew.
+  [[nodiscard]] const PaintStats& Stats() const { return stats_; }
+  /// The text drawing.
+  [[nodiscard]] TextCache& Texts() { return texts_; }
+  /// The output size in pixels.
+  [[nodiscard]] Vec2 OutputSize() const;
+  /// The screen size Paint uses for `engine` with `options`.
+  [[nodiscard]] Vec2 ScreenSizeFor(const Engine& engine, const PaintOptions& options) const;
+
+private:
+  struct Projection;
+  void PaintWorld(Engine& engine);
+  void PaintUi(Engine& engine);
+  void PaintUiObject(Object& object, bool isLayerRoot, const Projection& proj);
+  void PaintDebugButtons(const DebugButtons& buttons);
+  void PaintRenderer(Component& renderer, const Projection& proj);
+
+  void FillQuad(const Vec2 (&corners)[4], SDL_Color color);
+  void OutlineQuad(const Vec2 (&corners)[4], SDL_Color color, int thickness = 1);
+  void Label(std::string_view name, const Vec2 (&corners)[4], SDL_Color fill);
+
+  SDL_Renderer* renderer_;
+  TextCache texts_;
+  ScreenMapping mapping_;
+  PaintStats stats_;
+  bool labels_ = true;
+  std::vector<SDL_Rect> clips_;
+};
+
+}  // namespace engine::window

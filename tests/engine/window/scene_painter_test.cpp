@@ -1,0 +1,206 @@
+#include "engine/window/scene_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system_component.h"
+#include "engine/window/debug_buttons.h"
+#include "engine/window/front_end.h"
+#include "tests/engine/window/window_scene.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::test::DistinctColors;
+using engine::test::PixelAtScreen;
+using engine::test::SameColor;
+using engine::window::PixelImage;
+using engine::window::RenderToImage;
+
+using ScenePainter = engine::test::WindowScene;
+
+const Vec2 kScreen{1080, 1920};
+
+/// A point a little inside the lower-left corner of an object's rectangle (clear of its label).
+Vec2 InsideCorner(engine::Object* o) {
+  Vec2 lower, upper;
+  engine::test::WindowScene::ScreenBox(o, lower, upper);
+  return lower + (upper - lower) * 0.1f;
+}
+
+TEST_F(ScenePainter, HelloWorldFrameShowsTheButtonInItsColourOverTheWorld) {
+  // The smallest useful frame: a camera, one sprite, a canvas with a red button labelled "Start".
+  const PixelImage image = RenderToImage(engine, 360, 640);
+  ASSERT_TRUE(image.IsValid());
+  EXPECT_EQ(image.width, 360);
+  EXPECT_EQ(image.height, 640);
+  EXPECT_GT(DistinctColors(image), 4u);  // background, sprite, button, text edges
+
+  // The button's area is red; its label has light pixels in the middle.
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, InsideCorner(buttonObject)), 255, 0, 0));
+  Vec2 lower, upper;
+  ScreenBox(buttonObject, lower, upper);
+  int light = 0;
+  for (float x = lower.x + 100; x < upper.x - 100; x += 3) {
+    const auto* p = PixelAtScreen(image, kScreen, {x, (lower.y + upper.y) * 0.5f});
+    if (p[1] > 150) ++light;
+  }
+  EXPECT_GT(light, 3) << "the white label is drawn over the red box";
+
+  // The sprite at world (0, 2), 2 x 2 units: camera half height 5 on a 1920-high screen.
+  const float ppu = 1920.0f / 10.0f;
+  const Vec2 spriteCorner{540 - ppu * 0.9f, 960 + ppu * 1.1f};
+  const engine::ui::Color c = engine::window::PlaceholderColor("Units/hero_basic");
+  const auto* sp = PixelAtScreen(image, kScreen, spriteCorner);
+  EXPECT_TRUE(SameColor(sp, static_cast<std::uint8_t>(std::lround(c.r * 255)), static_cast<std::uint8_t>(std::lround(c.g * 255)),
+                        static_cast<std::uint8_t>(std::lround(c.b * 255))))
+      << int(sp[0]) << "," << int(sp[1]) << "," << int(sp[2]);
+
+  // UI over world: the sprite moved under the button is hidden by it.
+  sprite->GetObject()->SetPosition({0, -600.0f / ppu, 0});
+  const PixelImage covered = RenderToImage(engine, 360, 640);
+  EXPECT_TRUE(SameColor(PixelAtScreen(covered, kScreen, InsideCorner(buttonObject)), 255, 0, 0));
+}
+
+TEST_F(ScenePainter, LaterSiblingsDrawOnTopAndMasksClip) {
+  engine::Object* back = AddRect("Back", canvasObject, {0, 300}, {300, 300});
+  back->AddComponent<engine::ui::Image>()->color = {0, 0, 1, 1};
+  engine::Object* front = AddRect("Front", canvasObject, {100, 300}, {300, 300});
+  front->AddComponent<engine::ui::Image>()->color = {0, 1, 0, 1};
+  PixelImage image = RenderToImage(engine, 540, 960);
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, {540 + 75, 960 + 300}), 0, 255, 0));  // overlap: later wins
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, {540 - 120, 960 + 300}), 0, 0, 255));
+
+  front->SetAsFirstSibling();
+  image = RenderToImage(engine, 540, 960);
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, {540 + 75, 960 + 300}), 0, 0, 255));
+
+  // A mask clips its children to its rectangle.
+  engine::Object* window = AddRect("Window", canvasObject, {0, -200}, {200, 200});
+  window->AddComponent<engine::ui::Image>()->color = {1, 1, 0, 1};
+  window->AddComponent<engine::ui::Mask>();
+  engine::Object* content = AddRect("Content", window, {0, 0}, {600, 100});
+  content->AddComponent<engine::ui::Image>()->color = {1, 0, 1, 1};
+  image = RenderToImage(engine, 540, 960);
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, {540 + 50, 960 - 200}), 255, 0, 255));
+  EXPECT_FALSE(SameColor(PixelAtScreen(image, kScreen, {540 + 200, 960 - 200}), 255, 0, 255)) << "clipped outside the mask";
+}
+
+TEST_F(ScenePainter, ButtonThatTakesNoInputIsGreyed) {
+  const PixelImage on = RenderToImage(engine, 360, 640);
+  button->SetInteractable(false);
+  buttonImage->color = kRed;  // keep the colour; the grey must come from the front end
+  const PixelImage off = RenderToImage(engine, 360, 640);
+  const auto* a = PixelAtScreen(on, kScreen, InsideCorner(buttonObject));
+  const auto* b = PixelAtScreen(off, kScreen, InsideCorner(buttonObject));
+  EXPECT_TRUE(SameColor(a, 255, 0, 0));
+  EXPECT_LT(b[0], 220);
+  EXPECT_GT(b[1], 40);  // washed toward grey
+}
+
+TEST_F(ScenePainter, ParticlesLinesAndHiddenRenderersFollowTheState) {
+  engine::Object* fx = engine.CreateObject("Fx");
+  auto* ps = fx->AddComponent<engine::render::ParticleSystemComponent>();
+  ps->system.main.simulationSpace = engine::render::SimulationSpace::World;
+  engine::render::EmitParams params;
+  params.position = engine::Vec3{-2, -2, 0};
+  params.startColor = engine::render::Color{0, 1, 1, 1};
+  params.startSize = 0.3f;
+  params.velocity = engine::Vec3{0, 0, 0};
+  params.startLifetime = 10.0f;
+  ASSERT_EQ(ps->Emit(params, 3), 3);
+  auto* line = engine.CreateObject("Beam")->AddComponent<engine::render::LineRenderer>();
+  line->SetPositions({{-2, -4, 0}, {2, -4, 0}});
+  line->SetWidth(0.2f, 0.2f);
+  line->SetColors({1, 1, 0, 1}, {1, 1, 0, 1});
+
+  const float ppu = 1920.0f / 10.0f;
+  const auto world = [ppu](float x, float y) { return Vec2{540 + x * ppu, 960 + y * ppu}; };
+  engine::window::PixelImage image = RenderToImage(engine, 540, 960);
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(-2, -2)), 0, 255, 255));
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(0, -4)), 255, 255, 0));
+
+  // Hidden and stopped things draw nothing.
+  ps->visible = false;
+  line->SetEnabled(false);
+  sprite->visible = false;
+  image = RenderToImage(engine, 540, 960);
+  EXPECT_FALSE(SameColor(PixelAtScreen(image, kScreen, world(-2, -2)), 0, 255, 255));
+  EXPECT_FALSE(SameColor(PixelAtScreen(image, kScreen, world(0, -4)), 255, 255, 0));
+}
+
+TEST_F(ScenePainter, WideOutputLetterboxesThePortraitScreen) {
+  const PixelImage image = RenderToImage(engine, 800, 400);
+  ASSERT_TRUE(image.IsValid());
+  // Portrait 1080 x 1920 into 800 x 400: scale 400/1920, bars left and right.
+  EXPECT_TRUE(SameColor(image.At(5, 200), 0, 0, 0));
+  EXPECT_TRUE(SameColor(image.At(794, 200), 0, 0, 0));
+  EXPECT_FALSE(SameColor(image.At(400, 10), 0, 0, 0));
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, InsideCorner(buttonObject)), 255, 0, 0));
+
+  struct Case {
+    Vec2 screen, output;
+    float scale;
+    Vec2 offset;
+  };
+  for (const Case& c : {Case{{1080, 1920}, {540, 960}, 0.5f, {0, 0}}, Case{{1080, 1920}, {800, 400}, 400.0f / 1920, {400 - 1080 * 400.0f / 3840, 0}},
+                        Case{{100, 100}, {300, 200}, 2.0f, {50, 0}}, Case{{0, 0}, {10, 10}, 10.0f, {0, 0}}}) {
+    const auto m = engine::window::ScreenMapping::Fit(c.screen, c.output);
+    EXPECT_FLOAT_EQ(m.scale, c.scale);
+    EXPECT_NEAR(m.offset.x, c.offset.x, 1e-3);
+    EXPECT_NEAR(m.offset.y, c.offset.y, 1e-3);
+    const Vec2 back = m.ToScreen(m.ToOutput({12, 34}));
+    EXPECT_NEAR(back.x, 12, 1e-3);
+    EXPECT_NEAR(back.y, 34, 1e-3);
+  }
+}
+
+TEST_F(ScenePainter, MissingFontStillDrawsTheTextAsBoxes) {
+  engine::window::PaintOptions options;
+  const PixelImage withFont = RenderToImage(engine, 360, 640, options);
+  const PixelImage boxes = RenderToImage(engine, 360, 640, options, "/nonexistent/font.ttf");
+  ASSERT_TRUE(boxes.IsValid());
+  Vec2 lower, upper;
+  ScreenBox(buttonObject, lower, upper);
+  int light = 0;
+  for (float x = lower.x + 100; x < upper.x - 100; x += 2) {
+    for (float y = lower.y + 50; y < upper.y - 50; y += 2) {
+      if (PixelAtScreen(boxes, kScreen, {x, y})[1] > 150) ++light;
+    }
+  }
+  EXPECT_GT(light, 5);
+  EXPECT_TRUE(SameColor(PixelAtScreen(boxes, kScreen, InsideCorner(buttonObject)), 255, 0, 0));
+  EXPECT_NE(withFont.rgba, boxes.rgba);
+}
+
+TEST_F(ScenePainter, DebugButtonsDrawOnTopAndNoCameraMeansNoWorld) {
+  engine::window::DebugButtons debug;
+  debug.Button("Next wave");
+  engine::window::PaintOptions options;
+  options.debugButtons = &debug;
+  const PixelImage image = RenderToImage(engine, 540, 960, options);
+  const auto* p = image.At(static_cast<int>(engine::window::DebugButtons::kMargin + 4),
+                           static_cast<int>(engine::window::DebugButtons::kMargin + 4));
+  EXPECT_TRUE(SameColor(p, 45, 50, 65, 12)) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+
+  engine.Find("Main Camera")->SetActive(false);
+  const PixelImage noWorld = RenderToImage(engine, 540, 960);
+  const auto* where = PixelAtScreen(noWorld, kScreen, {540 - 1920.0f / 10 * 0.9f, 960 + 1920.0f / 10 * 1.1f});
+  EXPECT_TRUE(SameColor(where, 33, 36, 43)) << "background where the sprite was";
+}
+
+TEST_F(ScenePainter, RenderToPngWritesAPictureOfManyColours) {
+  const auto path = std::filesystem::temp_directory_path() / "bunker_render_to_png.png";
+  ASSERT_TRUE(engine::window::RenderToPng(engine, 270, 480, path));
+  const auto image = engine::window::LoadPng(path);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 270);
+  EXPECT_GT(DistinctColors(*image), 4u);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(engine::window::RenderToPng(engine, 0, 480, path));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
