@@ -19,6 +19,7 @@ struct RoutineScheduler::Record {
   bool running = false;                // inside Advance: frames must not be destroyed now
   bool finished = false;               // ended or stopped; frames already destroyed
   bool stopAsked = false;
+  bool live = true;                    // counted in the live totals
 };
 
 RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {}
@@ -44,6 +45,9 @@ RoutineId RoutineScheduler::Start(std::uint64_t owner, Routine routine) {
   record->owner = owner;
   record->stack.push_back(handle);
   Record& ref = *record;
+  byId_[ref.id] = &ref;
+  ++liveByOwner_[owner];
+  ++live_;
   records_.push_back(std::move(record));
   const RoutineId id = ref.id;
   ++ticking_;  // keeps the record in place while it runs its first step
@@ -55,6 +59,14 @@ RoutineId RoutineScheduler::Start(std::uint64_t owner, Routine routine) {
     return 0;
   }
   return id;
+}
+
+void RoutineScheduler::EndLife(Record& record) {
+  if (!record.live) return;
+  record.live = false;
+  --live_;
+  auto it = liveByOwner_.find(record.owner);
+  if (it != liveByOwner_.end() && --it->second == 0) liveByOwner_.erase(it);
 }
 
 void RoutineScheduler::StampWait(Routine::Handle handle) {
@@ -104,6 +116,7 @@ void RoutineScheduler::Advance(Record& record) {
   record.running = false;
   if (record.stopAsked || record.stack.empty()) {
     DestroyFrames(record);
+    EndLife(record);
     needsCompact_ = true;
   }
 }
@@ -154,22 +167,24 @@ void RoutineScheduler::Tick(bool endOfFrame) {
 }
 
 void RoutineScheduler::Stop(RoutineId id, std::uint64_t owner) {
-  for (auto& record : records_) {
-    if (record->id != id || record->finished) continue;
-    if (owner != 0 && record->owner != owner) break;
-    record->stopAsked = true;
-    // A routine that stops itself is torn down once it suspends.
-    if (!record->running) DestroyFrames(*record);
-    needsCompact_ = true;
-    break;
-  }
-  if (ticking_ == 0 && needsCompact_) Compact();
+  auto it = byId_.find(id);
+  if (it == byId_.end()) return;
+  Record& record = *it->second;
+  if (record.finished || record.stopAsked || (owner != 0 && record.owner != owner)) return;
+  record.stopAsked = true;
+  EndLife(record);
+  // A routine that stops itself is torn down once it suspends.
+  if (!record.running) DestroyFrames(record);
+  needsCompact_ = true;
+  if (ticking_ == 0) Compact();
 }
 
 void RoutineScheduler::StopAll(std::uint64_t owner) {
+  if (!liveByOwner_.contains(owner)) return;  // most owners have none: no scan
   for (auto& record : records_) {
-    if (record->owner != owner || record->finished) continue;
+    if (record->owner != owner || record->finished || record->stopAsked) continue;
     record->stopAsked = true;
+    EndLife(*record);
     if (!record->running) DestroyFrames(*record);
     needsCompact_ = true;
   }
@@ -177,21 +192,22 @@ void RoutineScheduler::StopAll(std::uint64_t owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-  if (id == 0) return false;
-  for (const auto& record : records_) {
-    if (record->id == id) return !record->finished && !record->stopAsked;
-  }
-  return false;
+  auto it = byId_.find(id);
+  return it != byId_.end() && it->second->live;
 }
 
 std::size_t RoutineScheduler::Count(std::uint64_t owner) const {
-  return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [owner](const auto& r) {
-    return !r->finished && !r->stopAsked && (owner == 0 || r->owner == owner);
-  }));
+  if (owner == 0) return live_;
+  auto it = liveByOwner_.find(owner);
+  return it == liveByOwner_.end() ? 0 : it->second;
 }
 
 void RoutineScheduler::Compact() {
-  std::erase_if(records_, [](const std::unique_ptr<Record>& r) { return r->finished && !r->running; });
+  std::erase_if(records_, [this](const std::unique_ptr<Record>& r) {
+    if (!r->finished || r->running) return false;
+    byId_.erase(r->id);
+    return true;
+  });
   needsCompact_ = false;
 }
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -256,10 +257,15 @@ private:
   bool IsWaitOver(const Record& record, bool endOfFrame) const;
   void StampWait(Routine::Handle handle);
   static void DestroyFrames(Record& record);
+  /// Takes a record out of the live counts, once.
+  void EndLife(Record& record);
   void Compact();
 
   const Time& time_;
   std::vector<std::unique_ptr<Record>> records_;
+  std::unordered_map<RoutineId, Record*> byId_;
+  std::unordered_map<std::uint64_t, std::size_t> liveByOwner_;
+  std::size_t live_ = 0;
   RoutineId lastId_ = 0;
   std::uint64_t lastOwner_ = 0;
   int ticking_ = 0;
