@@ -2,6 +2,18 @@
 // Description of a state-machine animator, read from JSON (a controller file, or the "controller"
 // value of a template's Animator): parameters, clips with lengths and events, layers of states and
 // the transitions between them.
+//
+// Form:
+//   {"parameters": [{"name": "Appear", "type": "Trigger|Bool|Int|Float", "default": 0}],
+//    "clips": [{"name": "Card_Appear", "length": 0.5, "loop": false,
+//               "events": [{"time": 0.5, "function": "AnimEndCB", "int": 0, "float": 0, "string": ""}]}],
+//    "layers": [{"name": "Base", "default": "Idle", "weight": 1,
+//      "states": [{"name": "Idle", "clip": "Card_Idle", "speed": 1}],
+//      "transitions": [{"from": "Any|<state>", "to": "Appear", "duration": 0.1 (seconds), "offset": 0,
+//                       "exitTime": 1.0 (normalised; absent: no exit time), "canTransitionToSelf": false,
+//                       "conditions": [{"param": "Appear", "mode": "If|IfNot|Greater|Less|Equals|NotEqual",
+//                                       "threshold": 0}]}]}]}
+// A transition needs an exit time or a condition. Transitions from any state are tried first.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -63,8 +63,8 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
   if (!data) return;
-  skeleton_ = std::make_unique<Skeleton>(data);
-  state_ = std::make_unique<AnimationState>(data);
+  skeleton_ = std::make_shared<Skeleton>(data);
+  state_ = std::make_shared<AnimationState>(data);
   state_->timeScale = timeScale;
   if (!initialSkin.empty() && !skeleton_->SetSkin(initialSkin)) {
     Log::Warn("[Skeleton] {} has no skin \"{}\"", data->Name(), initialSkin);
@@ -83,11 +83,13 @@ void SkeletonAnimation::Update() {
 
 void SkeletonAnimation::AniUpdate(float dt) {
   if (!skeleton_) return;
-  state_->Update(dt);
+  const auto state = state_;  // listeners may replace the skeleton; this update finishes on the old one
+  const auto skeleton = skeleton_;
+  state->Update(dt);
   RunHooks(SkeletonUpdateStage::BeforeApply);
-  state_->Apply(*skeleton_);
+  state->Apply(*skeleton);
   RunHooks(SkeletonUpdateStage::UpdateLocal);
-  skeleton_->UpdateWorldTransform();
+  skeleton->UpdateWorldTransform();
   RunHooks(SkeletonUpdateStage::UpdateWorld);
   RunHooks(SkeletonUpdateStage::UpdateComplete);
 }

@@ -157,8 +157,9 @@ class SkeletonAnimation : public render::Renderer {
   };
   void RunHooks(SkeletonUpdateStage stage);
 
-  std::unique_ptr<Skeleton> skeleton_;
-  std::unique_ptr<AnimationState> state_;
+  // Shared so that an update keeps them alive when a listener swaps the skeleton mid-update.
+  std::shared_ptr<Skeleton> skeleton_;
+  std::shared_ptr<AnimationState> state_;
   std::vector<HookEntry> hooks_;
   HookId nextHook_ = 1;
   int runningHooks_ = 0;

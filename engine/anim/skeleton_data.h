@@ -1,6 +1,21 @@
 #pragma once
 // Read-only skeleton description loaded from a JSON file in content/skeletons/: bones with their
 // set-up pose, slots, skins, named events and named animations with keyframed timelines.
+//
+// File form (units: world units, degrees counter-clockwise, seconds; see hero_basic.json):
+//   {"name": "hero_basic", "fps": 30,
+//    "bones": [{"name": "root"}, {"name": "body", "parent": "root", "x": 0, "y": 1, "rotation": 0,
+//               "scaleX": 1, "scaleY": 1}, ...],            parents before children, one root
+//    "slots": [{"name": "body", "bone": "body", "attachment": "body", "color": "RRGGBB[AA]"}],
+//    "skins": {"default": {"<slot>": {"<attachment>": {"x", "y", "width", "height", "rotation",
+//              "color"}}}, "Costume_01": {...}},           rectangles in the bone's space
+//    "events": {"attack": {"int": 0, "float": 0, "string": ""}},
+//    "animations": {"attack": {"duration": 0.8,            default: the last key's time
+//        "bones": {"arm": {"rotate": [{"time", "value", "curve": "linear|stepped"}],
+//                          "translate": [{"time", "x", "y"}], "scale": [{"time", "x", "y"}]}},
+//        "slots": {"weapon": {"attachment": [{"time", "name"}], "color": [{"time", "color"}]}},
+//        "events": [{"time": 0.4, "name": "attack"}]}}}
+// Rotation and translation keys are offsets from the set-up pose; scale keys multiply it.
 #include <map>
 #include <memory>
 #include <string>

@@ -222,3 +222,18 @@ TEST_F(SkeletonFixture, MotionShadowFindsTheSkeletonItRedraws) {
   const auto world = spine->Bounds();
   EXPECT_GT(world.height, 0.0F);
 }
+
+TEST_F(SkeletonFixture, ListenerSwappingTheSkeletonMidUpdateIsSafe) {
+  SkeletonAnimation* spine = MakeHero(true);
+  spine->State().AddCompleteListener([&](TrackEntry&) {
+    // A pooled enemy re-set-up from a completion callback: the update in progress finishes on the
+    // old skeleton, the next one runs on the new.
+    spine->SetSkeletonData(library->GetSkeleton("enemy_basic"));
+  });
+  spine->SetAnimation(0, "attack", false);
+  spine->AniUpdate(1.0F);
+  ASSERT_TRUE(spine->IsValid());
+  EXPECT_EQ(spine->GetSkeleton().Data().Name(), "enemy_basic");
+  EXPECT_NE(spine->GetSkeleton().FindBone("claw"), nullptr);
+  spine->AniUpdate(kFrame);
+}
