@@ -45,6 +45,14 @@ std::string JsonKind(const Json& j) {
   }
 }
 
+bool ToFloat(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadFloats(const Json& j, std::initializer_list<const char*> keys, float* out, std::size_t min_count,
                 std::string& error) {
   const std::size_t n = keys.size();
@@ -55,11 +63,10 @@ bool ReadFloats(const Json& j, std::initializer_list<const char*> keys, float* o
       return false;
     }
     for (std::size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) {
-        error = "element " + std::to_string(i) + " is not a number";
+      if (!ToFloat(j[i], out[i])) {
+        error = "element " + std::to_string(i) + " is not a number in range";
         return false;
       }
-      out[i] = j[i].get<float>();
     }
     return true;
   }
@@ -68,11 +75,10 @@ bool ReadFloats(const Json& j, std::initializer_list<const char*> keys, float* o
     for (const char* key : keys) {
       const auto it = j.find(key);
       if (it != j.end()) {
-        if (!it->is_number()) {
-          error = std::string("\"") + key + "\" is not a number";
+        if (!ToFloat(*it, out[i])) {
+          error = std::string("\"") + key + "\" is not a number in range";
           return false;
         }
-        out[i] = it->get<float>();
       } else if (i < min_count) {
         error = std::string("\"") + key + "\" is missing";
         return false;

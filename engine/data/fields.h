@@ -123,6 +123,8 @@ concept ComponentType = std::is_base_of_v<Component, T>;
 /// Reads up to `n` floats from a list or an object with the given keys.
 bool ReadFloats(const Json& j, std::initializer_list<const char*> keys, float* out, std::size_t min_count,
                 std::string& error);
+/// A JSON number as a float; false when it is no number or beyond the float range.
+bool ToFloat(const Json& j, float& out);
 /// Parses "#RRGGBB", "#RRGGBBAA" (hex) or a named colour ("red", "white", ...).
 bool ParseColor(std::string_view text, float rgba[4]);
 /// "#RRGGBBAA" of the channels limited to 0..1.
@@ -192,7 +194,12 @@ struct FieldCodec<T> {
       e = "expected a number, got " + detail::JsonKind(j);
       return false;
     }
-    v = j.get<T>();
+    const double d = j.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+      e = "number out of range";
+      return false;
+    }
+    v = static_cast<T>(d);
     return true;
   }
   static Json Write(const T& v) { return v; }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -132,7 +133,9 @@ bool Settings::Parse(std::string_view text) {
   }
   for (const auto& [key, v] : floats->items()) {
     if (v.is_number()) {
-      loaded.insert_or_assign(key, Value(v.get<float>()));
+      const double d = v.get<double>();
+      if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+      loaded.insert_or_assign(key, Value(static_cast<float>(d)));
     } else if (v.is_string()) {
       const auto s = v.get<std::string>();
       if (s == "nan") loaded.insert_or_assign(key, Value(std::nanf("")));

@@ -161,8 +161,9 @@ bool Templates::ParseNode(const Json& j, TemplateNode& node, const std::string& 
       if (!ReadVec3(value, v, 1.0f, e)) return fail("scale: " + e);
       node.scale = v;
     } else if (key == "rotation") {
-      if (!value.is_number()) return fail("\"rotation\" must be a number of degrees");
-      node.rotation = value.get<float>();
+      float degrees = 0;
+      if (!detail::ToFloat(value, degrees)) return fail("\"rotation\" must be a number of degrees");
+      node.rotation = degrees;
     } else if (key == "components" || key == "children") {
       if (!value.is_array()) return fail("\"" + key + "\" must be a list");
     } else {

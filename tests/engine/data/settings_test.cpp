@@ -70,6 +70,7 @@ TEST(Settings, DamagedFileIsReplacedByDefaults) {
       R"({"version":1,"ints":{"a":"x"},"floats":{},"strings":{}})",       // wrong kind
       R"({"version":1,"ints":{"a":99999999999},"floats":{},"strings":{}})",  // out of range
       R"({"version":1,"ints":{},"floats":{}})",                           // section missing
+      R"({"version":1,"ints":{},"floats":{"a":1e300},"strings":{}})",     // beyond a float
   };
   for (const auto& content : damaged) {
     SCOPED_TRACE(content);

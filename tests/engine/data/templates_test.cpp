@@ -203,6 +203,8 @@ TEST_F(TemplatesFixture, BrokenTemplatesNameFileAndField) {
       {R"({"components": [{"type": "TestTuned", "fields": {"mode": "Medium"}}]})",
        {"templates/Bad.json", "TestTuned.mode", "Medium"}},
       {R"({"components": [{"type": "TestTuned", "fields": {"tint": "#12"}}]})", {"TestTuned.tint"}},
+      {R"({"components": [{"type": "TestTuned", "fields": {"speed": 1e300}}]})", {"TestTuned.speed", "range"}},
+      {R"({"components": [{"type": "TestTuned", "fields": {"offset": [1, 2, 3, 4]}}]})", {"TestTuned.offset"}},
       {R"({"components": [{"type": "TestTuned", "fields": {"points": ["A", 3]}}]})", {"TestTuned.points", "[1]"}},
       {R"({"components": [{"type": "TestTuned", "fields": {"curve": {"keys": [[0]]}}}]})", {"TestTuned.curve"}},
       {R"({"components": [{"type": "TestTuned", "fields": {"onFire": [{"component": "TestTuned", "method": "Explode"}]}}]})",
