@@ -377,6 +377,13 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
                                    {ToPoint(a - n * wa), colors[i], {0, 0}}}};
       static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
       SDL_RenderGeometry(renderer_, nullptr, v.data(), 4, kIndices, 6);
+      if (i > 0 && colors[i].a == 255) {
+        // A square over the joint closes the notch between two turned bands (opaque ones only:
+        // a see-through band would show the overlap).
+        const Vec2 corners[4] = {{a.x - wa * 0.7f, a.y + wa * 0.7f}, {a.x - wa * 0.7f, a.y - wa * 0.7f},
+                                 {a.x + wa * 0.7f, a.y - wa * 0.7f}, {a.x + wa * 0.7f, a.y + wa * 0.7f}};
+        FillQuad(corners, colors[i]);
+      }
     }
   };
 

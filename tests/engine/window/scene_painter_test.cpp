@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "engine/anim/skeleton_animation.h"
+#include "engine/anim/skeleton_data.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system_component.h"
 #include "engine/window/debug_buttons.h"
@@ -129,6 +131,30 @@ TEST_F(ScenePainter, ParticlesLinesAndHiddenRenderersFollowTheState) {
   image = RenderToImage(engine, 540, 960);
   EXPECT_FALSE(SameColor(PixelAtScreen(image, kScreen, world(-2, -2)), 0, 255, 255));
   EXPECT_FALSE(SameColor(PixelAtScreen(image, kScreen, world(0, -4)), 255, 255, 0));
+}
+
+TEST_F(ScenePainter, SkeletonShowsItsAttachmentBoxesAndBoneDots) {
+  const auto loaded = engine::anim::SkeletonData::LoadFile(std::string(BUNKER_SOURCE_DIR) + "/content/skeletons/hero_basic.json");
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  engine::Object* hero = engine.CreateObject("Skeleton");
+  hero->SetPosition({2, -2, 0});
+  auto* skeleton = hero->AddComponent<engine::anim::SkeletonAnimation>();
+  skeleton->skeletonName = "hero_basic";
+  skeleton->SetSkeletonData(loaded.data);
+  skeleton->RefreshPose();
+  const float ppu = 1920.0f / 10.0f;
+  const auto world = [ppu](float x, float y) { return Vec2{540 + x * ppu, 960 + y * ppu}; };
+  PixelImage image = RenderToImage(engine, 540, 960);
+  // The body box (colour 5A7FD6) around the body bone at (0, 1) of the skeleton.
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(2.2f, -1.3f)), 0x5A, 0x7F, 0xD6));
+  // The bone dot of the body bone itself.
+  const auto* dot = PixelAtScreen(image, kScreen, world(2.0f, -1.0f));
+  EXPECT_TRUE(SameColor(dot, 255, 230, 90)) << int(dot[0]) << "," << int(dot[1]) << "," << int(dot[2]);
+
+  // A faded skeleton draws nothing.
+  skeleton->SetAlpha(0.0f);
+  image = RenderToImage(engine, 540, 960);
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(2.2f, -1.3f)), 33, 36, 43));
 }
 
 TEST_F(ScenePainter, WideOutputLetterboxesThePortraitScreen) {
