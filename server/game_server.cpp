@@ -1,0 +1,249 @@
+#include "server/game_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "battle/data/table_source.h"
+#include "battle/data/tool_data.h"
+#include "engine/core/log.h"
+#include "engine/crypto/base64.h"
+#include "engine/data/assets.h"
+#include "engine/net/self_signed_certificate.h"
+#include "server/game_rules.h"
+#include "server/player_store.h"
+#include "user/util/build_settings.h"
+#include "user/util/utile_class_files.h"
+
+namespace bunker_server {
+namespace {
+
+/// Largest request body accepted: a request record is a few kilobytes at most.
+constexpr size_t kMaxPayload = 256 * 1024;
+
+std::int64_t NowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void PackText(Packer& pk, std::string_view text) {
+  pk.pack_str(static_cast<uint32_t>(text.size()));
+  pk.pack_str_body(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+/// The answer envelope: "ban", "retcd", "sdata" [server time ms], "data", "items", "sync".
+std::string Envelope(std::int64_t ban, const RuleAnswer& answer) {
+  msgpack::sbuffer buffer;
+  Packer pk(buffer);
+  pk.pack_map(6);
+  PackText(pk, "ban");
+  pk.pack(ban);
+  PackText(pk, "retcd");
+  pk.pack(answer.retcd);
+  PackText(pk, "sdata");
+  pk.pack_array(1);
+  pk.pack(NowMillis());
+  PackText(pk, "data");
+  if (answer.data)
+    answer.data(pk);
+  else
+    pk.pack_array(0);
+  PackText(pk, "items");
+  pk.pack_array(static_cast<uint32_t>(answer.items.size()));
+  for (const auto& [idx, cnt] : answer.items) {
+    pk.pack_array(2);
+    pk.pack(idx);
+    pk.pack(cnt);
+  }
+  PackText(pk, "sync");
+  pk.pack_map(0);
+  return std::string(buffer.data(), buffer.size());
+}
+
+/// Tables of the resource folder, the same packed files the client reads.
+struct TableHolder {
+  std::unique_ptr<engine::Assets> assets;
+  std::unique_ptr<Utile_Class_Files> files;
+};
+
+}  // namespace
+
+struct GameServer::Http {
+  std::unique_ptr<httplib::SSLServer> server;
+  TableHolder tables;
+};
+
+std::unique_ptr<GameServer> GameServer::Create(const ServerOptions& options, std::string* error) {
+  std::unique_ptr<GameServer> out(new GameServer());
+  out->m_options = options;
+  out->m_fault = options.fault;
+  out->m_http = std::make_unique<Http>();
+
+  std::string dbError;
+  std::unique_ptr<PlayerStore> store = PlayerStore::Open(options.db, &dbError);
+  if (!store) {
+    if (error) *error = "cannot open the database " + options.db + ": " + dbError;
+    return nullptr;
+  }
+
+  std::unique_ptr<ToolData> tables;
+  if (!options.tables.empty()) {
+    const std::filesystem::path scratch =
+        std::filesystem::path(options.db).parent_path() / (std::filesystem::path(options.db).filename().string() + ".data");
+    out->m_http->tables.assets = std::make_unique<engine::Assets>(engine::AssetsConfig{scratch, options.tables});
+    out->m_http->tables.files =
+        std::make_unique<Utile_Class_Files>(scratch.string(), BuildSettings::Builtin(), out->m_http->tables.assets.get());
+    tables = std::make_unique<ToolData>();
+    tables->SetSource(MakeTableSource(*out->m_http->tables.files));
+    tables->SetContext(MakeTableContext(*out->m_http->tables.files, EMarketType::Google));
+    tables->SetLanguage("en");
+    const TableLoadReport report = tables->LoadDefaultTables(-1);
+    if (!report.IsClean() || tables->StageInfo.DIC_Idx.empty()) {
+      if (error) *error = "the tables under " + options.tables + " do not load";
+      return nullptr;
+    }
+  }
+
+  // Certificate made at first start, next to the database unless given.
+  const std::filesystem::path dbDir = std::filesystem::absolute(options.db).parent_path();
+  out->m_certPath = options.cert.empty() ? (dbDir / "bunker-server.crt").string() : options.cert;
+  out->m_keyPath = options.key.empty() ? (dbDir / "bunker-server.key").string() : options.key;
+  if (!std::filesystem::exists(out->m_certPath) || !std::filesystem::exists(out->m_keyPath)) {
+    const std::filesystem::path certPath(out->m_certPath);
+    const std::optional<engine::net::CertificateFiles> made =
+        engine::net::MakeSelfSignedCertificate(certPath.parent_path(), certPath.stem().string());
+    if (!made) {
+      if (error) *error = "cannot make a certificate in " + certPath.parent_path().string();
+      return nullptr;
+    }
+    out->m_certPath = made->certificate.string();
+    out->m_keyPath = made->private_key.string();
+    engine::Log::Info("[Server] made a certificate: {}", out->m_certPath);
+  }
+
+  out->m_rules = std::make_unique<GameRules>(std::move(store), std::move(tables),
+                                             BuildSettings::Builtin().signinTokenSecret, options.config);
+  return out;
+}
+
+GameServer::~GameServer() { Stop(); }
+
+bool GameServer::Start() {
+  if (m_http->server) return false;
+  {
+    std::lock_guard lock(m_waitMutex);
+    m_stopping = false;
+  }
+  auto server = std::make_unique<httplib::SSLServer>(m_certPath.c_str(), m_keyPath.c_str());
+  if (!server->is_valid()) {
+    engine::Log::Error("[Server] the certificate {} or its key does not load", m_certPath);
+    return false;
+  }
+  server->set_payload_max_length(kMaxPayload);
+  server->set_keep_alive_timeout(m_options.keep_alive_seconds);
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    std::string api = req.matches.size() > 1 ? req.matches[1].str() : std::string();
+    api += ".php";
+    std::vector<std::string> q;
+    bool other = false;
+    for (const auto& [k, v] : req.params) {
+      if (k == "q")
+        q.push_back(v);
+      else
+        other = true;
+    }
+    if (other) q.push_back({});  // a form with anything but "q" is refused like a duplicate
+    const ServerAnswer answer = Handle(api, q);
+    res.status = answer.status;
+    res.set_content(answer.body, answer.content_type.c_str());
+  };
+  server->Post(R"(/([A-Za-z0-9_]+)\.php)", handler);
+  const int port = m_options.port == 0 ? server->bind_to_any_port(m_options.host.c_str())
+                                       : (server->bind_to_port(m_options.host.c_str(), m_options.port) ? m_options.port : -1);
+  if (port <= 0) {
+    engine::Log::Error("[Server] cannot bind {}:{}", m_options.host, m_options.port);
+    return false;
+  }
+  m_port = port;
+  httplib::SSLServer* raw = server.get();
+  m_http->server = std::move(server);
+  m_thread = std::thread([raw] { raw->listen_after_bind(); });
+  for (int i = 0; i < 5000 && !raw->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return raw->is_running();
+}
+
+void GameServer::Stop() {
+  {
+    std::lock_guard lock(m_waitMutex);
+    m_stopping = true;
+  }
+  m_waitCv.notify_all();
+  if (m_http && m_http->server) {
+    while (m_thread.joinable() && !m_http->server->is_running())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_http->server->stop();
+  }
+  if (m_thread.joinable()) m_thread.join();
+  if (m_http) m_http->server.reset();
+}
+
+void GameServer::SetFault(const ServerFault& fault) {
+  std::lock_guard lock(m_faultMutex);
+  m_fault = fault;
+}
+
+std::optional<ServerFault> GameServer::TakeFault(const std::string& mode) {
+  std::lock_guard lock(m_faultMutex);
+  if (m_fault.kind == ServerFaultKind::None || m_fault.count == 0) return std::nullopt;
+  // During a server check the configuration still answers: the client reads the window there.
+  if (m_fault.kind == ServerFaultKind::ServerCheck && mode == "conf") return std::nullopt;
+  const ServerFault taken = m_fault;
+  if (m_fault.count > 0 && --m_fault.count == 0) m_fault.kind = ServerFaultKind::None;
+  return taken;
+}
+
+void GameServer::Wait(std::int64_t ms) {
+  std::unique_lock lock(m_waitMutex);
+  m_waitCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
+}
+
+ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::string>& q) {
+  ++m_requests;
+  ServerAnswer bad{400, "bad request", "text/plain"};
+  if (q.size() != 1 || q[0].empty()) return bad;
+
+  // "q": Base64 of the AES-enciphered JSON record (key slot 0).
+  const std::optional<engine::crypto::Bytes> raw = engine::crypto::Base64::Decode(q[0]);
+  if (!raw) return bad;
+  static const Utile_Class_Files cipher({}, BuildSettings::Builtin(), nullptr);
+  const std::optional<engine::crypto::Bytes> plain = cipher.DecryptByte(*raw, 0);
+  if (!plain) return bad;
+  nlohmann::json record = nlohmann::json::parse(plain->begin(), plain->end(), nullptr, false);
+  if (record.is_discarded() || !record.is_object()) return bad;
+  const std::string mode = record.contains("mode") && record["mode"].is_string() ? record["mode"].get<std::string>() : "";
+
+  if (const std::optional<ServerFault> fault = TakeFault(mode)) {
+    switch (fault->kind) {
+      case ServerFaultKind::Delay:
+        Wait(fault->delay_ms);
+        break;  // then answer normally, too late for the client
+      case ServerFaultKind::HttpError:
+        return ServerAnswer{fault->http_status, "server error", "text/plain"};
+      case ServerFaultKind::NotMsgPack:
+        return ServerAnswer{200, "\xc1<html>not an answer</html>", "text/html"};
+      case ServerFaultKind::Ban:
+        return ServerAnswer{200, Envelope(fault->value, RuleAnswer{}), "application/x-msgpack"};
+      case ServerFaultKind::Retcd:
+        return ServerAnswer{200, Envelope(0, RuleAnswer{fault->value, {}, {}}), "application/x-msgpack"};
+      case ServerFaultKind::ServerCheck:
+        return ServerAnswer{200, Envelope(1, RuleAnswer{}), "application/x-msgpack"};
+      case ServerFaultKind::None:
+        break;
+    }
+  }
+  const RuleAnswer answer = m_rules->Dispatch(api, record);
+  return ServerAnswer{200, Envelope(0, answer), "application/x-msgpack"};
+}
+
+}  // namespace bunker_server

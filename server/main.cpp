@@ -1,0 +1,54 @@
+// bunker-server: the stand-in game server on loopback.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "server/game_server.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;  // set by the signal handler only
+void OnSignal(int) { g_stop = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Stand-in game server for the bunker client (HTTPS on loopback)"};
+  bunker_server::ServerOptions options;
+  options.port = 6444;
+  std::string fault = "none";
+  app.add_option("--port", options.port, "Port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
+  app.add_option("--db", options.db, "SQLite file of the players' state");
+  app.add_option("--cert", options.cert, "Certificate (PEM); made when missing");
+  app.add_option("--key", options.key, "Private key (PEM); made when missing");
+  app.add_option("--tables", options.tables, "Resource folder holding Datas/ (the packed tables)");
+  app.add_option("--fault", fault,
+                 "Fault: none, delay[:ms], http[:status], notmsgpack, ban[:n], retcd[:n], servercheck; "
+                 "'x<count>' limits it to that many requests");
+  CLI11_PARSE(app, argc, argv);
+
+  const std::optional<bunker_server::ServerFault> parsed = bunker_server::ServerFault::Parse(fault);
+  if (!parsed) {
+    std::fprintf(stderr, "bunker-server: unknown fault '%s'\n", fault.c_str());
+    return 2;
+  }
+  options.fault = *parsed;
+  std::string error;
+  auto server = bunker_server::GameServer::Create(options, &error);
+  if (!server) {
+    std::fprintf(stderr, "bunker-server: %s\n", error.c_str());
+    return 1;
+  }
+  if (!server->Start()) {
+    std::fprintf(stderr, "bunker-server: cannot listen on port %d\n", options.port);
+    return 1;
+  }
+  std::printf("bunker-server listening on https://127.0.0.1:%d\ncertificate (trust it as the CA file): %s\n",
+              server->Port(), server->CertificatePath().c_str());
+  std::fflush(stdout);
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server->Stop();
+  return 0;
+}

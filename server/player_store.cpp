@@ -1,0 +1,236 @@
+#include "server/player_store.h"
+
+#include <openssl/rand.h>
+
+#include "engine/core/log.h"
+
+namespace bunker_server {
+namespace {
+
+constexpr const char* kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS users(user_no INTEGER PRIMARY KEY AUTOINCREMENT, csid TEXT NOT NULL UNIQUE, "
+    "nickname TEXT NOT NULL DEFAULT '', lv INTEGER NOT NULL DEFAULT 1, skey TEXT NOT NULL DEFAULT '')",
+    "CREATE TABLE IF NOT EXISTS accounts(kind INTEGER NOT NULL, account_id TEXT NOT NULL, "
+    "user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, PRIMARY KEY(kind, account_id))",
+    "CREATE TABLE IF NOT EXISTS items(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
+    "idx INTEGER NOT NULL, cnt INTEGER NOT NULL, PRIMARY KEY(user_no, idx))",
+    "CREATE TABLE IF NOT EXISTS stages(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
+    "content INTEGER NOT NULL, clear INTEGER NOT NULL DEFAULT 0, cnt INTEGER NOT NULL DEFAULT 0, "
+    "total_cnt INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(user_no, content))",
+    "CREATE TABLE IF NOT EXISTS stage_clears(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
+    "content INTEGER NOT NULL, idx INTEGER NOT NULL, star INTEGER NOT NULL, got1 INTEGER NOT NULL DEFAULT 0, "
+    "got2 INTEGER NOT NULL DEFAULT 0, got3 INTEGER NOT NULL DEFAULT 0, round INTEGER NOT NULL DEFAULT 0, "
+    "run_time INTEGER NOT NULL DEFAULT 0, rate INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(user_no, content, idx))",
+    "CREATE TABLE IF NOT EXISTS stage_runs(stage_key TEXT PRIMARY KEY, "
+    "user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, content INTEGER NOT NULL, "
+    "idx INTEGER NOT NULL, ended INTEGER NOT NULL DEFAULT 0, ads_done INTEGER NOT NULL DEFAULT 0)",
+};
+
+std::string RandomCode() {
+  static constexpr char kDigits[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  unsigned char bytes[10];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+  std::string out;
+  for (unsigned char b : bytes) out.push_back(kDigits[b % 32]);
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<PlayerStore> PlayerStore::Open(const std::string& path, std::string* error) {
+  std::optional<SqlDatabase> db = SqlDatabase::Open(path, error);
+  if (!db) return nullptr;
+  for (const char* sql : kSchema) {
+    if (!db->Exec(sql)) {
+      if (error) *error = sqlite3_errmsg(db->Handle());
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<PlayerStore>(new PlayerStore(std::move(*db)));
+}
+
+bool PlayerStore::Check(SqlStatement& st) {
+  const bool ok = st.Run();
+  if (!ok) m_failed = true;
+  return ok;
+}
+
+std::optional<std::int64_t> PlayerStore::FindAccount(std::int64_t kind, const std::string& account_id) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "SELECT user_no FROM accounts WHERE kind = ?1 AND account_id = ?2");
+  st.Bind(1, kind).Bind(2, account_id);
+  if (st.Step()) return st.Int(0);
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> PlayerStore::CreatePlayer(std::int64_t kind, const std::string& account_id,
+                                                      const std::map<std::int64_t, std::int64_t>& starting_items) {
+  std::lock_guard lock(m_mutex);
+  const std::string csid = RandomCode();
+  if (csid.empty()) return std::nullopt;
+  SqlStatement user(m_db.Handle(), "INSERT INTO users(csid, nickname) VALUES(?1, ?2)");
+  user.Bind(1, csid).Bind(2, "Guest_" + csid.substr(0, 6));
+  if (!Check(user)) return std::nullopt;
+  const std::int64_t user_no = m_db.LastInsertId();
+  SqlStatement link(m_db.Handle(), "INSERT INTO accounts(kind, account_id, user_no) VALUES(?1, ?2, ?3)");
+  link.Bind(1, kind).Bind(2, account_id).Bind(3, user_no);
+  if (!Check(link)) return std::nullopt;
+  for (const auto& [idx, cnt] : starting_items)
+    if (!AddItem(user_no, idx, cnt)) return std::nullopt;
+  return user_no;
+}
+
+bool PlayerStore::LinkAccount(std::int64_t user_no, std::int64_t kind, const std::string& account_id) {
+  std::lock_guard lock(m_mutex);
+  const std::optional<std::int64_t> owner = FindAccount(kind, account_id);
+  if (owner) return *owner == user_no;
+  SqlStatement link(m_db.Handle(), "INSERT INTO accounts(kind, account_id, user_no) VALUES(?1, ?2, ?3)");
+  link.Bind(1, kind).Bind(2, account_id).Bind(3, user_no);
+  return Check(link);
+}
+
+bool PlayerStore::DeletePlayer(std::int64_t user_no) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "DELETE FROM users WHERE user_no = ?1");
+  st.Bind(1, user_no);
+  return Check(st);
+}
+
+std::optional<PlayerAccount> PlayerStore::GetPlayer(std::int64_t user_no) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "SELECT user_no, csid, nickname, lv FROM users WHERE user_no = ?1");
+  st.Bind(1, user_no);
+  if (!st.Step()) return std::nullopt;
+  return PlayerAccount{st.Int(0), st.Text(1), st.Text(2), st.Int(3)};
+}
+
+bool PlayerStore::SetSessionKey(std::int64_t user_no, const std::string& skey) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "UPDATE users SET skey = ?2 WHERE user_no = ?1");
+  st.Bind(1, user_no).Bind(2, skey);
+  return Check(st);
+}
+
+std::optional<std::int64_t> PlayerStore::PlayerBySessionKey(const std::string& skey) {
+  if (skey.empty()) return std::nullopt;
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "SELECT user_no FROM users WHERE skey = ?1");
+  st.Bind(1, skey);
+  if (st.Step()) return st.Int(0);
+  return std::nullopt;
+}
+
+std::int64_t PlayerStore::ItemCount(std::int64_t user_no, std::int64_t idx) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "SELECT cnt FROM items WHERE user_no = ?1 AND idx = ?2");
+  st.Bind(1, user_no).Bind(2, idx);
+  return st.Step() ? st.Int(0) : 0;
+}
+
+bool PlayerStore::AddItem(std::int64_t user_no, std::int64_t idx, std::int64_t delta) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(),
+                  "INSERT INTO items(user_no, idx, cnt) VALUES(?1, ?2, ?3) "
+                  "ON CONFLICT(user_no, idx) DO UPDATE SET cnt = cnt + excluded.cnt");
+  st.Bind(1, user_no).Bind(2, idx).Bind(3, delta);
+  return Check(st);
+}
+
+std::map<std::int64_t, std::int64_t> PlayerStore::Items(std::int64_t user_no) {
+  std::lock_guard lock(m_mutex);
+  std::map<std::int64_t, std::int64_t> out;
+  SqlStatement st(m_db.Handle(), "SELECT idx, cnt FROM items WHERE user_no = ?1 ORDER BY idx");
+  st.Bind(1, user_no);
+  while (st.Step()) out[st.Int(0)] = st.Int(1);
+  return out;
+}
+
+std::vector<StageProgress> PlayerStore::Stages(std::int64_t user_no) {
+  std::lock_guard lock(m_mutex);
+  std::vector<StageProgress> out;
+  SqlStatement st(m_db.Handle(),
+                  "SELECT content, clear, cnt, total_cnt FROM stages WHERE user_no = ?1 ORDER BY content");
+  st.Bind(1, user_no);
+  while (st.Step()) out.push_back({st.Int(0), st.Int(1), st.Int(2), st.Int(3)});
+  return out;
+}
+
+std::vector<StageClear> PlayerStore::Clears(std::int64_t user_no) {
+  std::lock_guard lock(m_mutex);
+  std::vector<StageClear> out;
+  SqlStatement st(m_db.Handle(),
+                  "SELECT content, idx, star, got1, got2, got3, round, run_time, rate FROM stage_clears "
+                  "WHERE user_no = ?1 ORDER BY content, idx");
+  st.Bind(1, user_no);
+  while (st.Step())
+    out.push_back({st.Int(0), st.Int(1), st.Int(2), {st.Int(3), st.Int(4), st.Int(5)}, st.Int(6), st.Int(7), st.Int(8)});
+  return out;
+}
+
+std::optional<StageClear> PlayerStore::GetClear(std::int64_t user_no, std::int64_t content, std::int64_t idx) {
+  for (const StageClear& c : Clears(user_no))
+    if (c.content == content && c.idx == idx) return c;
+  return std::nullopt;
+}
+
+bool PlayerStore::AddPlay(std::int64_t user_no, std::int64_t content) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(),
+                  "INSERT INTO stages(user_no, content, cnt, total_cnt) VALUES(?1, ?2, 1, 1) "
+                  "ON CONFLICT(user_no, content) DO UPDATE SET cnt = cnt + 1, total_cnt = total_cnt + 1");
+  st.Bind(1, user_no).Bind(2, content);
+  return Check(st);
+}
+
+bool PlayerStore::RecordClear(const StageClear& clear, std::int64_t user_no) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(),
+                  "INSERT INTO stage_clears(user_no, content, idx, star, round, run_time, rate) "
+                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(user_no, content, idx) DO UPDATE SET "
+                  "star = max(star, excluded.star), round = excluded.round, run_time = excluded.run_time, "
+                  "rate = excluded.rate");
+  st.Bind(1, user_no).Bind(2, clear.content).Bind(3, clear.idx).Bind(4, clear.star).Bind(5, clear.round);
+  st.Bind(6, clear.run_time).Bind(7, clear.rate);
+  if (!Check(st)) return false;
+  SqlStatement best(m_db.Handle(),
+                    "INSERT INTO stages(user_no, content, clear) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(user_no, content) DO UPDATE SET clear = max(clear, excluded.clear)");
+  best.Bind(1, user_no).Bind(2, clear.content).Bind(3, clear.idx);
+  return Check(best);
+}
+
+bool PlayerStore::MarkStepClaimed(std::int64_t user_no, std::int64_t content, std::int64_t idx, int step) {
+  static constexpr const char* kSql[] = {
+      "UPDATE stage_clears SET got1 = 1 WHERE user_no = ?1 AND content = ?2 AND idx = ?3",
+      "UPDATE stage_clears SET got2 = 1 WHERE user_no = ?1 AND content = ?2 AND idx = ?3",
+      "UPDATE stage_clears SET got3 = 1 WHERE user_no = ?1 AND content = ?2 AND idx = ?3"};
+  if (step < 0 || step > 2) return false;
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), kSql[step]);
+  st.Bind(1, user_no).Bind(2, content).Bind(3, idx);
+  return Check(st);
+}
+
+bool PlayerStore::AddRun(const std::string& key, const StageRun& run) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "INSERT INTO stage_runs(stage_key, user_no, content, idx) VALUES(?1, ?2, ?3, ?4)");
+  st.Bind(1, key).Bind(2, run.user_no).Bind(3, run.content).Bind(4, run.idx);
+  return Check(st);
+}
+
+std::optional<StageRun> PlayerStore::GetRun(const std::string& key) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "SELECT user_no, content, idx, ended, ads_done FROM stage_runs WHERE stage_key = ?1");
+  st.Bind(1, key);
+  if (!st.Step()) return std::nullopt;
+  return StageRun{st.Int(0), st.Int(1), st.Int(2), st.Int(3) != 0, st.Int(4) != 0};
+}
+
+bool PlayerStore::MarkRun(const std::string& key, bool ended, bool ads_done) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "UPDATE stage_runs SET ended = ?2, ads_done = ?3 WHERE stage_key = ?1");
+  st.Bind(1, key).Bind(2, std::int64_t{ended}).Bind(3, std::int64_t{ads_done});
+  return Check(st);
+}
+
+}  // namespace bunker_server

@@ -1,0 +1,123 @@
+#pragma once
+// Each player's state on the stand-in server, kept in SQLite so that it survives a restart:
+// accounts and their sign-in links, the session key, items, stage progress, clears with their
+// claimed star steps, and the stage keys handed out at battle start.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/sql.h"
+
+namespace bunker_server {
+
+/// A player's account row.
+struct PlayerAccount {
+  std::int64_t user_no = 0;
+  std::string csid;      ///< public account code
+  std::string nickname;
+  std::int64_t lv = 1;
+};
+
+/// Progress of one stage content.
+struct StageProgress {
+  std::int64_t content = 0;
+  std::int64_t clear = 0;  ///< highest cleared stage index
+  std::int64_t cnt = 0;    ///< plays today
+  std::int64_t total_cnt = 0;
+};
+
+/// One cleared stage.
+struct StageClear {
+  std::int64_t content = 0;
+  std::int64_t idx = 0;
+  std::int64_t star = 0;
+  std::array<std::int64_t, 3> got{0, 0, 0};  ///< star steps claimed
+  std::int64_t round = 0;
+  std::int64_t run_time = 0;
+  std::int64_t rate = 0;  ///< hundredths
+};
+
+/// A battle started with a stage key.
+struct StageRun {
+  std::int64_t user_no = 0;
+  std::int64_t content = 0;
+  std::int64_t idx = 0;
+  bool ended = false;
+  bool ads_done = false;
+};
+
+/// The store; every method is safe to call from the server's handler threads.
+class PlayerStore {
+public:
+  /// Opens or creates the database file with its tables; nothing (and `error`) on failure.
+  static std::unique_ptr<PlayerStore> Open(const std::string& path, std::string* error = nullptr);
+
+  /// Runs `work` inside one write transaction (BEGIN IMMEDIATE ... COMMIT); rolls back when it
+  /// returns false or a statement failed. True when committed.
+  template <class F>
+  bool Write(F&& work) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db.BeginWrite()) return false;
+    m_failed = false;
+    const bool ok = work() && !m_failed;
+    if (ok && m_db.Commit()) return true;
+    m_db.Rollback();
+    return false;
+  }
+
+  // --- Accounts (call inside Write for changes) ---------------------------------------------
+  /// The player linked to (kind, account id).
+  std::optional<std::int64_t> FindAccount(std::int64_t kind, const std::string& account_id);
+  /// A new player linked to (kind, account id), with starting items; its user number.
+  std::optional<std::int64_t> CreatePlayer(std::int64_t kind, const std::string& account_id,
+                                           const std::map<std::int64_t, std::int64_t>& starting_items);
+  /// Links (kind, account id) to the player; false when it already belongs to another player.
+  bool LinkAccount(std::int64_t user_no, std::int64_t kind, const std::string& account_id);
+  /// Removes the player and everything it owns.
+  bool DeletePlayer(std::int64_t user_no);
+  /// The account row.
+  std::optional<PlayerAccount> GetPlayer(std::int64_t user_no);
+  /// Sets the session key issued at sign-in.
+  bool SetSessionKey(std::int64_t user_no, const std::string& skey);
+  /// The player whose session key this is; an empty key belongs to nobody.
+  std::optional<std::int64_t> PlayerBySessionKey(const std::string& skey);
+
+  // --- Items -------------------------------------------------------------------------------
+  /// Count of one stack item (0 when none).
+  std::int64_t ItemCount(std::int64_t user_no, std::int64_t idx);
+  /// Adds `delta` (may be negative) to a stack item.
+  bool AddItem(std::int64_t user_no, std::int64_t idx, std::int64_t delta);
+  /// Every stack item, by index.
+  std::map<std::int64_t, std::int64_t> Items(std::int64_t user_no);
+
+  // --- Stages ------------------------------------------------------------------------------
+  std::vector<StageProgress> Stages(std::int64_t user_no);
+  std::vector<StageClear> Clears(std::int64_t user_no);
+  std::optional<StageClear> GetClear(std::int64_t user_no, std::int64_t content, std::int64_t idx);
+  /// Counts one play of the content.
+  bool AddPlay(std::int64_t user_no, std::int64_t content);
+  /// Records a clear; keeps the best stars and the claimed steps.
+  bool RecordClear(const StageClear& clear, std::int64_t user_no);
+  /// Marks star step `step` (0..2) claimed.
+  bool MarkStepClaimed(std::int64_t user_no, std::int64_t content, std::int64_t idx, int step);
+  /// Records a new stage key.
+  bool AddRun(const std::string& key, const StageRun& run);
+  std::optional<StageRun> GetRun(const std::string& key);
+  /// Marks the run ended, or its advert bonus taken.
+  bool MarkRun(const std::string& key, bool ended, bool ads_done);
+
+private:
+  explicit PlayerStore(SqlDatabase db) : m_db(std::move(db)) {}
+  bool Check(SqlStatement& st);
+
+  SqlDatabase m_db;
+  std::recursive_mutex m_mutex;
+  bool m_failed = false;
+};
+
+}  // namespace bunker_server

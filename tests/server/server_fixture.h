@@ -1,0 +1,135 @@
+#pragma once
+// A stand-in server on a free loopback port with a fresh database, and a client that speaks
+// the game's wire format: the record as JSON, enciphered with key slot 0, Base64 in the form
+// field "q" of an HTTPS POST that checks the server's own certificate; the answer decoded with
+// the game's MessagePack reader.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "server/game_server.h"
+#include "user/util/build_settings.h"
+#include "user/util/msgpack_reader.h"
+#include "user/util/utile_class_files.h"
+
+namespace server_test {
+
+/// A decoded answer.
+struct Reply {
+  int status = 0;            ///< HTTP status; -1 when the transfer failed (time-out, refused)
+  std::string body;
+  bool decoded = false;      ///< the body is one MessagePack map
+  std::unique_ptr<MsgPackDocument> doc = std::make_unique<MsgPackDocument>();
+  MsgPackNode Root() const { return doc->Root(); }
+  MsgPackNode Data() const { return Root().FindObject("data"); }
+  int64_t Retcd() const { return Root().FindObject("retcd").AsInteger(); }
+  int64_t Ban() const { return Root().FindObject("ban").AsInteger(); }
+  /// data[0] read as an integer: the request-specific outcome.
+  int64_t Code() const { return Data().Item(0).AsInteger(); }
+};
+
+/// A fresh directory per fixture.
+inline std::filesystem::path FreshDir(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("bunker_server_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+class ServerFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = FreshDir("t");
+    StartServer();
+  }
+  void TearDown() override {
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  bunker_server::ServerOptions Options() const {
+    bunker_server::ServerOptions o;
+    o.db = (dir_ / "players.db").string();
+    o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
+    o.keep_alive_seconds = 1;
+    return o;
+  }
+  void StartServer() {
+    std::string error;
+    server_ = bunker_server::GameServer::Create(Options(), &error);
+    ASSERT_NE(server_, nullptr) << error;
+    ASSERT_TRUE(server_->Start());
+  }
+  void RestartServer() {
+    server_->Stop();
+    server_.reset();
+    StartServer();
+  }
+
+  /// The enciphered form value of a record.
+  static std::string Encipher(const nlohmann::json& record) {
+    static const Utile_Class_Files cipher({}, BuildSettings::Builtin(), nullptr);
+    return cipher.EncryptByte(record.dump(), 0);
+  }
+  /// A record as the client writes it.
+  static nlohmann::json Record(const std::string& mode, const std::string& skey, nlohmann::json data) {
+    return nlohmann::json{{"mode", mode}, {"skey", skey}, {"data", std::move(data)}, {"os", 2},
+                          {"os_ver", "0.0"},  {"ver", "0.1.0"}};
+  }
+  /// POSTs form `params` to /<api> over TLS with the server's certificate trusted.
+  Reply PostForm(const std::string& api, const httplib::Params& params, int readTimeoutMs = 10000) {
+    httplib::SSLClient client("127.0.0.1", server_->Port());
+    client.set_ca_cert_path(server_->CertificatePath().c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_read_timeout(readTimeoutMs / 1000, (readTimeoutMs % 1000) * 1000);
+    client.set_keep_alive(false);
+    Reply reply;
+    auto res = client.Post(("/" + api).c_str(), params);
+    if (!res) {
+      reply.status = -1;
+      return reply;
+    }
+    reply.status = res->status;
+    reply.body = res->body;
+    reply.decoded = reply.doc->DecodeFromBytes(reply.body) && reply.Root().GetType() == MsgPackType::Map;
+    return reply;
+  }
+  Reply Send(const std::string& api, const std::string& mode, nlohmann::json data, int readTimeoutMs = 10000) {
+    return PostForm(api, {{"q", Encipher(Record(mode, skey_, std::move(data)))}}, readTimeoutMs);
+  }
+  /// Guest sign-in with a per-install id; keeps the user number and session key.
+  Reply GuestSignIn(const std::string& installId = "guest-install-0123456789abcdef") {
+    Reply r = Send("user.php", "userauth", {installId, "udid", "0", "KR", "2", "en", "", "1"});
+    if (r.decoded && r.Retcd() == 0) {
+      user_ = r.Data().Item(0).AsInteger();
+      csid_ = r.Data().Item(1).AsString();
+      skey_ = r.Data().Item(2).AsString();
+    }
+    return r;
+  }
+  std::string User() const { return std::to_string(user_); }
+  /// The count of item `idx` in a full user read.
+  int64_t ItemCount(int64_t idx) {
+    Reply r = Send("user.php", "playinfo", {User()});
+    for (const MsgPackNode& item : r.Data().Item(10).AsArray())
+      if (item.Item(0).AsInteger() == idx) return item.Item(2).AsInteger();
+    return 0;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<bunker_server::GameServer> server_;
+  int64_t user_ = 0;
+  std::string csid_;
+  std::string skey_;
+};
+
+}  // namespace server_test
