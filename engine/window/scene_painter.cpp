@@ -564,15 +564,31 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
       ++stats_.uiGraphics;
       const ui::Color base = image->sprite.empty() ? image->color : Multiply(PlaceholderColor(image->sprite), image->color);
       const SDL_Color fill = ToSdl(base, alpha);
+      Vec2 box[4] = {corners[0], corners[1], corners[2], corners[3]};
+      if (image->preserveAspect && image->spriteSize.x > 0 && image->spriteSize.y > 0) {
+        // The sprite's shape, as large as fits, centred in the rectangle.
+        const Vec2 across = corners[2] - corners[1];
+        const Vec2 up = corners[1] - corners[0];
+        const float w = across.Length();
+        const float h = up.Length();
+        const float aspect = image->spriteSize.x / image->spriteSize.y;
+        const float fw = w > 0 && h > 0 ? std::min(1.0f, h * aspect / w) : 1.0f;
+        const float fh = w > 0 && h > 0 ? std::min(1.0f, w / aspect / h) : 1.0f;
+        const Vec2 c0 = corners[0] + across * ((1 - fw) * 0.5f) + up * ((1 - fh) * 0.5f);
+        box[0] = c0;
+        box[1] = c0 + up * fh;
+        box[2] = c0 + up * fh + across * fw;
+        box[3] = c0 + across * fw;
+      }
       if (image->type == ui::ImageType::Filled) {
         // Filled from the left by its share.
         const float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
-        const Vec2 part[4] = {corners[0], corners[1], corners[1] + (corners[2] - corners[1]) * f, corners[0] + (corners[3] - corners[0]) * f};
+        const Vec2 part[4] = {box[0], box[1], box[1] + (box[2] - box[1]) * f, box[0] + (box[3] - box[0]) * f};
         FillQuad(part, fill);
       } else {
-        FillQuad(corners, fill);
+        FillQuad(box, fill);
       }
-      if (!image->sprite.empty()) Label(ShortName(image->sprite), corners, fill);
+      if (!image->sprite.empty()) Label(ShortName(image->sprite), box, fill);
       continue;
     }
     if (auto* raw = dynamic_cast<ui::RawImage*>(component)) {

@@ -90,6 +90,32 @@ TEST_F(ScenePainter, LaterSiblingsDrawOnTopAndMasksClip) {
   EXPECT_FALSE(SameColor(PixelAtScreen(image, kScreen, {540 + 200, 960 - 200}), 255, 0, 255)) << "clipped outside the mask";
 }
 
+TEST_F(ScenePainter, FilledAndAspectKeepingImagesShapeTheirBox) {
+  // Two 400 x 200 images at screen y 1460 and 1160: one filled to 25 %, one keeping a square sprite.
+  engine::Object* bar = AddRect("Bar", canvasObject, {0, 500}, {400, 200});
+  auto* fill = bar->AddComponent<engine::ui::Image>();
+  fill->color = {0, 0, 1, 1};
+  fill->type = engine::ui::ImageType::Filled;
+  fill->fillAmount = 0.25f;
+  engine::Object* icon = AddRect("Icon", canvasObject, {0, 200}, {400, 200});
+  auto* square = icon->AddComponent<engine::ui::Image>();
+  square->color = {0, 1, 0, 1};
+  square->spriteSize = {64, 64};
+  square->preserveAspect = true;
+  const PixelImage image = RenderToImage(engine, 540, 960);
+  struct Probe {
+    Vec2 at;
+    bool coloured;
+  };
+  for (const Probe& p : {Probe{{540 - 150, 1460}, true}, Probe{{540 - 50, 1460}, false}, Probe{{540 + 150, 1460}, false}}) {
+    EXPECT_EQ(SameColor(PixelAtScreen(image, kScreen, p.at), 0, 0, 255), p.coloured) << p.at.x;
+  }
+  for (const Probe& p : {Probe{{540 - 150, 1160}, false}, Probe{{540 - 80, 1160}, true}, Probe{{540 + 80, 1160}, true},
+                         Probe{{540 + 150, 1160}, false}}) {
+    EXPECT_EQ(SameColor(PixelAtScreen(image, kScreen, p.at), 0, 255, 0), p.coloured) << p.at.x;
+  }
+}
+
 TEST_F(ScenePainter, ButtonThatTakesNoInputIsGreyed) {
   const PixelImage on = RenderToImage(engine, 360, 640);
   button->SetInteractable(false);
