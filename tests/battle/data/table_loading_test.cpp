@@ -146,6 +146,36 @@ TEST(TableLoading, DestroyingARunningJobStopsItsWorker) {
   SUCCEED();
 }
 
+// Counts the calls the loader makes.
+class CountingTable : public TableFile<CountingTable> {
+public:
+  CountingTable() = default;
+  void DataInit() override { ++inits; }
+  void ParsLine(CSV_Result&, int fileIndex) override { files.push_back(fileIndex); }
+  void CheckData() override { ++checks; }
+  int inits = 0, checks = 0;
+  std::vector<int> files;
+};
+
+TEST(TableLoading, PathListsDecideWhatRuns) {
+  TableSource source = MakeTextSource({{"Datas/A", Lines({"1", "2"})}, {"Datas/B", Lines({"3"})}});
+  CountingTable absent;
+  LoadTableFile(absent, source);
+  EXPECT_EQ(absent.inits + absent.checks, 0) << "a table without a path list is left alone";
+  CountingTable none;
+  none.SetPaths({});
+  LoadTableFile(none, source);
+  EXPECT_EQ(none.inits, 1);
+  EXPECT_EQ(none.checks, 1);
+  EXPECT_TRUE(none.files.empty());
+  CountingTable two;
+  two.SetPaths({"Datas/A", "Datas/B"});
+  TableLoadReport report = LoadTableFile(two, source);
+  EXPECT_EQ(two.files, (std::vector<int>{1, 0, 0})) << "the last path is read first";
+  EXPECT_EQ(report.Rows, 3);
+  EXPECT_EQ(two.checks, 1);
+}
+
 TEST(TableLoading, SecondPathIsReadFirst) {
   // Conditions of the content file come before those of the card file.
   auto td = table_test::Load({{"Datas/ActiveCondition_Card", Lines({"Card,105,,0,1,ActiveCard,104,0"})},
