@@ -135,6 +135,40 @@ TEST_P(ShippedTables, FormASmallButCompleteGame) {
   }
 }
 
+TEST_P(ShippedTables, EveryTextKeyTheRecordsNameExistsInThisLanguage) {
+  ASSERT_TRUE(td_.LoadDefaultTables(-1).IsClean());
+  std::vector<std::string> missing;
+  auto need = [&](int key, const std::string& what) {
+    if (key > 0 && !td_.IsExistString(ToolData::StringTable::UI, key)) missing.push_back(what + " " + std::to_string(key));
+  };
+  for (const TCardInfoData* c : td_.CardInfo.AllList) {
+    need(c->Name, "card name");
+    need(c->Desc, "card text");
+  }
+  for (const TItemInfoData* i : td_.Get_TItemInfos()) {
+    need(i->Name, "item name");
+    need(i->Desc, "item text");
+  }
+  for (const TShopInfoData* s : td_.GetAllShopInfos()) {
+    need(s->m_Name, "offer name");
+    need(s->m_Desc, "offer text");
+  }
+  for (const TMissionInfoData* m : td_.Mission.AllList) {
+    need(m->m_Name, "mission name");
+    need(m->m_Desc, "mission text");
+  }
+  for (const TSkinInfoData* k : td_.Get_TSkinInfos_All()) need(k->Name, "skin name");
+  for (const auto& [idx, b] : td_.BuffInfo.DIC_Idx) need(b->Name, "buff name");
+  for (const TShieldSkillData* k : td_.Get_TShieldSkills()) need(k->Desc, "shield skill text");
+  for (const TStageInfoData* st : td_.StageInfo.AllList) need(st->Name, "stage name");
+  for (const TItemOptionInfoData* o : td_.GetItemOptions()) need(o->Desc, "option text");
+  for (const auto& [no, t] : td_.Talk.DIC_No) {
+    need(t->Talk, "talk");
+    need(t->Name, "speaker");
+  }
+  EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << missing.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedTables, ::testing::Values("ko", "en"));
 
 TEST(ShippedTableFiles, EveryCsvIsATableOfTheGameAndReadsCleanly) {
