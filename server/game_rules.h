@@ -79,6 +79,7 @@ private:
   /// The provider account an id token proves for sign-in kind `kind`; nothing when forged,
   /// missing or of another provider.
   std::optional<std::string> VerifiedAccount(std::int64_t kind, const nlohmann::json& data, size_t tokenPos);
+  /// Writes the stage lists of the user read and the stage-info answer.
   void PackStages(Packer& pk, std::int64_t user);
   void PackClears(Packer& pk, std::int64_t user);
 

@@ -242,6 +242,7 @@ ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::s
         break;
     }
   }
+  std::lock_guard lock(m_dispatchMutex);
   const RuleAnswer answer = m_rules->Dispatch(api, record);
   return ServerAnswer{200, Envelope(0, answer), "application/x-msgpack"};
 }

@@ -96,8 +96,11 @@ public:
   std::map<std::int64_t, std::int64_t> Items(std::int64_t user_no);
 
   // --- Stages ------------------------------------------------------------------------------
+  /// Progress of every content the player has played.
   std::vector<StageProgress> Stages(std::int64_t user_no);
+  /// Every cleared stage, by content and index.
   std::vector<StageClear> Clears(std::int64_t user_no);
+  /// One cleared stage.
   std::optional<StageClear> GetClear(std::int64_t user_no, std::int64_t content, std::int64_t idx);
   /// Counts one play of the content.
   bool AddPlay(std::int64_t user_no, std::int64_t content);
@@ -107,6 +110,7 @@ public:
   bool MarkStepClaimed(std::int64_t user_no, std::int64_t content, std::int64_t idx, int step);
   /// Records a new stage key.
   bool AddRun(const std::string& key, const StageRun& run);
+  /// The battle a stage key was issued for.
   std::optional<StageRun> GetRun(const std::string& key);
   /// Marks the run ended, or its advert bonus taken.
   bool MarkRun(const std::string& key, bool ended, bool ads_done);

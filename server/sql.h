@@ -14,6 +14,7 @@ namespace bunker_server {
 /// One prepared statement; finalized when it goes out of scope.
 class SqlStatement {
 public:
+  /// Compiles `sql` on `db`; values go in through Bind only.
   SqlStatement(sqlite3* db, std::string_view sql);
   ~SqlStatement();
   SqlStatement(const SqlStatement&) = delete;
@@ -47,6 +48,7 @@ class SqlDatabase {
 public:
   /// Opens (creating) the file and applies the durability settings; nothing on failure.
   static std::optional<SqlDatabase> Open(const std::string& path, std::string* error);
+  /// Moves the connection.
   SqlDatabase(SqlDatabase&& other) noexcept;
   SqlDatabase& operator=(SqlDatabase&& other) noexcept;
   ~SqlDatabase();

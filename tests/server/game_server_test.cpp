@@ -3,7 +3,9 @@
 // kept across a restart, and each fault switch followed by a normal answer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <vector>
 #include <thread>
 
 #include "engine/services/sign_in_token.h"
@@ -248,6 +250,20 @@ TEST_F(GameServer, StarStepClaimGrantsTheTableRewardsOnceAndOnlyForEarnedStars) 
   EXPECT_EQ(clear.Item(3).AsInteger(), 1);
   EXPECT_EQ(clear.Item(4).AsInteger(), 1);
   EXPECT_EQ(clear.Item(5).AsInteger(), 0);
+}
+
+TEST_F(GameServer, AStageKeyEndsOnceEvenWhenTwoEndsRaceEachOther) {
+  GuestSignIn();
+  const std::string key = Send("stage.php", "stagestart", {User(), kNormal, kFirstStage, {}}).Data().Item(1).AsString();
+  std::atomic<int> successes{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 4; ++i)
+    clients.emplace_back([&] {
+      if (Send("stage.php", "stageend", EndData(User(), key, 3, 90)).Code() == 1) ++successes;
+    });
+  for (std::thread& t : clients) t.join();
+  EXPECT_EQ(successes.load(), 1);
+  EXPECT_EQ(ItemCount(2), 60) << "granted once";
 }
 
 TEST_F(GameServer, PlayerStateSurvivesARestart) {
