@@ -177,6 +177,19 @@ TEST_F(ScenePainter, SkeletonShowsItsAttachmentBoxesAndBoneDots) {
   const auto* dot = PixelAtScreen(image, kScreen, world(2.0f, -1.0f));
   EXPECT_TRUE(SameColor(dot, 255, 230, 90)) << int(dot[0]) << "," << int(dot[1]) << "," << int(dot[2]);
 
+  // Inside the interface a skeleton is drawn in screen space, meshScale UI units per skeleton unit,
+  // in tree order over the panel before it.
+  engine::Object* panel = AddRect("Panel", canvasObject, {0, -100}, {300, 300});
+  panel->AddComponent<engine::ui::Image>()->color = {0, 0, 0, 1};
+  engine::Object* portrait = AddRect("Portrait", canvasObject, {0, -100}, {100, 100});
+  auto* graphic = portrait->AddComponent<engine::anim::SkeletonGraphic>();
+  graphic->meshScale = 100;
+  graphic->SetSkeletonData(loaded.data);
+  graphic->RefreshPose();
+  image = RenderToImage(engine, 540, 960);
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, {540 + 20, 860 + 70}), 0x5A, 0x7F, 0xD6));
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, {540 + 100, 860 - 100}), 0, 0, 0));
+
   // A faded skeleton draws nothing.
   skeleton->SetAlpha(0.0f);
   image = RenderToImage(engine, 540, 960);
