@@ -66,6 +66,7 @@ void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data
   skeleton_ = std::make_shared<Skeleton>(data);
   state_ = std::make_shared<AnimationState>(data);
   state_->timeScale = timeScale;
+  skeleton_->color = tint;
   if (!initialSkin.empty() && !skeleton_->SetSkin(initialSkin)) {
     Log::Warn("[Skeleton] {} has no skin \"{}\"", data->Name(), initialSkin);
   }
@@ -139,13 +140,16 @@ void SkeletonAnimation::SetFlipX(bool flip) {
 bool SkeletonAnimation::FlipX() const { return skeleton_ && skeleton_->scaleX < 0.0F; }
 
 void SkeletonAnimation::SetColor(Color color) {
+  tint = color;
   if (skeleton_) skeleton_->color = color;
 }
 
-Color SkeletonAnimation::GetColor() const { return skeleton_ ? skeleton_->color : Color::White(); }
+Color SkeletonAnimation::GetColor() const { return skeleton_ ? skeleton_->color : tint; }
 
 void SkeletonAnimation::SetAlpha(float alpha) {
-  if (skeleton_) skeleton_->color.a = std::clamp(alpha, 0.0F, 1.0F);
+  Color c = GetColor();
+  c.a = std::clamp(alpha, 0.0F, 1.0F);
+  SetColor(c);
 }
 
 std::optional<Vec3> SkeletonAnimation::GetBoneWorldPosition(std::string_view bone) const {

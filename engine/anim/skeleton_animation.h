@@ -76,6 +76,7 @@ class SkeletonAnimation : public render::Renderer {
   bool loop = true;
   float timeScale = 1.0F;     ///< copied into the state at creation
   bool manualUpdate = false;  ///< true: the owner calls AniUpdate
+  Color tint = Color::White();  ///< tint given to the skeleton when it is set (template value)
 
   /// Uses a skeleton (replacing any before); the pose is set up and the initial skin applied.
   void SetSkeletonData(std::shared_ptr<const SkeletonData> data);
@@ -141,6 +142,7 @@ class SkeletonAnimation : public render::Renderer {
     f.Field("loop", &SkeletonAnimation::loop);
     f.Field("timeScale", &SkeletonAnimation::timeScale);
     f.Field("manualUpdate", &SkeletonAnimation::manualUpdate);
+    f.Field("tint", &SkeletonAnimation::tint);
   }
 
  protected:

@@ -163,7 +163,8 @@ TEST_F(SkeletonFixture, TemplatesBuildSkeletonsAndRenderersWithTheirFields) {
   const auto tpl = templates.Parse("Test/Hero", R"({
     "components": [
       {"type": "SkeletonAnimation", "fields": {"skeletonName": "hero_basic", "initialSkin": "Costume_01",
-                                               "animationName": "idle", "manualUpdate": true}},
+                                               "animationName": "idle", "manualUpdate": true,
+                                               "tint": "#FFFFFF00"}},
       {"type": "SpriteRenderer", "fields": {"sprite": "shadow", "sortingLayerName": "LowEff", "color": "#00000080"}}
     ],
     "children": [{"name": "BaseAtkPos", "components": [{"type": "BoneFollower", "fields": {"boneName": "attack_point"}}]}]
@@ -175,6 +176,7 @@ TEST_F(SkeletonFixture, TemplatesBuildSkeletonsAndRenderersWithTheirFields) {
   ASSERT_TRUE(spine->IsValid());
   EXPECT_EQ(spine->GetSkeleton().Skin().name, "Costume_01");
   EXPECT_EQ(spine->GetCurrent(0)->Animation().name, "idle");
+  EXPECT_FLOAT_EQ(spine->GetColor().a, 0.0F);  // heroes appear from transparent
   EXPECT_NE(hero->Find("BaseAtkPos")->GetComponent<BoneFollower>()->skeleton.Get(), nullptr);
   engine.Step(kFrame);
 }
