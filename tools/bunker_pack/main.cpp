@@ -31,6 +31,7 @@ bool WriteAll(const std::string& path, const std::string& data) {
 int main(int argc, char** argv) {
   CLI::App app{"bunker-pack: table packer and stored-file tool"};
   app.require_subcommand(1);
+  app.fallthrough();  // --settings may follow the subcommand too
   std::string settingsPath;
   app.add_option("--settings", settingsPath, "Build settings file (default: the settings this tool was built with)");
 
