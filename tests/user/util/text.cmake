@@ -2,6 +2,7 @@
 target_sources(user_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/number_format_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_values_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_text_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_time_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_generic_test.cpp
