@@ -188,7 +188,7 @@ bool ToMethodArg(const Json& j, MethodArgKind kind, MethodArg& out, std::string&
   return false;
 }
 
-bool ReadBindingSpec(const Json& j, MethodArgKind event_arg, const FieldRegistry* registry, BindingSpec& out,
+bool ReadBindingPlan(const Json& j, MethodArgKind event_arg, const FieldRegistry* registry, BindingPlan& out,
                      std::string& error) {
   if (!j.is_object()) {
     error = "a call is {\"target\": path, \"component\": type, \"method\": name}, got " + JsonKind(j);
@@ -248,26 +248,26 @@ bool ReadBindingSpec(const Json& j, MethodArgKind event_arg, const FieldRegistry
   return true;
 }
 
-bool ResolveBinding(Object& root, const BindingSpec& spec, const FieldRegistry& registry, Ref<Component>& target,
+bool ResolveBinding(Object& root, const BindingPlan& plan, const FieldRegistry& registry, Ref<Component>& target,
                     std::function<void(Component&, const MethodArg&)>& call, std::string& error) {
-  Object* object = ResolvePath(root, spec.target);
+  Object* object = ResolvePath(root, plan.target);
   if (object == nullptr) {
-    error = "call target \"" + spec.target + "\" not found";
+    error = "call target \"" + plan.target + "\" not found";
     return false;
   }
   Component* found = nullptr;
   for (std::size_t i = 0; i < object->ComponentCount() && found == nullptr; ++i) {
     Component* c = object->GetComponentAt(i);
-    if (c != nullptr && spec.component == c->TypeName()) found = c;
+    if (c != nullptr && plan.component == c->TypeName()) found = c;
   }
   if (found == nullptr) {
-    error = "call target \"" + spec.target + "\" has no " + spec.component;
+    error = "call target \"" + plan.target + "\" has no " + plan.component;
     return false;
   }
-  const TypeFields* type = registry.Find(spec.component);
-  const MethodInfo* method = type ? type->FindMethod(spec.method) : nullptr;
+  const TypeFields* type = registry.Find(plan.component);
+  const MethodInfo* method = type ? type->FindMethod(plan.method) : nullptr;
   if (method == nullptr) {
-    error = "component " + spec.component + " has no method \"" + spec.method + "\"";
+    error = "component " + plan.component + " has no method \"" + plan.method + "\"";
     return false;
   }
   target = found;

@@ -487,7 +487,7 @@ constexpr MethodArgKind EventArgKind() {
 namespace detail {
 /// One bound call read from a template: {"target": path, "component": type, "method": name,
 /// "arg": constant}. Checks the call against the registry; the target is found later.
-struct BindingSpec {
+struct BindingPlan {
   std::string target;
   std::string component;
   std::string method;
@@ -496,10 +496,10 @@ struct BindingSpec {
   MethodArgKind kind = MethodArgKind::None;
   bool pass_event_value = false;
 };
-bool ReadBindingSpec(const Json& j, MethodArgKind event_arg, const FieldRegistry* registry, BindingSpec& out,
+bool ReadBindingPlan(const Json& j, MethodArgKind event_arg, const FieldRegistry* registry, BindingPlan& out,
                      std::string& error);
 /// Finds the target component and the method's call; false with `error` when missing.
-bool ResolveBinding(Object& root, const BindingSpec& spec, const FieldRegistry& registry, Ref<Component>& target,
+bool ResolveBinding(Object& root, const BindingPlan& plan, const FieldRegistry& registry, Ref<Component>& target,
                     std::function<void(Component&, const MethodArg&)>& call, std::string& error);
 
 template <typename A>
@@ -524,20 +524,20 @@ struct FieldCodec<Event<Args...>> {
     }
     v.ClearPersistent();
     for (std::size_t i = 0; i < j.size(); ++i) {
-      detail::BindingSpec spec;
-      if (!detail::ReadBindingSpec(j[i], EventArgKind<Args...>(), ctx.registry, spec, e)) {
+      detail::BindingPlan plan;
+      if (!detail::ReadBindingPlan(j[i], EventArgKind<Args...>(), ctx.registry, plan, e)) {
         e = "[" + std::to_string(i) + "]: " + e;
         return false;
       }
       if (ctx.deferred == nullptr) continue;
       Event<Args...>* event = &v;
       const FieldRegistry* registry = ctx.registry;
-      ctx.deferred->push_back([event, spec, registry](Object& root, std::string& error) {
+      ctx.deferred->push_back([event, plan, registry](Object& root, std::string& error) {
         Ref<Component> target;
         std::function<void(Component&, const MethodArg&)> call;
-        if (!detail::ResolveBinding(root, spec, *registry, target, call, error)) return false;
-        const bool pass_value = spec.pass_event_value;
-        const MethodArg constant = spec.arg;
+        if (!detail::ResolveBinding(root, plan, *registry, target, call, error)) return false;
+        const bool pass_value = plan.pass_event_value;
+        const MethodArg constant = plan.arg;
         event->AddPersistent(
             [target, call, pass_value, constant](Args... args) {
               Component* c = target.Get();
@@ -552,7 +552,7 @@ struct FieldCodec<Event<Args...>> {
               }
               call(*c, constant);
             },
-            spec.component + "." + spec.method);
+            plan.component + "." + plan.method);
         return true;
       });
     }
