@@ -21,6 +21,20 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 
 }  // namespace
 
+bool ParticleBurst::FromJson(const nlohmann::json& j, ParticleBurst& out, std::string& error) {
+  const auto time = j.is_object() ? j.find("time") : j.end();
+  const auto count = j.is_object() ? j.find("count") : j.end();
+  if (!j.is_object() || time == j.end() || count == j.end() || !time->is_number() || !count->is_number_integer() ||
+      !(time->get<double>() >= 0.0) || time->get<double>() > 1e6 || count->get<std::int64_t>() < 0 ||
+      count->get<std::int64_t>() > 100000) {
+    error = "a burst needs \"time\" (0 to 1e6 s) and \"count\" (0 to 100000)";
+    return false;
+  }
+  out.time = static_cast<float>(time->get<double>());
+  out.count = static_cast<int>(count->get<std::int64_t>());
+  return true;
+}
+
 ParticleSystem::ParticleSystem() { Reseed(); }
 
 void ParticleSystem::Reseed() { rng_ = randomSeed == 0 ? 1U : randomSeed; }

@@ -2,7 +2,9 @@
 // Particle system state: settings as plain records, particles as a list that the window front end
 // reads. Particles come from rate and bursts, or from explicit Emit calls with per-particle values.
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/render/gradient.h"
@@ -67,6 +69,10 @@ struct ParticleMainSettings {
 struct ParticleBurst {
   float time = 0.0F;
   int count = 0;
+  /// Reads {"time": seconds, "count": n} (templates).
+  static bool FromJson(const nlohmann::json& j, ParticleBurst& out, std::string& error);
+  /// The form FromJson reads.
+  [[nodiscard]] nlohmann::json ToJson() const { return {{"time", time}, {"count", count}}; }
 };
 
 /// Emission by rate and bursts. Explicit Emit ignores it.

@@ -22,6 +22,12 @@ void ParticleSystemComponent::ApplyTemplateSettings() {
   system.shape.arc = shapeArc_;
   system.shape.radius = shapeRadius_;
   system.shape.rotation.z = shapeRotation_;
+  system.main.gravityModifier = gravityModifier_;
+  system.emission.bursts = bursts_;
+  if (!colorOverLifetime_.ColorKeys().empty() || !colorOverLifetime_.AlphaKeys().empty()) {
+    system.colorOverLifetime.enabled = true;
+    system.colorOverLifetime.color = colorOverLifetime_;
+  }
 }
 
 void ParticleSystemComponent::Awake() {

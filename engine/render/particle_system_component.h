@@ -61,6 +61,9 @@ class ParticleSystemComponent : public Renderer {
     f.Field("shapeRadius", &ParticleSystemComponent::shapeRadius_);
     f.Field("shapeRotation", &ParticleSystemComponent::shapeRotation_);
     f.Field("useUnscaledTime", &ParticleSystemComponent::useUnscaledTime);
+    f.Field("gravityModifier", &ParticleSystemComponent::gravityModifier_);
+    f.Field("bursts", &ParticleSystemComponent::bursts_);
+    f.Field("colorOverLifetime", &ParticleSystemComponent::colorOverLifetime_);
   }
 
  protected:
@@ -89,6 +92,9 @@ class ParticleSystemComponent : public Renderer {
   float shapeArc_ = 360.0F;
   float shapeRadius_ = 1.0F;
   float shapeRotation_ = 0.0F;
+  float gravityModifier_ = 0.0F;
+  std::vector<ParticleBurst> bursts_;
+  Gradient colorOverLifetime_;  ///< used when it has keys
 };
 
 }  // namespace engine::render

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/data/assets.h"
+#include "engine/data/templates.h"
+#include "engine/render/register_render.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
@@ -203,4 +206,32 @@ TEST(CameraComponent, MainCameraFollowsItsObjectAndMayBeMissing) {
   EXPECT_NEAR(world.y, 4.0F, 1e-4F);
   o->SetActive(false);
   EXPECT_EQ(CameraComponent::FindMain(engine), nullptr);
+}
+
+TEST(ParticleSystemComponent, TemplateSettingsReachTheSystem) {
+  engine::Engine engine;
+  engine::Assets assets{{"", ""}};
+  engine::Templates templates{engine, assets};
+  engine::render::RegisterRenderComponents(templates);
+  std::string error;
+  const auto tpl = templates.Parse("Test/Burst", R"({"components": [{"type": "ParticleSystemComponent", "fields": {
+      "duration": 1.0, "loop": false, "startLifetime": 0.5, "rateOverTime": 0, "worldSpace": true,
+      "sortingLayerName": "Eff", "bursts": [{"time": 0, "count": 12}],
+      "colorOverLifetime": {"colors": [], "alphas": [{"time": 0, "alpha": 1}, {"time": 1, "alpha": 0}]}}}]})",
+                                   error);
+  ASSERT_NE(tpl, nullptr) << error;
+  engine::Object* o = templates.Instantiate(*tpl);
+  ASSERT_NE(o, nullptr) << templates.LastError();
+  auto* ps = o->GetComponent<ParticleSystemComponent>();
+  EXPECT_EQ(ps->system.main.simulationSpace, SimulationSpace::World);
+  EXPECT_EQ(ps->SortingLayerID(), SortingLayers::IdOf("Eff"));
+  engine.Step(kFrame);
+  EXPECT_EQ(ps->system.ParticleCount(), 12);  // the burst at 0, nothing by rate
+  engine.Step(0.25F);
+  EXPECT_NEAR(ps->system.CurrentColor(ps->system.Particles()[0]).a, 0.5F, 0.05F);  // half its life gone
+
+  const auto bad = templates.Parse("Test/BadBurst", R"({"components": [{"type": "ParticleSystemComponent",
+      "fields": {"bursts": [{"time": -1, "count": 3}]}}]})", error);
+  EXPECT_EQ(bad, nullptr);
+  EXPECT_NE(error.find("burst"), std::string::npos) << error;
 }
