@@ -77,6 +77,33 @@ TEST_F(SceneTest, LoadAtOnceReplacesScenesButKeepsSurvivors) {
   EXPECT_FALSE(scenes.LoadScene("Nowhere"));
 }
 
+struct Looper : engine::Component {
+  BUNKER_COMPONENT(Looper)
+public:
+  int ticks = 0;
+  engine::Routine Loop() {
+    for (;;) {
+      co_await engine::NextFrame{};
+      ++ticks;
+    }
+  }
+};
+
+TEST_F(SceneTest, RoutinesOfSurvivorsRunOnAcrossLoadsOthersEndWithTheirScene) {
+  engine::Object* main = engine.CreateObject("MainMng");
+  engine.DontDestroyOnLoad(main);
+  auto* survivor = main->AddComponent<Looper>();
+  survivor->StartRoutine(survivor->Loop());
+  auto* local = engine.CreateObject("SceneThing")->AddComponent<Looper>();
+  local->StartRoutine(local->Loop());
+  StepFrames(3);
+  scenes.LoadScene("Lobby");
+  StepFrames(3);
+  EXPECT_EQ(survivor->ticks, 6);
+  EXPECT_EQ(engine.Routines().Count(), 1u);
+  EXPECT_EQ(engine.Find("SceneThing"), nullptr);
+}
+
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   scenes.SetLoadFrames(4);
   auto op = scenes.LoadSceneAsync("Lobby");
