@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <charconv>
+#include <limits>
 
 #include "battle/data/reward_info.h"
 #include "battle/data/tool_data.h"
@@ -28,6 +29,12 @@ std::optional<std::int64_t> Int(const json& data, size_t i) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return out;
+}
+
+/// The stage of table index `idx`; null for an index outside the table (or the int range).
+const TStageInfoData* FindStage(const ToolData* tables, std::optional<std::int64_t> idx) {
+  if (tables == nullptr || !idx || *idx < 1 || *idx > std::numeric_limits<int>::max()) return nullptr;
+  return tables->Get_TStageInfo(static_cast<int>(*idx));
 }
 
 const json& List(const json& data, size_t i) {
@@ -333,7 +340,7 @@ RuleAnswer GameRules::StageInfo(std::int64_t user) {
 RuleAnswer GameRules::StageStart(std::int64_t user, const json& data) {
   const std::optional<std::int64_t> content = Int(data, 1);
   const std::optional<std::int64_t> idx = Int(data, 2);
-  const TStageInfoData* stage = (m_tables && idx) ? m_tables->Get_TStageInfo(static_cast<int>(*idx)) : nullptr;
+  const TStageInfoData* stage = FindStage(m_tables.get(), idx);
   if (!content || stage == nullptr || static_cast<std::int64_t>(stage->Content) != *content)
     return RuleAnswer{0, CodeData(2), {}};
 
@@ -435,7 +442,7 @@ RuleAnswer GameRules::StageEnd(std::int64_t user, const json& data) {
 RuleAnswer GameRules::StageStepReward(std::int64_t user, const json& data) {
   const std::optional<std::int64_t> content = Int(data, 1);
   const std::optional<std::int64_t> idx = Int(data, 2);
-  const TStageInfoData* stage = (m_tables && idx) ? m_tables->Get_TStageInfo(static_cast<int>(*idx)) : nullptr;
+  const TStageInfoData* stage = FindStage(m_tables.get(), idx);
   if (!content || stage == nullptr || static_cast<std::int64_t>(stage->Content) != *content)
     return RuleAnswer{0, CodeData(3), {}};
   const std::optional<StageClear> clear = m_store->GetClear(user, *content, *idx);

@@ -1,8 +1,12 @@
 #include "server/game_server.h"
 
 #include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "battle/data/table_source.h"
@@ -61,6 +65,20 @@ std::string Envelope(std::int64_t ban, const RuleAnswer& answer) {
   return std::string(buffer.data(), buffer.size());
 }
 
+/// True when the certificate file reads and is valid for at least another day.
+bool CertificateUsable(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  X509* cert = PEM_read_X509(file, nullptr, nullptr, nullptr);
+  std::fclose(file);
+  if (cert == nullptr) return false;
+  const time_t tomorrow = std::time(nullptr) + 24 * 3600;
+  time_t at = tomorrow;
+  const bool ok = X509_cmp_time(X509_get0_notAfter(cert), &at) > 0;
+  X509_free(cert);
+  return ok;
+}
+
 /// Tables of the resource folder, the same packed files the client reads.
 struct TableHolder {
   std::unique_ptr<engine::Assets> assets;
@@ -109,10 +127,13 @@ std::unique_ptr<GameServer> GameServer::Create(const ServerOptions& options, std
   const std::filesystem::path dbDir = std::filesystem::absolute(options.db).parent_path();
   out->m_certPath = options.cert.empty() ? (dbDir / "bunker-server.crt").string() : options.cert;
   out->m_keyPath = options.key.empty() ? (dbDir / "bunker-server.key").string() : options.key;
-  if (!std::filesystem::exists(out->m_certPath) || !std::filesystem::exists(out->m_keyPath)) {
+  // Made at first start, and again when the one there no longer loads or is about to expire
+  // (a server that starts with an expired certificate would fail every handshake).
+  if (!std::filesystem::exists(out->m_keyPath) || !CertificateUsable(out->m_certPath)) {
     const std::filesystem::path certPath(out->m_certPath);
     const std::optional<engine::net::CertificateFiles> made =
-        engine::net::MakeSelfSignedCertificate(certPath.parent_path(), certPath.stem().string());
+        engine::net::MakeSelfSignedCertificate(certPath.parent_path(), certPath.stem().string(),
+                                               "DNS:localhost,IP:127.0.0.1", 365);
     if (!made) {
       if (error) *error = "cannot make a certificate in " + certPath.parent_path().string();
       return nullptr;

@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "engine/services/sign_in_token.h"
+#include <fstream>
+
+#include "engine/net/self_signed_certificate.h"
 #include "server/game_rules.h"
 #include "server_fixture.h"
 
@@ -357,6 +360,47 @@ TEST_F(GameServer, StopCutsADelayedAnswerShort) {
   const auto begin = std::chrono::steady_clock::now();
   server_->Stop();
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(30));
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(GameServerCertificate, MadeAtFirstStartKeptWhileValidAndRemadeWhenAboutToExpire) {
+  const auto dir = server_test::FreshDir("cert");
+  bunker_server::ServerOptions options;
+  options.db = (dir / "p.db").string();
+  options.keep_alive_seconds = 1;
+  std::string error;
+  auto first = bunker_server::GameServer::Create(options, &error);
+  ASSERT_NE(first, nullptr) << error;
+  const std::string made = ReadFile(first->CertificatePath());
+  ASSERT_FALSE(made.empty());
+  first.reset();
+  auto second = bunker_server::GameServer::Create(options, &error);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(ReadFile(second->CertificatePath()), made) << "a valid certificate is kept";
+  second.reset();
+
+  ASSERT_TRUE(engine::net::MakeSelfSignedCertificate(dir, "bunker-server", "DNS:localhost,IP:127.0.0.1", 0));
+  const std::string expiring = ReadFile(dir / "bunker-server.crt");
+  auto third = bunker_server::GameServer::Create(options, &error);
+  ASSERT_NE(third, nullptr);
+  EXPECT_NE(ReadFile(third->CertificatePath()), expiring);
+  ASSERT_TRUE(third->Start());
+  httplib::SSLClient client("127.0.0.1", third->Port());
+  client.set_ca_cert_path(third->CertificatePath().c_str());
+  client.enable_server_certificate_verification(true);
+  auto res = client.Post("/user.php", httplib::Params{{"q", "x"}});
+  ASSERT_TRUE(res) << "handshake with the new certificate";
+  EXPECT_EQ(res->status, 400);
+  third.reset();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
