@@ -18,8 +18,9 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejav
 /// Text drawing for one SDL renderer.
 class TextCache {
 public:
-  /// Smallest and largest pixel size drawn; sizes outside are limited to these.
+  /// Smallest pixel size drawn; smaller sizes are drawn at this one.
   static constexpr int kMinPixelSize = 6;
+  /// Largest pixel size drawn; larger sizes are drawn at this one.
   static constexpr int kMaxPixelSize = 160;
   /// Most textures kept; past this the cache is emptied at the end of the frame.
   static constexpr std::size_t kMaxEntries = 2048;

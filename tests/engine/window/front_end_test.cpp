@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/window/debug_buttons.h"
 #include "tests/engine/window/window_scene.h"
@@ -155,6 +157,30 @@ TEST_F(FrontEnd, ScreenshotIsAPngOfTheShownFrame) {
   const Vec2 corner = WindowPoint(lower + (upper - lower) * 0.1f);
   EXPECT_TRUE(SameColor(image->At(static_cast<int>(corner.x), static_cast<int>(corner.y)), 255, 0, 0));
   std::filesystem::remove(path);
+}
+
+TEST(Display, NoneWithoutADisplayOrTheDummyDriver) {
+  // Kept and put back, so the other tests see the environment they started with.
+  const auto keep = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto driver = keep("SDL_VIDEODRIVER");
+  const auto display = keep("DISPLAY");
+  const auto wayland = keep("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_FALSE(engine::window::HasDisplay());
+  // Pictures need no display at all.
+  struct Scene : engine::test::WindowScene {
+    void TestBody() override {}
+  } scene;
+  EXPECT_TRUE(engine::window::RenderToImage(scene.engine, 90, 160).IsValid());
+  if (driver) setenv("SDL_VIDEODRIVER", driver->c_str(), 1);
+  if (display) setenv("DISPLAY", display->c_str(), 1);
+  if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
+  EXPECT_TRUE(engine::window::HasDisplay());
 }
 
 /// Runs only on a real X server (the xvfb-run entry of the window tests sets BUNKER_TEST_X11).
