@@ -1,0 +1,188 @@
+#pragma once
+// The server link: one queue, one request in flight, stepped once per frame on the main thread.
+// A request is its record enciphered into the form field "q" of an HTTPS POST; its answer is a
+// MessagePack envelope whose failures (transport, bans, return codes, unreadable bodies) are
+// handled here once, so answer handlers see only answers they can use.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/net/request_data.h"
+#include "core/net/res_base.h"
+#include "core/net/web_mng_view.h"
+#include "engine/net/http.h"
+
+class Utile_Class_Files;
+struct BuildSettings;
+
+/// Wiring of the link: where requests go and what they need of the device.
+struct WebMngSetup {
+  /// Base addresses per `ESERVER` (no trailing slash); empty entries are never used.
+  std::array<std::string, 4> serverURL;
+  /// HTTP client settings (the trusted certificate file among them).
+  engine::net::HttpSettings http;
+  /// Operating-system description and version text written into every record.
+  std::string osDescription = "Linux";
+  std::string appVersion = "0.1";
+  /// Client version code and store (1 Apple, 2 Google) for the live/sandbox choice.
+  int64_t clientVersionCode = 1;
+  int32_t market = 2;
+
+  /// Addresses from the build settings: DEV, SANDBOX, LIVE; BETA has none.
+  static WebMngSetup FromBuild(const BuildSettings& settings);
+};
+
+/// The request queue and transport of the server link.
+class WebMng {
+public:
+  /// Server modes.
+  enum class ESERVER : int32_t { DEV = 0, SANDBOX = 1, LIVE = 2, BETA = 3 };
+  /// Answer handler of one request.
+  using AnswerHandler = std::function<void(RES_BASE&)>;
+  /// Seconds a request may take, counted in unscaled time from its send.
+  static constexpr double WAIT_TIME = 20.0;
+
+  /// A link with `setup`; `files` enciphers records (key slot 0); `view` shows indicators and
+  /// messages. Both must outlive the link.
+  WebMng(WebMngSetup setup, const Utile_Class_Files& files, IWebMngView& view);
+  ~WebMng();
+
+  /// Resets the link: flags cleared, live server, queue emptied without handlers.
+  void Init();
+  /// Queues a request; nothing is sent from inside this call.
+  void SendPost(RequestData sendData, bool ViewConFrame, AnswerHandler CB, ResultCodeMaker maker = {});
+  /// SendPost with the loading indicator.
+  void SendPost(RequestData sendData, AnswerHandler CB, ResultCodeMaker maker = {}) {
+    SendPost(std::move(sendData), true, std::move(CB), std::move(maker));
+  }
+  /// One frame of the link at unscaled time `now` (seconds): polls the transfer and moves on.
+  void Step(double now);
+
+  /// True while requests wait or one is in flight.
+  bool IsNetConnect() const { return !Posts.empty() || isNet; }
+  /// True while a blocking message is open.
+  bool IsNetErrorPopup() const { return isNetErrorPopup; }
+  /// Sets `isNetErrorPopup`.
+  void SetError(bool IsError) { isNetErrorPopup = IsError; }
+  /// The current server mode.
+  ESERVER GetServerMode() const { return ServerMode; }
+  /// Chooses the sandbox when this client is newer than the live version; true for live.
+  bool CheckServer();
+  /// True when the sandbox should be used (see CheckServer).
+  bool GetCheckCode() const;
+  /// The last server time, milliseconds.
+  int64_t ServerTime() const { return serverTime_; }
+  /// The HTTP client (tests set its reachability).
+  engine::net::Http& GetHttp() { return *http_; }
+
+  /// Messages: state, plain box, return code, a handler's result code; return to the title.
+  void StartStateMsg(uint16_t ushStateCode);
+  void StartMessageBox(int32_t stringId, std::string arg, std::function<void()> cloaseCB);
+  void Start_retcd_Msg(int32_t code);
+  void StartResultCodeMsg(int32_t errorcode, std::function<void()> cloaseCB);
+  void GoTitle();
+
+  // --- Requests (web_mng_requests.cpp) -------------------------------------------------------
+  /// The key issued at sign-in, carried by every later record.
+  std::string SKEY;
+  /// The configuration values of the last "conf" answer, by key name.
+  std::map<std::string, std::string> WEB_CONFIG;
+  /// Server time of the last sign-in, milliseconds.
+  int64_t authtime = 0;
+
+  /// A record for `api`/`mode` with the current key.
+  RequestData MakeRequest(std::string api, std::string_view mode) const { return {std::move(api), mode, SKEY}; }
+
+  /// The configuration ("user.php", "conf"); CB(0) when the values are in place.
+  void SEND_REQ_CONFIG(std::function<void(int32_t)> CB);
+  /// Facts of a sign-in.
+  struct AuthInfo {
+    std::string accountId;   ///< the provider's account id (guest: the install's random id)
+    std::string udid;        ///< device identifier
+    int32_t accState = 0;    ///< sign-in kind
+    std::string nation;      ///< nation code
+    int32_t market = 2;      ///< store
+    std::string language;    ///< language code
+    std::string pushToken;   ///< push-message token
+    int32_t agree = 0;       ///< terms agreement flag
+    std::string idToken;     ///< the provider's id token, proof of the account (sent last)
+  };
+  /// What a sign-in answer gives.
+  struct AuthResult {
+    int64_t UserNo = 0;
+    std::string CSID;
+  };
+  /// Sign-in ("userauth"); CB(0, result) on success.
+  void SEND_REQ_AUTH(const AuthInfo& info, std::function<void(int32_t, const AuthResult&)> CB);
+  /// Full player read ("playinfo"); `read` gets the answer's data array and reports success.
+  void SEND_REQ_USER_INFO(int64_t userNo, std::function<bool(const MsgPackNode&)> read,
+                          std::function<void(int32_t)> CB, bool ViewConFrame = true);
+  /// Account deletion ("deleteaccount"); CB with the result code (a failure also shows its message).
+  void SEND_REQ_DELETE_ACCOUNT(int64_t userNo, std::string_view csid, std::function<void(int32_t)> CB);
+  /// Stage progress ("stageinfo"); `read` gets data[0] and data[1].
+  void SEND_REQ_STAGE_INFO(int64_t userNo, std::function<bool(const MsgPackNode&, const MsgPackNode&)> read,
+                           std::function<void(int32_t)> CB, bool ViewConFrame = true);
+  /// Stage start ("stagestart"); CB(code, stage key).
+  void SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stageIdx, int32_t energy,
+                            const std::vector<int32_t>& dungeonBuffs, std::function<void(int32_t, const std::string&)> CB);
+  /// Facts of a stage end.
+  struct StageEnd {
+    int32_t content = 0, stageIdx = 0, starCnt = 0, round = 0;
+    std::string stageKey;
+    bool IsAds = false;
+    float rate = 0, runTime = 0;
+    std::vector<RewardInfo> rewards;               ///< the client's view, a consistency check
+    std::vector<std::pair<int32_t, int32_t>> selectCards;  ///< (card, times picked)
+    int64_t killTotal = 0;
+  };
+  /// Stage end ("stageend"); CB with the server's granted items only.
+  void SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end, std::function<void(const std::vector<RewardInfo>&)> CB);
+  /// Star-step reward claim ("stagestepreward"); CB(code, granted items).
+  void SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t stageIdx, int32_t pos,
+                                  const std::vector<RewardInfo>& stepRewards,
+                                  std::function<void(int32_t, const std::vector<RewardInfo>&)> CB);
+
+  /// Result-code makers.
+  static int32_t REQ_DELETE_ACCOUNT_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_STAGE_START_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_STAGE_END_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER(const RES_BASE& res);
+
+private:
+  struct QData {
+    RequestData sendData;
+    bool ViewConFrame = true;
+    AnswerHandler CB;
+    ResultCodeMaker maker;
+  };
+  enum class Phase { Idle, Sending, WaitPopup };
+
+  void StartNext(double now);
+  void Finish();
+  void NetEnd(bool netstate, bool IsViewConFrame);
+  void DataCheck(uint16_t state, QData& q);
+  void CheckRes(QData& q);
+
+  WebMngSetup setup_;
+  const Utile_Class_Files& files_;
+  IWebMngView& view_;
+  std::unique_ptr<engine::net::Http> http_;
+  std::deque<QData> Posts;
+  std::unique_ptr<QData> current_;
+  std::shared_ptr<engine::net::HttpRequest> WWW_REQ;
+  double deadline_ = 0;
+  Phase phase_ = Phase::Idle;
+  bool isNet = false;
+  bool isNetErrorPopup = false;
+  ESERVER ServerMode = ESERVER::LIVE;
+  int64_t serverTime_ = 0;
+  // One document for every answer: its unpack zone is reused, never made afresh.
+  MsgPackDocument doc_;
+  RES_BASE res_;
+  uint64_t generation_ = 0;
+};

@@ -1,0 +1,218 @@
+// The requests of sign-in, accounts, configuration and stages. Each builds its positional
+// "data" list, queues the record and reads its answer by position.
+#include <cmath>
+
+#include "core/net/result_codes.h"
+#include "core/net/web_mng.h"
+#include "engine/core/log.h"
+
+namespace {
+
+std::string RewardsText(const std::vector<RewardInfo>& rewards) {
+  std::string text;
+  for (const RewardInfo& reward : rewards) {
+    if (!text.empty()) text += '|';
+    text += reward.SendData();
+  }
+  return text;
+}
+
+}  // namespace
+
+void WebMng::SEND_REQ_CONFIG(std::function<void(int32_t)> CB) {
+  RequestData record = MakeRequest("user.php", "conf");
+  record.SetData(PostDataMaker());
+  SendPost(std::move(record), [this, CB = std::move(CB)](RES_BASE& res) {
+    WEB_CONFIG.clear();
+    if (res.data.GetType() == MsgPackType::Map) {
+      for (std::size_t i = 0; i < res.data.Length(); ++i) {
+        const MsgPackNode value = res.data.Item(i);
+        WEB_CONFIG[std::string(value.name())] = value.AsString();
+      }
+    }
+    if (CB) CB(EResultCode::SUCCESS);
+  });
+}
+
+void WebMng::SEND_REQ_AUTH(const AuthInfo& info, std::function<void(int32_t, const AuthResult&)> CB) {
+  PostDataMaker data;
+  data.Add(info.accountId).Add(info.udid).Add(int64_t{info.accState}).Add(info.nation).Add(int64_t{info.market});
+  data.Add(info.language).Add(info.pushToken).Add(int64_t{info.agree});
+  // The id token proves the account; it goes last so that positions 0-7 keep their meaning.
+  data.Add(info.idToken);
+  RequestData record = MakeRequest("user.php", "userauth");
+  record.SetData(data);
+  SendPost(std::move(record), [this, CB = std::move(CB)](RES_BASE& res) {
+    AuthResult result;
+    std::string skey;
+    if (res.data.Item(0).Read(result.UserNo) != MsgPackRead::Ok || res.data.Item(1).Read(result.CSID) != MsgPackRead::Ok ||
+        res.data.Item(2).Read(skey) != MsgPackRead::Ok) {
+      engine::Log::Warn("[Net] sign-in answer lacks the user number, code or key");
+      if (CB) CB(EResultCode::ERROR_DATAPARSE, result);
+      return;
+    }
+    authtime = res.servertime;
+    SKEY = std::move(skey);
+    if (CB) CB(EResultCode::SUCCESS, result);
+  });
+}
+
+void WebMng::SEND_REQ_USER_INFO(int64_t userNo, std::function<bool(const MsgPackNode&)> read,
+                                std::function<void(int32_t)> CB, bool ViewConFrame) {
+  RequestData record = MakeRequest("user.php", "playinfo");
+  record.SetData(PostDataMaker().Add(userNo));
+  SendPost(std::move(record), ViewConFrame, [read = std::move(read), CB = std::move(CB)](RES_BASE& res) {
+    const bool ok = !read || read(res.data);
+    if (CB) CB(ok ? EResultCode::SUCCESS : EResultCode::ERROR_DATAPARSE);
+  });
+}
+
+int32_t WebMng::REQ_DELETE_ACCOUNT_RESULT_CODE_MAKER(const RES_BASE& res) {
+  return RES_BASE::MakeCode(res,
+                            {EResultCode::SUCCESS, EResultCode::ERROR_USER_NOTFOUND, EResultCode::ERROR_USER_NOTFOUND_CSID},
+                            EResultCode::ERROR_USER_ETC);
+}
+
+void WebMng::SEND_REQ_DELETE_ACCOUNT(int64_t userNo, std::string_view csid, std::function<void(int32_t)> CB) {
+  RequestData record = MakeRequest("user.php", "deleteaccount");
+  record.SetData(PostDataMaker().Add(userNo).Add(csid));
+  SendPost(
+      std::move(record),
+      [this, CB = std::move(CB)](RES_BASE& res) {
+        const int32_t code = res.GetResultCode();
+        if (code != EResultCode::SUCCESS) {
+          // A refused deletion says why, as every other refusal does; the player stays signed in.
+          StartResultCodeMsg(code, {});
+          if (CB) CB(code);
+          return;
+        }
+        if (CB) CB(code);
+        GoTitle();
+      },
+      REQ_DELETE_ACCOUNT_RESULT_CODE_MAKER);
+}
+
+void WebMng::SEND_REQ_STAGE_INFO(int64_t userNo, std::function<bool(const MsgPackNode&, const MsgPackNode&)> read,
+                                 std::function<void(int32_t)> CB, bool ViewConFrame) {
+  RequestData record = MakeRequest("stage.php", "stageinfo");
+  record.SetData(PostDataMaker().Add(userNo));
+  SendPost(std::move(record), ViewConFrame, [read = std::move(read), CB = std::move(CB)](RES_BASE& res) {
+    const bool ok = !read || read(res.data.Item(0), res.data.Item(1));
+    if (CB) CB(ok ? EResultCode::SUCCESS : EResultCode::ERROR_DATAPARSE);
+  });
+}
+
+int32_t WebMng::REQ_STAGE_START_RESULT_CODE_MAKER(const RES_BASE& res) {
+  return RES_BASE::MakeCode(res,
+                            {EResultCode::SUCCESS, EResultCode::ERROR_PARAMETER, EResultCode::ERROR_STAGE_LIMIT,
+                             EResultCode::ERROR_ENERGY, EResultCode::ERROR_DUNGEON_LOCK, EResultCode::ERROR_DUNGEON_THEME,
+                             EResultCode::ERROR_DUNGEON_DIFFICULTY, EResultCode::ERROR_DUNGEON_BUFF},
+                            EResultCode::ERROR_STAGE_ETC);
+}
+
+void WebMng::SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stageIdx, int32_t energy,
+                                  const std::vector<int32_t>& dungeonBuffs,
+                                  std::function<void(int32_t, const std::string&)> CB) {
+  PostDataMaker data;
+  data.Add(userNo).Add(int64_t{content}).Add(int64_t{stageIdx});
+  PostDataMaker cost;
+  if (energy > 0) cost.Add(int64_t{5}).Add(int64_t{energy});
+  data.Add(cost);
+  if (content == 3) {
+    PostDataMaker buffs;
+    for (int32_t buff : dungeonBuffs) buffs.Add(int64_t{buff});
+    data.Add(buffs);
+  }
+  RequestData record = MakeRequest("stage.php", "stagestart");
+  record.SetData(data);
+  SendPost(
+      std::move(record),
+      [this, CB = std::move(CB)](RES_BASE& res) {
+        const int32_t code = res.GetResultCode();
+        if (code != EResultCode::SUCCESS) {
+          StartResultCodeMsg(code, [CB, code] {
+            if (CB) CB(code, {});
+          });
+          return;
+        }
+        std::string key;
+        if (res.data.Item(1).Read(key) != MsgPackRead::Ok) {
+          engine::Log::Warn("[Net] stage start answer has no stage key");
+          if (CB) CB(EResultCode::ERROR_DATAPARSE, {});
+          return;
+        }
+        if (CB) CB(EResultCode::SUCCESS, key);
+      },
+      REQ_STAGE_START_RESULT_CODE_MAKER);
+}
+
+int32_t WebMng::REQ_STAGE_END_RESULT_CODE_MAKER(const RES_BASE& res) {
+  return RES_BASE::MakeCode(res, {EResultCode::SUCCESS, EResultCode::ERROR_STAGE_KEY, EResultCode::ERROR_STAGE_OVERLAP},
+                            EResultCode::ERROR_STAGE_ETC);
+}
+
+void WebMng::SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end,
+                                std::function<void(const std::vector<RewardInfo>&)> CB) {
+  PostDataMaker data;
+  data.Add(userNo).Add(int64_t{end.content}).Add(int64_t{end.stageIdx}).Add(end.stageKey).Add(int64_t{end.starCnt});
+  data.Add(RewardsText(end.rewards)).Add(int64_t{end.IsAds ? 1 : 0});
+  data.Add(PostDataMaker()
+               .Add(int64_t{end.round})
+               .Add(static_cast<int64_t>(std::trunc(end.runTime)))
+               .Add(static_cast<int64_t>(std::trunc(end.rate * 100.0f))));
+  PostDataMaker missions;
+  auto mission = [&missions](std::string_view name, int64_t v1, int64_t v2, int64_t v3, int64_t count) {
+    missions.Add(PostDataMaker().Add(name).Add(v1).Add(v2).Add(v3).Add(count));
+  };
+  if (end.starCnt > 0) {
+    mission("StageClear", end.content, end.stageIdx, 0, 1);
+    mission("Clear", end.content, end.starCnt, 0, 1);
+  }
+  for (const auto& [card, times] : end.selectCards) mission("Select_Card", card, 0, 0, times);
+  mission("Play_Time", end.content, 0, 0, static_cast<int64_t>(std::trunc(end.runTime / 60.0f)));
+  if (!end.IsAds) mission("Kill_Enemy", end.content, 0, 0, end.killTotal);
+  data.Add(missions);
+  RequestData record = MakeRequest("stage.php", "stageend");
+  record.SetData(data);
+  SendPost(
+      std::move(record), !end.IsAds,
+      [this, CB = std::move(CB)](RES_BASE& res) {
+        const int32_t code = res.GetResultCode();
+        if (code != EResultCode::SUCCESS) {
+          StartResultCodeMsg(code, [this] { GoTitle(); });
+          return;
+        }
+        // Only what the server granted is applied; the client's own list was a check.
+        if (CB) CB(res.GetRewards());
+      },
+      REQ_STAGE_END_RESULT_CODE_MAKER);
+}
+
+int32_t WebMng::REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER(const RES_BASE& res) {
+  return RES_BASE::MakeCode(
+      res, {EResultCode::SUCCESS, EResultCode::ERROR_STAGE_REWARD_GET, EResultCode::ERROR_STAGE_NEED_CLEAR},
+      EResultCode::ERROR_STAGE_ETC);
+}
+
+void WebMng::SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t stageIdx, int32_t pos,
+                                        const std::vector<RewardInfo>& stepRewards,
+                                        std::function<void(int32_t, const std::vector<RewardInfo>&)> CB) {
+  PostDataMaker data;
+  data.Add(userNo).Add(int64_t{content}).Add(int64_t{stageIdx});
+  data.Add(PostDataMaker().Add(int64_t{pos}));
+  data.Add(RewardsText(stepRewards));
+  RequestData record = MakeRequest("stage.php", "stagestepreward");
+  record.SetData(data);
+  SendPost(
+      std::move(record),
+      [this, CB = std::move(CB)](RES_BASE& res) {
+        const int32_t code = res.GetResultCode();
+        if (code != EResultCode::SUCCESS) {
+          StartResultCodeMsg(code, {});
+          if (CB) CB(code, {});
+          return;
+        }
+        if (CB) CB(code, res.GetRewards());
+      },
+      REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER);
+}

@@ -1,0 +1,401 @@
+// The server link against a scripted loopback server: the request road, one request in flight,
+// and every failure ending in its message with the indicator gone and the queue still moving.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/net/result_codes.h"
+#include "core/net/web_mng.h"
+#include "engine/net/self_signed_certificate.h"
+#include "scripted_server.h"
+#include "user/util/build_settings.h"
+#include "user/util/utile_class_files.h"
+
+namespace {
+
+struct Opened {
+  WebMngMessage message;
+  std::function<void()> onClose;
+};
+
+// Records what the link asks of the interface.
+class RecordingView : public IWebMngView {
+public:
+  void ActiveLoading(UIMng_LoadingAction action, bool on) override {
+    (action == UIMng_LoadingAction::Net ? netLoading : normalLoading) = on;
+    if (on && action == UIMng_LoadingAction::Net) ++netShown;
+  }
+  void Init_Loading() override { netLoading = normalLoading = false; }
+  void OpenMessage(const WebMngMessage& message, std::function<void()> onClose) override {
+    opened.push_back({message, std::move(onClose)});
+  }
+  void GoTitleState() override { ++titles; }
+  void Exit() override { ++exits; }
+
+  /// Presses the button of the last message.
+  void CloseLast() {
+    ASSERT_FALSE(opened.empty());
+    auto close = opened.back().onClose;
+    if (close) close();
+  }
+
+  bool netLoading = false;
+  bool normalLoading = false;
+  int netShown = 0;
+  int titles = 0;
+  int exits = 0;
+  std::vector<Opened> opened;
+};
+
+constexpr const char* kOk = R"({"ban":0,"retcd":0,"sdata":[1700000000000],"data":[1]})";
+
+class WebMngTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("weblink_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    const auto cert = engine::net::MakeSelfSignedCertificate(dir_, "server");
+    ASSERT_TRUE(cert);
+    server_ = std::make_unique<test::ScriptedServer>(cert->certificate, cert->private_key, files_);
+    ASSERT_TRUE(server_->Ok());
+    WebMngSetup setup;
+    setup.serverURL[static_cast<std::size_t>(WebMng::ESERVER::LIVE)] = server_->Base() + "/";
+    setup.http.ca_file = cert->certificate.string();
+    web_ = std::make_unique<WebMng>(setup, files_, view_);
+    web_->Init();
+  }
+  void TearDown() override {
+    web_.reset();
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Steps the link at the fixed time `now_` until `done` holds (real waiting only for the wire).
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 20000; ++i) {
+      web_->Step(now_);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  // Queues a plain request whose handler counts its answers.
+  void QueueProbe(int* answered) {
+    web_->SendPost(web_->MakeRequest("user.php", "probe"), [answered](RES_BASE&) { ++*answered; });
+  }
+  // After a fault: a probe queued behind it is sent and answered once the message is closed.
+  void ExpectQueueMovesOn(int& answered, bool queueAfterClose) {
+    if (queueAfterClose) QueueProbe(&answered);
+    ASSERT_TRUE(RunUntil([&] { return answered == 1; }));
+    EXPECT_FALSE(web_->IsNetConnect());
+    EXPECT_FALSE(view_.netLoading);
+  }
+
+  const Utile_Class_Files files_{{}, BuildSettings::Builtin()};
+  std::filesystem::path dir_;
+  std::unique_ptr<test::ScriptedServer> server_;
+  RecordingView view_;
+  std::unique_ptr<WebMng> web_;
+  double now_ = 100.0;
+};
+
+TEST_F(WebMngTest, GuestSignInThenStageStartEndAndStarClaim) {
+  server_->PushPack(R"({"ban":0,"retcd":0,"sdata":[1700000000000],"data":["u64:4294967301","CS-1","key-1"]})");
+  int32_t authCode = -2;
+  WebMng::AuthResult auth;
+  WebMng::AuthInfo info;
+  info.accountId = "guest-install-id";
+  info.accState = 0;
+  info.idToken = "issued-token";
+  web_->SEND_REQ_AUTH(info, [&](int32_t code, const WebMng::AuthResult& r) {
+    authCode = code;
+    auth = r;
+  });
+  ASSERT_TRUE(RunUntil([&] { return authCode != -2; }));
+  EXPECT_EQ(authCode, 0);
+  EXPECT_EQ(auth.UserNo, 4294967301LL);
+  EXPECT_EQ(auth.CSID, "CS-1");
+  EXPECT_EQ(web_->SKEY, "key-1");
+  EXPECT_EQ(web_->authtime, 1700000000000);
+  EXPECT_EQ(web_->ServerTime(), 1700000000000);
+  EXPECT_EQ(view_.netShown, 1);
+  EXPECT_FALSE(view_.netLoading);
+
+  server_->PushPack(R"({"sdata":[1],"data":[[{"Idx":101,"Star":0}],[]]})");
+  int32_t infoCode = -2;
+  int64_t stageRows = -1;
+  web_->SEND_REQ_STAGE_INFO(
+      auth.UserNo, [&](const MsgPackNode& stages, const MsgPackNode&) { stageRows = static_cast<int64_t>(stages.Length()); return true; },
+      [&](int32_t code) { infoCode = code; });
+  ASSERT_TRUE(RunUntil([&] { return infoCode != -2; }));
+  EXPECT_EQ(infoCode, 0);
+  EXPECT_EQ(stageRows, 1);
+
+  server_->PushPack(R"({"sdata":[2],"data":[1,"stage-key-9"]})");
+  int32_t startCode = -2;
+  std::string stageKey;
+  web_->SEND_REQ_STAGE_START(auth.UserNo, 1, 101, 6, {}, [&](int32_t code, const std::string& key) {
+    startCode = code;
+    stageKey = key;
+  });
+  ASSERT_TRUE(RunUntil([&] { return startCode != -2; }));
+  EXPECT_EQ(startCode, 0);
+  EXPECT_EQ(stageKey, "stage-key-9");
+
+  server_->PushPack(R"({"sdata":[3],"data":[1],"items":[[1,250],[5001,1,"u64:8589934593"]]})");
+  std::vector<RewardInfo> granted;
+  bool ended = false;
+  WebMng::StageEnd end;
+  end.content = 1;
+  end.stageIdx = 101;
+  end.stageKey = stageKey;
+  end.starCnt = 3;
+  end.round = 10;
+  end.rate = 0.756f;
+  end.runTime = 125.9f;
+  end.rewards = {RewardInfo{ERewardType::Item, 1, 999999, 0, nullptr, {}}};  // what the client hopes for
+  end.selectCards = {{12, 2}};
+  end.killTotal = 40;
+  web_->SEND_REQ_STAGE_END(auth.UserNo, end, [&](const std::vector<RewardInfo>& r) {
+    granted = r;
+    ended = true;
+  });
+  ASSERT_TRUE(RunUntil([&] { return ended; }));
+  ASSERT_EQ(granted.size(), 2U);  // only the server's items, never the client's list
+  EXPECT_EQ(granted[0].Cnt, 250);
+  EXPECT_EQ(granted[1].SEQ, 8589934593LL);
+
+  server_->PushPack(R"({"sdata":[4],"data":[1],"items":[[2,30]]})");
+  int32_t starCode = -2;
+  std::vector<RewardInfo> starItems;
+  web_->SEND_REQ_STAGE_STAR_REWARD(auth.UserNo, 1, 101, 0, {RewardInfo{ERewardType::Item, 2, 30, 0, nullptr, {}}},
+                                   [&](int32_t code, const std::vector<RewardInfo>& r) {
+                                     starCode = code;
+                                     starItems = r;
+                                   });
+  ASSERT_TRUE(RunUntil([&] { return starCode != -2; }));
+  EXPECT_EQ(starCode, 0);
+  ASSERT_EQ(starItems.size(), 1U);
+  EXPECT_EQ(starItems[0].Idx, 2);
+
+  const auto got = server_->Received();
+  ASSERT_EQ(got.size(), 5U);
+  EXPECT_EQ(got[0].first, "user.php");
+  EXPECT_EQ(got[0].second["mode"], "userauth");
+  EXPECT_EQ(got[0].second["skey"], "");
+  ASSERT_EQ(got[0].second["data"].size(), 9U);  // positions 0-7 as before, the token last
+  EXPECT_EQ(got[0].second["data"][0], "guest-install-id");
+  EXPECT_EQ(got[0].second["data"][8], "issued-token");
+  EXPECT_EQ(got[0].second["os"], 2);
+  EXPECT_EQ(got[1].first, "stage.php");
+  EXPECT_EQ(got[1].second["skey"], "key-1");
+  EXPECT_EQ(got[2].second["mode"], "stagestart");
+  EXPECT_EQ(got[2].second["data"].dump(), R"(["4294967301","1","101",["5","6"]])");
+  EXPECT_EQ(got[3].second["mode"], "stageend");
+  EXPECT_EQ(got[3].second["data"].dump(),
+            R"(["4294967301","1","101","stage-key-9","3","Item|1|999999","0",["10","125","75"],)"
+            R"([["StageClear","1","101","0","1"],["Clear","1","3","0","1"],["Select_Card","12","0","0","2"],)"
+            R"(["Play_Time","1","0","0","2"],["Kill_Enemy","1","0","0","40"]]])");
+  EXPECT_EQ(got[4].second["data"].dump(), R"(["4294967301","1","101",["0"],"Item|2|30"])");
+  EXPECT_EQ(server_->MaxConcurrent(), 1);
+  EXPECT_TRUE(view_.opened.empty());
+}
+
+TEST_F(WebMngTest, SendsQueuedRequestsOneAtATimeInOrder) {
+  std::vector<std::string> order;
+  for (const char* mode : {"first", "second", "third"}) {
+    web_->SendPost(web_->MakeRequest("user.php", mode), [&order, mode, this](RES_BASE&) {
+      order.push_back(mode);
+      // Nothing else is on the wire while a handler runs.
+      EXPECT_EQ(server_->Received().size(), order.size());
+    });
+  }
+  EXPECT_TRUE(web_->IsNetConnect());
+  ASSERT_TRUE(RunUntil([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(server_->MaxConcurrent(), 1);
+  EXPECT_FALSE(web_->IsNetConnect());
+}
+
+TEST_F(WebMngTest, NoIndicatorForAQuietRequest) {
+  int answered = 0;
+  web_->SendPost(web_->MakeRequest("user.php", "quiet"), false, [&](RES_BASE&) { ++answered; });
+  ASSERT_TRUE(RunUntil([&] { return answered == 1; }));
+  EXPECT_EQ(view_.netShown, 0);
+}
+
+// Each transport or envelope failure shows its message; once it is closed the next request goes.
+TEST_F(WebMngTest, TransportAndEnvelopeFailuresShowTheirMessageAndTheQueueGoesOn) {
+  struct Case {
+    const char* name;
+    test::Reply reply;
+    int32_t stringId;
+    const char* arg;
+  };
+  const Case cases[] = {
+      {"http error", {500, "oops", false}, 10001, "0"},
+      {"not msgpack", {200, "<html>", false}, 10000, ""},
+      {"no server time", {200, test::Pack(R"({"ban":0,"retcd":0})"), false}, 10000, ""},
+      {"ban of the wrong kind", {200, test::Pack(R"({"ban":[1],"sdata":[1]})"), false}, 10000, ""},
+      {"broken item", {200, test::Pack(R"({"sdata":[1],"items":[[1]]})"), false}, 10000, ""},
+      {"retcd", {200, test::Pack(R"({"retcd":5,"sdata":[1]})"), false}, 10002, "5"},
+      {"retcd past 16 bits", {200, test::Pack(R"({"retcd":65536,"sdata":[1]})"), false}, 10002, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->Push(c.reply);
+    bool handled = false;
+    web_->SendPost(web_->MakeRequest("user.php", "fault"), [&](RES_BASE&) { handled = true; });
+    int answered = 0;
+    QueueProbe(&answered);
+    const std::size_t before = view_.opened.size();
+    ASSERT_TRUE(RunUntil([&] { return view_.opened.size() > before; }));
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(view_.opened.back().message.popup, WebMngPopup::Msg_NetStateError);
+    EXPECT_EQ(view_.opened.back().message.stringId, c.stringId);
+    EXPECT_EQ(view_.opened.back().message.arg, c.arg);
+    EXPECT_FALSE(view_.netLoading);
+    EXPECT_TRUE(web_->IsNetErrorPopup());
+    // Nothing is sent while the message is open.
+    for (int i = 0; i < 20; ++i) web_->Step(now_);
+    EXPECT_EQ(answered, 0);
+    const int exits = view_.exits;
+    view_.CloseLast();
+    EXPECT_EQ(view_.exits, exits + 1);  // closing ends the application
+    ExpectQueueMovesOn(answered, false);
+  }
+}
+
+TEST_F(WebMngTest, TimeOutAfterTwentyUnscaledSecondsShowsTheNetworkMessage) {
+  server_->Push(test::Reply{200, test::Pack(kOk), true});
+  bool handled = false;
+  web_->SendPost(web_->MakeRequest("user.php", "slow"), [&](RES_BASE&) { handled = true; });
+  int answered = 0;
+  QueueProbe(&answered);
+  ASSERT_TRUE(RunUntil([&] { return server_->Received().size() == 1; }));
+  now_ += 19.9;
+  for (int i = 0; i < 10; ++i) web_->Step(now_);
+  EXPECT_TRUE(view_.opened.empty());
+  EXPECT_TRUE(view_.netLoading);
+  now_ += 0.1;  // the deadline itself counts as passed
+  web_->Step(now_);
+  ASSERT_EQ(view_.opened.size(), 1U);
+  EXPECT_EQ(view_.opened[0].message.stringId, 10000);
+  EXPECT_FALSE(view_.netLoading);
+  EXPECT_FALSE(handled);
+  view_.CloseLast();
+  ExpectQueueMovesOn(answered, false);
+}
+
+TEST_F(WebMngTest, NoNetworkDropsTheRequestWithTheNetworkMessage) {
+  web_->GetHttp().SetReachability(engine::net::NetworkReachability::NotReachable);
+  bool handled = false;
+  web_->SendPost(web_->MakeRequest("user.php", "offline"), [&](RES_BASE&) { handled = true; });
+  web_->Step(now_);
+  ASSERT_EQ(view_.opened.size(), 1U);
+  EXPECT_EQ(view_.opened[0].message.stringId, 10000);
+  EXPECT_TRUE(server_->Received().empty());
+  web_->GetHttp().SetReachability(engine::net::NetworkReachability::ViaLocalAreaNetwork);
+  view_.CloseLast();
+  int answered = 0;
+  ExpectQueueMovesOn(answered, true);
+  EXPECT_FALSE(handled);
+}
+
+TEST_F(WebMngTest, BlockedPlayerSeesTheBlockMessageAndGoesToTheTitle) {
+  server_->PushPack(R"({"ban":2,"retcd":3,"sdata":[1]})");
+  bool handled = false;
+  web_->SendPost(web_->MakeRequest("user.php", "blocked"), [&](RES_BASE&) { handled = true; });
+  ASSERT_TRUE(RunUntil([&] { return !view_.opened.empty(); }));
+  EXPECT_EQ(view_.opened[0].message.stringId, 10005);
+  EXPECT_FALSE(view_.netLoading);
+  view_.CloseLast();
+  EXPECT_EQ(view_.titles, 1);
+  EXPECT_EQ(view_.exits, 0);
+  int answered = 0;
+  ExpectQueueMovesOn(answered, true);
+  EXPECT_FALSE(handled);
+}
+
+TEST_F(WebMngTest, RemovedPlayerGoesToTheTitleWithoutAMessageAndQueuedRequestsAreDropped) {
+  server_->PushPack(R"({"ban":9,"sdata":[1]})");
+  web_->SendPost(web_->MakeRequest("user.php", "removed"), [](RES_BASE&) { ADD_FAILURE(); });
+  int dropped = 0;
+  QueueProbe(&dropped);
+  ASSERT_TRUE(RunUntil([&] { return view_.titles == 1; }));
+  EXPECT_TRUE(view_.opened.empty());
+  EXPECT_FALSE(view_.netLoading);
+  int answered = 0;
+  ExpectQueueMovesOn(answered, true);
+  EXPECT_EQ(dropped, 0);  // the link reset discarded it
+}
+
+TEST_F(WebMngTest, ServerCheckReloadsTheConfigurationAndShowsTheWindow) {
+  server_->PushPack(R"({"ban":1,"sdata":[1]})");
+  server_->PushPack(
+      R"({"sdata":[2],"data":{"SERVER_CHECK_STIME":"2026-12-30 09:00:00","SERVER_CHECK_ETIME":"2026-12-30 10:00:00"}})");
+  web_->SendPost(web_->MakeRequest("user.php", "during-check"), [](RES_BASE&) { ADD_FAILURE(); });
+  ASSERT_TRUE(RunUntil([&] { return !view_.opened.empty(); }));
+  const auto got = server_->Received();
+  ASSERT_EQ(got.size(), 2U);
+  EXPECT_EQ(got[1].second["mode"], "conf");
+  EXPECT_EQ(view_.opened[0].message.popup, WebMngPopup::Msg_ServerCheck);
+  EXPECT_EQ(view_.opened[0].message.arg, "2026-12-30 09:00:00");
+  EXPECT_EQ(view_.opened[0].message.arg2, "2026-12-30 10:00:00");
+  EXPECT_FALSE(view_.netLoading);
+  EXPECT_TRUE(web_->IsNetErrorPopup());
+  view_.CloseLast();
+  EXPECT_EQ(view_.exits, 1);
+}
+
+TEST_F(WebMngTest, RefusedStageStartShowsItsCodeAndCallsBackOnClose) {
+  server_->PushPack(R"({"sdata":[1],"data":[3]})");
+  int32_t code = -2;
+  web_->SEND_REQ_STAGE_START(7, 1, 101, 6, {}, [&](int32_t c, const std::string&) { code = c; });
+  ASSERT_TRUE(RunUntil([&] { return !view_.opened.empty(); }));
+  EXPECT_EQ(view_.opened[0].message.popup, WebMngPopup::Msg_OK);
+  EXPECT_EQ(view_.opened[0].message.stringId, 10003);
+  EXPECT_EQ(view_.opened[0].message.arg, std::to_string(EResultCode::ERROR_STAGE_LIMIT));
+  EXPECT_EQ(code, -2);
+  view_.CloseLast();
+  EXPECT_EQ(code, EResultCode::ERROR_STAGE_LIMIT);
+  int answered = 0;
+  ExpectQueueMovesOn(answered, true);
+}
+
+TEST_F(WebMngTest, RefusedAccountDeletionShowsItsMessageAndKeepsThePlayer) {
+  server_->PushPack(R"({"sdata":[1],"data":[2]})");
+  int32_t code = -2;
+  web_->SEND_REQ_DELETE_ACCOUNT(7, "CS-1", [&](int32_t c) { code = c; });
+  ASSERT_TRUE(RunUntil([&] { return code != -2; }));
+  EXPECT_EQ(code, EResultCode::ERROR_USER_NOTFOUND);
+  ASSERT_EQ(view_.opened.size(), 1U);
+  EXPECT_EQ(view_.opened[0].message.popup, WebMngPopup::Msg_OK);
+  EXPECT_EQ(view_.opened[0].message.arg, std::to_string(EResultCode::ERROR_USER_NOTFOUND));
+  EXPECT_EQ(view_.titles, 0);
+  EXPECT_EQ(server_->Received()[0].second["data"].dump(), R"(["7","CS-1"])");
+}
+
+TEST_F(WebMngTest, LiveUnlessTheClientIsNewerAndASandboxExists) {
+  EXPECT_EQ(web_->GetServerMode(), WebMng::ESERVER::LIVE);
+  web_->WEB_CONFIG["GOOGLE_CODE"] = "0";
+  EXPECT_TRUE(web_->CheckServer());  // no sandbox address: always live
+  WebMngSetup setup;
+  setup.serverURL[1] = "https://dev.example:6443";
+  setup.clientVersionCode = 5;
+  WebMng other(setup, files_, view_);
+  other.WEB_CONFIG["GOOGLE_CODE"] = "4";
+  EXPECT_FALSE(other.CheckServer());
+  EXPECT_EQ(other.GetServerMode(), WebMng::ESERVER::SANDBOX);
+  other.WEB_CONFIG["GOOGLE_CODE"] = "5";
+  EXPECT_TRUE(other.CheckServer());
+  other.WEB_CONFIG["GOOGLE_CODE"] = "0";
+  EXPECT_TRUE(other.CheckServer());
+}
+
+}  // namespace
