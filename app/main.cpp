@@ -16,9 +16,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/assets.h"
+#include "engine/net/curl_global.h"
 #include "engine/data/templates.h"
 #include "engine/ui/register.h"
 #include "engine/ui/ui_system.h"
+#if BUNKER_HAS_WINDOW
+#include "engine/window/front_end.h"
+#endif
 
 namespace {
 
@@ -69,7 +73,11 @@ struct Options {
   std::string scene = "App/Boot";
   bool verbose = false;
   std::vector<std::string> clicks;
+  std::string screenshot;
 };
+
+constexpr int kWindowWidth = 540;  // the portrait design screen at half size
+constexpr int kWindowHeight = 960;
 
 }  // namespace
 
@@ -83,15 +91,24 @@ int main(int argc, char** argv) {
   app.add_option("--scene", options.scene, "Template of the first scene");
   app.add_flag("--verbose", options.verbose, "Log debug lines");
   app.add_option("--click", options.clicks, "Tap the control at this path after the first frame (scripted runs)");
+  app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
   CLI11_PARSE(app, argc, argv);
   options.seedGiven = seedOption->count() > 0;
 
   engine::Log::SetLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
+  // libcurl's global state is made once, before any thread starts.
+  const engine::net::CurlGlobal curl;
+#if BUNKER_HAS_WINDOW
+  if (!options.headless && !engine::window::HasDisplay()) {
+    engine::Log::Info("[App] no display: running headless");
+    options.headless = true;
+  }
+#else
   if (!options.headless) {
-    // The window front end is a separate backend; until it is wired in, the loop runs headless.
     engine::Log::Info("[App] no window front end in this build: running headless");
     options.headless = true;
   }
+#endif
 
   engine::EngineConfig config;
   config.seed = options.seedGiven
@@ -115,14 +132,30 @@ int main(int argc, char** argv) {
   });
   engine.Scenes().LoadScene("Boot");
 
+#if BUNKER_HAS_WINDOW
+  engine::window::FrontEnd window;
+  window.AttachUi(&ui);
+  if (!options.headless && !window.Open("Bunker", kWindowWidth, kWindowHeight)) {
+    engine::Log::Warn("[App] the window did not open: running headless");
+    options.headless = true;
+  }
+#endif
+
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
   constexpr float kStep = 1.0f / 60.0f;
-  const bool paced = options.frames == 0;  // an endless run keeps real time; a counted run goes flat out
+  // An endless run or a window keeps real time; a counted headless run goes flat out.
+  const bool paced = options.frames == 0 || !options.headless;
   auto next = std::chrono::steady_clock::now();
   for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+#if BUNKER_HAS_WINDOW
+    if (window.IsOpen() && !window.PumpEvents(engine)) break;
+#endif
     engine.Step(kStep);
+#if BUNKER_HAS_WINDOW
+    if (window.IsOpen()) window.Draw(engine);
+#endif
     if (frame == 0) {
       if (!sceneBuilt) {
         engine::Log::Error("[App] the first scene '{}' could not be built: {}", scenePath, templates.LastError());
@@ -137,6 +170,15 @@ int main(int argc, char** argv) {
       next += std::chrono::microseconds(1000000 / 60);
       std::this_thread::sleep_until(next);
     }
+  }
+  if (!options.screenshot.empty()) {
+#if BUNKER_HAS_WINDOW
+    if (!engine::window::RenderToPng(engine, kWindowWidth, kWindowHeight, options.screenshot)) return 1;
+    engine::Log::Info("[App] wrote {}", options.screenshot);
+#else
+    engine::Log::Error("[App] --screenshot needs the window front end, which this build leaves out");
+    return 1;
+#endif
   }
   engine::Log::Info("[App] stopped after {} frames, {} objects live", engine.GetTime().FrameCount(), engine.ObjectCount());
   return 0;
