@@ -1,0 +1,62 @@
+#pragma once
+// The bunker: level, option steps, skins, skin skills, equipment positions; and deck presets.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "battle/data/table_enums.h"
+
+/// One equipment position of the bunker and its level.
+struct UEquip {
+  /// The position.
+  EEquipType Pos = EEquipType::None;
+  /// Level of the position.
+  int32_t LV = 0;
+};
+
+/// The bunker record.
+struct UBunker {
+  /// Bunker level.
+  int32_t LV = 1;
+  /// Steps bought per option of the current level.
+  std::array<int32_t, 3> Upgrade{0, 0, 0};
+  /// Worn skin index per skin kind.
+  std::map<ESkinType, int32_t> Skin{{ESkinType::Bunker, 0}, {ESkinType::Cannon, 0}};
+  /// Skin-skill option index per group and slot; 0 is an empty slot.
+  std::map<int, std::vector<int32_t>> SkinSkill{{0, {0, 0}}, {1, {0, 0}}, {2, {0, 0}}};
+  /// Equipment positions 1 to 6.
+  std::map<EEquipType, UEquip> Equip;
+
+  UBunker() {
+    for (int p = 1; p <= 6; ++p) Equip[static_cast<EEquipType>(p)] = UEquip{static_cast<EEquipType>(p), 0};
+  }
+};
+
+/// One deck preset: equipment per position and chips per socket.
+struct UDeck {
+  /// Sockets of one position.
+  static constexpr std::size_t kSocketCount = 3;
+  /// Preset index.
+  int32_t Idx = 0;
+  /// Equipment per position: (item index, serial).
+  std::map<EEquipType, std::pair<int32_t, int64_t>> Equip;
+  /// Chip item index per socket of each position, 0 for an empty socket.
+  std::map<EEquipType, std::vector<int32_t>> Chips;
+
+  UDeck() {
+    for (int p = 1; p <= 6; ++p) Chips[static_cast<EEquipType>(p)] = {};
+  }
+  /// The position's sockets, padded with empty ones up to the socket count.
+  std::vector<int32_t>& GetChips(EEquipType pos) {
+    auto& list = Chips[pos];
+    if (list.size() < kSocketCount) list.resize(kSocketCount, 0);
+    return list;
+  }
+  /// The position's piece; the base piece (serial 0) of nothing when none is held.
+  std::pair<int32_t, int64_t> GetEquipment(EEquipType pos) const {
+    auto it = Equip.find(pos);
+    return it == Equip.end() ? std::pair<int32_t, int64_t>{0, 0} : it->second;
+  }
+};

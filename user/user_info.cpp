@@ -1,0 +1,727 @@
+#include "user/user_info.h"
+
+#include <algorithm>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "battle/data/tool_data.h"
+#include "engine/core/log.h"
+
+namespace {
+
+constexpr int32_t kExpItem = static_cast<int32_t>(EItemIdx::Exp);
+constexpr int32_t kCoinItem = static_cast<int32_t>(EItemIdx::Coin);
+constexpr int32_t kTopHudUserLv = -998;
+constexpr int32_t kTopHudUserExp = 1;
+
+const PriceInfo* PriceAt(const TUpgrade_EquipData* rec, std::size_t i) {
+  return rec != nullptr && i < rec->Price.size() ? &rec->Price[i] : nullptr;
+}
+
+// One element of a positional record as an integer; logs and reports a missing or mistyped one.
+template <typename T>
+bool ReadAt(const MsgPackNode& e, std::size_t i, T& out, std::string_view context) {
+  return e.ReadItem(i, out, context);
+}
+
+bool RequireArray(const MsgPackNode& res, std::string_view context) {
+  if (res.GetType() == MsgPackType::Array) return true;
+  engine::Log::Warn("[User] {}: expected an array, got {}", context, EnumToName(res.GetType()));
+  return false;
+}
+
+bool RequireMap(const MsgPackNode& res, std::string_view context) {
+  if (res.GetType() == MsgPackType::Map) return true;
+  engine::Log::Warn("[User] {}: expected a map, got {}", context, EnumToName(res.GetType()));
+  return false;
+}
+
+}  // namespace
+
+UserInfo::UserInfo(const ToolData* tdata) : m_tdata(tdata) {}
+UserInfo::~UserInfo() = default;
+UserInfo::UserInfo(const UserInfo& other) { CopyFrom(other); }
+UserInfo& UserInfo::operator=(const UserInfo& other) {
+  if (this != &other) CopyFrom(other);
+  return *this;
+}
+
+void UserInfo::CopyFrom(const UserInfo& o) {
+  m_tdata = o.m_tdata;
+  m_hooks = o.m_hooks;
+  UID = o.UID;
+  LV = o.LV;
+  Name = o.Name;
+  IsNickChange = o.IsNickChange;
+  iap_count = o.iap_count;
+  UserNo = o.UserNo;
+  CSID = o.CSID;
+  Info = o.Info;
+  LvupCheck = o.LvupCheck;
+  DeckIdx = o.DeckIdx;
+  ChangeDeck = o.ChangeDeck;
+  Deck = o.Deck;
+  PresetOpenShopIdx = o.PresetOpenShopIdx;
+  Bunker = o.Bunker;
+  Stages = o.Stages;
+  Skin = o.Skin;
+  Units = o.Units;
+  UnitSkinSkill = o.UnitSkinSkill;
+  Items.clear();
+  DIC_Item.clear();
+  DIC_Item_SEQ.clear();
+  for (const auto& item : o.Items) StoreItem(item->Clone());
+}
+
+// --- Player ----------------------------------------------------------------------------------
+
+int64_t UserInfo::Exp() const { return GetItemCnt(kExpItem); }
+void UserInfo::SetExp(int64_t value) { GetItem_Idx(kExpItem)._Cnt = value; }
+
+int64_t UserInfo::MaxExp() const {
+  const TUserLVInfoData* rec = m_tdata ? m_tdata->Get_TUserLVInfo(LV) : nullptr;
+  return rec ? rec->Exp : 0;
+}
+
+void UserInfo::AddExp(int64_t cnt) {
+  const int end = m_tdata ? m_tdata->Get_UserMaxLV() : LV;
+  UItem& p = GetItem_Idx(kExpItem);
+  p._Cnt += cnt;
+  if (LV >= end) return;
+  int i = LV;
+  const TUserLVInfoData* rec = m_tdata->Get_TUserLVInfo(i);
+  // A level without a record (or one costing nothing) ends the climb instead of looping forever.
+  while (i < end && rec != nullptr && rec->Exp > 0 && p._Cnt >= rec->Exp) {
+    if (!LvupCheck) LvupCheck = CheckLVAlram{LV, p._Cnt};
+    p._Cnt -= rec->Exp;
+    ++i;
+    rec = m_tdata->Get_TUserLVInfo(i);
+  }
+  LV = i;
+  if (m_hooks.CheckContentLock) m_hooks.CheckContentLock();
+  Notice(kTopHudUserLv, LV, 0);
+  Notice(kTopHudUserExp, Exp(), MaxExp());
+}
+
+float UserInfo::ExpAmount() const {
+  const int end = m_tdata ? m_tdata->Get_UserMaxLV() : 0;
+  if (LV >= end) return 1.0f;
+  const TUserLVInfoData* rec = m_tdata->Get_TUserLVInfo(LV);
+  if (rec == nullptr || rec->Exp == 0) return 0.0f;
+  return static_cast<float>(static_cast<double>(Exp()) / static_cast<double>(rec->Exp));
+}
+
+std::string UserInfo::LocalKey(std::string_view name) const { return fmt::format("{}_{}", UserNo, name); }
+
+// --- Items -----------------------------------------------------------------------------------
+
+std::unique_ptr<UItem> UserInfo::CreateItem(int32_t idx, int64_t seq) const {
+  const TItemInfoData* rec = m_tdata ? m_tdata->Get_TItemInfo(idx) : nullptr;
+  std::unique_ptr<UItem> item;
+  if (rec != nullptr && rec->Type == EItemType::Equip)
+    item = std::make_unique<UItem_Equip>();
+  else
+    item = std::make_unique<UItem>();
+  item->Idx = idx;
+  item->Seq = seq;
+  item->_Cnt = 0;
+  return item;
+}
+
+UItem& UserInfo::StoreItem(std::unique_ptr<UItem> item) {
+  UItem* raw = item.get();
+  Items.push_back(std::move(item));
+  if (raw->Seq <= 0)
+    DIC_Item[raw->Idx] = raw;
+  else
+    DIC_Item_SEQ[raw->Idx][raw->Seq] = raw;
+  return *raw;
+}
+
+UItem& UserInfo::GetItem_Idx(int32_t idx) {
+  auto it = DIC_Item.find(idx);
+  if (it != DIC_Item.end()) return *it->second;
+  return StoreItem(CreateItem(idx, 0));
+}
+
+UItem& UserInfo::GetItem_SEQ(int32_t idx, int64_t seq) {
+  auto& bySeq = DIC_Item_SEQ[idx];
+  auto it = bySeq.find(seq);
+  if (it != bySeq.end()) return *it->second;
+  return StoreItem(CreateItem(idx, seq));
+}
+
+int64_t UserInfo::GetItemCnt(int32_t idx) const {
+  auto it = DIC_Item.find(idx);
+  return it == DIC_Item.end() ? 0 : it->second->GetCnt();
+}
+
+UItem& UserInfo::AddItem(int32_t idx, int64_t cnt, int64_t seq) {
+  const TItemInfoData* rec = m_tdata ? m_tdata->Get_TItemInfo(idx) : nullptr;
+  const EItemType type = rec ? rec->Type : EItemType::Etc;
+  if (type == EItemType::Exp || idx == kExpItem) {
+    AddExp(cnt);
+    return GetItem_Idx(kExpItem);
+  }
+  UItem& item = GetItem(idx, seq);
+  item._Cnt += cnt;
+  if (seq > 0) item.IsNew = true;
+  Notice(idx, item.GetCnt(), item.GetMaxCnt());
+  return item;
+}
+
+UItem* UserInfo::UseItem(int32_t idx, int64_t cnt, int64_t seq) {
+  if (cnt <= 0) return nullptr;
+  UItem& item = GetItem(idx, seq);
+  if (item.GetCnt() < cnt) return nullptr;
+  item._Cnt -= cnt;
+  Notice(idx, item.GetCnt(), item.GetMaxCnt());
+  return &item;
+}
+
+bool UserInfo::CheckPrice(const PriceInfo& price) const {
+  if (price.Cnt <= 0) return true;
+  return GetItemCnt(price.Value) >= price.Cnt;
+}
+
+void UserInfo::SetRewards(const std::vector<RewardInfo>& list) {
+  if (list.empty()) return;
+  // Each reward's replacement when it has one; counts of 0 or less dropped; stacks folded.
+  std::vector<RewardInfo> merged;
+  for (const RewardInfo& raw : list) {
+    const RewardInfo& r = raw.Change ? *raw.Change : raw;
+    if (r.Cnt <= 0) continue;
+    auto same = std::find_if(merged.begin(), merged.end(), [&](const RewardInfo& m) {
+      return r.SEQ == 0 && m.SEQ == 0 && m.Idx == r.Idx && m.Options.empty() && r.Options.empty();
+    });
+    if (same != merged.end())
+      same->Cnt += r.Cnt;
+    else
+      merged.push_back(r);
+  }
+  std::set<EContentType> keys;
+  for (const RewardInfo& r : merged) {
+    const TItemInfoData* rec = m_tdata ? m_tdata->Get_TItemInfo(r.Idx) : nullptr;
+    UItem& item = AddItem(r.Idx, r.Cnt, r.SEQ);
+    const EItemType type = rec ? rec->Type : EItemType::Etc;
+    if (type == EItemType::Equip && item.IsEquip()) {
+      auto& equip = static_cast<UItem_Equip&>(item);
+      for (std::size_t k = 0; k < r.Options.size(); ++k) equip.CurrentOptions[static_cast<int>(k)] = r.Options[k];
+    }
+    switch (type) {
+      case EItemType::Coin:
+        keys.insert({EContentType::Bunker_Upgrade, EContentType::Bunker_Traning, EContentType::Unit_Upgrade});
+        break;
+      case EItemType::UnitUP: keys.insert({EContentType::Bunker_Traning, EContentType::Unit_Upgrade}); break;
+      case EItemType::SkinUP: keys.insert({EContentType::Bunker_Traning, EContentType::Unit_Skin}); break;
+      case EItemType::EquipUP: keys.insert(EContentType::Bunker_Upgrade); break;
+      case EItemType::Equip: keys.insert(EContentType::MyItem_Equip); break;
+      case EItemType::Chip: keys.insert({EContentType::MyItem_Chip, EContentType::MyItem_Mix}); break;
+      case EItemType::ShieldUP: keys.insert(EContentType::HQ_Shield_Upgrade); break;
+      default: break;
+    }
+  }
+  if (m_hooks.CheckAlram)
+    for (EContentType key : keys) m_hooks.CheckAlram(key);
+}
+
+// --- Equipment positions ---------------------------------------------------------------------
+
+UEquip& UserInfo::GetEquip(EEquipType pos) {
+  auto it = Bunker.Equip.find(pos);
+  if (it != Bunker.Equip.end()) return it->second;
+  UEquip& e = Bunker.Equip[pos];
+  e.Pos = pos;
+  return e;
+}
+
+bool UserInfo::Check_Virtual_LVUP(const PriceInfo* gold, const PriceInfo* mat, int now, int checklv, int max,
+                                  int64_t expcnt, int64_t goldcnt, bool IsEnd) {
+  if (now < checklv || now >= max || IsEnd) return false;
+  if (gold != nullptr && goldcnt < gold->Cnt) return false;
+  if (mat != nullptr && expcnt < mat->Cnt) return false;
+  return true;
+}
+
+void UserInfo::Equip_Check_LVUP_ALL(std::map<EEquipType, int>& sendLV, std::map<EEquipType, int>& SendCnt,
+                                    std::map<EEquipType, int64_t>& SendExp, int64_t& SendGold) const {
+  sendLV.clear();
+  SendCnt.clear();
+  SendExp.clear();
+  SendGold = 0;
+  if (m_tdata == nullptr || Bunker.Equip.empty()) return;
+  struct Plan {
+    EEquipType pos;
+    int level;
+    int max;
+    int ups = 0;
+    int64_t used = 0;
+    bool ended;
+  };
+  int64_t gold = GetItemCnt(kCoinItem);
+  // One budget per material item, shared by every position that uses it, like the coins.
+  std::map<int32_t, int64_t> materials;
+  auto budget = [&](int32_t matIdx) -> int64_t& {
+    auto it = materials.find(matIdx);
+    if (it == materials.end()) it = materials.emplace(matIdx, GetItemCnt(matIdx)).first;
+    return it->second;
+  };
+  std::vector<Plan> plans;
+  int L = INT32_MAX;
+  for (const auto& [pos, equip] : Bunker.Equip) {
+    const auto content = static_cast<EContentType>(static_cast<int>(pos) + 2999);
+    const bool locked = m_hooks.IsLockContent ? m_hooks.IsLockContent(content) : false;
+    plans.push_back(Plan{pos, equip.LV, m_tdata->Get_MaxLV_Equip(pos), 0, 0, locked});
+    L = std::min(L, equip.LV);
+  }
+  int64_t goldUsed = 0;
+  auto anyOpen = [&] { return std::any_of(plans.begin(), plans.end(), [](const Plan& p) { return !p.ended; }); };
+  while (anyOpen()) {
+    for (Plan& p : plans) {
+      if (p.ended) continue;
+      const TUpgrade_EquipData* rec = m_tdata->Get_TUpgrade_Equip(p.pos, L);
+      const PriceInfo* goldPrice = PriceAt(rec, 0);
+      const PriceInfo* matPrice = PriceAt(rec, 1);
+      const int64_t mat = matPrice ? budget(matPrice->Value) : 0;
+      if (rec == nullptr || !Check_Virtual_LVUP(goldPrice, matPrice, p.level, L, p.max, mat, gold, p.ended)) {
+        p.ended = true;
+      } else if (p.level == L) {
+        ++p.ups;
+        ++p.level;
+        if (goldPrice) {
+          gold -= goldPrice->Cnt;
+          goldUsed += goldPrice->Cnt;
+        }
+        if (matPrice) {
+          budget(matPrice->Value) -= matPrice->Cnt;
+          p.used += matPrice->Cnt;
+        }
+      }
+    }
+    ++L;
+  }
+  for (const Plan& p : plans) {
+    if (p.ups <= 0) continue;
+    sendLV[p.pos] = p.level;
+    SendCnt[p.pos] = p.ups;
+    SendExp[p.pos] = p.used;
+  }
+  SendGold = goldUsed;
+}
+
+void UserInfo::Equip_LVUP(EEquipType pos, std::function<void(int)> CB) {
+  const int level = GetEquip(pos).LV;
+  const int max = m_tdata ? m_tdata->Get_MaxLV_Equip(pos) : 0;
+  if (level >= max) {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_MAX_LEVEL);
+    return;
+  }
+  const TUpgrade_EquipData* rec = m_tdata->Get_TUpgrade_Equip(pos, level);
+  if (rec != nullptr)
+    for (const PriceInfo& price : rec->Price)
+      if (!CheckPrice(price)) {
+        if (CB) CB(ERROR_EQUIP_LV_ITEM);
+        return;
+      }
+  if (m_hooks.SendEquipLvUp) m_hooks.SendEquipLvUp(pos, std::move(CB));
+}
+
+void UserInfo::Equip_LVUP_All(std::function<void(int)> CB) {
+  bool anyBelow = false;
+  for (int p = 1; p <= 6; ++p) {
+    const auto pos = static_cast<EEquipType>(p);
+    if (m_tdata && GetEquip(pos).LV < m_tdata->Get_MaxLV_Equip(pos)) anyBelow = true;
+  }
+  if (!anyBelow) {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_MAX_LEVEL);
+    return;
+  }
+  std::map<EEquipType, int> sendLV, sendCnt;
+  std::map<EEquipType, int64_t> sendExp;
+  int64_t sendGold = 0;
+  Equip_Check_LVUP_ALL(sendLV, sendCnt, sendExp, sendGold);
+  if (sendCnt.empty()) {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_NOTHING_AFFORDABLE);
+    return;
+  }
+  if (m_hooks.SendEquipLvUpAll) m_hooks.SendEquipLvUpAll(sendLV, sendCnt, sendExp, sendGold, std::move(CB));
+}
+
+void UserInfo::ApplyEquipLvUp(EEquipType pos) {
+  UEquip& equip = GetEquip(pos);
+  if (const TUpgrade_EquipData* rec = m_tdata ? m_tdata->Get_TUpgrade_Equip(pos, equip.LV) : nullptr)
+    for (const PriceInfo& price : rec->Price) UseItem(price.Value, price.Cnt);
+  ++equip.LV;
+}
+
+void UserInfo::ApplyEquipLvUpAll(const std::map<EEquipType, int>& sendLV, const std::map<EEquipType, int64_t>& SendExp,
+                                 int64_t SendGold) {
+  UseItem(kCoinItem, SendGold);
+  for (const auto& [pos, used] : SendExp) {
+    const TUpgrade_EquipData* rec = m_tdata ? m_tdata->Get_TUpgrade_Equip(pos, GetEquip(pos).LV) : nullptr;
+    if (const PriceInfo* mat = PriceAt(rec, 1)) UseItem(mat->Value, used);
+  }
+  for (const auto& [pos, lv] : sendLV) GetEquip(pos).LV = lv;
+}
+
+bool UserInfo::IsEquipLvUpAlram() const {
+  if (m_tdata == nullptr) return false;
+  for (int p = 1; p <= 6; ++p) {
+    const auto pos = static_cast<EEquipType>(p);
+    auto it = Bunker.Equip.find(pos);
+    const int level = it == Bunker.Equip.end() ? 0 : it->second.LV;
+    if (level >= m_tdata->Get_MaxLV_Equip(pos)) continue;
+    const TUpgrade_EquipData* rec = m_tdata->Get_TUpgrade_Equip(pos, level);
+    if (rec == nullptr) continue;
+    if (std::all_of(rec->Price.begin(), rec->Price.end(), [&](const PriceInfo& pr) { return CheckPrice(pr); }))
+      return true;
+  }
+  return false;
+}
+
+// --- Decks -----------------------------------------------------------------------------------
+
+UDeck& UserInfo::GetDeckInfo(int32_t idx) {
+  if (idx < 0) idx = ChangeDeck;
+  auto it = Deck.find(idx);
+  if (it != Deck.end()) return it->second;
+  UDeck& deck = Deck[idx];
+  deck.Idx = idx;
+  return deck;
+}
+
+void UserInfo::SelectDeck(int32_t idx, std::function<void(int)> CB) {
+  ChangeDeck = idx;
+  CheckDeckChange(std::move(CB));
+}
+
+void UserInfo::CheckDeckChange(std::function<void(int)> CB) {
+  if (DeckIdx == ChangeDeck) return;
+  if (m_hooks.SendDeckChange) m_hooks.SendDeckChange(DeckIdx, ChangeDeck, std::move(CB));
+}
+
+bool UserInfo::IsOpenPreset(int slot) const {
+  if (slot < 0 || slot >= GetMaxPresetCnt()) return false;
+  const int s = PresetOpenShopIdx[static_cast<std::size_t>(slot)];
+  return s < 1 || (m_hooks.GetBuyCnt && m_hooks.GetBuyCnt(s) > 0);
+}
+
+int UserInfo::GetOpenPresetCnt() const {
+  int n = 0;
+  for (int slot = 0; slot < GetMaxPresetCnt(); ++slot) n += IsOpenPreset(slot) ? 1 : 0;
+  return n;
+}
+
+int UserInfo::IsUseChip(int32_t chipIdx) {
+  if (chipIdx == 0) return -1;
+  const TItemInfoData* rec = m_tdata ? m_tdata->Get_TItemInfo(chipIdx) : nullptr;
+  if (rec == nullptr) return -1;
+  const auto pos = static_cast<EEquipType>(rec->Value[0]);
+  int remembered = -1;
+  for (int i = 0; i < GetMaxPresetCnt(); ++i) {
+    if (!IsOpenPreset(i)) continue;
+    const auto& chips = GetDeckInfo(i).GetChips(pos);
+    if (std::find(chips.begin(), chips.end(), chipIdx) == chips.end()) continue;
+    if (i != DeckIdx) return i;
+    remembered = i;
+  }
+  return remembered;
+}
+
+// --- Records ---------------------------------------------------------------------------------
+
+UStage& UserInfo::GetStage(EContentType content) {
+  auto it = Stages.find(content);
+  if (it != Stages.end()) return it->second;
+  UStage& stage = Stages[content];
+  stage.Content = content;
+  return stage;
+}
+
+UUnit& UserInfo::GetUnit(int32_t idx) {
+  UUnit& unit = Units[idx];
+  unit.Idx = idx;
+  return unit;
+}
+
+// --- Readers ---------------------------------------------------------------------------------
+
+int UserInfo::READ_RES_USER_INFO_ALL(const MsgPackNode& res) {
+  if (!RequireArray(res, "USER_INFO")) return -1;
+  bool ok = true;
+  // Element order of the answer; groups this client keeps elsewhere (shield, shop, time deals)
+  // are read by their own owners.
+  ok &= READ_RES_USERINFO(res.Item(0));
+  ok &= READ_RES_BUNKERINFO(res.Item(1));
+  ok &= READ_RES_UNITINFO(res.Item(3));
+  ok &= READ_RES_SKININFO(res.Item(4));
+  ok &= READ_RES_SKINSKILLINFO(res.Item(5));
+  ok &= READ_RES_EQUIPINFO(res.Item(6));
+  ok &= READ_RES_DECKINFO(res.Item(7));
+  ok &= READ_RES_STAGEINFO(res.Item(8));
+  ok &= READ_RES_STAGE_REWARDINFO(res.Item(9));
+  ok &= READ_RES_ITEMINFO(res.Item(10), true);
+  return ok ? 0 : -1;
+}
+
+bool UserInfo::READ_RES_USERINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "USERINFO";
+  if (!RequireMap(res, ctx)) return false;
+  bool ok = true;
+  ok &= res.ReadField("lvl", LV, ctx);
+  ok &= res.ReadField("nickname", Name, ctx);
+  const MsgPackNode nick = res.FindObject("change_nick");
+  if (!nick.Exists()) {
+    IsNickChange = true;
+  } else {
+    int64_t v = 0;
+    if (nick.Read(v) == MsgPackRead::Ok)
+      IsNickChange = v == 1;
+    else
+      ok &= res.ReadField("change_nick", v, ctx);
+  }
+  int32_t icon = Info[EProfilePos::Icon];
+  if (res.ReadField("profile_icon", icon, ctx))
+    SetProfile(EProfilePos::Icon, icon);
+  else
+    ok = false;
+  int32_t frame = Info[EProfilePos::Frame];
+  if (res.ReadField("profile_frame", frame, ctx))
+    SetProfile(EProfilePos::Frame, frame);
+  else
+    ok = false;
+  ok &= res.ReadField("iap_count", iap_count, ctx);
+  return ok;
+}
+
+bool UserInfo::READ_RES_BUNKERINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "BUNKERINFO";
+  if (!RequireArray(res, ctx)) return false;
+  int32_t a = Bunker.LV;
+  if (!ReadAt(res, 0, a, ctx)) return false;
+  const int max = m_tdata ? m_tdata->Get_MaxLV_Bunker() : INT32_MAX;
+  bool ok = true;
+  if (a > max) {
+    Bunker.LV = max;
+    if (const auto* rec = m_tdata->Get_TUpgrade_Bunker(max))
+      for (std::size_t i = 0; i < Bunker.Upgrade.size() && i < rec->Cnt.size(); ++i) Bunker.Upgrade[i] = rec->Cnt[i];
+  } else {
+    Bunker.LV = a;
+    for (std::size_t i = 0; i < Bunker.Upgrade.size(); ++i) ok &= ReadAt(res, i + 1, Bunker.Upgrade[i], ctx);
+  }
+  ok &= ReadAt(res, 4, Bunker.Skin[ESkinType::Cannon], ctx);
+  ok &= ReadAt(res, 5, Bunker.Skin[ESkinType::Bunker], ctx);
+  return ok;
+}
+
+bool UserInfo::READ_RES_UNITINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "UNITINFO";
+  if (!RequireArray(res, ctx)) return false;
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    int32_t idx = 0;
+    if (!ReadAt(e, 0, idx, ctx)) {
+      ok = false;
+      continue;
+    }
+    UUnit& unit = GetUnit(idx);
+    ok &= ReadAt(e, 1, unit.LV, ctx);
+    ok &= ReadAt(e, 2, unit.Skin, ctx);
+  }
+  return ok;
+}
+
+bool UserInfo::READ_RES_SKININFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "SKININFO";
+  if (!RequireArray(res, ctx)) return false;
+  Skin.clear();
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    int32_t idx = 0, lv = 0;
+    if (ReadAt(e, 0, idx, ctx) && ReadAt(e, 1, lv, ctx))
+      Skin[idx] = lv;
+    else
+      ok = false;
+  }
+  return ok;
+}
+
+bool UserInfo::READ_RES_SKINSKILLINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "SKINSKILLINFO";
+  if (!RequireArray(res, ctx)) return false;
+  UnitSkinSkill.fill(0);
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    int32_t slot = 0, skin = 0;
+    if (!ReadAt(e, 1, slot, ctx) || !ReadAt(e, 2, skin, ctx)) {
+      ok = false;
+      continue;
+    }
+    if (m_tdata != nullptr) {
+      const TSkinInfoData* rec = m_tdata->Get_TSkinInfo(skin);
+      if (rec == nullptr || rec->Type != ESkinType::Unit) continue;
+    }
+    // A slot the answer should never name is skipped like a skin of another kind.
+    if (slot < 0 || slot >= static_cast<int32_t>(UnitSkinSkill.size())) {
+      engine::Log::Warn("[User] {}: slot {} out of range, skipped", ctx, slot);
+      continue;
+    }
+    UnitSkinSkill[static_cast<std::size_t>(slot)] = skin;
+  }
+  return ok;
+}
+
+bool UserInfo::READ_RES_EQUIPINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "EQUIPINFO";
+  if (!RequireMap(res, ctx)) return false;
+  bool ok = true;
+  for (int p = 1; p <= 6; ++p) ok &= res.ReadField(fmt::format("equip_{}", p), GetEquip(static_cast<EEquipType>(p)).LV, ctx);
+  return ok;
+}
+
+bool UserInfo::READ_RES_DECKINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "DECKINFO";
+  if (!RequireArray(res, ctx)) return false;
+  Deck.clear();
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    int32_t idx = 0;
+    if (!e.ReadField("deck_idx", idx, ctx)) {
+      ok = false;
+      continue;
+    }
+    UDeck& deck = GetDeckInfo(idx);
+    deck.Idx = idx;
+    int32_t choose = 0;
+    ok &= e.ReadField("choose", choose, ctx);
+    if (choose > 0) DeckIdx = idx;
+    const MsgPackNode items = e.FindObject("equip_item");
+    const MsgPackNode chips = e.FindObject("equip_chip");
+    if (!items.Exists() || !chips.Exists()) {
+      engine::Log::Warn("[User] {}: deck {} without equip_item or equip_chip", ctx, idx);
+      ok = false;
+    }
+    for (int k = 1; k <= 6; ++k) {
+      const auto pos = static_cast<EEquipType>(k);
+      const std::string key = fmt::format("equip_{}", k);
+      const MsgPackNode item = items.FindObject(key);
+      if (item.Exists()) {
+        auto piece = deck.GetEquipment(pos);
+        ok &= item.ReadField("item_idx", piece.first, ctx);
+        ok &= item.ReadField("item_seq", piece.second, ctx);
+        deck.Equip[pos] = piece;
+      }
+      const MsgPackNode chip = chips.FindObject(key);
+      if (chip.Exists()) {
+        auto& sockets = deck.GetChips(pos);
+        for (std::size_t n = 1; n <= sockets.size(); ++n) ok &= chip.ReadField(fmt::format("slot_{}", n), sockets[n - 1], ctx);
+      }
+    }
+  }
+  ChangeDeck = DeckIdx;
+  return ok;
+}
+
+bool UserInfo::READ_RES_STAGEINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "STAGEINFO";
+  if (!RequireArray(res, ctx)) return false;
+  Stages.clear();
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    int32_t content = 0;
+    if (!ReadAt(e, 0, content, ctx)) {
+      ok = false;
+      continue;
+    }
+    UStage stage;
+    stage.Content = static_cast<EContentType>(content);
+    ok &= ReadAt(e, 1, stage.Clear, ctx);
+    ok &= ReadAt(e, 2, stage.LTime, ctx);
+    ok &= ReadAt(e, 3, stage.ETime, ctx);
+    ok &= ReadAt(e, 4, stage.Cnt, ctx);
+    ok &= ReadAt(e, 5, stage.TotalCnt, ctx);
+    Stages[stage.Content] = std::move(stage);
+  }
+  return ok;
+}
+
+bool UserInfo::READ_RES_STAGE_REWARDINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "STAGE_REWARDINFO";
+  if (!RequireArray(res, ctx)) return false;
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    int32_t content = 0;
+    UStage_ClearReward r;
+    if (!ReadAt(e, 0, content, ctx) || !ReadAt(e, 1, r.Idx, ctx)) {
+      ok = false;
+      continue;
+    }
+    r.Content = static_cast<EContentType>(content);
+    ok &= ReadAt(e, 2, r.Star, ctx);
+    for (std::size_t s = 0; s < 3; ++s) {
+      int64_t flag = 0;
+      ok &= ReadAt(e, 3 + s, flag, ctx);
+      r.RewardStates[s] = flag > 0;
+    }
+    if (r.Star <= 2) {
+      const MsgPackNode best = e.Item(6);
+      int64_t rate = 0;
+      ok &= ReadAt(best, 0, r.Round, ctx);
+      ok &= ReadAt(best, 1, r.Time, ctx);
+      if (ReadAt(best, 2, rate, ctx))
+        r.Rate = static_cast<float>(rate) / 100.0f;
+      else
+        ok = false;
+    }
+    GetStage(r.Content).ClearRewards.push_back(r);
+  }
+  return ok;
+}
+
+bool UserInfo::READ_RES_ITEMINFO(const MsgPackNode& res, bool IsAll) {
+  constexpr std::string_view ctx = "ITEMINFO";
+  if (!RequireArray(res, ctx)) return false;
+  if (IsAll) {
+    Items.clear();
+    DIC_Item.clear();
+    DIC_Item_SEQ.clear();
+  }
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    int32_t idx = 0;
+    int64_t seq = 0;
+    if (!ReadAt(e, 0, idx, ctx) || !ReadAt(e, 1, seq, ctx)) {
+      ok = false;
+      continue;
+    }
+    UItem& item = GetItem(idx, seq);
+    // Counts are 64-bit end to end: a currency above the 32-bit range is kept whole.
+    ok &= ReadAt(e, 2, item._Cnt, ctx);
+    int64_t lock = 0;
+    if (ReadAt(e, 3, lock, ctx))
+      item.IsLock = lock > 0;
+    else
+      ok = false;
+    if (item.IsEquip() && item._Cnt > 0 && e.Length() > 5) {
+      auto& equip = static_cast<UItem_Equip&>(item);
+      const MsgPackNode opts = e.Item(5).FindObject("opts");
+      if (opts.GetType() == MsgPackType::Array) {
+        equip.CurrentOptions.clear();
+        for (std::size_t k = 0; k < opts.Length(); ++k) {
+          const MsgPackNode o = opts.Item(k);
+          int32_t optIdx = 0;
+          if (!ReadAt(o, 0, optIdx, ctx)) {
+            ok = false;
+            continue;
+          }
+          equip.CurrentOptions[static_cast<int>(k)] = {optIdx, static_cast<int32_t>(o.Item(1).AsFloat())};
+        }
+      }
+      ok &= ReadAt(e, 6, equip.UseShardCnt_Refine, ctx);
+      ok &= ReadAt(e, 7, equip.UseStoneCnt_Break, ctx);
+      ok &= ReadAt(e, 8, equip.UseShardCnt_Break, ctx);
+    }
+  }
+  return ok;
+}

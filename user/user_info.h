@@ -1,0 +1,270 @@
+#pragma once
+// The player's state on the client: what the game server last sent plus what the client changed
+// since (items spent, levels gained from rewards). The server link fills it through the
+// READ_RES_ readers, each taking one node of a decoded answer; a missing or mistyped field keeps
+// its old value and is logged, and the reader reports the failure. One instance lives for the
+// whole run, owned by the manager locator (no global here).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/data/reward_info.h"
+#include "battle/data/table_enums.h"
+#include "user/records/u_bunker.h"
+#include "user/records/u_item.h"
+#include "user/records/u_stage.h"
+#include "user/records/u_unit.h"
+#include "user/util/msgpack_reader.h"
+
+class ToolData;
+class Utile_Class_Files;
+
+/// What the player state asks of the managers around it: change notices, alarm checks, content
+/// locks and the requests it sends. Every hook may stay empty (tests, tools); the server link
+/// and the top manager fill them.
+struct UserInfoHooks {
+  /// A value shown in the top bar changed (key, value, max).
+  std::function<void(int32_t key, int64_t value, int64_t max)> ResChange;
+  /// Content locks may have changed (after a level gain).
+  std::function<void()> CheckContentLock;
+  /// Re-evaluate the red dot of one content.
+  std::function<void(EContentType)> CheckAlram;
+  /// Whether a content is still locked.
+  std::function<bool(EContentType)> IsLockContent;
+  /// A notice box with a message-box text number.
+  std::function<void(int32_t msgText)> MsgNotice;
+  /// Single equipment level-up request (position, callback with the result code).
+  std::function<void(EEquipType, std::function<void(int)>)> SendEquipLvUp;
+  /// Upgrade-all request: new levels, level counts and material per position, coins in total.
+  std::function<void(const std::map<EEquipType, int>&, const std::map<EEquipType, int>&,
+                     const std::map<EEquipType, int64_t>&, int64_t, std::function<void(int)>)>
+      SendEquipLvUpAll;
+  /// Preset switch request (before, now, callback).
+  std::function<void(int before, int now, std::function<void(int)>)> SendDeckChange;
+  /// Buy count of a shop entry (opens deck presets).
+  std::function<int64_t(int shopIdx)> GetBuyCnt;
+  /// Server clock in milliseconds.
+  std::function<int64_t()> ServerTimeMs;
+};
+
+/// The player's state.
+class UserInfo {
+public:
+  /// The level-up record the level-up display consumes.
+  struct CheckLVAlram {
+    /// Level before the first level gained since the record was last cleared.
+    int32_t StartLV = 0;
+    /// Experience count then, after the gain was added and before any level's cost was taken.
+    int64_t StartExp = 0;
+  };
+
+  /// Result code of an equipment level-up the player cannot pay.
+  static constexpr int ERROR_EQUIP_LV_ITEM = 16646141;
+  /// Message-box text: nothing affordable.
+  static constexpr int MSG_NOTHING_AFFORDABLE = 11;
+  /// Message-box text: highest level reached.
+  static constexpr int MSG_MAX_LEVEL = 12;
+
+  /// A fresh player: level 1, no items. `tdata` (may be null) gives the tables and must outlive this.
+  explicit UserInfo(const ToolData* tdata = nullptr);
+  ~UserInfo();
+  /// A deep copy (items are cloned): rewards can be tried on a copy of the player.
+  UserInfo(const UserInfo& other);
+  UserInfo& operator=(const UserInfo& other);
+
+  /// Tables used by the rules.
+  void SetToolData(const ToolData* tdata) { m_tdata = tdata; }
+  /// Managers around the state.
+  void SetHooks(UserInfoHooks hooks) { m_hooks = std::move(hooks); }
+  /// Clears the level-up record.
+  void Init() { LvupCheck.reset(); }
+
+  // --- Player -----------------------------------------------------------------------------------
+  /// Account identifier; never assigned by the server, kept for the stored form only.
+  int64_t UID = 0;
+  /// Player level.
+  int32_t LV = 1;
+  /// Nickname.
+  std::string Name;
+  /// True when the nickname was already changed (a further change costs).
+  bool IsNickChange = false;
+  /// Money purchases as the server counts them.
+  int32_t iap_count = 0;
+  /// The player's number on the server; every request carries it.
+  int64_t UserNo = 0;
+  /// Account text of the login answer.
+  std::string CSID;
+  /// Profile icon and frame.
+  std::map<EProfilePos, int32_t> Info{{EProfilePos::Icon, 0}, {EProfilePos::Frame, 0}};
+  /// Pending level-up record.
+  std::optional<CheckLVAlram> LvupCheck;
+
+  /// Money purchases counted so far.
+  int32_t IAP_Count() const { return iap_count; }
+  /// Adds purchases to the count.
+  void Set_IAP_Count(int32_t cnt) { iap_count += cnt; }
+  /// Experience: the count of item 1.
+  int64_t Exp() const;
+  /// Sets the count of item 1 and nothing else.
+  void SetExp(int64_t value);
+  /// The experience that completes the current level (0 without a table record).
+  int64_t MaxExp() const;
+  /// Adds experience and gains the levels it pays for.
+  void AddExp(int64_t cnt);
+  /// Fill of the experience bar, 0..1.
+  float ExpAmount() const;
+  /// Sets one profile entry.
+  void SetProfile(EProfilePos pos, int32_t value) { Info[pos] = value; }
+  /// Key of a setting stored on the device for this account: the account's UserNo in front, so
+  /// two accounts on one device never share a stored setting.
+  std::string LocalKey(std::string_view name) const;
+
+  // --- Items ------------------------------------------------------------------------------------
+  /// The stack item of an index; created on first use.
+  UItem& GetItem_Idx(int32_t idx);
+  /// The individual item of an index and serial; created on first use.
+  UItem& GetItem_SEQ(int32_t idx, int64_t seq);
+  /// GetItem_Idx for seq <= 0, else GetItem_SEQ.
+  UItem& GetItem(int32_t idx, int64_t seq = 0) { return seq <= 0 ? GetItem_Idx(idx) : GetItem_SEQ(idx, seq); }
+  /// Count of a stack item without creating it.
+  int64_t GetItemCnt(int32_t idx) const;
+  /// A new item of the kind the item table names, not yet stored.
+  std::unique_ptr<UItem> CreateItem(int32_t idx, int64_t seq) const;
+  /// Every item in order of creation.
+  const std::vector<std::unique_ptr<UItem>>& GetMyItems() const { return Items; }
+  /// Coins (item 2).
+  int64_t Coin() const { return GetItemCnt(static_cast<int32_t>(EItemIdx::Coin)); }
+  /// Gems (item 4).
+  int64_t Cash() const { return GetItemCnt(static_cast<int32_t>(EItemIdx::Cash)); }
+  /// Adds `cnt` of an item (experience also gains levels); the item.
+  UItem& AddItem(int32_t idx, int64_t cnt, int64_t seq = 0);
+  /// Spends `cnt` of an item; null (and nothing changed) for cnt <= 0 or more than is held.
+  UItem* UseItem(int32_t idx, int64_t cnt, int64_t seq = 0);
+  /// Whether the player holds the price.
+  bool CheckPrice(const PriceInfo& price) const;
+  /// Adds the server's rewards in one step and re-evaluates the alarms they touch, once each.
+  void SetRewards(const std::vector<RewardInfo>& list);
+
+  // --- Equipment positions ----------------------------------------------------------------------
+  /// The position's record (created when missing).
+  UEquip& GetEquip(EEquipType pos);
+  /// Whether the mix-all action covers the position.
+  static bool IsAllRemakeSlot(EEquipType pos) {
+    return static_cast<int>(pos) >= 1 && static_cast<int>(pos) <= 6;
+  }
+  /// Checks the price of one level and sends it.
+  void Equip_LVUP(EEquipType pos, std::function<void(int)> CB);
+  /// Plans and sends the upgrade-all action.
+  void Equip_LVUP_All(std::function<void(int)> CB);
+  /// The upgrade-all plan on copies: new levels, counts, material per position and coins in total.
+  /// Coins are one budget and so is each material item, however many positions use it.
+  void Equip_Check_LVUP_ALL(std::map<EEquipType, int>& sendLV, std::map<EEquipType, int>& SendCnt,
+                            std::map<EEquipType, int64_t>& SendExp, int64_t& SendGold) const;
+  /// Whether one simulated level can be paid.
+  static bool Check_Virtual_LVUP(const PriceInfo* gold, const PriceInfo* mat, int now, int checklv, int max,
+                                 int64_t expcnt, int64_t goldcnt, bool IsEnd);
+  /// Some position's next level is affordable.
+  bool IsEquipLvUpAlram() const;
+  /// Applies a successful upgrade-all answer: spends the plan and sets the levels.
+  void ApplyEquipLvUpAll(const std::map<EEquipType, int>& sendLV, const std::map<EEquipType, int64_t>& SendExp,
+                         int64_t SendGold);
+  /// Applies a successful single level-up answer.
+  void ApplyEquipLvUp(EEquipType pos);
+
+  // --- Decks ------------------------------------------------------------------------------------
+  /// Preset the server holds as active.
+  int32_t DeckIdx = 0;
+  /// Preset selected on the client.
+  int32_t ChangeDeck = 0;
+  /// Presets.
+  std::map<int32_t, UDeck> Deck;
+  /// Shop entry whose purchase opens each preset slot; 0 = open from the start.
+  std::array<int32_t, 6> PresetOpenShopIdx{0, 0, 0, 1, 2, 3};
+  /// Preset idx (created when missing); -1 means the selected one.
+  UDeck& GetDeckInfo(int32_t idx);
+  /// Selects a preset and sends the switch when needed.
+  void SelectDeck(int32_t idx, std::function<void(int)> CB);
+  /// Sends the switch when the selection differs from the active preset.
+  void CheckDeckChange(std::function<void(int)> CB);
+  /// Whether a preset slot is open.
+  bool IsOpenPreset(int slot) const;
+  /// Open preset slots.
+  int GetOpenPresetCnt() const;
+  /// Number of preset slots.
+  static constexpr int GetMaxPresetCnt() { return 6; }
+  /// Preset using a chip (another open preset first), or -1.
+  int IsUseChip(int32_t chipIdx);
+
+  // --- Records ----------------------------------------------------------------------------------
+  /// The bunker.
+  UBunker Bunker;
+  /// Stage progress per content.
+  std::map<EContentType, UStage> Stages;
+  /// Skin levels by skin index.
+  std::map<int32_t, int32_t> Skin;
+  /// Heroes.
+  DIC_Unit Units;
+  /// Skin index worn in each hero skin-skill slot; 0 = empty.
+  std::array<int32_t, 3> UnitSkinSkill{0, 0, 0};
+  /// The content's record (created when missing).
+  UStage& GetStage(EContentType content);
+  /// A hero's record (created when missing).
+  UUnit& GetUnit(int32_t idx);
+
+  // --- Readers of server answers: true when the node was read whole ---------------------------
+  /// The whole user-info answer (an array of the groups in order); 0, or -1 when a group failed.
+  int READ_RES_USER_INFO_ALL(const MsgPackNode& res);
+  /// Player: level, nickname, name-change flag, profile, purchases.
+  bool READ_RES_USERINFO(const MsgPackNode& res);
+  /// Bunker level, steps, skins.
+  bool READ_RES_BUNKERINFO(const MsgPackNode& res);
+  /// Heroes [index, level, skin].
+  bool READ_RES_UNITINFO(const MsgPackNode& res);
+  /// Skins [index, level] (replaces all).
+  bool READ_RES_SKININFO(const MsgPackNode& res);
+  /// Hero skin-skill slots [kind, slot, skin].
+  bool READ_RES_SKINSKILLINFO(const MsgPackNode& res);
+  /// Equipment position levels "equip_1".."equip_6".
+  bool READ_RES_EQUIPINFO(const MsgPackNode& res);
+  /// Deck presets (replaces all).
+  bool READ_RES_DECKINFO(const MsgPackNode& res);
+  /// Stage contents [content, clear, ltime, etime, cnt, totalcnt] (replaces all).
+  bool READ_RES_STAGEINFO(const MsgPackNode& res);
+  /// Stage clear records, appended to their contents.
+  bool READ_RES_STAGE_REWARDINFO(const MsgPackNode& res);
+  /// Items [idx, seq, cnt, lock, time, options, shards...]; IsAll empties the items first.
+  bool READ_RES_ITEMINFO(const MsgPackNode& res, bool IsAll);
+
+  // --- Saved state ------------------------------------------------------------------------------
+  /// File name and extension of the saved state.
+  static constexpr std::string_view SAVE_NAME = "UserData";
+  static constexpr std::string_view SAVE_EXT = ".sv";
+  /// The stored JSON text of the state.
+  std::string ToSaveText() const;
+  /// Reads a stored JSON text; false (state unchanged) when it is not one.
+  bool FromSaveText(std::string_view text);
+  /// Writes the saved state enciphered by atomic replace; false (logged) on failure.
+  bool Save_UserInfo(const Utile_Class_Files& files) const;
+  /// Reads the saved state; false (fresh state kept) when there is none or it does not read.
+  bool Load_UserInfo(const Utile_Class_Files& files);
+
+private:
+  void CopyFrom(const UserInfo& other);
+  UItem& StoreItem(std::unique_ptr<UItem> item);
+  void Notice(int32_t key, int64_t value, int64_t max) const {
+    if (m_hooks.ResChange) m_hooks.ResChange(key, value, max);
+  }
+
+  const ToolData* m_tdata = nullptr;
+  UserInfoHooks m_hooks;
+  // Every item in order of creation; the maps point into it.
+  std::vector<std::unique_ptr<UItem>> Items;
+  std::map<int32_t, UItem*> DIC_Item;
+  std::map<int32_t, std::map<int64_t, UItem*>> DIC_Item_SEQ;
+};
