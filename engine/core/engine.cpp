@@ -360,10 +360,10 @@ void Engine::SetApplicationPause(bool paused) {
 // --- checks -------------------------------------------------------------------------------------
 
 std::string Engine::CheckObject(const Object* o, const Object* parent, const Scene* scene, bool parentActive) const {
-  if (o->engine_ != this) return "'" + o->Path() + "' belongs to another engine";
-  if (o->Parent() != parent) return "'" + o->Path() + "' has a wrong parent link";
-  if (o->GetScene() != scene) return "'" + o->Path() + "' has a wrong scene mark";
-  if (o->ActiveInHierarchy() != (parentActive && o->ActiveSelf())) return "'" + o->Path() + "' has a stale active flag";
+  if (o->engine_ != this) return fmt::format("'{}' belongs to another engine", o->Path());
+  if (o->Parent() != parent) return fmt::format("'{}' has a wrong parent link", o->Path());
+  if (o->GetScene() != scene) return fmt::format("'{}' has a wrong scene mark", o->Path());
+  if (o->ActiveInHierarchy() != (parentActive && o->ActiveSelf())) return fmt::format("'{}' has a stale active flag", o->Path());
   for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
     const Component* c = o->GetComponentAt(i);
     if (c->GetObject() != o) return "a component of '" + o->Path() + "' points at another object";
