@@ -150,7 +150,9 @@ void ScenePainter::Paint(Engine& engine, const PaintOptions& options) {
                             static_cast<int>(std::lround(mapping_.screen.y * mapping_.scale))};
   const SDL_Color back = ToSdl(options.background);
   SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer_, &screenArea);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   clips_.push_back(screenArea);
   SDL_RenderSetClipRect(renderer_, &screenArea);
 
@@ -167,6 +169,20 @@ void ScenePainter::Paint(Engine& engine, const PaintOptions& options) {
 
 void ScenePainter::FillQuad(const Vec2 (&corners)[4], SDL_Color color) {
   if (color.a == 0) return;
+  // Upright boxes (nearly everything) take the renderer's fast rectangle fill.
+  const bool upright = std::fabs(corners[0].x - corners[1].x) < 0.01f && std::fabs(corners[1].y - corners[2].y) < 0.01f &&
+                       std::fabs(corners[2].x - corners[3].x) < 0.01f && std::fabs(corners[3].y - corners[0].y) < 0.01f;
+  if (upright) {
+    const float x0 = std::min(corners[0].x, corners[2].x);
+    const float y0 = std::min(corners[0].y, corners[2].y);
+    const SDL_FRect box{x0, y0, std::max(corners[0].x, corners[2].x) - x0, std::max(corners[0].y, corners[2].y) - y0};
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(renderer_, &box);
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
   std::array<SDL_Vertex, 4> v{};
   for (int i = 0; i < 4; ++i) v[static_cast<std::size_t>(i)] = {ToPoint(corners[i]), color, {0, 0}};
   static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -340,6 +356,11 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
     const float cs = std::cos(rad);
     const float sn = std::sin(rad);
     const float ppu = proj.PixelsPerUnit(et.position);
+    // Every dot of the system goes to the renderer in one batch of triangles.
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    vertices.reserve(sys.Particles().size() * 4);
+    indices.reserve(sys.Particles().size() * 6);
     for (const render::Particle& p : sys.Particles()) {
       Vec3 at = p.position;
       float size = p.startSize.x;
@@ -353,9 +374,17 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
       if (c.a == 0) continue;
       const Vec2 o = proj(at);
       const float half = std::clamp(size * ppu, 2.0f, 48.0f) * 0.5f;
-      const Vec2 corners[4] = {{o.x - half, o.y + half}, {o.x - half, o.y - half}, {o.x + half, o.y - half}, {o.x + half, o.y + half}};
-      FillQuad(corners, c);
+      const int base = static_cast<int>(vertices.size());
+      vertices.push_back({{o.x - half, o.y + half}, c, {0, 0}});
+      vertices.push_back({{o.x - half, o.y - half}, c, {0, 0}});
+      vertices.push_back({{o.x + half, o.y - half}, c, {0, 0}});
+      vertices.push_back({{o.x + half, o.y + half}, c, {0, 0}});
+      indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
       ++stats_.particles;
+    }
+    if (!vertices.empty()) {
+      SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                         static_cast<int>(indices.size()));
     }
     ++stats_.worldRenderers;
     return;
