@@ -65,10 +65,8 @@ void WebMng::Step(double now) {
   }
   if (!WWW_REQ->IsDone()) {
     if (deadline_ <= now) {
-      const bool view = current_->ViewConFrame;
       current_.reset();
       NetEnd(true, true);
-      (void)view;
       engine::Log::Warn("[Net] request timed out after {} s", WAIT_TIME);
       view_.ActiveLoading(UIMng_LoadingAction::Normal, false);
       StartStateMsg(EStateError::ERROR_TIMEOUT);

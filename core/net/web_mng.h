@@ -142,9 +142,12 @@ public:
   };
   /// Stage end ("stageend"); CB with the server's granted items only.
   void SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end, std::function<void(const std::vector<RewardInfo>&)> CB);
-  /// Star-step reward claim ("stagestepreward"); CB(code, granted items).
-  void SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t stageIdx, int32_t pos,
-                                  const std::vector<RewardInfo>& stepRewards,
+  /// Star-step reward claim ("stagestepreward"): claims every unclaimed step below `star`
+  /// (numbered from 1 on the wire) with their rewards as text. Sends nothing and returns false
+  /// when step `pos` is claimed already or not below `star`. CB(code, granted items).
+  bool SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t stageIdx, int32_t pos, int32_t star,
+                                  const std::vector<bool>& claimed,
+                                  const std::vector<std::vector<RewardInfo>>& stepRewards,
                                   std::function<void(int32_t, const std::vector<RewardInfo>&)> CB);
 
   /// Result-code makers.

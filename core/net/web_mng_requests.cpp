@@ -194,25 +194,41 @@ int32_t WebMng::REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER(const RES_BASE& res) {
       EResultCode::ERROR_STAGE_ETC);
 }
 
-void WebMng::SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t stageIdx, int32_t pos,
-                                        const std::vector<RewardInfo>& stepRewards,
+bool WebMng::SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t stageIdx, int32_t pos, int32_t star,
+                                        const std::vector<bool>& claimed,
+                                        const std::vector<std::vector<RewardInfo>>& stepRewards,
                                         std::function<void(int32_t, const std::vector<RewardInfo>&)> CB) {
+  auto isClaimed = [&claimed](int32_t step) {
+    return step >= 0 && static_cast<std::size_t>(step) < claimed.size() && claimed[static_cast<std::size_t>(step)];
+  };
+  if (pos < 0 || pos >= star || isClaimed(pos)) return false;
+  PostDataMaker steps;
+  std::vector<RewardInfo> rewards;
+  for (int32_t i = 0; i < star; ++i) {
+    if (isClaimed(i)) continue;
+    steps.Add(int64_t{i + 1});
+    if (static_cast<std::size_t>(i) < stepRewards.size())
+      rewards.insert(rewards.end(), stepRewards[static_cast<std::size_t>(i)].begin(),
+                     stepRewards[static_cast<std::size_t>(i)].end());
+  }
   PostDataMaker data;
-  data.Add(userNo).Add(int64_t{content}).Add(int64_t{stageIdx});
-  data.Add(PostDataMaker().Add(int64_t{pos}));
-  data.Add(RewardsText(stepRewards));
+  data.Add(userNo).Add(int64_t{content}).Add(int64_t{stageIdx}).Add(steps).Add(RewardsText(rewards));
   RequestData record = MakeRequest("stage.php", "stagestepreward");
   record.SetData(data);
   SendPost(
       std::move(record),
-      [this, CB = std::move(CB)](RES_BASE& res) {
+      [this, userNo, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
         if (code != EResultCode::SUCCESS) {
+          // The claim state is stale: read the stage list again, then report the code.
+          SEND_REQ_STAGE_INFO(userNo, {}, [CB, code](int32_t) {
+            if (CB) CB(code, {});
+          });
           StartResultCodeMsg(code, {});
-          if (CB) CB(code, {});
           return;
         }
         if (CB) CB(code, res.GetRewards());
       },
       REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER);
+  return true;
 }

@@ -173,11 +173,16 @@ TEST_F(WebMngTest, GuestSignInThenStageStartEndAndStarClaim) {
   server_->PushPack(R"({"sdata":[4],"data":[1],"items":[[2,30]]})");
   int32_t starCode = -2;
   std::vector<RewardInfo> starItems;
-  web_->SEND_REQ_STAGE_STAR_REWARD(auth.UserNo, 1, 101, 0, {RewardInfo{ERewardType::Item, 2, 30, 0, nullptr, {}}},
-                                   [&](int32_t code, const std::vector<RewardInfo>& r) {
-                                     starCode = code;
-                                     starItems = r;
-                                   });
+  const RewardInfo step{ERewardType::Item, 2, 30, 0, nullptr, {}};
+  EXPECT_FALSE(web_->SEND_REQ_STAGE_STAR_REWARD(auth.UserNo, 1, 101, 2, 2, {false, false, false}, {}, {}))
+      << "step 2 is not below the stars earned";
+  EXPECT_FALSE(web_->SEND_REQ_STAGE_STAR_REWARD(auth.UserNo, 1, 101, 0, 3, {true, false, false}, {}, {}))
+      << "step 0 is claimed already";
+  ASSERT_TRUE(web_->SEND_REQ_STAGE_STAR_REWARD(auth.UserNo, 1, 101, 1, 3, {true, false, false}, {{step}, {step}, {step}},
+                                               [&](int32_t code, const std::vector<RewardInfo>& r) {
+                                                 starCode = code;
+                                                 starItems = r;
+                                               }));
   ASSERT_TRUE(RunUntil([&] { return starCode != -2; }));
   EXPECT_EQ(starCode, 0);
   ASSERT_EQ(starItems.size(), 1U);
@@ -201,7 +206,7 @@ TEST_F(WebMngTest, GuestSignInThenStageStartEndAndStarClaim) {
             R"(["4294967301","1","101","stage-key-9","3","Item|1|999999","0",["10","125","75"],)"
             R"([["StageClear","1","101","0","1"],["Clear","1","3","0","1"],["Select_Card","12","0","0","2"],)"
             R"(["Play_Time","1","0","0","2"],["Kill_Enemy","1","0","0","40"]]])");
-  EXPECT_EQ(got[4].second["data"].dump(), R"(["4294967301","1","101",["0"],"Item|2|30"])");
+  EXPECT_EQ(got[4].second["data"].dump(), R"(["4294967301","1","101",["2","3"],"Item|2|30|Item|2|30"])");
   EXPECT_EQ(server_->MaxConcurrent(), 1);
   EXPECT_TRUE(view_.opened.empty());
 }
