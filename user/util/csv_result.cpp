@@ -1,6 +1,7 @@
 #include "user/util/csv_result.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -274,12 +275,16 @@ uint32_t CSV_Result::Get_UInt32(int nLine, int nPos) const { return ReadInteger<
 int64_t CSV_Result::Get_Int64(int nLine, int nPos) const { return ReadInteger<int64_t>(Get_Field(nLine, nPos)); }
 uint64_t CSV_Result::Get_UInt64(int nLine, int nPos) const { return ReadInteger<uint64_t>(Get_Field(nLine, nPos)); }
 
+// "Infinity", "NaN" and numbers past the type's range read as 0, as in the value readers: a
+// table cell never hands a non-finite number to battle arithmetic.
 float CSV_Result::Get_Float(int nLine, int nPos) const {
-  return EnUsNumbers::TryParseFloat(Get_Field(nLine, nPos)).value_or(0.0f);
+  const float value = EnUsNumbers::TryParseFloat(Get_Field(nLine, nPos)).value_or(0.0f);
+  return std::isfinite(value) ? value : 0.0f;
 }
 
 double CSV_Result::Get_Double(int nLine, int nPos) const {
-  return EnUsNumbers::TryParseDouble(Get_Field(nLine, nPos)).value_or(0.0);
+  const double value = EnUsNumbers::TryParseDouble(Get_Field(nLine, nPos)).value_or(0.0);
+  return std::isfinite(value) ? value : 0.0;
 }
 
 Color CSV_Result::Get_Color(int nLine, int nPos) const {

@@ -157,10 +157,26 @@ TEST(CSV_Result, FloatsAcceptSeparatorsAndExponentsWhateverTheLocale) {
   EXPECT_FLOAT_EQ(csv.Get_Float(), 12.0f);
   EXPECT_EQ(csv.Get_Float(), 0.0f);
   EXPECT_EQ(csv.Get_Float(), 0.0f);
-  EXPECT_EQ(csv.Get_Float(), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(csv.Get_Float(), 0.0f);  // past the float range: neutral, not infinity
   EXPECT_EQ(csv.Get_Double(), 1e-50);
-  EXPECT_EQ(csv.Get_Double(), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(csv.Get_Double(), 0.0);  // -Infinity
   std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(CSV_Result, NonFiniteNumbersReadAsZeroLikeTheValueReaders) {
+  // The number parser accepts the words; a table cell must still never give inf or NaN.
+  CSV_Result csv("Infinity,-Infinity,NaN,nan,inf,1e400,-1e39,3.5e38,1.5\r\n");
+  const int columns = csv.Get_ColumnSize();
+  for (int column = 0; column < 7; ++column) {
+    EXPECT_EQ(csv.Get_Float(column), 0.0f) << csv.Get_Field(0, column);
+  }
+  for (int column = 0; column < 6; ++column) {
+    EXPECT_EQ(csv.Get_Double(column), 0.0) << csv.Get_Field(0, column);
+  }
+  EXPECT_EQ(csv.Get_Double(6), -1e39);  // finite as a double
+  EXPECT_EQ(csv.Get_Float(7), 0.0f);    // rounds past the float range
+  EXPECT_EQ(csv.Get_Double(7), 3.5e38);
+  EXPECT_EQ(columns, 9);
 }
 
 TEST(CSV_Result, BooleansReadSmallIntegersOrWords) {
