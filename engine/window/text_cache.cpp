@@ -85,6 +85,10 @@ TextCache::Entry* TextCache::Find(std::string_view text, int pixelSize, int styl
 
 SDL_Point TextCache::Measure(std::string_view text, int pixelSize, int style) {
   const int size = ClampSize(pixelSize);
+  // A text drawn before has its size in its texture; most texts repeat frame after frame.
+  if (auto it = entries_.find(EntryKey{size, style, std::string(text)}); it != entries_.end()) {
+    return {it->second.width, it->second.height};
+  }
   if (TTF_Font* font = Font(size, style); font != nullptr && !text.empty()) {
     std::string valid;
     utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid));
