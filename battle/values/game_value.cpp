@@ -1,0 +1,102 @@
+#include "battle/values/game_value.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "battle/data/tool_data.h"
+#include "engine/core/log.h"
+
+const float GameValue::BUNKER_SUB_BULLET_SCALE = std::bit_cast<float>(std::uint32_t{0x3F2AAAAAu});
+
+double GameValue::Calc_Atk(double bvalue, double mulavalue, double per, double add) {
+  return bvalue * mulavalue + (bvalue * mulavalue) * per + add;
+}
+
+double GameValue::Calc_Stat(double bvalue, double per, double add) { return (bvalue * per + bvalue) + add; }
+
+bool GameValue::CheckProb(engine::Random& random, float value, int unit) {
+  return CheckProb_Log(random, value, unit, false, 0, {});
+}
+
+bool GameValue::CheckProb_Log(engine::Random& random, float value, int unit, bool IsLog, int idx,
+                              const std::string& name) {
+  // Zero and negative chances never succeed and leave the generator untouched.
+  if (value < 1.4e-45f) return false;
+  const float scale = static_cast<float>(unit);
+  const float r = random.Range(0.0f, scale);
+  const float need = scale * value;
+  const bool ok = r < need || need >= scale;
+  if (IsLog) engine::Log::Debug("[Battle] prob {} {}: {} < {} -> {}", idx, name, r, need, ok);
+  return ok;
+}
+
+float GameValue::Get_PushDis(engine::Random& random) {
+  return random.Range(PUSH_DIS_MIN, PUSH_DIS_MAX) * REF_DIS_SCALE;
+}
+
+float GameValue::Get_Dis_AtkPer(float disy) {
+  const float d = std::min(disy, DIS_ATK_MAX_DIS);
+  return d * -0.2f / DIS_ATK_MAX_DIS + 0.1f;
+}
+
+float GameValue::Get_StageCardProb(const TStageInfoData* stage, int unit) {
+  if (stage == nullptr || stage->Content != EContentType::Stage_Normal || (unit != 0 && unit != 1)) return 1.0f;
+  return stage->StageNo <= STAGE_CARD_PROB_STAGE ? STAGE_CARD_PROB : 1.0f;
+}
+
+EElement GameValue::GetOptionElement(EOptionType type) {
+  const int t = static_cast<int>(type);
+  if (t < 161 || t > 177) return EElement::End;
+  const int rel = t - 161;
+  if (rel % 3 == 2) return EElement::End;  // the chart types
+  return static_cast<EElement>(rel / 3);
+}
+
+std::string GameValue::ElementName(const ToolData& td, EElement element) {
+  return td.GetString(40000 + static_cast<int>(element));
+}
+
+std::string GameValue::GetUnitName(const ToolData& td, int unit) {
+  const TUnitInfoData* info = td.Get_TUnitInfo(unit);
+  return info ? info->GetName(td) : std::string{};
+}
+
+std::vector<EOptionType> GameValue::ConvertItemOption(EOptionType type, EElement element) {
+  std::vector<EOptionType> out;
+  const int t = static_cast<int>(type);
+  const int e = static_cast<int>(element);
+  if (e >= 0 && e <= 5) {
+    if (t == 161 + 3 * e) {
+      out = {EOptionType::Atk, EOptionType::Area_Atk};
+    } else if (t == 162 + 3 * e) {
+      out = {EOptionType::Atk_Per, EOptionType::Area_Atk_Per};
+    } else if (t == 179 + 2 * e) {
+      out = {EOptionType::Power};
+    } else if (t == 180 + 2 * e) {
+      out = {EOptionType::Power_Per};
+    }
+  }
+  if (out.empty()) out.push_back(type);
+  return out;
+}
+
+void GameValue::ItemOpToStat(const ToolData& td, OptionStats& stats, int unit, const TItemOptionInfoData& data,
+                             EElement element, int userLV) {
+  const std::vector<OptionInfo>& options = td.GetItemOptions(data.Idx);
+  for (const OptionInfo& op : options) {
+    if (op.Unit != unit) continue;
+    auto& inner = stats[op.Atk];
+    for (EOptionType t : ConvertItemOption(op.Type, element)) inner[t] += op.Value;
+  }
+  if (unit == -1 && data.Idx >= 10 && data.Idx <= 13) {
+    // The level-bound chip power needs its per-level step and cap (second and third option);
+    // a record short of them adds nothing rather than reading past its list.
+    if (options.size() < 3) {
+      engine::Log::Warn("[Battle] chip option {} has {} options, level power skipped", data.Idx, options.size());
+      return;
+    }
+    const float power = std::min(options[1].Value * static_cast<float>(userLV), options[2].Value);
+    stats[-1][EOptionType::ChipPowerBase] += power;
+  }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The battle's fixed numbers and the small formulas every damage, chance and distance goes
+// through. Pure functions over their arguments; the random draws take the battle's own
+// generator so a battle replays exactly from its seed.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/data/table_enums.h"
+#include "engine/core/random.h"
+
+class ToolData;
+class TStageInfoData;
+class TItemOptionInfoData;
+
+/// Summed options per attack number (-1 = every attack), then per stat key.
+using OptionStats = std::map<int, std::map<EOptionType, float>>;
+
+/// Battle constants and formulas; never instantiated.
+class GameValue {
+public:
+  GameValue() = delete;
+
+  static constexpr float SLOW_MAX = 0.9f;
+  static constexpr float ATKDOWN_MIN = 0.1f;
+  /// Seconds an attack-down applied again keeps at least.
+  static constexpr float ATKDOWN_REFRESH_TIME = 1.0f;
+  static constexpr float NUCKBACK_SPEED_MULTI = 3.0f;
+  /// Per-second decay of a knock-back velocity.
+  static constexpr float NUCKBACK_DECAY = 5.0f;
+  static constexpr float NUCKBACK_MIN_SPEED = 0.1f;
+  static constexpr float NUCKBACK_MIN_TIME = 0.15f;
+  /// Push distance range in table units.
+  static constexpr float PUSH_DIS_MIN = 1.5f;
+  static constexpr float PUSH_DIS_MAX = 2.0f;
+  static constexpr int RANK_VISIBLE_MAX_COUNT = 50;
+  static constexpr int RANK_VALUE_MAX_COUNT = 9999;
+  /// Half size of the bunker's shield in map units.
+  static constexpr float BUNKER_SHIELD_HSIZE = 4.0f;
+  static constexpr float BUNKER_BASE_ATK_DIS = 4.0f;
+  /// Table distances to map units.
+  static constexpr float REF_DIS_SCALE = 3.5f;
+  static constexpr float DIS_ATK_MAX_DIS = 49.0f;
+  static constexpr float NEAR_BUNKER_DIS_Y = 7.0f;
+  static constexpr int ELITE_STAGE_START_CARD = 2;
+  static constexpr int DUNGEON_CARD_CNT = 4;
+  static constexpr int DUNGEON_CARD_PICK = 2;
+  static constexpr int BOSS_CARD_AD_CNT = 1;
+  static constexpr int DUNGEON_BUFF_ATKCNT = 3;
+  static constexpr int DUNGEON_BUFF_KILLCNT = 15;
+  static constexpr int DUNGEON_BUFF_HPKEEP_LV = 15;
+  static constexpr float DUNGEON_BUFF_HPKEEP_RATIO = 0.5f;
+  static constexpr int DUNGEON_BUFF_HPDOWN_STEP = 4;
+  static constexpr int CARD_BUNKER_ADD = 1;
+  static constexpr int CARD_BUNKER_ADD_PLUS = 4;
+  static constexpr int STAGE_CARD_PROB_STAGE = 2;
+  static constexpr float STAGE_CARD_PROB = 1.5f;
+  /// Attack number of damage that only last-damage bonuses apply to.
+  static constexpr int ATKNO_LASTCHIP_ONLY = -2;
+  static constexpr int USER_BASE_POWER = 70;
+  static constexpr float USER_BASE_CRI = 0.05f;
+  static constexpr float USER_BASE_CRIDMG = 0.25f;
+  static constexpr float BUNKER_UPGRADE_ATK_PER = 0.01f;
+  static constexpr float BUNKER_SIDE_ATK_DMG = 0.5f;
+  /// Size of the bunker's side and split bullets: the single with bits 3F2AAAAA, one step below
+  /// the single nearest 2/3 (kept bit for bit, the battle's sizes were tuned with it).
+  static const float BUNKER_SUB_BULLET_SCALE;
+  static constexpr float BUNKER_REFLECTION_ATK_PER = 0.5f;
+  static constexpr int DECK_CNT = 5;
+
+  static constexpr int ItemHighestTier = 21;
+  static constexpr int ITEM_EXP = 1;
+  static constexpr int ITEM_COIN = 2;
+  static constexpr int ITEM_FCASH = 3;
+  static constexpr int ITEM_CASH = 4;
+  static constexpr int ITEM_ENERGY = 5;
+  static constexpr int ITEM_GACHA_NORMAL = 6;
+  static constexpr int ITEM_GACHA_PREMIUM = 7;
+
+  /// bvalue × mulavalue + (bvalue × mulavalue) × per + add, in this order, in double.
+  static double Calc_Atk(double bvalue, double mulavalue, double per, double add);
+  /// (bvalue × per + bvalue) + add, in this order, in double.
+  static double Calc_Stat(double bvalue, double per, double add);
+  /// The chance roll: value is a fraction, unit the scale (callers pass 100). Values below the
+  /// smallest positive float fail without drawing; every other call draws once from [0, unit].
+  static bool CheckProb(engine::Random& random, float value, int unit);
+  /// CheckProb with a debug-log line naming the roll (idx and name only label the line).
+  static bool CheckProb_Log(engine::Random& random, float value, int unit, bool IsLog, int idx,
+                            const std::string& name);
+  /// A push distance in map units, 5.25 to 7.0.
+  static float Get_PushDis(engine::Random& random);
+  /// Attack bonus at distance disy: +0.1 at 0 falling linearly to -0.1 at 49 and beyond.
+  static float Get_Dis_AtkPer(float disy);
+  /// 8.0: the bound of random map positions.
+  static float Get_Base_BunkerDis() { return BUNKER_SHIELD_HSIZE + BUNKER_BASE_ATK_DIS; }
+  /// 8.0: the radius within which enemies count as near the bunker.
+  static float Get_Near_BunkerDis() { return BUNKER_SHIELD_HSIZE + BUNKER_BASE_ATK_DIS; }
+  /// True for every buff kind except knock-back.
+  static bool IsDBuff(EBuffType type) { return type != EBuffType::NuckBack; }
+  /// 1.5 on normal stages up to STAGE_CARD_PROB_STAGE for cards of unit 0 or 1, else 1.
+  static float Get_StageCardProb(const TStageInfoData* stage, int unit);
+  /// The element an element-bound attack option belongs to; End for every other type.
+  static EElement GetOptionElement(EOptionType type);
+  /// UI text 40000 + element.
+  static std::string ElementName(const ToolData& td, EElement element);
+  /// The hero's name from the hero table; empty for an unknown hero.
+  static std::string GetUnitName(const ToolData& td, int unit);
+  /// The plain stats an element-bound option stands for when the element matches, else the
+  /// type itself; never empty.
+  static std::vector<EOptionType> ConvertItemOption(EOptionType type, EElement element);
+  /// Adds the options of one item-option record for `unit` into `stats`; the four level-bound
+  /// chip options (10 to 13) also add their capped level power as ChipPowerBase.
+  static void ItemOpToStat(const ToolData& td, OptionStats& stats, int unit, const TItemOptionInfoData& data,
+                           EElement element, int userLV);
+};
