@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/local_server.h"
 #include "core/version.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -20,6 +21,7 @@
 #include "engine/data/templates.h"
 #include "engine/ui/register.h"
 #include "engine/ui/ui_system.h"
+#include "user/util/build_settings.h"
 #if BUNKER_HAS_WINDOW
 #include "engine/window/front_end.h"
 #endif
@@ -74,7 +76,17 @@ struct Options {
   bool verbose = false;
   std::vector<std::string> clicks;
   std::string screenshot;
+  std::string server;  // empty: start the stand-in server on loopback
 };
+
+// The port of a base address such as "https://127.0.0.1:6444" (0 when it names none).
+int PortOf(const std::string& url) {
+  const auto colon = url.rfind(':');
+  if (colon == std::string::npos || colon + 1 >= url.size()) return 0;
+  int port = 0;
+  for (std::size_t i = colon + 1; i < url.size() && url[i] >= '0' && url[i] <= '9'; ++i) port = port * 10 + (url[i] - '0');
+  return port > 0 && port < 65536 ? port : 0;
+}
 
 constexpr int kWindowWidth = 540;  // the portrait design screen at half size
 constexpr int kWindowHeight = 960;
@@ -92,6 +104,7 @@ int main(int argc, char** argv) {
   app.add_flag("--verbose", options.verbose, "Log debug lines");
   app.add_option("--click", options.clicks, "Tap the control at this path after the first frame (scripted runs)");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
+  app.add_option("--server", options.server, "Game server base address (default: start the stand-in server on loopback)");
   CLI11_PARSE(app, argc, argv);
   options.seedGiven = seedOption->count() > 0;
 
@@ -117,6 +130,19 @@ int main(int argc, char** argv) {
   engine::Engine engine(config);
   engine::Log::Info("bunker {} (frames: {}, seed: {}, headless: {})", GetVersionName(), options.frames, config.seed,
                     options.headless);
+
+  // The stand-in server runs beside the game unless another server is named.
+  LocalServer localServer;
+  std::string serverUrl = options.server;
+  if (serverUrl.empty()) {
+    serverUrl = BuildSettings::Builtin().serverDev;
+    const std::string folder = options.dataDir + "/server";
+    std::filesystem::create_directories(folder);
+    localServer.Start(BUNKER_SERVER_PROGRAM, {"--port", std::to_string(PortOf(serverUrl)), "--db", folder + "/players.db",
+                                              "--cert", folder + "/cert.pem", "--key", folder + "/key.pem", "--tables",
+                                              BUNKER_RESOURCE_DIR});
+  }
+  engine::Log::Info("[App] game server: {}", serverUrl);
 
   engine::Assets assets(engine::AssetsConfig{options.dataDir, BUNKER_RESOURCE_DIR});
   engine::Templates templates(engine, assets);
