@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace {
 
@@ -76,6 +77,32 @@ bool IsHugeMagnitude(std::string_view digits) {
   return position + exponent > 0;
 }
 
+// The common table cell "12.75": digits with at most one point and so few digits that the
+// mantissa and the power of ten are both exact in F, so one division gives the correctly
+// rounded value, the same as from_chars. Anything else goes the long way.
+template <typename F>
+std::optional<F> ParsePlainDecimal(std::string_view text) {
+  constexpr int kMaxDigits = std::is_same_v<F, float> ? 7 : 15;  // below 2^24 and 2^53
+  static constexpr F kPowers[] = {F(1e0), F(1e1), F(1e2), F(1e3), F(1e4), F(1e5), F(1e6), F(1e7),
+                                  F(1e8), F(1e9), F(1e10), F(1e11), F(1e12), F(1e13), F(1e14), F(1e15)};
+  uint64_t mantissa = 0;
+  int digits = 0;
+  int fraction = -1;  // digits after the point; -1 before any point
+  for (const char c : text) {
+    if (IsDigit(c)) {
+      if (++digits > kMaxDigits) return std::nullopt;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  return static_cast<F>(mantissa) / kPowers[fraction < 0 ? 0 : fraction];
+}
+
 template <typename F>
 std::optional<F> ParseFloating(std::string_view text) {
   text = TrimNumber(text);
@@ -93,6 +120,7 @@ std::optional<F> ParseFloating(std::string_view text) {
     if (EqualsIgnoreCase(text, "nan")) return std::numeric_limits<F>::quiet_NaN();
     return std::nullopt;
   }
+  if (const std::optional<F> plain = ParsePlainDecimal<F>(text)) return negative ? -*plain : *plain;
   // Thousands separators may follow the first digit of the whole part, never the point.
   std::string buffer;
   std::string_view digits = text;

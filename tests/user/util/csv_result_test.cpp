@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -232,4 +234,38 @@ TEST(CSV_Result, CopiesAndMovesKeepTheirFields) {
   EXPECT_EQ(copy.Get_String(0, 1), "c\r\nd");
   EXPECT_EQ(moved.Get_String(0, 0), "ab");
   EXPECT_EQ(moved.Get_String(0, 1), "c\r\nd");
+}
+
+TEST(CSV_Result, PlainDecimalsRoundExactlyLikeTheFullNumberParser) {
+  // Short decimals take a quick path; each must give the same bits as a full conversion,
+  // including the halfway and near-halfway cases of floats and the longest quick texts.
+  std::vector<std::string> cells = {"0",       "0.0",       "-0.0",      "00012.50",  ".5",       "5.",
+                                    "9999999", "0.1",       "0.3",       "3.4028235", "1.0000001", "16777217",
+                                    "0.0000001", "123456789012345", "1.00000000000001", "8.5070592e37"};
+  uint64_t state = 12345;
+  for (int i = 0; i < 2000; ++i) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    const uint64_t digits = state >> 40;
+    std::string cell = std::to_string(digits % 100000000);
+    const std::size_t point = (state >> 20) % (cell.size() + 1);
+    cell.insert(point, ".");
+    cells.push_back(cell);
+  }
+  std::string text;
+  for (const std::string& cell : cells) text += cell + "\r\n";
+  CSV_Result csv(text);
+  for (int line = 0; line < csv.Get_LineSize(); ++line) {
+    const std::string_view cell = csv.Get_Field(line, 0);
+    const std::string_view magnitude = cell.substr(cell.front() == '-' ? 1 : 0);
+    float expectedFloat = 0;
+    double expectedDouble = 0;
+    std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), expectedFloat);
+    std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), expectedDouble);
+    if (cell.front() == '-') {
+      expectedFloat = -expectedFloat;
+      expectedDouble = -expectedDouble;
+    }
+    EXPECT_EQ(std::bit_cast<uint32_t>(csv.Get_Float(line, 0)), std::bit_cast<uint32_t>(expectedFloat)) << cell;
+    EXPECT_EQ(std::bit_cast<uint64_t>(csv.Get_Double(line, 0)), std::bit_cast<uint64_t>(expectedDouble)) << cell;
+  }
 }
