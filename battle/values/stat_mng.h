@@ -14,6 +14,7 @@
 #include "battle/data/card_tables.h"
 #include "battle/data/option_info.h"
 #include "battle/data/table_enums.h"
+#include "battle/values/chip_effects.h"
 #include "engine/core/random.h"
 
 class ToolData;
@@ -144,8 +145,17 @@ public:
                                                        listcheck,
                                                    engine::Random& random) const;
 
-  // --- Chips (the effect records themselves are kept by the chip effects) ---------------------
-  std::map<int, int> Chips;
+  // --- Chips ----------------------------------------------------------------------------------
+  /// Counts a chip option and switches its special effect on (stats go through SetOption).
+  void SetItemOP(const TItemOptionInfoData& op) {
+    if (m_TD != nullptr) ChipOps.SetItemOP(*m_TD, op);
+  }
+  void SetItemOP(int idx) {
+    if (m_TD != nullptr) ChipOps.SetItemOP(*m_TD, idx);
+  }
+  int GetUseItemOPCnt(int idx) const { return ChipOps.GetUseItemOPCnt(idx); }
+  /// Chip counts and effect records of this player.
+  ChipOptions ChipOps;
 
 private:
   struct AtkLayer {
