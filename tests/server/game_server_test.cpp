@@ -249,7 +249,8 @@ TEST_F(GameServer, StarStepClaimGrantsTheTableRewardsOnceAndOnlyForEarnedStars) 
   EXPECT_EQ(ItemCount(3), 6);
   EXPECT_EQ(claim({"1"}).Code(), 2) << "already claimed";
   EXPECT_EQ(claim(nlohmann::json::array()).Code(), 2);
-  const MsgPackNode clear = Send("stage.php", "stageinfo", {User()}).Data().Item(1).Item(0);
+  Reply info = Send("stage.php", "stageinfo", {User()});
+  const MsgPackNode clear = info.Data().Item(1).Item(0);
   EXPECT_EQ(clear.Item(3).AsInteger(), 1);
   EXPECT_EQ(clear.Item(4).AsInteger(), 1);
   EXPECT_EQ(clear.Item(5).AsInteger(), 0);
