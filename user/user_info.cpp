@@ -500,7 +500,9 @@ bool UserInfo::READ_RES_BUNKERINFO(const MsgPackNode& res) {
   if (!RequireArray(res, ctx)) return false;
   int32_t a = Bunker.LV;
   if (!ReadAt(res, 0, a, ctx)) return false;
-  const int max = m_tdata ? m_tdata->Get_MaxLV_Bunker() : INT32_MAX;
+  // Without a bunker table (not loaded yet) the level is taken as sent.
+  const int tableMax = m_tdata ? m_tdata->Get_MaxLV_Bunker() : 0;
+  const int max = tableMax > 0 ? tableMax : INT32_MAX;
   bool ok = true;
   if (a > max) {
     Bunker.LV = max;

@@ -29,6 +29,7 @@ struct UBunker {
   /// Equipment positions 1 to 6.
   std::map<EEquipType, UEquip> Equip;
 
+  /// A bunker at level 1 with positions 1 to 6 at level 0.
   UBunker() {
     for (int p = 1; p <= 6; ++p) Equip[static_cast<EEquipType>(p)] = UEquip{static_cast<EEquipType>(p), 0};
   }
@@ -45,6 +46,7 @@ struct UDeck {
   /// Chip item index per socket of each position, 0 for an empty socket.
   std::map<EEquipType, std::vector<int32_t>> Chips;
 
+  /// An empty preset: an empty socket list for each position 1 to 6.
   UDeck() {
     for (int p = 1; p <= 6; ++p) Chips[static_cast<EEquipType>(p)] = {};
   }

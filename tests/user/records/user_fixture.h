@@ -3,6 +3,8 @@
 // answers written as MessagePack from a readable JSON description.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string_view>
 
@@ -33,6 +35,14 @@ struct Tables {
     td.ItemInfo.DIC_Idx[idx] = rec.get();
     td.ItemInfo.AllList.push_back(rec.get());
     td.ItemInfo.m_Store.push_back(std::move(rec));
+  }
+  void BunkerLevel(int lv, std::array<int, 3> cnt) {
+    auto rec = std::make_unique<TUpgrade_BunkerData>();
+    rec->LV = lv;
+    rec->Cnt = cnt;
+    td.BunkerUP.DIC_LV[lv] = rec.get();
+    td.BunkerUP.MaxLV = std::max(td.BunkerUP.MaxLV, lv);
+    td.BunkerUP.m_Store.push_back(std::move(rec));
   }
   // Level lv of a position costs `gold` coins and `matCnt` of item `mat`; the max level is kept
   // one above the highest level given.

@@ -159,6 +159,27 @@ TEST(UserInfo, SkinSkillSlotsOutsideTheThreeAreSkipped) {
   EXPECT_EQ(user.UnitSkinSkill, (std::array<int32_t, 3>{0, 0, 603}));
 }
 
+TEST(UserInfo, BunkerLevelBeyondTheTableShowsTheTopLevelComplete) {
+  Tables t;
+  UserInfo user(&t.td);
+  Answer answer(R"([12, 1, 1, 1, 7, 8])");
+  // No bunker table loaded yet: the level is taken as sent.
+  ASSERT_TRUE(user.READ_RES_BUNKERINFO(answer.Root()));
+  EXPECT_EQ(user.Bunker.LV, 12);
+  t.BunkerLevel(9, {1, 1, 1});
+  t.BunkerLevel(10, {5, 4, 3});
+  ASSERT_TRUE(user.READ_RES_BUNKERINFO(answer.Root()));
+  EXPECT_EQ(user.Bunker.LV, 10);
+  EXPECT_EQ(user.Bunker.Upgrade, (std::array<int32_t, 3>{5, 4, 3}));
+  EXPECT_EQ(user.Bunker.Skin.at(ESkinType::Cannon), 7);
+  EXPECT_EQ(user.Bunker.Skin.at(ESkinType::Bunker), 8);
+  // A short answer fails and keeps what it could not read.
+  Answer shortAnswer(R"([3, 2])");
+  EXPECT_FALSE(user.READ_RES_BUNKERINFO(shortAnswer.Root()));
+  EXPECT_EQ(user.Bunker.LV, 3);
+  EXPECT_EQ(user.Bunker.Upgrade, (std::array<int32_t, 3>{2, 4, 3}));
+}
+
 TEST(UserInfo, DeckAnswerMissingSocketFails) {
   UserInfo user;
   Answer answer(R"([{"deck_idx": 2, "choose": 0, "equip_item": {},
