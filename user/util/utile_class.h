@@ -8,6 +8,7 @@
 #include "user/util/color.h"
 #include "user/util/utile_class_assets.h"
 #include "user/util/utile_class_device.h"
+#include "user/util/utile_class_display.h"
 #include "user/util/utile_class_em.h"
 #include "user/util/utile_class_engine.h"
 #include "user/util/utile_class_files.h"
@@ -42,7 +43,8 @@ class Utile_Class : public Utile_Class_Files,
                     public Utile_Class_Math,
                     public Utile_Class_Generic,
                     public Utile_Class_Engine,
-                    public Utile_Class_Assets {
+                    public Utile_Class_Assets,
+                    public Utile_Class_Display {
 public:
   /// Builds the utility object on the stored settings and the device it runs on.
   Utile_Class(const Utile_ClassContext& context, engine::Settings& settings,
