@@ -1,0 +1,235 @@
+#include "core/managers/main_mng.h"
+
+#include <cassert>
+#include <filesystem>
+#include <utility>
+
+#include "battle/data/table_source.h"
+#include "battle/data/tool_data.h"
+#include "core/managers/register_game.h"
+#include "core/managers/sound_mng.h"
+#include "core/managers/ui_mng.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/scene.h"
+#include "engine/data/settings.h"
+#include "engine/data/templates.h"
+#include "engine/services/device_stand_in.h"
+#include "engine/services/name_table.h"
+#include "engine/ui/ui_system.h"
+#include "core/managers/utile_factory.h"
+#include "user/util/utile_class_files.h"
+
+MainMng* MainMng::m_Instance = nullptr;
+
+namespace {
+constexpr std::pair<MainMng::State, std::string_view> kStateNames[] = {
+    {MainMng::State::START, "START"}, {MainMng::State::LOGO, "LOGO"},   {MainMng::State::TITLE, "TITLE"},
+    {MainMng::State::PLAY, "PLAY"},   {MainMng::State::STAGE, "STAGE"},
+};
+}  // namespace
+
+std::string_view ToString(MainMng::State state) { return engine::detail::NameOf<MainMng::State>(kStateNames, state); }
+
+std::optional<MainMng::State> ParseMainState(std::string_view text) {
+  return engine::detail::ParseName<MainMng::State>(kStateNames, text);
+}
+
+MainMng& MainMng::Instance() {
+  assert(m_Instance != nullptr && "MainMng::Instance before MainMng::Create");
+  return *m_Instance;
+}
+
+MainMng* MainMng::Create(engine::Engine& engine, MainMngContext context) {
+  if (m_Instance != nullptr) return m_Instance;
+  if (context.templates == nullptr || context.assets == nullptr) {
+    engine::Log::Error("[Main] the top manager needs templates and assets");
+    return nullptr;
+  }
+  RegisterGameComponents(*context.templates);
+  engine::Object* object = engine.CreateObject("MainMng");
+  engine.DontDestroyOnLoad(object);
+  auto* main = object->AddComponent<MainMng>();
+  m_Instance = main;
+  main->m_Context = std::move(context);
+  main->Init();
+  main->RegisterScenes();
+  // App start: the logo state; its scene loads at the start of the next frame.
+  main->m_BState = State::START;
+  main->Set_State(State::LOGO);
+  engine.Scenes().LoadScene(std::string(kSceneNames[0]));
+  return main;
+}
+
+MainMng::~MainMng() {
+  if (m_Instance == this) m_Instance = nullptr;
+}
+
+void MainMng::Awake() {
+  if (m_Instance == nullptr) m_Instance = this;
+}
+
+void MainMng::OnDestroy() {
+  if (m_Instance == this) m_Instance = nullptr;
+}
+
+void MainMng::Init() {
+  engine::Engine& engine = GetEngine();
+  if (!m_Settings) {
+    const std::filesystem::path folder =
+        m_Context.dataFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(m_Context.dataFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    m_Settings = std::make_unique<engine::Settings>(folder / "settings.dat");
+  }
+  if (!m_Device) m_Device = std::make_unique<engine::services::DeviceStandIn>();
+  if (!m_Utile) {
+    m_Utile = detail::MakeUtile(m_Context.dataFolder, m_Context.assets, *m_Settings, *m_Device);
+  }
+  if (!m_ToolData) {
+    m_ToolData = std::make_unique<ToolData>();
+    m_ToolData->SetSource(MakeTableSource(detail::FilesOf(*m_Utile)));
+    m_ToolData->SetContext(MakeTableContext(detail::FilesOf(*m_Utile), EMarketType::Google));
+    m_ToolData->SetLanguage(m_Context.language);
+    m_ToolData->SetLocalize([] {
+      if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Call_Localize();
+    });
+    m_ToolData->Init();
+  }
+  if (m_UIMng == nullptr) {
+    engine::Object* root = m_Context.templates->Load("UIMng", nullptr);
+    m_UIMng = root != nullptr ? root->GetComponent<UIMng>() : nullptr;
+    if (m_UIMng == nullptr) {
+      engine::Log::Error("[Main] the interface manager template 'UIMng' could not be built: {}",
+                         m_Context.templates->LastError());
+    } else {
+      engine.DontDestroyOnLoad(root);
+      m_UIMng->Bind(m_Context.templates, m_Context.ui);
+    }
+  }
+  if (SoundMng::Instance() == nullptr) {
+    engine::Object* snd = engine.CreateObject("SoundMng");
+    engine.DontDestroyOnLoad(snd);
+    snd->AddComponent<SoundMng>();
+  }
+  if (SoundMng* snd = SoundMng::Instance()) snd->Init(m_Settings.get());
+  if (!m_Link) m_Link = m_Context.link ? m_Context.link : std::make_shared<LocalStartLink>();
+  m_Notices.SetNoticeShower([](const ActiveCondition& condition) {
+    UIMng* ui = ManagerLocator::POPUP();
+    const ToolData* td = ManagerLocator::TDATA();
+    if (ui != nullptr && td != nullptr) ui->Set_MsgBox(PopupName::Msg_Notice, condition.GetErrorMsg(*td));
+  });
+  engine.GetTime().SetTargetFrameRate(60);
+}
+
+void MainMng::RegisterScenes() {
+  engine::SceneManager& scenes = GetEngine().Scenes();
+  for (std::string_view name : kSceneNames) {
+    if (scenes.BuildIndexOf(name) >= 0) continue;
+    scenes.Register(std::string(name), [name](engine::Engine& engine, engine::Scene&) { BuildSceneManager(engine, name); });
+  }
+}
+
+void MainMng::Set_State(State state) {
+  m_BState = m_State;
+  m_State = state;
+  engine::Log::Info("[Main] state {} -> {}", ToString(m_BState), ToString(m_State));
+  const auto listeners = m_StateChanged;
+  for (const auto& l : listeners) l(m_State, m_BState);
+}
+
+std::shared_ptr<engine::SceneOperation> MainMng::StateChange(State state, SceneLoadMode loadMode,
+                                                             std::function<void()> pEndCB) {
+  m_LoadAsync.reset();
+  if (state == m_State) return nullptr;
+  if (state == State::START) return nullptr;
+  m_LoadEndCB = std::move(pEndCB);
+  Set_State(state);
+  engine::SceneManager& scenes = GetEngine().Scenes();
+  const std::string scene(kSceneNames[static_cast<std::size_t>(state)]);
+  if (loadMode == SceneLoadMode::BACKGROUND) {
+    m_LoadAsync = scenes.LoadSceneAsync(scene, engine::LoadSceneMode::Single);
+  } else {
+    if (m_UIMng != nullptr) m_UIMng->Init();
+    switch (loadMode) {
+      case SceneLoadMode::ADDITIVEEND: m_LoadAsync = scenes.UnloadSceneAsync(scenes.GetActiveScene()); break;
+      case SceneLoadMode::ADDITIVESTART:
+        m_LoadAsync = scenes.LoadSceneAsync(scene, engine::LoadSceneMode::Additive);
+        break;
+      case SceneLoadMode::NORMAL:
+        if (m_UIMng != nullptr) m_UIMng->Init();
+        scenes.LoadScene(scene, engine::LoadSceneMode::Single);
+        break;
+      default: return nullptr;
+    }
+  }
+  StartRoutine(Scene_Loading());
+  return m_LoadAsync;
+}
+
+engine::Routine MainMng::Scene_Loading() {
+  std::shared_ptr<engine::SceneOperation> op = m_LoadAsync;
+  if (!op) {
+    CallEndLoad();
+    co_await engine::NextFrame{};
+    co_return;
+  }
+  m_Loading = true;
+  op->SetAllowSceneActivation(false);
+  while (!(op->IsDone() || op->Progress() >= 0.9f)) co_await engine::NextFrame{};
+  CallEndLoad();
+  co_await engine::NextFrame{};
+}
+
+void MainMng::CallEndLoad() {
+  std::function<void()> cb = std::move(m_LoadEndCB);
+  m_LoadEndCB = nullptr;
+  if (cb) cb();
+}
+
+void MainMng::ActiveScene(std::function<void()> cb) {
+  if (!m_LoadAsync) return;
+  if (m_UIMng != nullptr) m_UIMng->Init();
+  m_LoadAsync->SetAllowSceneActivation(true);
+  StartRoutine(SceneCheck(nullptr, std::move(cb)));
+}
+
+engine::Routine MainMng::SceneCheck(engine::Scene* /*scene*/, std::function<void()> cb) {
+  std::shared_ptr<engine::SceneOperation> op = m_LoadAsync;
+  while (op && !op->IsDone()) co_await engine::NextFrame{};
+  m_Loading = false;
+  engine::SceneManager& scenes = GetEngine().Scenes();
+  if (scenes.SceneCount() > 1) scenes.SetActiveScene(scenes.GetSceneAt(scenes.SceneCount() - 1));
+  if (cb) cb();
+}
+
+void MainMng::Exit() {
+  engine::Log::Info("[Main] exit");
+  GetEngine().Quit();
+}
+
+void MainMng::Update() {
+  Runtime += GetTime().DeltaTime();
+  if (m_Context.ui != nullptr && m_Context.ui->IsBackPressed()) CheckBack();
+}
+
+void MainMng::CheckBack() {
+  if (m_UIMng != nullptr && m_UIMng->OnBack()) return;
+  if (ObjMng* scene = m_SceneMng.Get(); scene != nullptr && scene->OnBack()) return;
+  if (m_UIMng != nullptr) m_UIMng->SetExitPopup();
+}
+
+void MainMng::OnApplicationPause(bool paused) { OnPause(paused); }
+
+void MainMng::OnPause(bool Pause) {
+  if (ObjMng* scene = m_SceneMng.Get()) scene->OnPause(Pause);
+}
+
+bool MainMng::SetLanguage(std::string code) {
+  if (!m_ToolData) return false;
+  m_ToolData->SetLanguage(std::move(code));
+  const TableLoadReport report = m_ToolData->LoadString();
+  m_Notices.Call_Localize();
+  return report.MissingFiles.empty() && report.BrokenFiles.empty();
+}

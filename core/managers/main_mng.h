@@ -1,0 +1,162 @@
+#pragma once
+// The one top manager of the game: lives for the whole run, survives every scene load, owns the
+// shared services (utilities, data tables, interface manager, sound, start-up link), holds the
+// top state (logo, title, lobby, battle), switches scenes and routes the back key. It is also the
+// manager locator's only source: ObjMng / ClassMng accessors read the services from here.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/managers/content_notices.h"
+#include "core/managers/obj_mng.h"
+#include "core/managers/start_link.h"
+#include "core/managers/utile_factory.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_manager.h"
+
+namespace engine {
+class Assets;
+class Settings;
+class Templates;
+namespace ui {
+class UiSystem;
+}
+namespace services {
+class DeviceStandIn;
+}
+}  // namespace engine
+
+/// What the top manager is built on; the references must outlive it.
+struct MainMngContext {
+  engine::Assets* assets = nullptr;         ///< data folder, packs and built-in resources
+  engine::Templates* templates = nullptr;   ///< screen and scene templates
+  engine::ui::UiSystem* ui = nullptr;       ///< touch input, back key, input lock
+  std::string dataFolder;                   ///< stored settings and saves
+  std::string language = "en";              ///< language of the text tables
+  std::shared_ptr<IStartLink> link;         ///< start-up answers (null: answered locally at once)
+  float serviceWaitSeconds = 5.0f;          ///< longest real-time wait for each optional service
+};
+
+class MainMng : public ObjMng {
+  BUNKER_COMPONENT(MainMng)
+public:
+  /// Top states; the number is also the index of the state's scene.
+  enum class State : int32_t { START = -1, LOGO = 0, TITLE = 1, PLAY = 2, STAGE = 3 };
+  /// How a state change loads its scene.
+  enum class SceneLoadMode : int32_t { NORMAL = 1, LOADANI = 2, BACKGROUND = 3, ADDITIVESTART = 4, ADDITIVEEND = 5 };
+
+  /// Scene names of the states, in state order.
+  static constexpr std::string_view kSceneNames[] = {"Logo", "Title", "Play", "Stage"};
+
+  /// Builds the top manager on `engine`: registers the game's component types and the four
+  /// scenes, creates the shared services and starts the logo state (its scene loads at the start
+  /// of the next Step). The game then calls engine.Step(dt) once a frame.
+  static MainMng* Create(engine::Engine& engine, MainMngContext context);
+  /// The instance; it must exist (check IsValid first).
+  static MainMng& Instance();
+  /// Whether an instance exists. Never creates one.
+  static bool IsValid() { return m_Instance != nullptr; }
+
+  // --- services (the locator reads these) -----------------------------------------------------
+  /// Utilities.
+  Utile_Class* GetUtile() const { return m_Utile.get(); }
+  /// Data tables.
+  ToolData* GetToolData() const { return m_ToolData.get(); }
+  /// Interface manager.
+  UIMng* GetUIMng() const { return m_UIMng; }
+  /// Start-up answers.
+  IStartLink& GetStartLink() const { return *m_Link; }
+  /// The context it was built with.
+  const MainMngContext& GetContext() const { return m_Context; }
+  /// Content locks, alarms, resource and language notices.
+  ContentNotices& Notices() { return m_Notices; }
+  /// Manager of the current scene, or nothing.
+  ObjMng* GetSceneMng() const { return m_SceneMng.Get(); }
+  /// A scene manager registers itself when its scene starts.
+  void SetSceneMng(ObjMng* mng) { m_SceneMng = engine::Ref<ObjMng>(mng); }
+
+  // --- state --------------------------------------------------------------------------------------
+  /// Changes the top state and loads its scene by `loadMode`; the background operation or null.
+  /// The same state again does nothing (and `pEndCB` is not called).
+  std::shared_ptr<engine::SceneOperation> StateChange(State state, SceneLoadMode loadMode = SceneLoadMode::NORMAL,
+                                                      std::function<void()> pEndCB = {});
+  /// Finishes a held background or additive load.
+  void ActiveScene(std::function<void()> cb);
+  /// Current state.
+  State GetState() const { return m_State; }
+  /// Whether the current state is `state`.
+  bool IS_State(State state) const { return m_State == state; }
+  /// State before the last change.
+  State GetBackState() const { return m_BState; }
+  /// Whether the previous state is `state`.
+  bool IS_BackState(State state) const { return m_BState == state; }
+  /// Records a state without loading anything.
+  void Set_State(State state);
+  /// True from the start of a background load until it is activated.
+  bool ISLoading() const { return m_Loading; }
+  /// Seconds since the manager was made (game time).
+  double GetRuntime() const { return Runtime; }
+  /// Quits the app (the game loop stops after this frame).
+  void Exit();
+  /// Listeners told of every state change (new state, previous state), in order added.
+  std::vector<std::function<void(State, State)>>& StateChangedListeners() { return m_StateChanged; }
+
+  /// The back key went down: the interface first, then the scene manager, else the exit prompt.
+  void CheckBack();
+  /// The app goes to the background (true) or comes back (false).
+  void OnPause(bool Pause) override;
+
+  // --- language ---------------------------------------------------------------------------------
+  /// Subscribes a language-reset listener; returns its id for removal.
+  int Add_LocalizeCB(std::function<void()> cb) { return m_Notices.Add_LocalizeCB(std::move(cb)); }
+  /// Unsubscribes a language-reset listener.
+  void Remove_LocalizeCB(int id) { m_Notices.Remove_LocalizeCB(id); }
+  /// Switches the text language: reloads the text tables, then re-texts every open screen.
+  bool SetLanguage(std::string code);
+
+  ~MainMng() override;
+
+  static void DescribeFields(auto&) {}
+
+protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+
+private:
+  void Init();
+  void CallEndLoad();
+  engine::Routine Scene_Loading();
+  engine::Routine SceneCheck(engine::Scene* scene, std::function<void()> cb);
+  void RegisterScenes();
+
+  static MainMng* m_Instance;
+
+  MainMngContext m_Context;
+  ContentNotices m_Notices;
+  State m_BState = State::START;
+  State m_State = State::START;
+  std::function<void()> m_LoadEndCB;
+  std::shared_ptr<engine::SceneOperation> m_LoadAsync;
+  bool m_Loading = false;
+  double Runtime = 0.0;
+  std::unique_ptr<engine::Settings> m_Settings;
+  std::unique_ptr<engine::services::DeviceStandIn> m_Device;
+  detail::UtilePtr m_Utile;
+  std::unique_ptr<ToolData> m_ToolData;
+  UIMng* m_UIMng = nullptr;
+  engine::Ref<ObjMng> m_SceneMng;
+  std::shared_ptr<IStartLink> m_Link;
+  std::vector<std::function<void(State, State)>> m_StateChanged;
+};
+
+/// Name of a top state ("TITLE").
+std::string_view ToString(MainMng::State state);
+/// Parses a top state name case-insensitively.
+std::optional<MainMng::State> ParseMainState(std::string_view text);

@@ -1,0 +1,23 @@
+#include "core/managers/obj_mng.h"
+
+#include "core/managers/main_mng.h"
+#include "core/managers/sound_mng.h"
+
+MainMng* ManagerLocator::MAIN() { return MainMng::IsValid() ? &MainMng::Instance() : nullptr; }
+
+Utile_Class* ManagerLocator::UTILE() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetUtile() : nullptr;
+}
+
+ToolData* ManagerLocator::TDATA() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetToolData() : nullptr;
+}
+
+UIMng* ManagerLocator::POPUP() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetUIMng() : nullptr;
+}
+
+SoundMng* ManagerLocator::SND() { return SoundMng::Instance(); }

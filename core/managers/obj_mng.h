@@ -1,0 +1,42 @@
+#pragma once
+// The manager locator: every scene object (ObjMng) and every plain object (ClassMng) reaches
+// the shared services through these accessors, which ask the top manager at the moment of the
+// call. Nothing is cached, so a service replaced on the top manager is seen everywhere at once.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+class MainMng;
+class Utile_Class;
+class ToolData;
+class UIMng;
+class SoundMng;
+
+/// Read-only accessors shared by both bases; "nothing" means the top manager is missing.
+struct ManagerLocator {
+  /// The top manager, or nothing.
+  static MainMng* MAIN();
+  /// Utilities of the top manager, or nothing.
+  static Utile_Class* UTILE();
+  /// Data tables of the top manager, or nothing.
+  static ToolData* TDATA();
+  /// Interface manager of the top manager, or nothing.
+  static UIMng* POPUP();
+  /// The sound manager's own single instance (works without a top manager), or nothing.
+  static SoundMng* SND();
+};
+
+/// Base of scene objects that are managers or screens: back key and app pause slots.
+class ObjMng : public engine::Component, public ManagerLocator {
+  BUNKER_COMPONENT(ObjMng)
+public:
+  /// True when the back key was used up here (default: not used).
+  virtual bool OnBack() { return false; }
+  /// The app goes to the background (true) or comes back (false).
+  virtual void OnPause(bool /*Pause*/) {}
+};
+
+/// Base of plain objects (records, service managers) that reach the shared services.
+class ClassMng : public ManagerLocator {
+public:
+  virtual ~ClassMng() = default;
+};

@@ -1,0 +1,44 @@
+#include "core/managers/register_game.h"
+
+#include <string>
+
+#include "core/managers/scene_mngs.h"
+#include "core/managers/sound_mng.h"
+#include "core/managers/ui_mng.h"
+#include "engine/anim/register_anim.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/data/templates.h"
+#include "engine/ui/register.h"
+#include "ui/boxes/msg_box_base.h"
+#include "ui/popup_base.h"
+#include "ui/ui_localize_string.h"
+#include "ui/title/loading.h"
+#include "ui/title/logo.h"
+#include "ui/title/tap_to_start.h"
+#include "ui/title/title.h"
+
+void RegisterGameComponents(engine::Templates& templates) {
+  engine::ui::RegisterUiComponents(templates);
+  engine::anim::RegisterAnimComponents(templates);
+  templates.Register<UIMng>();
+  templates.Register<SoundMng>();
+  templates.Register<PopupBase>();
+  templates.Register<MsgBoxBase>();
+  templates.Register<UILocalize_String>();
+  templates.Register<Logo>();
+  templates.Register<Title>();
+  templates.Register<Tap_To_Start>();
+  templates.Register<Loading>();
+  templates.Register<LogoMng>();
+  templates.Register<TitleMng>();
+  templates.Register<PlayMng>();
+}
+
+void BuildSceneManager(engine::Engine& engine, std::string_view sceneName) {
+  engine::Object* object = engine.CreateObject(std::string(sceneName) + "Mng");
+  if (sceneName == "Logo") object->AddComponent<LogoMng>();
+  else if (sceneName == "Title") object->AddComponent<TitleMng>();
+  else if (sceneName == "Play") object->AddComponent<PlayMng>();
+  // The battle scene's managers come with the battle; until then the scene stays empty.
+}

@@ -1,0 +1,88 @@
+#include "game_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+#include "core/managers/ui_mng.h"
+
+namespace bunker_test {
+
+void ScriptedLink::StartService(std::string_view name, std::function<void(bool)> done) {
+  calls.push_back("service:" + std::string(name));
+  if (silentServices.count(std::string(name)) == 0) done(true);
+}
+
+void ScriptedLink::SignInGuest(std::function<void(int)> done) {
+  calls.emplace_back("signin");
+  done(signInResult);
+}
+
+void ScriptedLink::RunLoadStep(int step, std::function<void(int)> done) {
+  calls.push_back("step:" + std::to_string(step));
+  const auto it = stepResults.find(step);
+  done(it != stepResults.end() ? it->second : 0);
+}
+
+namespace {
+std::filesystem::path FreshDataDir() {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("bunker_ui_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+}  // namespace
+
+GameFixture::GameFixture(std::map<std::string, std::string> extraTemplates, float serviceWait)
+    : dataDir(FreshDataDir()) {
+  assets = std::make_unique<engine::Assets>(
+      engine::AssetsConfig{dataDir.string(), std::string(BUNKER_BINARY_DIR) + "/res"});
+  templates = std::make_unique<engine::Templates>(engine, *assets);
+  if (!extraTemplates.empty()) {
+    engine::Templates* t = templates.get();
+    templates->SetSource([extra = std::move(extraTemplates), t](std::string_view path) -> std::optional<std::string> {
+      const auto it = extra.find(std::string(path));
+      if (it != extra.end()) return it->second;
+      return t->ReadFromAssets(path);
+    });
+  }
+  ui = std::make_unique<engine::ui::UiSystem>(engine);
+  MainMngContext context;
+  context.assets = assets.get();
+  context.templates = templates.get();
+  context.ui = ui.get();
+  context.dataFolder = dataDir.string();
+  context.language = "en";
+  context.link = link;
+  context.serviceWaitSeconds = serviceWait;
+  main = MainMng::Create(engine, std::move(context));
+  if (main != nullptr) {
+    main->StateChangedListeners().push_back([this](MainMng::State s, MainMng::State) { states.push_back(s); });
+    if (UIMng* ui_mng = main->GetUIMng()) {
+      ui_mng->OpenedListeners().push_back([this](PopupName n, PopupPos p) { opened.emplace_back(n, p); });
+    }
+  }
+}
+
+GameFixture::~GameFixture() {
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+UIMng& GameFixture::Ui() const { return *main->GetUIMng(); }
+
+bool GameFixture::StepUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    Step();
+  }
+  return done();
+}
+
+void GameFixture::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+}  // namespace bunker_test

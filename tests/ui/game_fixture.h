@@ -1,0 +1,64 @@
+#pragma once
+// A whole game on a headless engine: assets from the build's resources, the top manager, and a
+// start-up link that tests script. Extra templates (test screens) can be laid over the shipped ones.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/managers/main_mng.h"
+#include "core/managers/popup_name.h"
+#include "core/managers/start_link.h"
+#include "engine/core/engine.h"
+#include "engine/data/assets.h"
+#include "engine/data/templates.h"
+#include "engine/ui/ui_system.h"
+
+namespace bunker_test {
+
+/// Start-up answers under test control: by default everything succeeds at once.
+class ScriptedLink : public IStartLink {
+public:
+  std::vector<std::string> services{"adverts", "configuration", "analytics"};
+  std::map<std::string, bool> silentServices;  ///< services that never answer
+  int signInResult = 0;
+  std::map<int, int> stepResults;              ///< step -> result (absent: 0)
+  std::vector<std::string> calls;              ///< every question, in order
+
+  std::vector<std::string> OptionalServices() const override { return services; }
+  void StartService(std::string_view name, std::function<void(bool)> done) override;
+  void SignInGuest(std::function<void(int)> done) override;
+  void RunLoadStep(int step, std::function<void(int)> done) override;
+};
+
+class GameFixture {
+public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  explicit GameFixture(std::map<std::string, std::string> extraTemplates = {}, float serviceWait = 5.0f);
+  ~GameFixture();
+
+  /// Steps one frame.
+  void Step() { engine.Step(kFrame); }
+  /// Steps until `done` holds or `maxFrames` ran; true when it held.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 30000);
+  /// Steps `frames` frames.
+  void StepFrames(int frames);
+
+  UIMng& Ui() const;
+  MainMng& Main() const { return *main; }
+
+  std::filesystem::path dataDir;
+  engine::Engine engine;
+  std::unique_ptr<engine::Assets> assets;
+  std::unique_ptr<engine::Templates> templates;
+  std::unique_ptr<engine::ui::UiSystem> ui;
+  std::shared_ptr<ScriptedLink> link = std::make_shared<ScriptedLink>();
+  MainMng* main = nullptr;
+  std::vector<MainMng::State> states;                           ///< every state change, in order
+  std::vector<std::pair<PopupName, PopupPos>> opened;           ///< every screen opened, in order
+};
+
+}  // namespace bunker_test

@@ -1,0 +1,18 @@
+#include "ui/boxes/msg_box_base.h"
+
+#include "engine/ui/text.h"
+
+void MsgBoxBase::OnClickBtn(int btn) {
+  if (ISAniPlay()) return;
+  Close(btn);
+}
+
+MsgBoxBase* MsgBoxBase::SetMsg(const std::string& title, const std::string& msg) {
+  if (m_Title != nullptr) m_Title->SetText(title);
+  if (m_Msg != nullptr) m_Msg->SetText(msg);
+  return this;
+}
+
+std::string MsgBoxBase::GetTitleText() const { return m_Title != nullptr ? m_Title->text : std::string(); }
+
+std::string MsgBoxBase::GetMsgText() const { return m_Msg != nullptr ? m_Msg->text : std::string(); }

@@ -1,0 +1,60 @@
+#pragma once
+// The loading screen between the title and the lobby: loads every data table in the background,
+// runs the ten counted start-up data steps in order, moves its gauge towards the progress (never
+// faster than half the bar a second) and hands over to the lobby once the gauge is full. A failed
+// step is fatal: a box names the step and the code, and closing it quits.
+#include <string>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "ui/popup_base.h"
+
+class Loading : public PopupBase {
+  BUNKER_COMPONENT(Loading)
+public:
+  /// Counted start-up data steps; the gauge's second half is split among them.
+  static constexpr int _serverSteps = 10;
+  /// Gauge speed: share of the bar per second.
+  static constexpr float kGaugeRate = 0.5f;
+
+  engine::ui::Image* Gauge = nullptr;     ///< the gauge bar (its fill shows the progress)
+  engine::ui::Text* GaugeLabel = nullptr;  ///< "42%"
+
+  static void DescribeFields(auto& f) {
+    PopupBase::DescribeFields(f);
+    f.Field("Gauge", &Loading::Gauge);
+    f.Field("GaugeLabel", &Loading::GaugeLabel);
+  }
+
+  void SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) override;
+
+  /// Counted steps finished.
+  int CurStep() const { return _curStep; }
+  /// The value the gauge moves towards.
+  float Progress() const { return progress; }
+  /// The value the gauge shows.
+  float Shown() const { return m_Shown; }
+  /// Whether the content check was asked for.
+  bool IsCdn() const { return _isCdn; }
+  /// The verdict on one counted step: success moves the progress on, anything else is fatal.
+  /// False when the loading stops.
+  bool ReqResultCheck(int result);
+
+protected:
+  void Start() override;
+
+private:
+  engine::Routine LoadRoutine();
+  engine::Routine GaugeRoutine(float rate);
+  void ShowGauge(float value);
+  void Fatal(const std::string& code);
+
+  bool _isCdn = false;
+  int _curStep = 0;
+  float progress = 0.0f;
+  float m_Shown = 0.0f;
+  bool IsProgress = false;
+  bool TipReady = false;
+  bool m_Failed = false;
+  engine::RoutineId m_GaugeId = 0;
+};
