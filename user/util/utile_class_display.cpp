@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
 void Utile_Class_Display::SetMaxFrame(engine::Time& time, int vSyncCount, int frameRate) {
@@ -30,6 +31,21 @@ engine::Vec2 Utile_Class_Display::GetMoveFromCanvas(const engine::Object* elemen
     sum.y += local.y;
   }
   return sum;
+}
+
+void Utile_Class_Display::SetLayoutGroupReset(engine::ui::RectTransform* rect) {
+  if (rect == nullptr) return;
+  engine::Object& object = *rect->GetObject();
+  auto* group = object.GetComponent<engine::ui::LayoutGroup>();
+  if (group == nullptr) return;
+  auto* fitter = object.GetComponent<engine::ui::ContentSizeFitter>();
+  const bool groupWasEnabled = group->Enabled();
+  const bool fitterWasEnabled = fitter != nullptr && fitter->Enabled();
+  group->SetEnabled(true);
+  if (fitter) fitter->SetEnabled(true);
+  engine::ui::ForceRebuildLayoutImmediate(rect);
+  group->SetEnabled(groupWasEnabled);
+  if (fitter) fitter->SetEnabled(fitterWasEnabled);
 }
 
 void Utile_Class_Display::MeshColor(engine::render::Mesh* mesh, const engine::render::Color& color) {

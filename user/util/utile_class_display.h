@@ -4,6 +4,8 @@
 // switch of its own: those three values are kept here, for the front end to read.
 #include <cstdint>
 
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/core/vec.h"
 #include "user/util/enum_names.h"
 
@@ -55,6 +57,17 @@ public:
   /// first one carrying a canvas (the whole chain when none does); (0, 0) for an element that
   /// carries a canvas itself or for none.
   static engine::Vec2 GetMoveFromCanvas(const engine::Object* element);
+  /// The first component of type T anywhere in the loaded scenes, inactive ones included; when
+  /// there is none, a new scene object named after the type is made with that component.
+  /// Managers use it to obtain a single instance.
+  template <typename T>
+  static T* SetInstance(engine::Engine& engine) {
+    if (T* existing = engine.FindFirstObjectOfType<T>(true)) return existing;
+    return engine.CreateObject(T::kTypeName)->template AddComponent<T>();
+  }
+  /// When the rectangle has a layout group: enables the group (and a content-size fitter when
+  /// present), lays the rectangle out at once, then restores both enabled states.
+  static void SetLayoutGroupReset(engine::ui::RectTransform* rect);
   /// Sets every vertex colour of the mesh (in place: our meshes are shared data).
   static void MeshColor(engine::render::Mesh* mesh, const engine::render::Color& color);
   /// Scales every vertex alpha of the mesh by `alpha`.

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
 namespace {
@@ -71,6 +74,52 @@ TEST(DisplaySettings, MoveFromCanvasSumsPositionsBelowTheCanvas) {
   const engine::Vec2 noCanvas = Utile_Class_Display::GetMoveFromCanvas(root);  // the whole chain
   EXPECT_FLOAT_EQ(noCanvas.x, 1000.0f);
   EXPECT_EQ(Utile_Class_Display::GetMoveFromCanvas(nullptr).x, 0.0f);
+}
+
+struct Manager : engine::Component {
+  BUNKER_COMPONENT(Manager)
+};
+
+TEST(DisplaySettings, SetInstanceFindsTheOneInstanceOrMakesIt) {
+  engine::Engine engine;
+  Manager* made = Utile_Class_Display::SetInstance<Manager>(engine);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetObject()->Name(), "Manager");
+  made->GetObject()->SetActive(false);  // an inactive instance still counts
+  EXPECT_EQ(Utile_Class_Display::SetInstance<Manager>(engine), made);
+  EXPECT_EQ(engine.FindObjectsOfType<Manager>(true).size(), 1u);
+}
+
+TEST(DisplaySettings, LayoutResetLaysOutADisabledGroupAndKeepsItDisabled) {
+  engine::Engine engine;
+  engine::Object* panel = engine.CreateObject("Panel");
+  auto* panelRect = panel->AddComponent<engine::ui::RectTransform>();
+  panelRect->sizeDelta = {200.0f, 400.0f};
+  auto* group = panel->AddComponent<engine::ui::VerticalLayoutGroup>();
+  group->spacing = 8;
+  group->childForceExpandHeight = false;
+  auto* fitter = panel->AddComponent<engine::ui::ContentSizeFitter>();
+  std::vector<engine::ui::RectTransform*> items;
+  for (const char* name : {"A", "B"}) {
+    auto* item = engine.CreateObject(name, panel)->AddComponent<engine::ui::RectTransform>();
+    item->sizeDelta = {50.0f, 50.0f};
+    items.push_back(item);
+  }
+  group->SetEnabled(false);
+  fitter->SetEnabled(true);
+  engine::Vec3 before[4];
+  items[1]->GetWorldCorners(before);
+  Utile_Class_Display::SetLayoutGroupReset(panelRect);
+  engine::Vec3 first[4];
+  engine::Vec3 second[4];
+  items[0]->GetWorldCorners(first);
+  items[1]->GetWorldCorners(second);
+  EXPECT_FLOAT_EQ(first[0].y - second[1].y, 8.0f);  // stacked, 8 apart
+  EXPECT_NE(before[0].y, second[0].y);
+  EXPECT_FALSE(group->Enabled());
+  EXPECT_TRUE(fitter->Enabled());
+  Utile_Class_Display::SetLayoutGroupReset(items[0]);  // no group: nothing happens
+  Utile_Class_Display::SetLayoutGroupReset(nullptr);
 }
 
 TEST(DisplaySettings, MeshColoursAreSetAndAlphasScaled) {
