@@ -157,3 +157,16 @@ TEST(StartUp, BackKeyOnLogoAndTitleNeverRaisesTheExitPrompt) {
   game.StepFrames(2);
   EXPECT_EQ(game.Ui().GetExitPopup(), nullptr);
 }
+
+TEST(StartUp, ReviewerButtonIsHiddenWithoutReviewerValuesInTheBuild) {
+  GameFixture game;
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().GetMainUI() != nullptr &&
+                                          game.Ui().GetMainUI()->GetPopupName() == PopupName::MAIN_Title; }));
+  const auto* title = dynamic_cast<const Title*>(game.Ui().GetMainUI());
+  ASSERT_NE(title, nullptr);
+  // The committed development settings carry no reviewer values, as a release build.
+  EXPECT_FALSE(title->IsReviewerOffered());
+  engine::Object* button = game.Ui().GetObject()->Find("Main/Title/BtnReviewer");
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->ActiveSelf());
+}

@@ -6,6 +6,17 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "ui/boxes/msg_box_base.h"
+#include "user/util/build_settings.h"
+
+bool Title::IsReviewerOffered() const {
+  const BuildSettings& build = BuildSettings::Builtin();
+  return !build.reviewerUuid.empty() && !build.reviewerCode.empty();
+}
+
+void Title::SetUI() {
+  PopupBase::SetUI();
+  if (BtnReviewer != nullptr) BtnReviewer->SetActive(IsReviewerOffered());
+}
 
 void Title::Start() {
   PopupBase::Start();

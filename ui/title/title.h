@@ -9,7 +9,18 @@
 class Title : public PopupBase {
   BUNKER_COMPONENT(Title)
 public:
-  static void DescribeFields(auto& f) { PopupBase::DescribeFields(f); }
+  engine::Object* BtnReviewer = nullptr;  ///< the store reviewer's sign-in button (may be none)
+
+  static void DescribeFields(auto& f) {
+    PopupBase::DescribeFields(f);
+    f.Field("BtnReviewer", &Title::BtnReviewer);
+  }
+
+  /// Shows the reviewer's button only when this build carries reviewer values (release builds
+  /// carry none). The typed code is checked by the server, never on the device.
+  void SetUI() override;
+  /// Whether the reviewer's button is offered.
+  bool IsReviewerOffered() const;
 
   /// Services that did not answer in time (start-up went on without them).
   const std::vector<std::string>& SkippedServices() const { return m_Skipped; }
