@@ -9,4 +9,5 @@ target_sources(game_util PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_engine.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_display.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_loaders.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_lookup.cpp)

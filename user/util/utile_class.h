@@ -12,6 +12,7 @@
 #include "user/util/utile_class_em.h"
 #include "user/util/utile_class_engine.h"
 #include "user/util/utile_class_files.h"
+#include "user/util/utile_class_loaders.h"
 #include "user/util/utile_class_generic.h"
 #include "user/util/utile_class_math.h"
 #include "user/util/utile_class_text.h"
@@ -44,7 +45,8 @@ class Utile_Class : public Utile_Class_Files,
                     public Utile_Class_Generic,
                     public Utile_Class_Engine,
                     public Utile_Class_Assets,
-                    public Utile_Class_Display {
+                    public Utile_Class_Display,
+                    public Utile_Class_Loaders {
 public:
   /// Builds the utility object on the stored settings and the device it runs on.
   Utile_Class(const Utile_ClassContext& context, engine::Settings& settings,

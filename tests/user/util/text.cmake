@@ -12,6 +12,7 @@ target_sources(user_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_engine_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_display_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_loaders_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_lookup_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_assets_test.cpp)
 # The look-up test runs a loopback HTTP server (cpp-httplib needs its feature macros).

@@ -1,0 +1,26 @@
+#include "user/util/utile_class_loaders.h"
+
+#include <cstddef>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/data/templates.h"
+
+void Utile_Class_Loaders::Load_Template_List(engine::Templates& templates, int count, engine::Object* list,
+                                             const engine::Template& item) {
+  if (list == nullptr) return;
+  const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
+  // Detached first, so the list's child count is right at once (destruction waits for the end
+  // of the frame).
+  while (list->ChildCount() > wanted) {
+    engine::Object* surplus = list->GetChild(list->ChildCount() - 1);
+    surplus->SetParent(nullptr, false);
+    surplus->Destroy();
+  }
+  while (list->ChildCount() < wanted) {
+    if (templates.Instantiate(item, list) == nullptr) {
+      engine::Log::Error("[Assets] list item \"{}\" could not be made", item.Path());
+      return;
+    }
+  }
+}
