@@ -52,7 +52,10 @@ bool ReadInt32(const MsgPackNode& node, int32_t& out) {
 
 bool ReadChange(const MsgPackNode& c, RewardInfo& reward) {
   if (c.GetType() != MsgPackType::Array || c.Length() < 2) return false;
-  auto change = std::make_shared<RewardInfo>();
+  // The record of an earlier answer is reused when nobody else holds it.
+  std::shared_ptr<RewardInfo> change =
+      reward.Change && reward.Change.use_count() == 1 ? std::move(reward.Change) : std::make_shared<RewardInfo>();
+  *change = RewardInfo{};
   change->Type = ERewardType::Item;
   if (!ReadInt32(c.Item(0), change->Idx) || !ReadInt32(c.Item(1), change->Cnt)) return false;
   reward.Change = std::move(change);
@@ -92,7 +95,8 @@ bool ReadItem(const MsgPackNode& element, RewardInfo& reward) {
     }
   }
   if (!isMap && count == 5) change = element.Item(4);
-  if (change.Exists() && !ReadChange(change, reward)) return false;
+  if (change.Exists()) return ReadChange(change, reward);
+  reward.Change.reset();
   return true;
 }
 
@@ -103,13 +107,27 @@ bool Fail(std::string* why, std::string text) {
 
 }  // namespace
 
+namespace {
+bool DecodeEnvelope(const MsgPackNode& root, ResultCodeMaker maker, RES_BASE& out, std::string* why);
+}  // namespace
+
 bool RES_BASE::Decode(const MsgPackNode& root, ResultCodeMaker maker, RES_BASE& out, std::string* why) {
-  out.Rewards.clear();
+  const bool ok = DecodeEnvelope(root, std::move(maker), out, why);
+  if (!ok) out.Rewards.clear();  // a refused answer grants nothing
+  return ok;
+}
+
+namespace {
+bool DecodeEnvelope(const MsgPackNode& root, ResultCodeMaker maker, RES_BASE& out, std::string* why) {
+  std::size_t rewardCount = 0;
   out.sdata.clear();
   out.data = {};
   out.sync = {};
   out.RusultCodeMaker = std::move(maker);
-  if (root.GetType() != MsgPackType::Map) return Fail(why, "answer is not a map");
+  if (root.GetType() != MsgPackType::Map) {
+    out.Rewards.clear();
+    return Fail(why, "answer is not a map");
+  }
   if (!ReadOptionalInteger(root, "ban", out.banFull, why)) return false;
   if (!ReadOptionalInteger(root, "retcd", out.retcdFull, why)) return false;
   out.ban = static_cast<int32_t>(static_cast<uint64_t>(out.banFull) & 0xFFFFU);
@@ -128,16 +146,28 @@ bool RES_BASE::Decode(const MsgPackNode& root, ResultCodeMaker maker, RES_BASE& 
   const MsgPackNode items = root.FindObject("items");
   if (items.Exists() && items.GetType() != MsgPackType::Nil) {
     if (items.GetType() != MsgPackType::Array) return Fail(why, "items is not an array");
-    out.Rewards.reserve(items.Length());
+    // The records of the last answer are overwritten in place, so that a steady stream of
+    // answers reuses their option lists instead of allocating afresh.
+    if (out.Rewards.size() < items.Length()) out.Rewards.resize(items.Length());
     for (std::size_t i = 0; i < items.Length(); ++i) {
-      RewardInfo reward;
-      if (!ReadItem(items.Item(i), reward)) return Fail(why, "item " + std::to_string(i) + " is malformed");
-      out.Rewards.push_back(std::move(reward));
+      RewardInfo& reward = out.Rewards[i];
+      reward.Type = ERewardType::None;
+      reward.Idx = reward.Cnt = 0;
+      reward.SEQ = 0;
+      reward.Options.clear();
+      if (!ReadItem(items.Item(i), reward)) {
+        out.Rewards.clear();
+        return Fail(why, "item " + std::to_string(i) + " is malformed");
+      }
     }
+    rewardCount = items.Length();
   }
+  out.Rewards.resize(rewardCount);
   out.sync = root.FindObject("sync");
   return true;
 }
+
+}  // namespace
 
 int32_t RES_BASE::Get_BaseResultCode() const {
   switch (ban) {
