@@ -5,14 +5,24 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/data/table_enums.h"
 #include "engine/core/random.h"
+#include "user/util/enum_names.h"
 
 class ToolData;
 class TStageInfoData;
 class TItemOptionInfoData;
+
+/// Colour of a player's name.
+enum class ENicknameColor : int32_t { White = 0, Gold = 1, Silver = 2 };
+template <>
+struct EnumNames<ENicknameColor> {
+  static constexpr EnumEntry<ENicknameColor> entries[] = {
+      {ENicknameColor::White, "White"}, {ENicknameColor::Gold, "Gold"}, {ENicknameColor::Silver, "Silver"}};
+};
 
 /// Summed options per attack number (-1 = every attack), then per stat key.
 using OptionStats = std::map<int, std::map<EOptionType, float>>;
@@ -113,4 +123,37 @@ public:
   /// chip options (10 to 13) also add their capped level power as ChipPowerBase.
   static void ItemOpToStat(const ToolData& td, OptionStats& stats, int unit, const TItemOptionInfoData& data,
                            EElement element, int userLV);
+
+  // --- Item, equipment and text look-ups of the lobby --------------------------------------
+  /// Slot 1..6 to its screen content (3000..3005); 0 otherwise.
+  static int GetContent(int Pos);
+  /// Screen content 3000..3005 to its slot; 0 otherwise.
+  static int GetEquip(int content);
+  /// Item number of the slot's basic equipment: 9000 + 1000 × slot for 2..6, else 10000.
+  static int GetBaseEquipItemIdx(int equip);
+  /// Image path of the slot's icon ("UI/Deck/Icon_Shield").
+  static std::string GetEquipIcon(EEquipType equip);
+  /// UI text 100010.. of the slot; "???" for no slot.
+  static std::string GetEquipName(const ToolData& td, EEquipType equip);
+  /// UI text grade + 21.
+  static std::string GetItemGradeString(const ToolData& td, EGrade grade);
+  /// Image path of the grade's item frame ("UI/Item/frame_item_Rare").
+  static std::string GetItemBG(EGrade grade);
+  /// UI text of a shop group's title; empty for other groups.
+  static std::string GetShopGroupTypeName(const ToolData& td, EShopGroupType type);
+  /// "GoldNickname", "SilverNickname" or empty.
+  static std::string GetNameGradientAsset(ENicknameColor color);
+  /// The player's name in its gradient tag. The name is outside text: its markup is
+  /// neutralised first so a name cannot close the tag or open others.
+  static std::string GetColorName(std::string_view name, ENicknameColor color);
+  /// "now / max", in red while now < max.
+  static std::string GetCnt(int64_t now, int64_t max);
+  /// A signed percentage with two decimals (0.05 -> "+5.00%").
+  static std::string GetSkinOptionFormat(double value);
+  /// Image path of lobby map no ("UI/BG/Lobby_BG_03").
+  static std::string GetLobbyMap(int no);
+  /// Image path of a horde tier icon ("UI/Dungeon/Horde/Horde_Tier_02").
+  static std::string GetDungeonTierIcon(int tier);
+  /// UI text of the ranking title of a content; empty for others.
+  static std::string GetRankTitle(const ToolData& td, EContentType stageType);
 };
