@@ -5,6 +5,24 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/templates.h"
+#include "user/util/utile_class_assets.h"
+#include "user/util/utile_class_files.h"
+
+Utile_Class_Loaders::LoadedTemplate Utile_Class_Loaders::LoadTemplate(const Utile_Class_Files& files,
+                                                                      engine::Templates& templates,
+                                                                      std::string_view name, bool instantiate,
+                                                                      engine::Object* parent) {
+  LoadedTemplate loaded;
+  if (const auto text =
+          Utile_Class_Assets::GetAsset<std::string>(files, Utile_Class_AssetPos::Templates, name, "json")) {
+    std::string error;
+    loaded.source = templates.Parse(name, *text, error);
+    if (!loaded.source) engine::Log::Error("[Assets] downloaded template \"{}\" is broken: {}", name, error);
+  }
+  if (!loaded.source) loaded.source = templates.Get(name);
+  if (loaded.source && instantiate) loaded.instance = templates.Instantiate(*loaded.source, parent);
+  return loaded;
+}
 
 void Utile_Class_Loaders::Load_Template_List(engine::Templates& templates, int count, engine::Object* list,
                                              const engine::Template& item) {

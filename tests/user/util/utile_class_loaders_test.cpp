@@ -1,12 +1,19 @@
 // Lists of item rows made from a template and grown or shrunk to a count.
 #include "user/util/utile_class_loaders.h"
 
+#include "user/util/build_settings.h"
+#include "user/util/utile_class_files.h"
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/data/asset_pack.h"
 #include "engine/data/assets.h"
 #include "engine/data/templates.h"
 
@@ -50,6 +57,47 @@ TEST_F(ListFixture, GrowsToTheCountThenShrinksFromTheEnd) {
   EXPECT_EQ(list->ChildCount(), 0u);
   Utile_Class_Loaders::Load_Template_List(templates, 2, nullptr, *row);  // no list: nothing
   engine.Step(1.0f / 60);
+}
+
+TEST(LoadTemplate, DownloadedCopyFirstThenTheBuiltInOne) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("load_template_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  fs::create_directories(root / "res");
+  {
+    engine::Engine engine;
+    engine::Assets assets(engine::AssetsConfig{root / "data", root / "res"});
+    engine::Templates templates{engine, assets};
+    templates.SetSource([](std::string_view path) -> std::optional<std::string> {
+      if (path == "UI/Popup/Reward") return R"({"children": [{"name": "BuiltIn"}]})";
+      return std::nullopt;
+    });
+    Utile_Class_Files files((root / "data").string(), BuildSettings::Builtin(), &assets);
+
+    engine::Object* parent = engine.CreateObject("Canvas");
+    auto builtIn = Utile_Class_Loaders::LoadTemplate(files, templates, "UI/Popup/Reward", true, parent);
+    ASSERT_NE(builtIn.instance, nullptr);
+    EXPECT_EQ(builtIn.instance->Name(), "Reward");
+    EXPECT_EQ(builtIn.instance->Parent(), parent);
+    EXPECT_NE(builtIn.instance->Find("BuiltIn"), nullptr);
+
+    const std::string path = Utile_Class_Files::GetAssetPath(Utile_Class_AssetPos::Templates, "UI/Popup/Reward", "json");
+    const std::string text = R"({"children": [{"name": "Downloaded"}]})";
+    ASSERT_TRUE(engine::AssetPack::WriteFile(root / "data" / Utile_Class_Files::GetAssetFileNames(Utile_Class_AssetPos::Templates),
+                                             {{path, engine::AssetBytes(text.begin(), text.end())}}));
+    auto downloaded = Utile_Class_Loaders::LoadTemplate(files, templates, "UI/Popup/Reward");
+    ASSERT_NE(downloaded.source, nullptr);
+    EXPECT_EQ(downloaded.instance, nullptr);  // not asked to instantiate
+    engine::Object* copy = templates.Instantiate(*downloaded.source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->Find("Downloaded"), nullptr);
+
+    auto missing = Utile_Class_Loaders::LoadTemplate(files, templates, "UI/Popup/Nothing", true);
+    EXPECT_EQ(missing.source, nullptr);
+    EXPECT_EQ(missing.instance, nullptr);
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace
