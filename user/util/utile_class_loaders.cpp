@@ -1,12 +1,34 @@
 #include "user/util/utile_class_loaders.h"
 
 #include <cstddef>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/data/assets.h"
 #include "engine/data/templates.h"
 #include "user/util/utile_class_assets.h"
 #include "user/util/utile_class_files.h"
+
+engine::AssetPack* Utile_Class_Loaders::LoadAsset(const Utile_Class_Files& files, engine::Assets& assets,
+                                                  std::string_view name) {
+  if (!files.m_UseBundle) return nullptr;
+  return assets.OpenPack(name);
+}
+
+engine::Routine Utile_Class_Loaders::LoadAssetAsync(const Utile_Class_Files* files, engine::Assets* assets,
+                                                    std::string name) {
+  if (!files->m_UseBundle || assets->IsPackOpen(name)) co_return;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(assets->DataDir() / name, error)) co_return;
+  // The engine opens a pack in one call (its index only; entries are read on demand): it is
+  // put off to the next frame so the caller's frame is not lengthened.
+  co_await engine::NextFrame{};
+  LoadAsset(*files, *assets, name);
+}
+
+void Utile_Class_Loaders::UnloadAsset(engine::Assets& assets, std::string_view name) { assets.ClosePack(name); }
 
 Utile_Class_Loaders::LoadedTemplate Utile_Class_Loaders::LoadTemplate(const Utile_Class_Files& files,
                                                                       engine::Templates& templates,

@@ -2,11 +2,16 @@
 // Loaders of object templates into screens: a template by name (downloaded packs first, then
 // the built-in templates), and lists of item rows grown or shrunk to a count.
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "engine/core/routine.h"
 
 class Utile_Class_Files;
 
 namespace engine {
+class AssetPack;
+class Assets;
 class Object;
 class Template;
 class Templates;
@@ -14,6 +19,16 @@ class Templates;
 
 /// Template-list members of `Utile_Class`.
 struct Utile_Class_Loaders {
+  /// The downloaded pack file `name` of the data folder, opened and cached on first use;
+  /// nothing when packs are off, the file is missing or damaged (logged).
+  static engine::AssetPack* LoadAsset(const Utile_Class_Files& files, engine::Assets& assets, std::string_view name);
+  /// A routine that opens the pack `name` one frame later, so a screen can start it and go on;
+  /// it ends at once when the pack is already open, packs are off or the file is missing.
+  /// Files and assets must outlive the routine (they live as long as the game's managers).
+  static engine::Routine LoadAssetAsync(const Utile_Class_Files* files, engine::Assets* assets, std::string name);
+  /// Closes a cached pack; bytes already taken from it stay valid.
+  static void UnloadAsset(engine::Assets& assets, std::string_view name);
+
   /// A template and, when asked, the instance made of it.
   struct LoadedTemplate {
     std::shared_ptr<const engine::Template> source;  ///< nullptr when found nowhere or broken

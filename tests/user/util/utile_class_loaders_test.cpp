@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -96,6 +97,48 @@ TEST(LoadTemplate, DownloadedCopyFirstThenTheBuiltInOne) {
     auto missing = Utile_Class_Loaders::LoadTemplate(files, templates, "UI/Popup/Nothing", true);
     EXPECT_EQ(missing.source, nullptr);
     EXPECT_EQ(missing.instance, nullptr);
+  }
+  fs::remove_all(root);
+}
+
+TEST(LoadAsset, PacksOpenNowOrOnTheNextFrameAndAreCached) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("load_asset_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  fs::create_directories(root / "res");
+  {
+    engine::Engine engine;
+    engine::Assets assets(engine::AssetsConfig{root / "data", root / "res"});
+    Utile_Class_Files files((root / "data").string(), BuildSettings::Builtin(), &assets);
+    const std::string bytes = "pack entry";
+    ASSERT_TRUE(engine::AssetPack::WriteFile(root / "data" / "heroes",
+                                             {{"a.txt", engine::AssetBytes(bytes.begin(), bytes.end())}}));
+    ASSERT_TRUE(engine::AssetPack::WriteFile(root / "data" / "bosses",
+                                             {{"b.txt", engine::AssetBytes(bytes.begin(), bytes.end())}}));
+    std::ofstream(root / "data" / "broken") << "not a pack";
+
+    engine::AssetPack* heroes = Utile_Class_Loaders::LoadAsset(files, assets, "heroes");
+    ASSERT_NE(heroes, nullptr);
+    EXPECT_EQ(Utile_Class_Loaders::LoadAsset(files, assets, "heroes"), heroes);  // cached
+    EXPECT_EQ(Utile_Class_Loaders::LoadAsset(files, assets, "missing"), nullptr);
+    EXPECT_EQ(Utile_Class_Loaders::LoadAsset(files, assets, "broken"), nullptr);
+
+    engine::RoutineOwner owner(engine.Routines());
+    const auto later = owner.StartRoutine(Utile_Class_Loaders::LoadAssetAsync(&files, &assets, "bosses"));
+    EXPECT_TRUE(owner.IsRoutineRunning(later));
+    EXPECT_FALSE(assets.IsPackOpen("bosses"));
+    for (int frame = 0; frame < 3; ++frame) engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(owner.IsRoutineRunning(later));
+    EXPECT_TRUE(assets.IsPackOpen("bosses"));
+    // Already open, or no such file: the routine ends at once.
+    EXPECT_FALSE(owner.IsRoutineRunning(owner.StartRoutine(Utile_Class_Loaders::LoadAssetAsync(&files, &assets, "bosses"))));
+    EXPECT_FALSE(owner.IsRoutineRunning(owner.StartRoutine(Utile_Class_Loaders::LoadAssetAsync(&files, &assets, "missing"))));
+
+    Utile_Class_Loaders::UnloadAsset(assets, "heroes");
+    EXPECT_FALSE(assets.IsPackOpen("heroes"));
+    files.m_UseBundle = false;  // packs off: nothing opens
+    EXPECT_EQ(Utile_Class_Loaders::LoadAsset(files, assets, "heroes"), nullptr);
   }
   fs::remove_all(root);
 }
