@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_table.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/assets.h"
@@ -44,6 +46,18 @@ Utile_Class_Loaders::LoadedTemplate Utile_Class_Loaders::LoadTemplate(const Util
   if (!loaded.source) loaded.source = templates.Get(name);
   if (loaded.source && instantiate) loaded.instance = templates.Instantiate(*loaded.source, parent);
   return loaded;
+}
+
+std::shared_ptr<const engine::audio::AudioClip> Utile_Class_Loaders::LoadSnd(const Utile_Class_Files& files,
+                                                                             const engine::audio::ClipTable& builtIn,
+                                                                             std::string_view name) {
+  for (const std::string_view format : {std::string_view("mp3"), std::string_view("ogg")}) {
+    if (!files.GetAsset(Utile_Class_AssetPos::Snds, name, format)) continue;
+    engine::audio::AudioClip clip{std::string(name), std::string(format), 0.0F};
+    if (const auto known = builtIn.Find(name, format)) clip.length = known->length;
+    return std::make_shared<const engine::audio::AudioClip>(std::move(clip));
+  }
+  return builtIn.FindFirst(name);
 }
 
 void Utile_Class_Loaders::Load_Template_List(engine::Templates& templates, int count, engine::Object* list,

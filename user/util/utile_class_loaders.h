@@ -10,6 +10,10 @@
 class Utile_Class_Files;
 
 namespace engine {
+namespace audio {
+struct AudioClip;
+class ClipTable;
+}  // namespace audio
 class AssetPack;
 class Assets;
 class Object;
@@ -42,6 +46,12 @@ struct Utile_Class_Loaders {
                                      std::string_view name, bool instantiate = false,
                                      engine::Object* parent = nullptr);
 
+  /// The sound `name`: a downloaded "mp3", then "ogg" (of kind Snds), else the built-in clip
+  /// of that name; nullptr when neither has it. A downloaded clip takes its length from the
+  /// built-in table when that knows the same clip (the headless engine holds no samples).
+  static std::shared_ptr<const engine::audio::AudioClip> LoadSnd(const Utile_Class_Files& files,
+                                                                 const engine::audio::ClipTable& builtIn,
+                                                                 std::string_view name);
   /// Makes `list` hold exactly `count` children (a negative count counts as 0): surplus
   /// children are taken from the last down to index `count`, detached and destroyed; missing
   /// ones are added as instances of `item` under `list`. Nothing without a list.

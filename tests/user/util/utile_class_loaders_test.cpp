@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/clip_table.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/data/asset_pack.h"
@@ -134,6 +136,21 @@ TEST(LoadAsset, PacksOpenNowOrOnTheNextFrameAndAreCached) {
     // Already open, or no such file: the routine ends at once.
     EXPECT_FALSE(owner.IsRoutineRunning(owner.StartRoutine(Utile_Class_Loaders::LoadAssetAsync(&files, &assets, "bosses"))));
     EXPECT_FALSE(owner.IsRoutineRunning(owner.StartRoutine(Utile_Class_Loaders::LoadAssetAsync(&files, &assets, "missing"))));
+
+    // Sounds: a downloaded ogg wins over the built-in mp3 of the same name.
+    auto builtIn = engine::audio::ClipTable::Parse(
+        R"({"clips": [{"name": "bgm_title", "format": "mp3", "length": 92.5},
+                      {"name": "ui_click", "format": "ogg", "length": 0.25}]})");
+    ASSERT_TRUE(builtIn.has_value());
+    EXPECT_EQ(Utile_Class_Loaders::LoadSnd(files, *builtIn, "bgm_title")->format, "mp3");
+    const std::string sound = Utile_Class_Files::GetAssetPath(Utile_Class_AssetPos::Snds, "ui_click", "ogg");
+    ASSERT_TRUE(engine::AssetPack::WriteFile(root / "data" / Utile_Class_Files::GetAssetFileNames(Utile_Class_AssetPos::Snds),
+                                             {{sound, engine::AssetBytes(bytes.begin(), bytes.end())}}));
+    const auto downloaded = Utile_Class_Loaders::LoadSnd(files, *builtIn, "ui_click");
+    ASSERT_NE(downloaded, nullptr);
+    EXPECT_EQ(downloaded->format, "ogg");
+    EXPECT_FLOAT_EQ(downloaded->length, 0.25f);
+    EXPECT_EQ(Utile_Class_Loaders::LoadSnd(files, *builtIn, "silence"), nullptr);
 
     Utile_Class_Loaders::UnloadAsset(assets, "heroes");
     EXPECT_FALSE(assets.IsPackOpen("heroes"));
