@@ -12,6 +12,7 @@
 #include "engine/ui/register.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
+#include "ui/safe_area_controller.h"
 #include "ui/ui_localize_string.h"
 #include "ui/title/loading.h"
 #include "ui/title/logo.h"
@@ -26,6 +27,8 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<PopupBase>();
   templates.Register<MsgBoxBase>();
   templates.Register<UILocalize_String>();
+  templates.Register<SafeArea_Controller>();
+  templates.Register<LetterBox_Controller>();
   templates.Register<Logo>();
   templates.Register<Title>();
   templates.Register<Tap_To_Start>();

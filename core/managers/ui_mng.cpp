@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
+#include "ui/safe_area_controller.h"
 
 namespace {
 // Panel of each layer, under the manager's own object, in PopupPos order.
@@ -36,6 +37,46 @@ void DropDead(std::vector<engine::Ref<T>>& list) {
 }  // namespace
 
 void UIMng::Awake() { Init(); }
+
+void UIMng::Bind(engine::Templates* templates, engine::ui::UiSystem* ui) {
+  m_Templates = templates;
+  m_Ui = ui;
+  if (SafeArea_Controller* sc = GetSafeArea()) {
+    sc->Bind(ui);
+    sc->Check();
+  }
+}
+
+SafeArea_Controller* UIMng::GetSafeArea() {
+  if (_SC == nullptr) _SC = GetObject()->GetComponent<SafeArea_Controller>();
+  return _SC;
+}
+
+void UIMng::SetCanvasControll() {
+  if (SafeArea_Controller* sc = GetSafeArea()) sc->Check();
+}
+
+std::array<float, 4> UIMng::GetCameraRect() {
+  SafeArea_Controller* sc = GetSafeArea();
+  return sc != nullptr ? sc->GetCameraRect() : std::array<float, 4>{0.0f, 0.0f, 1.0f, 1.0f};
+}
+
+bool UIMng::CheckScreenChange() {
+  SafeArea_Controller* sc = GetSafeArea();
+  if (sc == nullptr || !sc->IsScreenChanged()) return false;
+  sc->Check();
+  return true;
+}
+
+void UIMng::SetLetterBox(bool use) {
+  if (use && !m_LetterBox.IsValid() && m_Templates != nullptr) {
+    if (engine::Object* box = m_Templates->Load("UI/Battle_LetterBox", GetObject())) {
+      m_LetterBox = box->GetComponent<LetterBox_Controller>();
+    }
+  }
+  if (m_LetterBox.IsValid()) m_LetterBox->GetObject()->SetAsLastSibling();
+  if (SafeArea_Controller* sc = GetSafeArea()) sc->SetLetterBox(use, m_LetterBox.Get());
+}
 
 engine::Object* UIMng::Panel(PopupPos pos) const {
   const auto i = static_cast<std::size_t>(pos);

@@ -6,6 +6,7 @@
 // panels are children of the manager's own object ("Main", "Popup", "MsgBox", "Loading",
 // "Tuto", "Exit").
 #include <any>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 
 class PopupBase;
 class MsgBoxBase;
+class SafeArea_Controller;
+class LetterBox_Controller;
 
 namespace engine {
 class Templates;
@@ -41,10 +44,19 @@ public:
   static void DescribeFields(auto& f) { f.Field("popViewMode", &UIMng::popViewMode); }
 
   /// Where screens come from and where input is switched; set by the top manager.
-  void Bind(engine::Templates* templates, engine::ui::UiSystem* ui) {
-    m_Templates = templates;
-    m_Ui = ui;
-  }
+  void Bind(engine::Templates* templates, engine::ui::UiSystem* ui);
+
+  // --- screen fitting ----------------------------------------------------------------------------
+  /// The safe-area controller on the manager's own object, or nothing.
+  SafeArea_Controller* GetSafeArea();
+  /// Re-applies the safe area.
+  void SetCanvasControll();
+  /// The main camera's viewport (x, y, width, height, normalised).
+  std::array<float, 4> GetCameraRect();
+  /// Whether the screen or the safe area changed since the last fitting; if so, re-applies it.
+  bool CheckScreenChange();
+  /// Turns the battle letterbox on or off (made from "UI/Battle_LetterBox" when first wanted).
+  void SetLetterBox(bool use);
 
   // --- opening ---------------------------------------------------------------------------------
   /// Opens a piece at a layer; the piece, or nothing (no panel, missing or broken template).
@@ -139,4 +151,6 @@ private:
   PopupName TutoPopup = PopupName::NONE;
   LoadingAction LoadingName = LoadingAction::Normal;
   std::vector<std::function<void(PopupName, PopupPos)>> m_Opened;
+  SafeArea_Controller* _SC = nullptr;
+  engine::Ref<LetterBox_Controller> m_LetterBox;
 };

@@ -258,3 +258,27 @@ TEST_F(Lobby, LanguageSwitchRetextsEveryOpenLocalisedText) {
   ASSERT_TRUE(game.Main().SetLanguage("en"));
   EXPECT_EQ(caption("Lobby_Profile"), "Notice");
 }
+
+TEST_F(Lobby, SafeAreaBecomesTheCameraViewportAndTheLetterboxNarrowsBattles) {
+  UIMng& ui = game.Ui();
+  // A 1080 x 1920 screen with a 100-pixel notch at the top.
+  game.ui->SetScreen({{1080.0f, 1920.0f}, {0.0f, 0.0f, 1080.0f, 1820.0f}});
+  EXPECT_TRUE(ui.CheckScreenChange());
+  EXPECT_FALSE(ui.CheckScreenChange());
+  const auto cam = ui.GetCameraRect();
+  EXPECT_FLOAT_EQ(cam[3], 1820.0f / 1920.0f);
+  EXPECT_FLOAT_EQ(cam[2], 1.0f);
+  // A wide tablet: the battle column is 9:19 and centred, with bars on both sides.
+  game.ui->SetScreen({{1600.0f, 1200.0f}, {0.0f, 0.0f, 1600.0f, 1200.0f}});
+  ui.SetLetterBox(true);
+  const auto boxed = ui.GetCameraRect();
+  const float width = 1200.0f * 0.47368422f;
+  EXPECT_NEAR(boxed[2], width / 1600.0f, 1e-5f);
+  EXPECT_NEAR(boxed[0], (1600.0f - width) * 0.5f / 1600.0f, 1e-5f);
+  engine::Object* bars = ui.GetObject()->Find("Battle_LetterBox");
+  ASSERT_NE(bars, nullptr);
+  EXPECT_TRUE(bars->ActiveSelf());
+  ui.SetLetterBox(false);
+  EXPECT_FALSE(bars->ActiveSelf());
+  EXPECT_FLOAT_EQ(ui.GetCameraRect()[2], 1.0f);
+}
