@@ -13,6 +13,7 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
 #include "ui/safe_area_controller.h"
+#include "ui/skeleton_color_change.h"
 #include "ui/ui_localize_string.h"
 #include "ui/title/loading.h"
 #include "ui/title/logo.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<UILocalize_String>();
   templates.Register<SafeArea_Controller>();
   templates.Register<LetterBox_Controller>();
+  templates.Register<SkeletonColorChange>();
   templates.Register<Logo>();
   templates.Register<Title>();
   templates.Register<Tap_To_Start>();
