@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/local_server.h"
+#include "core/managers/main_mng.h"
 #include "core/version.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -72,7 +73,7 @@ struct Options {
   std::uint64_t seed = 0;
   bool seedGiven = false;
   std::string dataDir = "data";
-  std::string scene = "App/Boot";
+  std::string scene;  // empty: the game's own start-up (logo, title, loading, lobby)
   bool verbose = false;
   std::vector<std::string> clicks;
   std::string screenshot;
@@ -100,9 +101,9 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
   auto* seedOption = app.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)");
   app.add_option("--data", options.dataDir, "Data folder (downloads, saves)");
-  app.add_option("--scene", options.scene, "Template of the first scene");
+  app.add_option("--scene", options.scene, "Run this template as the only scene instead of the game (e.g. App/Boot)");
   app.add_flag("--verbose", options.verbose, "Log debug lines");
-  app.add_option("--click", options.clicks, "Tap the control at this path after the first frame (scripted runs)");
+  app.add_option("--click", options.clicks, "Tap the control at this path as soon as it can be tapped (repeatable, in order)");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--server", options.server, "Game server base address (default: start the stand-in server on loopback)");
   CLI11_PARSE(app, argc, argv);
@@ -148,15 +149,28 @@ int main(int argc, char** argv) {
   engine::Templates templates(engine, assets);
   engine::ui::UiSystem ui(engine);
   engine::ui::RegisterUiComponents(templates);
-  templates.Register<BootClock>();
   engine.AddInputHook([&assets] { assets.Step(); });
 
-  bool sceneBuilt = false;
+  bool sceneBuilt = true;
   const std::string scenePath = options.scene;
-  engine.Scenes().Register("Boot", [&templates, &sceneBuilt, scenePath](engine::Engine&, engine::Scene&) {
-    sceneBuilt = templates.Load(scenePath) != nullptr;
-  });
-  engine.Scenes().LoadScene("Boot");
+  if (!scenePath.empty()) {
+    templates.Register<BootClock>();
+    sceneBuilt = false;
+    engine.Scenes().Register("Boot", [&templates, &sceneBuilt, scenePath](engine::Engine&, engine::Scene&) {
+      sceneBuilt = templates.Load(scenePath) != nullptr;
+    });
+    engine.Scenes().LoadScene("Boot");
+  } else {
+    MainMngContext context;
+    context.assets = &assets;
+    context.templates = &templates;
+    context.ui = &ui;
+    context.dataFolder = options.dataDir;
+    if (MainMng::Create(engine, std::move(context)) == nullptr) {
+      engine::Log::Error("[App] the game's managers could not be made");
+      return 1;
+    }
+  }
 
 #if BUNKER_HAS_WINDOW
   engine::window::FrontEnd window;
@@ -174,6 +188,7 @@ int main(int argc, char** argv) {
   // An endless run or a window keeps real time; a counted headless run goes flat out.
   const bool paced = options.frames == 0 || !options.headless;
   auto next = std::chrono::steady_clock::now();
+  std::size_t nextClick = 0;
   for (long long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
 #if BUNKER_HAS_WINDOW
     if (window.IsOpen() && !window.PumpEvents(engine)) break;
@@ -182,14 +197,15 @@ int main(int argc, char** argv) {
 #if BUNKER_HAS_WINDOW
     if (window.IsOpen()) window.Draw(engine);
 #endif
-    if (frame == 0) {
-      if (!sceneBuilt) {
-        engine::Log::Error("[App] the first scene '{}' could not be built: {}", scenePath, templates.LastError());
-        return 1;
-      }
-      for (const std::string& path : options.clicks) {
-        if (!ui.Click(path)) engine::Log::Warn("[App] nothing to tap at '{}'", path);
-      }
+    if (frame == 0 && !sceneBuilt) {
+      engine::Log::Error("[App] the first scene '{}' could not be built: {}", scenePath, templates.LastError());
+      return 1;
+    }
+    // Scripted taps, in order: each as soon as its control is there to be tapped.
+    if (nextClick < options.clicks.size() && engine.Find(options.clicks[nextClick]) != nullptr &&
+        ui.Click(options.clicks[nextClick])) {
+      engine::Log::Info("[App] tapped {} at frame {}", options.clicks[nextClick], frame);
+      ++nextClick;
     }
     if (engine.IsQuitRequested() || g_stopRequested != 0) break;
     if (paced) {
