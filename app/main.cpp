@@ -201,8 +201,9 @@ int main(int argc, char** argv) {
       engine::Log::Error("[App] the first scene '{}' could not be built: {}", scenePath, templates.LastError());
       return 1;
     }
-    // Scripted taps, in order: each as soon as its control is there to be tapped.
-    if (nextClick < options.clicks.size() && engine.Find(options.clicks[nextClick]) != nullptr &&
+    // Scripted taps, in order: each as soon as its control is there and input is not locked
+    // (a popup that is still opening takes no taps).
+    if (nextClick < options.clicks.size() && ui.IsInputEnabled() && engine.Find(options.clicks[nextClick]) != nullptr &&
         ui.Click(options.clicks[nextClick])) {
       engine::Log::Info("[App] tapped {} at frame {}", options.clicks[nextClick], frame);
       ++nextClick;
