@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "user/util/enum_names.h"
+
 namespace bunker_server {
 namespace {
 
@@ -11,14 +13,6 @@ bool ParseNumber(std::string_view text, std::int64_t& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -39,25 +33,25 @@ std::optional<ServerFault> ServerFault::Parse(std::string_view text) {
     if (!ParseNumber(text.substr(colon + 1), n)) return std::nullopt;
     number = n;
   }
-  if (EqualsNoCase(name, "none")) {
+  if (detail::EqualsIgnoreCase(name, "none")) {
     fault.kind = ServerFaultKind::None;
-  } else if (EqualsNoCase(name, "delay")) {
+  } else if (detail::EqualsIgnoreCase(name, "delay")) {
     fault.kind = ServerFaultKind::Delay;
     if (number) fault.delay_ms = *number;
     if (fault.delay_ms < 0 || fault.delay_ms > 600000) return std::nullopt;
-  } else if (EqualsNoCase(name, "http")) {
+  } else if (detail::EqualsIgnoreCase(name, "http")) {
     fault.kind = ServerFaultKind::HttpError;
     if (number) fault.http_status = static_cast<int>(*number);
     if (fault.http_status < 400 || fault.http_status > 599) return std::nullopt;
-  } else if (EqualsNoCase(name, "notmsgpack")) {
+  } else if (detail::EqualsIgnoreCase(name, "notmsgpack")) {
     fault.kind = ServerFaultKind::NotMsgPack;
-  } else if (EqualsNoCase(name, "ban")) {
+  } else if (detail::EqualsIgnoreCase(name, "ban")) {
     fault.kind = ServerFaultKind::Ban;
     fault.value = number.value_or(2);
-  } else if (EqualsNoCase(name, "retcd")) {
+  } else if (detail::EqualsIgnoreCase(name, "retcd")) {
     fault.kind = ServerFaultKind::Retcd;
     fault.value = number.value_or(99);
-  } else if (EqualsNoCase(name, "servercheck")) {
+  } else if (detail::EqualsIgnoreCase(name, "servercheck")) {
     fault.kind = ServerFaultKind::ServerCheck;
   } else {
     return std::nullopt;

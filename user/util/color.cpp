@@ -1,5 +1,7 @@
 #include "user/util/color.h"
 
+#include "user/util/enum_names.h"
+
 #include <array>
 #include <cstdint>
 
@@ -43,15 +45,7 @@ Color FromRgba(uint32_t rgba) {
           static_cast<float>((rgba >> 8) & 0xff) / 255.0f, static_cast<float>(rgba & 0xff) / 255.0f};
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (x != b[i]) return false;
-  }
-  return true;
-}
+using detail::EqualsIgnoreCase;
 
 }  // namespace
 

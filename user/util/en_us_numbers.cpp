@@ -1,5 +1,7 @@
 #include "user/util/en_us_numbers.h"
 
+#include "user/util/enum_names.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,15 +22,7 @@ std::string_view TrimNumber(std::string_view text) {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view lower) {
-  if (a.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (x != lower[i]) return false;
-  }
-  return true;
-}
+using detail::EqualsIgnoreCase;
 
 // Splits an optional sign off a trimmed text; the rest must start with a digit.
 bool SplitSign(std::string_view& text, bool& negative) {

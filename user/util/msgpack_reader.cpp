@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "user/util/en_us_numbers.h"
+#include "user/util/enum_names.h"
 
 namespace {
 
@@ -15,17 +16,7 @@ using msgpack::type::object_type;
 
 const msgpack::object* Obj(const void* raw) { return static_cast<const msgpack::object*>(raw); }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using detail::EqualsIgnoreCase;
 
 std::string_view StrOf(const msgpack::object& object) {
   return std::string_view(object.via.str.ptr, object.via.str.size);
