@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "user/util/enum_names.h"
+#include "user/util/market_type.h"
 
 /// Element of heroes, enemies and attacks; End is the count.
 enum class EElement : int32_t {
@@ -443,14 +444,6 @@ enum class EPriceType : int32_t {
   Item = 1,
   ADs = 2,
   IAP = 100,
-};
-
-/// Store a shop line or analytics entry belongs to.
-enum class EMarketType : int32_t {
-  All = 0,
-  Apple = 1,
-  Google = 2,
-  OneStore = 3,
 };
 
 /// Shop group of an offer.
@@ -1144,16 +1137,6 @@ struct EnumNames<EPriceType> {
       {EPriceType::Item, "Item"},
       {EPriceType::ADs, "ADs"},
       {EPriceType::IAP, "IAP"},
-  };
-};
-
-template <>
-struct EnumNames<EMarketType> {
-  static constexpr EnumEntry<EMarketType> entries[] = {
-      {EMarketType::All, "All"},
-      {EMarketType::Apple, "Apple"},
-      {EMarketType::Google, "Google"},
-      {EMarketType::OneStore, "OneStore"},
   };
 };
 

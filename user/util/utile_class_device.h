@@ -12,6 +12,7 @@
 
 #include "engine/services/device.h"
 #include "user/util/enum_names.h"
+#include "user/util/market_type.h"
 
 namespace engine {
 class Settings;
@@ -19,8 +20,6 @@ class Settings;
 
 /// The platform the game runs on.
 enum class EPlatform : int32_t { PC = 0, ANDROID = 1, IPHONE = 2, END = 3 };
-/// The store the game was installed from (sent to the server as a number).
-enum class EMarketType : int32_t { All = 0, Apple = 1, Google = 2, OneStore = 3, END = 4 };
 /// Game languages; only some are offered (see Utile_Class_Device::IsUseLanguage).
 enum class LanguageCode : int32_t {
   KO = 0, EN = 1, JA = 2, CN = 3, TW = 4, TH = 5, TL = 6, AR = 7, JV = 8, FR = 9, ES = 10, PT = 11, DE = 12,
@@ -32,14 +31,7 @@ struct EnumNames<EPlatform> {
   static constexpr EnumEntry<EPlatform> entries[] = {
       {EPlatform::PC, "PC"}, {EPlatform::ANDROID, "ANDROID"}, {EPlatform::IPHONE, "IPHONE"}, {EPlatform::END, "END"}};
 };
-template <>
-struct EnumNames<EMarketType> {
-  static constexpr EnumEntry<EMarketType> entries[] = {{EMarketType::All, "All"},
-                                                       {EMarketType::Apple, "Apple"},
-                                                       {EMarketType::Google, "Google"},
-                                                       {EMarketType::OneStore, "OneStore"},
-                                                       {EMarketType::END, "END"}};
-};
+
 template <>
 struct EnumNames<LanguageCode> {
   static constexpr EnumEntry<LanguageCode> entries[] = {
