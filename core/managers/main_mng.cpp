@@ -6,6 +6,7 @@
 
 #include "battle/data/table_source.h"
 #include "battle/data/tool_data.h"
+#include "battle/values/battle_info.h"
 #include "core/managers/register_game.h"
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
@@ -19,6 +20,7 @@
 #include "engine/services/name_table.h"
 #include "engine/ui/ui_system.h"
 #include "core/managers/utile_factory.h"
+#include "user/user_info.h"
 #include "user/util/utile_class_files.h"
 
 MainMng* MainMng::m_Instance = nullptr;
@@ -97,6 +99,8 @@ void MainMng::Init() {
     });
     m_ToolData->Init();
   }
+  if (!m_User) m_User = std::make_unique<UserInfo>(m_ToolData.get());
+  if (!m_BattleInfo) m_BattleInfo = std::make_unique<BattleInfo>();
   if (m_UIMng == nullptr) {
     engine::Object* root = m_Context.templates->Load("UIMng", nullptr);
     m_UIMng = root != nullptr ? root->GetComponent<UIMng>() : nullptr;

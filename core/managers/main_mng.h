@@ -69,6 +69,14 @@ public:
   ToolData* GetToolData() const { return m_ToolData.get(); }
   /// Interface manager.
   UIMng* GetUIMng() const { return m_UIMng; }
+  /// The player's state.
+  UserInfo* GetUserInfo() const { return m_User.get(); }
+  /// The battle set-up record.
+  BattleInfo* GetBattleInfo() const { return m_BattleInfo.get(); }
+  /// The battle manager of the battle being played, or nothing.
+  BattleBaseMng* GetBattleMng() const { return m_Battle; }
+  /// A battle manager registers itself when it starts and clears itself (nullptr) when it goes.
+  void SetBattleMng(BattleBaseMng* battle) { m_Battle = battle; }
   /// Start-up answers.
   IStartLink& GetStartLink() const { return *m_Link; }
   /// The context it was built with.
@@ -150,6 +158,9 @@ private:
   std::unique_ptr<engine::services::DeviceStandIn> m_Device;
   detail::UtilePtr m_Utile;
   std::unique_ptr<ToolData> m_ToolData;
+  std::unique_ptr<UserInfo> m_User;
+  std::unique_ptr<BattleInfo> m_BattleInfo;
+  BattleBaseMng* m_Battle = nullptr;
   UIMng* m_UIMng = nullptr;
   engine::Ref<ObjMng> m_SceneMng;
   std::shared_ptr<IStartLink> m_Link;

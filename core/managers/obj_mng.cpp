@@ -21,3 +21,18 @@ UIMng* ManagerLocator::POPUP() {
 }
 
 SoundMng* ManagerLocator::SND() { return SoundMng::Instance(); }
+
+UserInfo* ManagerLocator::USER() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetUserInfo() : nullptr;
+}
+
+BattleInfo* ManagerLocator::BATTLEINFO() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetBattleInfo() : nullptr;
+}
+
+BattleBaseMng* ManagerLocator::BATTLE() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetBattleMng() : nullptr;
+}

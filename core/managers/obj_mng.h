@@ -10,6 +10,9 @@ class Utile_Class;
 class ToolData;
 class UIMng;
 class SoundMng;
+class UserInfo;
+class BattleInfo;
+class BattleBaseMng;
 
 /// Read-only accessors shared by both bases; "nothing" means the top manager is missing.
 struct ManagerLocator {
@@ -23,6 +26,12 @@ struct ManagerLocator {
   static UIMng* POPUP();
   /// The sound manager's own single instance (works without a top manager), or nothing.
   static SoundMng* SND();
+  /// The player's state of the top manager, or nothing.
+  static UserInfo* USER();
+  /// The battle set-up record of the top manager, or nothing.
+  static BattleInfo* BATTLEINFO();
+  /// The battle manager of the battle being played, or nothing outside a battle.
+  static BattleBaseMng* BATTLE();
 };
 
 /// Base of scene objects that are managers or screens: back key and app pause slots.
