@@ -79,6 +79,8 @@ public:
   void SetBattleMng(BattleBaseMng* battle) { m_Battle = battle; }
   /// Start-up answers.
   IStartLink& GetStartLink() const { return *m_Link; }
+  /// The stored settings (play speed and other battle choices).
+  engine::Settings* GetSettings() const { return m_Settings.get(); }
   /// The context it was built with.
   const MainMngContext& GetContext() const { return m_Context; }
   /// Content locks, alarms, resource and language notices.
