@@ -1,6 +1,7 @@
 #include "user/util/utile_class_engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -191,4 +192,37 @@ std::string Utile_Class_Engine::GetArgString(const FormatArgs& values) {
     out += "[" + std::to_string(i) + "]:" + values[i].ToString();
   }
   return out;
+}
+
+std::vector<std::filesystem::path> Utile_Class_Engine::SystemFontFolders() {
+  return {"/usr/share/fonts", "/usr/local/share/fonts"};
+}
+
+std::vector<std::filesystem::path> Utile_Class_Engine::ListSystemFonts(
+    const std::vector<std::filesystem::path>& folders) {
+  std::vector<std::filesystem::path> fonts;
+  for (const std::filesystem::path& folder : folders) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec)) continue;
+      std::string extension = it->path().extension().string();
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (extension == ".ttf" || extension == ".otf") found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    fonts.insert(fonts.end(), found.begin(), found.end());
+  }
+  return fonts;
+}
+
+const SystemFont* Utile_Class_Engine::GetSystemFont(int size) {
+  if (!m_SystemFont) {
+    const auto fonts = ListSystemFonts(m_FontFolders);
+    if (fonts.empty()) return nullptr;
+    m_SystemFont = SystemFont{fonts.front().stem().string(), fonts.front().string(), size};
+  }
+  return &*m_SystemFont;
 }

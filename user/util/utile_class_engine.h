@@ -3,9 +3,11 @@
 // the clipboard, and the debug log wrappers. Each is a thin static function that does nothing
 // (or answers false / 0) when the piece it is given is missing.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/core/vec.h"
@@ -30,6 +32,13 @@ namespace services {
 class IDevice;
 }
 }  // namespace engine
+
+/// A font of the system at one size, as the text renderers load it.
+struct SystemFont {
+  std::string name;   ///< family name (the file name without its extension)
+  std::string path;   ///< the font file
+  int size = 0;       ///< point size it was made at
+};
 
 /// Engine-facing members of `Utile_Class`.
 struct Utile_Class_Engine {
@@ -104,6 +113,17 @@ struct Utile_Class_Engine {
   static void Copy_Clipboard(engine::services::IDevice& device, std::string_view text);
   static std::string Paste_Clipboard(const engine::services::IDevice& device);
 
+  // --- Fonts -------------------------------------------------------------------------------
+  /// Folders the system keeps its fonts in.
+  static std::vector<std::filesystem::path> SystemFontFolders();
+  /// The font files (TrueType, OpenType) under `folders`, sorted by name, each folder in turn.
+  static std::vector<std::filesystem::path> ListSystemFonts(const std::vector<std::filesystem::path>& folders);
+  /// The cached system font; on first use it is made at `size` from the first font the system
+  /// lists (later sizes do not change it). Nothing when the system lists none.
+  const SystemFont* GetSystemFont(int size);
+  /// Where GetSystemFont looks (tests point it at their own folder).
+  std::vector<std::filesystem::path> m_FontFolders = SystemFontFolders();
+
   // --- Debug log ----------------------------------------------------------------------------
   /// Writes "RUra !!! <value>" to the log as information, error or warning.
   static void DebugLog(std::string_view value);
@@ -111,4 +131,7 @@ struct Utile_Class_Engine {
   static void DebugLog_Warning(std::string_view value);
   /// "" for no values, else " - [0]:a, [1]:b".
   static std::string GetArgString(const FormatArgs& values);
+
+private:
+  std::optional<SystemFont> m_SystemFont;
 };

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+
+#include "engine/core/routine.h"
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,6 +143,9 @@ struct Utile_Class_Files {
   /// Starts reading a data file over frames, in the order of GetData.
   std::shared_ptr<DataLoad> GetData_Async(std::string_view name, std::string_view extension,
                                           std::function<void(std::optional<Bytes>)> callback) const;
+  /// A routine that steps `load` once a frame until it has finished (a component starts it, so
+  /// the read stops with its owner).
+  static engine::Routine RunDataLoad(std::shared_ptr<DataLoad> load);
 
   /// Saves `bytes` as Get_FileFullName(name, extension) by atomic replace: the old file stays
   /// whole until the new one is on disk under the same name.

@@ -13,9 +13,11 @@ target_sources(user_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_engine_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_display_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_loaders_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_media_loaders_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_lookup_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_assets_test.cpp)
 # The look-up test runs a loopback HTTP server (cpp-httplib needs its feature macros).
 target_link_libraries(user_tests PRIVATE PkgConfig::HTTPLIB)
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_lookup_test.cpp PROPERTIES
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/utile_class_device_lookup_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/utile_class_media_loaders_test.cpp PROPERTIES
   COMPILE_DEFINITIONS "CPPHTTPLIB_OPENSSL_SUPPORT;CPPHTTPLIB_ZLIB_SUPPORT;CPPHTTPLIB_BROTLI_SUPPORT")

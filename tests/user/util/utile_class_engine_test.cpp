@@ -2,6 +2,10 @@
 #include "user/util/utile_class_engine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -196,3 +200,35 @@ TEST(EngineHelpers, CameraViewChecks) {
 }
 
 }  // namespace
+
+TEST(SystemFont, FirstListedFontIsMadeOnceAndCached) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("system_fonts_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "b" / "sub");
+  fs::create_directories(root / "a");
+  std::ofstream(root / "b" / "sub" / "Zeta.TTF") << "font";
+  std::ofstream(root / "b" / "Alpha.otf") << "font";
+  std::ofstream(root / "b" / "notes.txt") << "not a font";
+  std::ofstream(root / "a" / "Omega.ttf") << "font";
+
+  const auto listed = Utile_Class_Engine::ListSystemFonts({root / "a", root / "b", root / "missing"});
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(listed[0].filename(), "Omega.ttf");  // folders in turn, names sorted inside each
+  EXPECT_EQ(listed[1].filename(), "Alpha.otf");
+  EXPECT_EQ(listed[2].filename(), "Zeta.TTF");
+
+  Utile_Class_Engine fonts;
+  fonts.m_FontFolders = {root / "b"};
+  const SystemFont* first = fonts.GetSystemFont(24);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->name, "Alpha");
+  EXPECT_EQ(first->size, 24);
+  EXPECT_EQ(fonts.GetSystemFont(12), first);  // cached: a later size does not remake it
+  EXPECT_EQ(first->size, 24);
+
+  Utile_Class_Engine none;
+  none.m_FontFolders = {root / "missing"};
+  EXPECT_EQ(none.GetSystemFont(24), nullptr);
+  fs::remove_all(root);
+}
