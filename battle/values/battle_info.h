@@ -146,4 +146,6 @@ public:
   int GuideStageIdx = 0;
   int GuideStackCnt = 0;
   int64_t UserNo = 0;
+  /// Seed of the battle's random sequence (0: derived from the stage).
+  uint64_t Seed = 0;
 };
