@@ -14,6 +14,10 @@
 #include "ui/popup_base.h"
 #include "ui/safe_area_controller.h"
 #include "ui/skeleton_color_change.h"
+#include "ui/boxes/msg_setting_language_check.h"
+#include "ui/items/item_content.h"
+#include "ui/scroll_view_item_controller.h"
+#include "ui/screens/lobby_setting_language.h"
 #include "ui/ui_localize_string.h"
 #include "ui/title/loading.h"
 #include "ui/title/logo.h"
@@ -31,6 +35,10 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<SafeArea_Controller>();
   templates.Register<LetterBox_Controller>();
   templates.Register<SkeletonColorChange>();
+  templates.Register<Item_Content>();
+  templates.Register<ScrollRect_ViewItemController>();
+  templates.Register<Lobby_Setting_Language>();
+  templates.Register<Msg_Setting_Language_Check>();
   templates.Register<Logo>();
   templates.Register<Title>();
   templates.Register<Tap_To_Start>();
