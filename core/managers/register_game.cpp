@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/battle/stage_mng.h"
 #include "core/managers/scene_mngs.h"
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
@@ -53,5 +54,5 @@ void BuildSceneManager(engine::Engine& engine, std::string_view sceneName) {
   if (sceneName == "Logo") object->AddComponent<LogoMng>();
   else if (sceneName == "Title") object->AddComponent<TitleMng>();
   else if (sceneName == "Play") object->AddComponent<PlayMng>();
-  // The battle scene's managers come with the battle; until then the scene stays empty.
+  else if (sceneName == "Stage") object->AddComponent<StageMng>();
 }
