@@ -19,6 +19,7 @@ class TStageInfoData;
 class TWavePattenGroup;
 class TRewardPattenGroup;
 class TItemInfoData;
+class UserInfo;
 namespace engine {
 class Settings;
 }
@@ -65,6 +66,10 @@ struct BattleSetupInput {
   std::vector<int> HordeBuffs;
   std::map<int, Unit> Units;
 };
+
+/// The snapshot of the player's current state: the selected deck's equipment and chips, every
+/// unlocked hero, owned skins, the bunker. Copies, so the battle never shares the player's records.
+BattleSetupInput BattleSetupFromUser(UserInfo& user);
 
 /// The battle set-up record; one for the whole game.
 class BattleInfo {

@@ -1,0 +1,112 @@
+#pragma once
+// The test battle bench: a whole game on a headless engine that goes straight into a stage
+// battle and plays it to its end with a card-pick policy, recording its course. Tests, the
+// headless benchmark and `bunker battle` share it.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/values/battle_info.h"
+#include "core/battle/stage_mng.h"
+
+namespace engine {
+class Engine;
+class Assets;
+class Templates;
+namespace ui {
+class UiSystem;
+}
+}  // namespace engine
+class MainMng;
+
+/// How the bench picks cards from an offer.
+enum class EBenchPick : int32_t { First = 0, Random = 1 };
+
+struct BattleBenchOptions {
+  std::string resourceDir;               ///< built-in resources (packed tables, templates)
+  std::string dataDir;                   ///< data folder (settings); made when missing
+  int stage = 1001;                      ///< stage index, or a normal stage's number (1-999)
+  std::uint64_t seed = 1;                ///< the battle's random seed
+  std::vector<int> deck{1, 2, 3, 4, 5};  ///< heroes the player owns (level heroLV)
+  int heroLV = 1;
+  int playerLV = 30;
+  int bunkerLV = 1;
+  int speedGrade = 0;                    ///< 0: the stored grade; else EBattleSpeed 1-4
+  EBenchPick pick = EBenchPick::First;
+  float frameSeconds = 1.0f / 60.0f;
+  bool quiet = true;                     ///< log warnings only
+  /// Templates laid over the shipped ones (path -> JSON), for test screens.
+  std::map<std::string, std::string> extraTemplates;
+};
+
+/// One line of the battle's course, in order.
+struct BattleCourseLine {
+  float time = 0.0f;                     ///< the battle's running time
+  std::string text;
+};
+
+class BattleBench {
+public:
+  explicit BattleBench(BattleBenchOptions options);
+  ~BattleBench();
+  BattleBench(const BattleBench&) = delete;
+  BattleBench& operator=(const BattleBench&) = delete;
+
+  /// Loads the tables and the player. False (with Error()) when the stage cannot be played.
+  bool Init();
+  /// Fills the battle set-up (default: from the options' player); call after Init.
+  bool SetUp();
+  bool SetUp(const BattleSetupInput& player);
+  /// Enters the battle state; the stage manager exists after the next Step.
+  bool Enter();
+  /// One frame.
+  void Step();
+  /// Steps until the result came back or `maxFrames` ran; true when it did.
+  bool RunToEnd(long long maxFrames);
+  /// Init, SetUp, Enter and RunToEnd.
+  bool Run(long long maxFrames);
+
+  StageMng* Stage() const;
+  MainMng* Main() const { return m_Main; }
+  engine::Engine& Engine() { return *m_Engine; }
+  BattleInfo* Info() const;
+  const std::string& Error() const { return m_Error; }
+  const std::vector<BattleCourseLine>& Course() const { return m_Course; }
+  /// The course and the result as text, one line each.
+  std::string CourseText() const;
+  long long Frames() const { return m_Frames; }
+  /// Sends the battle end (default: answered at once, granting the wave rewards).
+  void SetResultSender(StageMng::ResultSender sender) { m_Sender = std::move(sender); }
+  /// Runs after every frame (a server link to step, a test's checks).
+  void SetFrameHook(std::function<void()> hook) { m_FrameHook = std::move(hook); }
+  /// Picks of the policy so far (card indices).
+  const std::vector<int>& Picks() const { return m_Picks; }
+
+private:
+  void Attach(StageMng& stage);
+  void Note(std::string text);
+  void Watch(StageMng& stage);
+
+  BattleBenchOptions m_Options;
+  std::unique_ptr<engine::Engine> m_Engine;
+  std::unique_ptr<engine::Assets> m_Assets;
+  std::unique_ptr<engine::Templates> m_Templates;
+  std::unique_ptr<engine::ui::UiSystem> m_Ui;
+  MainMng* m_Main = nullptr;
+  StageMng* m_Attached = nullptr;
+  StageMng::ResultSender m_Sender;
+  std::function<void()> m_FrameHook;
+  std::vector<BattleCourseLine> m_Course;
+  std::vector<int> m_Picks;
+  std::string m_Error;
+  long long m_Frames = 0;
+  int m_SeenWave = 0;
+  int m_SeenLV = 0;
+  int m_SeenState = -1;
+  int m_SeenHeroes = 0;
+  bool m_Done = false;
+};

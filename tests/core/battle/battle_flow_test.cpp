@@ -1,0 +1,252 @@
+// The stage battle driven frame by frame on the test battle bench: phases in order, pause with
+// the battle frozen while real-time things run on, speed grades, the popup queue between
+// frames, and the result.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "core/battle/battle_bench.h"
+#include "core/battle/stage_mng.h"
+#include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "engine/core/engine.h"
+#include "engine/data/settings.h"
+#include "ui/popup_base.h"
+#include "user/user_info.h"
+
+namespace {
+
+constexpr const char* kPlainPopup = R"({
+  "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 400]}}, {"type": "PopupBase"}]})";
+
+std::string FreshDir() {
+  static std::atomic<int> counter{0};
+  auto dir = std::filesystem::temp_directory_path() /
+             ("bunker_battle_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(dir);
+  return dir.string();
+}
+
+BattleBenchOptions Options(int stage = 1001, std::uint64_t seed = 1) {
+  BattleBenchOptions o;
+  o.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
+  o.dataDir = FreshDir();
+  o.stage = stage;
+  o.seed = seed;
+  return o;
+}
+
+// A bench inside its battle, with test screens for the pause and level-up popups.
+class StageBattle : public ::testing::Test {
+protected:
+  void Begin(BattleBenchOptions options) {
+    options.extraTemplates = {{"Popup/Battle_Pause", kPlainPopup}, {"Popup/Battle_LevelUp", kPlainPopup}};
+    bench = std::make_unique<BattleBench>(std::move(options));
+    ASSERT_TRUE(bench->Init()) << bench->Error();
+    ASSERT_TRUE(bench->SetUp()) << bench->Error();
+    ASSERT_TRUE(bench->Enter());
+    for (int i = 0; i < 10 && bench->Stage() == nullptr; ++i) bench->Step();
+    ASSERT_NE(bench->Stage(), nullptr);
+  }
+  void TearDown() override {
+    if (bench != nullptr) {
+      const std::string dir = bench->Main() != nullptr ? bench->Main()->GetContext().dataFolder : "";
+      bench.reset();
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  }
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      bench->Step();
+    }
+    return done();
+  }
+  StageMng& Stage() { return *bench->Stage(); }
+  UIMng& Ui() { return *bench->Main()->GetUIMng(); }
+  float Scale() { return bench->Engine().GetTime().TimeScale(); }
+
+  std::unique_ptr<BattleBench> bench;
+};
+
+TEST_F(StageBattle, RunsThroughLoadingStartPlayAndResult) {
+  Begin(Options());
+  std::vector<BattleBaseMng::EState> seen;
+  bench->SetFrameHook([&] {
+    if (bench->Stage() != nullptr && (seen.empty() || seen.back() != bench->Stage()->GetState())) {
+      seen.push_back(bench->Stage()->GetState());
+    }
+  });
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  // The start phase runs the first ten game seconds at five times speed.
+  EXPECT_GE(bench->Engine().GetTime().GameTime(), StageMng::START_COUNTDOWN - 0.1);
+  EXPECT_FLOAT_EQ(Scale(), 1.5f) << "play applies the stored grade (X1_5 when none is stored)";
+  ASSERT_TRUE(bench->RunToEnd(200000)) << bench->CourseText();
+  EXPECT_TRUE(Stage().IsState(BattleBaseMng::EState::Result));
+  EXPECT_TRUE(Stage().IsResultDone());
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.back(), BattleBaseMng::EState::Result);
+  EXPECT_EQ(Stage().GetCreateWave(), bench->Info()->TWaveGroup->Max);
+}
+
+TEST_F(StageBattle, PauseFreezesTheBattleWhileRealTimeRunsOn) {
+  Begin(Options());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  bench->Step();
+  Stage().OnPause(true);
+  Stage().OnPause(true);
+  EXPECT_EQ(std::count_if(Stage().GetReservations().begin(), Stage().GetReservations().end(),
+                          [](const auto& r) { return r.Popup == PopupName::Battle_Pause; }),
+            1)
+      << "a second pause request while one waits is refused";
+  bench->Step();
+  ASSERT_TRUE(Ui().IS_PopupUI(PopupName::Battle_Pause));
+  EXPECT_FLOAT_EQ(Scale(), 0.0f);
+  EXPECT_TRUE(Stage().IsPause());
+  const float runtime = Stage().GetRuntime();
+  const double game = bench->Engine().GetTime().GameTime();
+  const double real = bench->Engine().GetTime().UnscaledTime();
+  const int wave = Stage().GetCreateWave();
+  for (int i = 0; i < 600; ++i) bench->Step();
+  EXPECT_FLOAT_EQ(Stage().GetRuntime(), runtime) << "nothing advances while paused";
+  EXPECT_DOUBLE_EQ(bench->Engine().GetTime().GameTime(), game);
+  EXPECT_EQ(Stage().GetCreateWave(), wave);
+  EXPECT_NEAR(bench->Engine().GetTime().UnscaledTime() - real, 10.0, 0.01) << "real time runs on";
+  // The back key is used up during play, and does not stack a second pause.
+  EXPECT_TRUE(Stage().OnBack());
+  EXPECT_TRUE(Stage().GetReservations().empty());
+
+  Ui().GetLastPopup(PopupName::Battle_Pause)->Close(0);
+  ASSERT_TRUE(StepUntil([&] { return !Ui().IS_PopupUI(); }, 120));
+  bench->Step();
+  EXPECT_FLOAT_EQ(Scale(), 1.5f) << "closing the pause restores the player's speed";
+  bench->Step();
+  EXPECT_GT(Stage().GetRuntime(), runtime);
+  EXPECT_TRUE(Stage().IsState(BattleBaseMng::EState::Play));
+}
+
+TEST_F(StageBattle, GivingUpFromThePauseEndsTheBattleAsALoss) {
+  Begin(Options());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  bench->Step();
+  Stage().OnPause(true);
+  ASSERT_TRUE(StepUntil([&] { return Ui().IS_PopupUI(PopupName::Battle_Pause); }, 10));
+  Ui().GetLastPopup(PopupName::Battle_Pause)->Close(1);
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsResultDone(); }, 120));
+  EXPECT_FALSE(Stage().GetResult().isWin);
+  EXPECT_EQ(Stage().GetResult().round, Stage().GetLV() - 1);
+  EXPECT_EQ(Stage().GetResult().StarCnt, 0);
+}
+
+TEST_F(StageBattle, QueuedPopupsShowOneAfterAnotherWithTheBattleFrozen) {
+  Begin(Options());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  bench->Step();
+  // Offers go to the level-up popup, as with a screen.
+  Stage().SetCardPickPolicy({});
+  if (Stage().GetCanSelectCard(EEnemyGrade::Normal, 3).empty()) GTEST_SKIP() << "no card can be offered on this field";
+  std::vector<PopupName> opened;
+  Ui().OpenedListeners().push_back([&](PopupName n, PopupPos) { opened.push_back(n); });
+  Stage().AddReservationPopup(PopupName::Battle_LevelUp, {}, PopupArgs{EEnemyGrade::Normal});
+  Stage().AddReservationPopup(PopupName::Battle_LevelUp, {}, PopupArgs{EEnemyGrade::Normal});
+  Stage().OnPause(true);
+  const float runtime = Stage().GetRuntime();
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(StepUntil([&] { return Ui().GetLastPopup() != nullptr && Ui().GetLastPopup()->IsStart(); }, 30));
+    EXPECT_FLOAT_EQ(Scale(), 0.0f);
+    Ui().GetLastPopup()->Close(0);
+    ASSERT_TRUE(StepUntil([&] { return !Ui().IS_PopupUI(); }, 30));
+  }
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0], PopupName::Battle_LevelUp);
+  EXPECT_EQ(opened[1], PopupName::Battle_LevelUp);
+  EXPECT_EQ(opened[2], PopupName::Battle_Pause);
+  EXPECT_FLOAT_EQ(Stage().GetRuntime(), runtime) << "no frame of play between the popups";
+  bench->Step();
+  EXPECT_FLOAT_EQ(Scale(), 1.5f);
+}
+
+TEST_F(StageBattle, UnknownReservationKindsNeverStallTheQueue) {
+  Begin(Options());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  int answered = 0;
+  Stage().AddReservationPopup(PopupName::Battle_SelectCard, [&](int, PopupBase*) { ++answered; });
+  Stage().AddReservationPopup(PopupName::TalkBox, [&](int, PopupBase*) { ++answered; }, PopupArgs{false, 4});
+  const float runtime = Stage().GetRuntime();
+  ASSERT_TRUE(StepUntil([&] { return Stage().GetRuntime() > runtime; }, 10));
+  EXPECT_EQ(answered, 2);
+  EXPECT_TRUE(Stage().GetReservations().empty());
+}
+
+// Speed grades: what the stored grade plays at with the speed items held or run out.
+TEST_F(StageBattle, SpeedGradesStepDownToWhatTheItemsAllow) {
+  Begin(Options());
+  UserInfo& user = *bench->Main()->GetUserInfo();
+  using S = BattleBaseMng::EBattleSpeed;
+  struct Case {
+    int x2, x3;
+    S stored, plays;
+  };
+  const Case cases[] = {
+      {1, 0, S::X3, S::X2}, {0, 0, S::X3, S::X1_5}, {1, 1, S::X3, S::X3}, {0, 0, S::END, S::X1_5},
+      {0, 0, S::None, S::X1}, {0, 0, S::X1, S::X1}, {0, 1, S::X3, S::X3}, {0, 1, S::X2, S::X1_5},
+  };
+  for (const Case& c : cases) {
+    user.GetItem(static_cast<int32_t>(EItemIdx::GameSpeed2x))._Cnt = c.x2;
+    user.GetItem(static_cast<int32_t>(EItemIdx::GameSpeed3x))._Cnt = c.x3;
+    EXPECT_EQ(Stage().GetValidPlaySpeedGrade(c.stored), c.plays)
+        << "stored " << ToString(c.stored) << " items " << c.x2 << "," << c.x3;
+  }
+  // The button: X1 <-> X1_5 without items; the full cycle with both.
+  user.GetItem(static_cast<int32_t>(EItemIdx::GameSpeed2x))._Cnt = 0;
+  user.GetItem(static_cast<int32_t>(EItemIdx::GameSpeed3x))._Cnt = 0;
+  Stage().SetPlaySpeed(S::X1_5);
+  Stage().ChangePlaySpeed();
+  EXPECT_EQ(Stage().GetStoredPlaySpeedGrade(), S::X1);
+  Stage().ChangePlaySpeed();
+  EXPECT_EQ(Stage().GetStoredPlaySpeedGrade(), S::X1_5);
+  user.GetItem(static_cast<int32_t>(EItemIdx::GameSpeed2x))._Cnt = 1;
+  user.GetItem(static_cast<int32_t>(EItemIdx::GameSpeed3x))._Cnt = 1;
+  std::vector<float> scales;
+  for (int i = 0; i < 4; ++i) {
+    Stage().ChangePlaySpeed();
+    scales.push_back(Scale());
+  }
+  EXPECT_EQ(scales, (std::vector<float>{2.0f, 3.0f, 1.0f, 1.5f}));
+  // Stored under the battle state's key, written at once.
+  EXPECT_EQ(Stage().GetSpeedKey(), "PLAY_SPEED_STAGE");
+  EXPECT_EQ(bench->Main()->GetSettings()->GetInt("PLAY_SPEED_STAGE"), static_cast<int>(S::X1_5));
+}
+
+TEST_F(StageBattle, TargetModeAndBackKeyOutsidePlay) {
+  Begin(Options());
+  EXPECT_EQ(Stage().GetSearchMode(), BattleBaseMng::ESearchTargetMode::Grade);
+  Stage().SetTargetMode();
+  EXPECT_EQ(Stage().GetSearchMode(), BattleBaseMng::ESearchTargetMode::None);
+  Stage().SetTargetMode();
+  EXPECT_EQ(Stage().GetSearchMode(), BattleBaseMng::ESearchTargetMode::Grade);
+  ASSERT_FALSE(Stage().IsState(BattleBaseMng::EState::Play));
+  EXPECT_FALSE(Stage().OnBack()) << "outside play the top manager handles the key";
+}
+
+TEST(BattleBenchRun, SameSeedGivesTheSameCourse) {
+  auto run = [](std::uint64_t seed) {
+    BattleBenchOptions o = Options(1001, seed);
+    o.pick = EBenchPick::Random;
+    BattleBench bench(o);
+    EXPECT_TRUE(bench.Run(400000)) << bench.Error();
+    std::string text = bench.CourseText();
+    std::error_code ec;
+    std::filesystem::remove_all(o.dataDir, ec);
+    return text;
+  };
+  const std::string a = run(7);
+  EXPECT_EQ(a, run(7));
+  EXPECT_NE(a.find("result"), std::string::npos);
+}
+
+}  // namespace
