@@ -1,0 +1,89 @@
+#include "battle/map/battle_collider.h"
+
+#include "battle/map/o_map.h"
+#include "engine/core/object.h"
+#include "engine/physics/world.h"
+
+engine::physics::ShapeKind BattleCollider::Kind() const {
+  return engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
+}
+
+bool BattleCollider::IsShapeEnabled() const {
+  OMap* map = m_Map.Get();
+  return map != nullptr && map->Shapes().IsValid(m_Shape) && map->Shapes().IsEnabled(m_Shape);
+}
+
+void BattleCollider::SetSize(engine::Vec2 s) {
+  size = s;
+  if (OMap* map = m_Map.Get()) map->Shapes().SetSize(m_Shape, {s.x, s.y});
+}
+
+void BattleCollider::SetRadius(float r) {
+  radius = r;
+  if (OMap* map = m_Map.Get()) map->Shapes().SetRadius(m_Shape, r);
+}
+
+void BattleCollider::SetOffset(engine::Vec2 o) {
+  offset = o;
+  if (OMap* map = m_Map.Get()) map->Shapes().SetOffset(m_Shape, {o.x, o.y});
+}
+
+void BattleCollider::SyncTransform() {
+  OMap* map = m_Map.Get();
+  if (map == nullptr || !m_Shape.IsSet()) return;
+  const engine::Object* o = GetObject();
+  const engine::Vec3 p = o->Position();
+  const engine::Vec3 s = o->LossyScale();
+  map->Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->Rotation(), {s.x, s.y}});
+}
+
+void BattleCollider::Attach(OMap* map) {
+  if (m_Map.Get() == map && m_Shape.IsSet()) return;
+  DropShape();
+  m_Map = map;
+  if (IsActiveAndEnabled()) MakeShape();
+}
+
+void BattleCollider::OnEnable() {
+  if (!m_Map.IsValid() && GetObject() != nullptr) m_Map = GetObject()->GetComponentInParent<OMap>();
+  MakeShape();
+}
+
+void BattleCollider::OnDisable() { DropShape(); }
+
+void BattleCollider::OnDestroy() { DropShape(); }
+
+void BattleCollider::MakeShape() {
+  OMap* map = m_Map.Get();
+  if (map == nullptr || m_Shape.IsSet()) return;
+  engine::physics::ShapeDef def;
+  def.kind = Kind();
+  def.offset = {offset.x, offset.y};
+  def.size = {size.x, size.y};
+  def.radius = radius;
+  def.direction = horizontal ? engine::physics::CapsuleDirection::Horizontal : engine::physics::CapsuleDirection::Vertical;
+  if (def.kind == engine::physics::ShapeKind::Polygon && !points.empty()) {
+    std::vector<engine::physics::Vec2> path;
+    path.reserve(points.size());
+    for (const engine::Vec2& p : points) path.push_back({p.x, p.y});
+    def.paths.push_back(std::move(path));
+  }
+  def.layer = layer;
+  def.trigger = trigger;
+  def.userData = this;
+  const engine::Object* o = GetObject();
+  const engine::Vec3 p = o->Position();
+  const engine::Vec3 s = o->LossyScale();
+  def.transform = {{p.x, p.y}, o->Rotation(), {s.x, s.y}};
+  m_Shape = map->Shapes().CreateShape(def);
+  map->RegisterCollider(this);
+}
+
+void BattleCollider::DropShape() {
+  OMap* map = m_Map.Get();
+  if (map != nullptr && m_Shape.IsSet()) {
+    map->Shapes().DestroyShape(m_Shape);
+    map->UnregisterCollider(this);
+  }
+  m_Shape = {};
+}

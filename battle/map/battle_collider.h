@@ -1,0 +1,72 @@
+#pragma once
+// The collision shape of a battle object: one shape of the map's shape world (box, circle,
+// capsule or polygon with an offset), present while the component is enabled and its object
+// active. The map keeps every shape's transform in step with its object once per frame;
+// BattleObjBase::SetPosition and ApplyScale update it at once.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec.h"
+#include "engine/physics/types.h"
+
+class OMap;
+
+/// A battle object's collision shape on the map.
+class BattleCollider : public engine::Component {
+  BUNKER_COMPONENT(BattleCollider)
+public:
+  // --- template fields ----------------------------------------------------------------------
+  std::string kind = "Box";         ///< "Box", "Circle", "Capsule" or "Polygon"
+  engine::Vec2 offset;              ///< centre in the object's frame
+  engine::Vec2 size{1.0f, 1.0f};    ///< box and capsule: full width and height
+  float radius = 0.5f;              ///< circle
+  bool horizontal = false;          ///< capsule runs along x
+  std::vector<engine::Vec2> points; ///< polygon outline
+  int layer = 8;                    ///< physics layer; 8 is "Object"
+  bool trigger = true;              ///< battle shapes are triggers (they never push)
+
+  static void DescribeFields(auto& f) {
+    f.Field("kind", &BattleCollider::kind);
+    f.Field("offset", &BattleCollider::offset);
+    f.Field("size", &BattleCollider::size);
+    f.Field("radius", &BattleCollider::radius);
+    f.Field("horizontal", &BattleCollider::horizontal);
+    f.Field("points", &BattleCollider::points);
+    f.Field("layer", &BattleCollider::layer);
+    f.Field("trigger", &BattleCollider::trigger);
+  }
+
+  /// Kind of the shape (Box for an unknown name).
+  engine::physics::ShapeKind Kind() const;
+  /// The shape in the map's world (unset while off or without a map).
+  engine::physics::ShapeId Shape() const { return m_Shape; }
+  /// The map whose world holds the shape, or none.
+  OMap* GetMap() const { return m_Map.Get(); }
+  /// True while the shape exists and takes part in queries.
+  bool IsShapeEnabled() const;
+
+  /// Resizes a box or capsule.
+  void SetSize(engine::Vec2 s);
+  /// Resizes a circle.
+  void SetRadius(float r);
+  /// Moves the shape's centre in the object's frame.
+  void SetOffset(engine::Vec2 o);
+  /// Copies the object's transform into the world now.
+  void SyncTransform();
+  /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds.
+  void Attach(OMap* map);
+
+protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+private:
+  void MakeShape();
+  void DropShape();
+
+  engine::Ref<OMap> m_Map;
+  engine::physics::ShapeId m_Shape;
+};

@@ -1,0 +1,614 @@
+// The map's set-up and frame order, pooled loading, heroes, bunkers, camera shakes, the effect
+// quality guard, touch handling and the range indicator.
+#include "battle/map/o_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/map/battle_collider.h"
+#include "battle/values/battle_info.h"
+#include "core/managers/popup_name.h"
+#include "core/managers/ui_mng.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/data/pool.h"
+#include "engine/data/templates.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/particle_system_component.h"
+#include "engine/ui/ui_system.h"
+#include "user/util/utile_class_math.h"
+
+namespace {
+
+bool BelowZero(float x) { return Utile_Class_Math::CheckBelowZero(x); }
+
+/// Waits sec seconds of game time, then hides the range indicator.
+engine::Routine HideAreaAfter(OMap* map, float sec) {
+  engine::WaitSeconds wait{sec};
+  co_await wait;
+  map->ActiveArea(false);
+}
+
+}  // namespace
+
+OMap::OMap() {
+  BunkerHits.reserve(32);
+  m_UVBuffer.reserve(256);
+  for (float& t : m_StackTime) t = -1.0f;
+}
+
+OMap::~OMap() = default;
+
+void OMap::Awake() {
+  for (auto& [pos, bunker] : Bunkers) {
+    if (BattleObjBase* b = bunker.Get()) {
+      b->SetMap(this);
+      b->Type = BattleObjType::Bunker;
+      b->PlayerPos = pos;
+    }
+  }
+}
+
+void OMap::OnDestroy() {
+  // Pools hold references to copies under our panels; they go with the map.
+  EffPool.clear();
+  EnemyPool.clear();
+}
+
+int OMap::GetEffQuality() const {
+  const BattleInfo* info = BATTLEINFO();
+  return static_cast<int>(info != nullptr ? info->EffQuality : EEffQuality::High);
+}
+
+// --- set-up and frame ----------------------------------------------------------------------------
+
+void OMap::Init() {
+  CUID = 0;
+  UnitMax = 4;
+  UnitPosGapAngle = 90.0f;
+  ResetBGSize();
+  DamageInit();
+  InitSpawnRange();
+  ActiveArea(false);
+  EffAuto = {};
+  EffAuto.IsCheck = IsStageBattle && IsStageBattle() && static_cast<EEffQuality>(GetEffQuality()) == EEffQuality::High;
+}
+
+void OMap::OnPlay() {
+  for (auto& [pos, bunker] : Bunkers) {
+    if (BattleObjBase* b = bunker.Get()) b->OnPlay();
+  }
+}
+
+void OMap::SetBunker(int pos) {
+  auto it = Bunkers.find(pos);
+  if (it == Bunkers.end() || !it->second.IsValid()) return;
+  BattleObjBase* b = it->second.Get();
+  b->SetMap(this);
+  b->Type = BattleObjType::Bunker;
+  b->PlayerPos = pos;
+  b->SetData({pos});
+  OnObjMoved(b);
+}
+
+void OMap::OnUpdate(float delta, float run) {
+  m_BattleObjUpdate.Invoke(delta, run);
+  OnDamageUpdate(delta, run);
+  EffAutoStep();
+}
+
+void OMap::OnLateUpdate() {
+  m_BattleObjScale.Invoke();
+  SortEnemy();
+  SyncShapes();
+}
+
+void OMap::Update() { HandleTouch(); }
+
+void OMap::LateUpdate() { OnLateUpdate(); }
+
+void OMap::SetTimeSclae(float scale) { m_BattleTimeScale.Invoke(scale); }
+
+void OMap::ResetScreen() {
+  ResetBGSize();
+  InitSpawnRange();
+}
+
+engine::Object* OMap::GetLoadPanel(LoadPos pos) const {
+  auto it = LoadPanel.find(pos);
+  return it != LoadPanel.end() ? it->second.Get() : nullptr;
+}
+
+engine::render::CameraComponent* OMap::MainCamera() const {
+  if (engine::render::CameraComponent* cam = m_Camera.Get()) {
+    if (cam->isMain && cam->IsActiveAndEnabled()) return cam;
+  }
+  if (GetObject() == nullptr) return nullptr;
+  engine::render::CameraComponent* cam = engine::render::CameraComponent::FindMain(GetObject()->GetEngine());
+  m_Camera = cam;
+  return cam;
+}
+
+// --- pooled loading ------------------------------------------------------------------------------
+
+engine::Pool* OMap::EffPoolOf(EEffName eff) {
+  auto it = EffPool.find(eff);
+  if (it != EffPool.end()) return it->second.get();
+  if (m_Templates == nullptr) {
+    engine::Log::Warn("[OMap] no templates to load effect {}", EnumToName(eff));
+    return nullptr;
+  }
+  auto pool = std::make_unique<engine::Pool>(*m_Templates, EffTemplatePath(eff), GetLoadPanel(LoadPos::Pool));
+  engine::Pool* raw = pool.get();
+  EffPool.emplace(eff, std::move(pool));
+  return raw;
+}
+
+engine::Pool* OMap::EnemyPoolOf(int idx) {
+  auto it = EnemyPool.find(idx);
+  if (it != EnemyPool.end()) return it->second.get();
+  if (m_Templates == nullptr) {
+    engine::Log::Warn("[OMap] no templates to load enemy {}", idx);
+    return nullptr;
+  }
+  auto pool = std::make_unique<engine::Pool>(*m_Templates, "World/Enemy/" + std::to_string(idx) + "_Enemy",
+                                             GetLoadPanel(LoadPos::Pool));
+  engine::Pool* raw = pool.get();
+  EnemyPool.emplace(idx, std::move(pool));
+  return raw;
+}
+
+BattleObjBase* OMap::TakeFromPool(engine::Pool& pool, LoadPos pos) {
+  engine::Object* parent = GetLoadPanel(pos);
+  if (parent == nullptr) parent = nullptr;  // the scene's top level
+  engine::Object* copy = pool.Get(parent);
+  if (copy == nullptr) return nullptr;
+  BattleObjBase* obj = copy->GetComponent<BattleObjBase>();
+  if (obj == nullptr) {
+    engine::Log::Error("[OMap] template {} has no battle object", pool.Source() ? pool.Source()->Path() : "?");
+    pool.Return(copy);
+    return nullptr;
+  }
+  obj->SetMap(this);
+  obj->Slots().pooled = false;
+  obj->Slots().pool = &pool;
+  if (obj->Collider != nullptr) obj->Collider->Attach(this);
+  return obj;
+}
+
+BattleObjBase* OMap::Load_EffObj(EEffName eff, EElement ele, int UnitNo, const BattleObjBase::Args& args) {
+  engine::Pool* pool = EffPoolOf(eff);
+  if (pool == nullptr) return nullptr;
+  BattleObjBase* obj = TakeFromPool(*pool, LoadPos::Eff);
+  if (obj == nullptr) return nullptr;
+  obj->Type = BattleObjType::Eff;
+  obj->SetEffIdentity(eff, ele, UnitNo);
+  obj->SetData(args);
+  obj->SetQuality(GetEffQuality());
+  return obj;
+}
+
+OEff* OMap::Load_Eff(EEffName eff, EElement ele, int UnitNo, const BattleObjBase::Args& args) {
+  BattleObjBase* obj = Load_EffObj(eff, ele, UnitNo, args);
+  return obj != nullptr ? obj->AsEff() : nullptr;
+}
+
+BattleObjBase* OMap::Load_EnemyObj(const TEnemyInfoData* tEnemy, const TStageInfoData::EnemyRoundOP* tOP,
+                                   std::optional<engine::Vec3> StartPos, std::any group) {
+  if (tEnemy == nullptr) return nullptr;
+  engine::Pool* pool = EnemyPoolOf(tEnemy->Idx);
+  if (pool == nullptr) return nullptr;
+  BattleObjBase* obj = TakeFromPool(*pool, LoadPos::Enemy);
+  if (obj == nullptr) return nullptr;
+  obj->Type = BattleObjType::Enemy;
+  ++CUID;
+  obj->SetCuid(CUID);
+  obj->SetData({tEnemy, tOP, std::move(group)});
+  const engine::Vec3 pos =
+      StartPos ? *StartPos : GetSpawnPosition(tEnemy->Spawn, tEnemy->Grade == EEnemyGrade::Boss);
+  obj->SetPosition(pos);
+  AddEnemy(obj, tEnemy->Grade);
+  m_Enemies.back().kind = tEnemy->Idx;
+  return obj;
+}
+
+OEnemy* OMap::Load_Enemy(const TEnemyInfoData* tEnemy, const TStageInfoData::EnemyRoundOP* tOP,
+                         std::optional<engine::Vec3> StartPos, std::any group) {
+  BattleObjBase* obj = Load_EnemyObj(tEnemy, tOP, StartPos, std::move(group));
+  return obj != nullptr ? obj->AsEnemy() : nullptr;
+}
+
+void OMap::RemoveObj(BattleObjBase* obj) {
+  if (obj == nullptr) return;
+  obj->OnEnd();
+  if (obj->Type != BattleObjType::Eff && obj->Type != BattleObjType::Enemy) return;
+  if (obj->Type == BattleObjType::Enemy) RemoveEnemy(obj);
+  // A second Remove of the same use (a piercing shot at its travel limit on its last hit ...) must
+  // not queue the object twice: two later loads would hand out the same object.
+  if (obj->Slots().pooled) return;
+  obj->Slots().pooled = true;
+  engine::Pool* pool = obj->Slots().pool;
+  if (pool != nullptr && pool->Owns(obj->GetObject())) {
+    pool->Return(obj->GetObject());
+    return;
+  }
+  // An object the pools did not make is parked out of play under the pool panel.
+  engine::Object* parkedUnder = GetLoadPanel(LoadPos::Pool);
+  obj->GetObject()->SetActive(false);
+  if (parkedUnder != nullptr) obj->GetObject()->SetParent(parkedUnder, false);
+}
+
+void OMap::DestroyAllEffs() {
+  if (engine::Object* panel = GetLoadPanel(LoadPos::Eff)) {
+    for (engine::Object* c : panel->Children()) {
+      if (BattleObjBase* o = c->GetComponent<BattleObjBase>()) o->SetMap(nullptr);
+    }
+    panel->DestroyChildren();
+  }
+  EffPool.clear();
+}
+
+void OMap::DestroyAllEnemys() {
+  for (EnemyEntry& e : m_Enemies) DropAimProxy(e.obj);
+  if (engine::Object* panel = GetLoadPanel(LoadPos::Enemy)) panel->DestroyChildren();
+  m_Enemies.clear();
+  EnemyPool.clear();
+}
+
+void OMap::DestroyAllUnits() {
+  if (engine::Object* panel = GetLoadPanel(LoadPos::Unit)) panel->DestroyChildren();
+  UnitList.clear();
+}
+
+void OMap::DestroyAllChilds() {
+  DestroyAllUnits();
+  DestroyAllEnemys();
+  DestroyAllEffs();
+}
+
+std::size_t OMap::EffPoolCount(EEffName eff) const {
+  auto it = EffPool.find(eff);
+  return it != EffPool.end() ? it->second->FreeCount() : 0;
+}
+
+std::size_t OMap::EnemyPoolCount(int idx) const {
+  auto it = EnemyPool.find(idx);
+  return it != EnemyPool.end() ? it->second->FreeCount() : 0;
+}
+
+std::string OMap::ValidatePools() {
+  for (auto& [k, p] : EffPool) {
+    std::string e = p->Validate();
+    if (!e.empty()) return e;
+  }
+  for (auto& [k, p] : EnemyPool) {
+    std::string e = p->Validate();
+    if (!e.empty()) return e;
+  }
+  return {};
+}
+
+// --- heroes --------------------------------------------------------------------------------------
+
+BattleObjBase* OMap::Load_UnitObj(int playerpos, int idx) {
+  std::vector<BattleObjBase*>& list = UnitList[playerpos];
+  if (m_Templates == nullptr) return nullptr;
+  engine::Object* copy = m_Templates->Load("World/Unit/" + std::to_string(idx) + "_Unit", GetLoadPanel(LoadPos::Unit));
+  if (copy == nullptr) return nullptr;
+  BattleObjBase* obj = copy->GetComponent<BattleObjBase>();
+  if (obj == nullptr) {
+    engine::Log::Error("[OMap] hero template {} has no battle object", idx);
+    copy->Destroy();
+    return nullptr;
+  }
+  obj->SetMap(this);
+  if (obj->Collider != nullptr) obj->Collider->Attach(this);
+  obj->Type = BattleObjType::Unit;
+  std::any record;
+  if (BattleInfo* info = BATTLEINFO()) {
+    if (playerpos >= 0 && playerpos < static_cast<int>(info->Player.size())) {
+      record = &info->Player[static_cast<std::size_t>(playerpos)].GetUnit(idx);
+    }
+  }
+  obj->SetData({playerpos, record});
+  obj->SetPosition(GetUnitSlotPos(playerpos, static_cast<int>(list.size())));
+  list.push_back(obj);
+  return obj;
+}
+
+OUnit* OMap::Load_Unit(int playerpos, int idx) {
+  BattleObjBase* obj = Load_UnitObj(playerpos, idx);
+  return obj != nullptr ? obj->AsUnit() : nullptr;
+}
+
+engine::Vec3 OMap::GetUnitSlotPos(int playerpos, int n) const {
+  engine::Vec3 base;
+  if (BattleObjBase* b = GetBunkerObj(playerpos)) base = b->GetPosition();
+  const engine::Vec3 d = Utile_Class_Math::AngleToDir(UnitStarPosAngle + UnitPosGapAngle * static_cast<float>(n));
+  return base + d * UnitCreateDis + engine::Vec3{0.0f, UnitCreateGapY, 0.0f};
+}
+
+int OMap::UnitCnt(int playerpos) const {
+  auto it = UnitList.find(playerpos);
+  return it != UnitList.end() ? static_cast<int>(it->second.size()) : 0;
+}
+
+bool OMap::IsActiveUnit(int playerpos, int unit) const { return GetUnitObj(playerpos, unit) != nullptr; }
+
+std::vector<BattleObjBase*> OMap::GetAllUnitObjs(int playerpos) const {
+  auto it = UnitList.find(playerpos);
+  return it != UnitList.end() ? it->second : std::vector<BattleObjBase*>{};
+}
+
+std::vector<OUnit*> OMap::GetAllUnits(int playerpos) const {
+  std::vector<OUnit*> out;
+  for (BattleObjBase* o : GetAllUnitObjs(playerpos)) {
+    if (OUnit* u = o->AsUnit()) out.push_back(u);
+  }
+  return out;
+}
+
+BattleObjBase* OMap::GetUnitObj(int playerpos, int unit) const {
+  auto it = UnitList.find(playerpos);
+  if (it == UnitList.end()) return nullptr;
+  for (BattleObjBase* o : it->second) {
+    if (o->GetUnitIdx() == unit) return o;
+  }
+  return nullptr;
+}
+
+OUnit* OMap::GetUnit(int playerpos, int unit) const {
+  BattleObjBase* o = GetUnitObj(playerpos, unit);
+  return o != nullptr ? o->AsUnit() : nullptr;
+}
+
+void OMap::SetUnitMaxCnt(int cnt) {
+  if (cnt <= 0) {
+    engine::Log::Warn("[OMap] hero slot count {} ignored", cnt);
+    return;
+  }
+  UnitMax = cnt;
+  UnitPosGapAngle = 360.0f / static_cast<float>(cnt);
+}
+
+// --- bunkers -------------------------------------------------------------------------------------
+
+BattleObjBase* OMap::GetBunkerObj(int PlayerPos) const {
+  auto it = Bunkers.find(PlayerPos);
+  if (it != Bunkers.end() && it->second.IsValid()) return it->second.Get();
+  it = Bunkers.find(0);
+  return it != Bunkers.end() ? it->second.Get() : nullptr;
+}
+
+OBunker* OMap::GetBunker(int PlayerPos) const {
+  BattleObjBase* b = GetBunkerObj(PlayerPos);
+  return b != nullptr ? b->AsBunker() : nullptr;
+}
+
+void OMap::SetBunkerTarget(BattleObjBase* target) {
+  if (BunkerTargetCB) BunkerTargetCB(target);
+}
+
+float OMap::GetHP() const {
+  float hp = 0.0f;
+  for (const auto& [pos, b] : Bunkers) {
+    if (b.IsValid()) hp += b->HP;
+  }
+  return hp;
+}
+
+float OMap::GetMaxHP() const {
+  float hp = 0.0f;
+  for (const auto& [pos, b] : Bunkers) {
+    if (b.IsValid()) hp += b->MaxHP;
+  }
+  return hp;
+}
+
+float OMap::GetHPRatio() const {
+  const float max = GetMaxHP();
+  return max != 0.0f ? GetHP() / max : 0.0f;
+}
+
+// --- range indicator -----------------------------------------------------------------------------
+
+void OMap::SetArea(float radios) {
+  ActiveArea(true);
+  m_AreaView.circle = true;
+  m_AreaView.radius = std::max(radios, 0.01f);
+}
+
+void OMap::SetArea(engine::Vec2 size) {
+  ActiveArea(true);
+  m_AreaView.circle = false;
+  m_AreaView.size = {std::max(size.x, 0.01f), std::max(size.y, 0.01f)};
+}
+
+void OMap::SetAreaColor(engine::render::Color fill, engine::render::Color line) {
+  m_AreaView.fill = fill;
+  m_AreaView.line = line;
+}
+
+void OMap::ActiveArea(bool active) {
+  if (active && _areaDisableRoutine != 0) {
+    StopRoutine(_areaDisableRoutine);
+    _areaDisableRoutine = 0;
+  }
+  m_AreaView.active = active;
+  if (engine::Object* area = Area.Get()) area->SetActive(active);
+}
+
+void OMap::DisableArea_Timer(float sec) { _areaDisableRoutine = StartRoutine(HideAreaAfter(this, sec)); }
+
+// --- camera shake --------------------------------------------------------------------------------
+
+void OMap::Shake(float amp, float time) {
+  if (BelowZero(time)) return;
+  if (!m_ShakeReg) {
+    m_ShakeReg = true;
+    m_BattleObjUpdate.Add(&m_Shakes, [this](float dt, float run) { ShakeStep(dt, run); });
+  }
+  m_Shakes.push_back({amp, time, 0.0f});
+}
+
+void OMap::ShakeStep(float dt, float) {
+  if (m_Shakes.empty() && !m_ShakeOn) return;
+  engine::render::CameraComponent* cam = MainCamera();
+  if (cam == nullptr) {
+    m_Shakes.clear();
+    m_ShakeOn = false;
+    return;
+  }
+  engine::Vec2 o;
+  for (std::size_t i = m_Shakes.size(); i-- > 0;) {
+    SShake& s = m_Shakes[i];
+    const float r = s.Run + dt;
+    if (s.Time <= r) {
+      m_Shakes.erase(m_Shakes.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    s.Run = r;
+    const float k = s.Amp * (1.0f - r / s.Time);
+    o += engine::Vec2{std::sin(45.0f * r), std::cos(37.0f * r)} * k;
+  }
+  cam->camera.ResetProjectionMatrix();
+  m_ShakeOn = !m_Shakes.empty();
+  if (!m_ShakeOn) return;
+  const float ppu = 720.0f / std::max(2.0f * CamArea.w, 0.01f);
+  cam->camera.DisplaceProjection(o, ppu);
+}
+
+// --- effect quality guard ------------------------------------------------------------------------
+
+void OMap::EffAutoStep() {
+  if (!EffAuto.IsCheck) return;
+  if (IsBattlePlay && !IsBattlePlay()) return;
+  if (GetObject() == nullptr) return;
+  const float u = GetTime().UnscaledDeltaTime();
+  if (BelowZero(u)) return;
+  EffAuto.Time += u;
+  EffAuto.FrameCnt += 1;
+  if (1.0f / u < EFF_AUTO_LOW_FPS) EffAuto.LowCnt += 1;
+  if (EffAuto.Time < EFF_AUTO_CHECK_TIME) return;
+  const bool low = static_cast<float>(EffAuto.LowCnt) / static_cast<float>(EffAuto.FrameCnt) >= EFF_AUTO_LOW_RATIO;
+  EffAuto.Time = 0.0f;
+  EffAuto.FrameCnt = 0;
+  EffAuto.LowCnt = 0;
+  if (!low) return;
+  EffAuto.IsCheck = false;
+  if (BattleInfo* info = BATTLEINFO()) info->SetEffQuality(EEffQuality::Medium, EffQualitySettings);
+  if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, 85);
+}
+
+// --- touch ---------------------------------------------------------------------------------------
+
+bool OMap::TouchRelease(engine::Vec2 pointer, bool inside) {
+  if (TouchState == ETouchState::None) return false;
+  const ETouchState was = TouchState;
+  TouchState = ETouchState::None;
+  if (inside) {
+    TouchPoint = {pointer.x, pointer.y, 0.0f};
+    if (BattleObjBase* marker = TouchPosObj.Get()) {
+      if (engine::render::CameraComponent* cam = MainCamera()) {
+        engine::Vec3 w = cam->Get().ScreenToWorldPoint(TouchPoint);
+        marker->SetPosition({w.x, w.y, 0.0f});
+      }
+    }
+  }
+  SetBunkerTarget(nullptr);
+  return inside && was == ETouchState::Press;
+}
+
+bool OMap::HandleTouch() {
+  if (Ui == nullptr) return false;
+  const auto& touches = Ui->Touches();
+  const engine::Vec2 screen{static_cast<float>(Ui->Screen().size.x), static_cast<float>(Ui->Screen().size.y)};
+  auto inside = [&](engine::Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
+  const bool play = (IsBattlePlay == nullptr || IsBattlePlay()) && (POPUP() == nullptr || POPUP()->IsBattlePlayState());
+  if (!play || touches.size() != 1) {
+    const engine::Vec2 p = touches.empty() ? engine::Vec2{-1, -1} : touches[0].position;
+    TouchRelease(p, false);
+    return false;
+  }
+  const engine::ui::Touch& t = touches[0];
+  bool tap = false;
+  switch (t.phase) {
+    case engine::ui::TouchPhase::Began:
+      if (Ui->IsPointerOverUI(t.position)) {
+        TouchState = ETouchState::None;
+      } else {
+        TouchState = ETouchState::Press;
+        TouchPoint = {t.position.x, t.position.y, 0.0f};
+      }
+      break;
+    case engine::ui::TouchPhase::Moved:
+    case engine::ui::TouchPhase::Stationary: {
+      engine::render::CameraComponent* cam = MainCamera();
+      auto toWorld = [&](engine::Vec3 s) {
+        if (cam == nullptr) return engine::Vec3{};
+        engine::Vec3 w = cam->Get().ScreenToWorldPoint(s);
+        return engine::Vec3{w.x, w.y, 0.0f};
+      };
+      if (TouchState == ETouchState::Move) {
+        TouchPoint = {t.position.x, t.position.y, 0.0f};
+        if (BattleObjBase* marker = TouchPosObj.Get()) marker->SetPosition(toWorld(TouchPoint));
+      } else if (TouchState == ETouchState::Press && std::fabs(t.position.x - TouchPoint.x) >= 10.0f) {
+        TouchState = ETouchState::Move;
+        BattleObjBase* marker = TouchPosObj.Get();
+        if (marker != nullptr) marker->SetPosition(toWorld(TouchPoint));
+        SetBunkerTarget(marker);
+      }
+      break;
+    }
+    case engine::ui::TouchPhase::Ended:
+      tap = TouchRelease(t.position, inside(t.position));
+      break;
+    case engine::ui::TouchPhase::Canceled:
+      break;
+  }
+  if (tap) {
+    if (engine::render::CameraComponent* cam = MainCamera()) {
+      const engine::Vec3 w = cam->Get().ScreenToWorldPoint(TouchPoint);
+      if (BattleObjBase* unit = FindUnitAt({w.x, w.y})) unit->OnClick();
+    }
+  }
+  return tap;
+}
+
+BattleObjBase* OMap::FindUnitAt(engine::Vec2 world) {
+  SyncShapes();
+  engine::physics::ContactFilter filter;
+  filter.layerMask = engine::physics::LayerTable::MaskOf(8);
+  m_World.OverlapPoint({world.x, world.y}, filter, m_ShapeScratch);
+  for (engine::physics::ShapeId id : m_ShapeScratch) {
+    auto* col = static_cast<BattleCollider*>(m_World.GetUserData(id));
+    if (col == nullptr || col->GetObject() == nullptr) continue;
+    BattleObjBase* obj = col->GetObject()->GetComponent<BattleObjBase>();
+    if (obj != nullptr && obj->Type == BattleObjType::Unit) return obj;
+  }
+  return nullptr;
+}
+
+// --- shapes --------------------------------------------------------------------------------------
+
+void OMap::RegisterCollider(BattleCollider* collider) {
+  if (std::find(m_Colliders.begin(), m_Colliders.end(), collider) == m_Colliders.end()) m_Colliders.push_back(collider);
+}
+
+void OMap::UnregisterCollider(BattleCollider* collider) { std::erase(m_Colliders, collider); }
+
+void OMap::OnObjMoved(BattleObjBase* obj) {
+  if (obj == nullptr) return;
+  if (obj->Collider != nullptr && obj->Collider->GetMap() == this) obj->Collider->SyncTransform();
+  if (obj->Slots().enemyIndex >= 0) UpdateAimProxy(obj);
+}
+
+void OMap::SyncShapes() {
+  for (BattleCollider* c : m_Colliders) c->SyncTransform();
+  m_MaxAimReach = 0.0f;
+  for (EnemyEntry& e : m_Enemies) UpdateAimProxy(e.obj);
+}

@@ -1,0 +1,565 @@
+#pragma once
+// The battle map: one scene object per battle that owns everything on the battlefield. It holds
+// the players' bunkers, the live enemies (kept ordered by distance to the bunker), the heroes of
+// each player and pools of effects and enemies; loads them from templates ("World/Eff/<name>",
+// "World/Enemy/<kind>_Enemy", "World/Unit/<hero>_Unit"); steps every battle object once per frame
+// by broadcasting the battle's scaled frame time; answers target queries through the shape
+// world's broad phase; measures the play area, the horizon and the spawn points; shows the
+// floating damage numbers; shakes the camera; turns drags into a bunker target and taps on heroes
+// into clicks; and lowers the effect quality when the device cannot keep up.
+//
+// Sections of the implementation:
+//   o_map.cpp          set-up, frame order, pools and loaders, heroes, bunkers, shakes, quality
+//                      guard, touch, range indicator
+//   o_map_queries.cpp  enemy queries and sorts (broad phase of enemy aim circles)
+//   o_map_area.cpp     play area, edge crossings, bunker ray test, horizon, spawn positions
+//   o_map_damage.cpp   floating damage numbers
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/data/enemy_tables.h"
+#include "battle/data/stage_tables.h"
+#include "battle/data/table_enums.h"
+#include "battle/map/battle_broadcast.h"
+#include "battle/map/eff_name.h"
+#include "battle/units/battle_obj_base.h"
+#include "core/managers/obj_mng.h"
+#include "engine/core/curve.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec.h"
+#include "engine/physics/world.h"
+#include "engine/render/particle_system_component.h"
+#include "engine/render/render_math.h"
+
+class StatMng_Player;
+class BattleCollider;
+namespace engine {
+class Pool;
+class Settings;
+class Templates;
+namespace ui {
+class UiSystem;
+}
+namespace render {
+class ParticleSystemComponent;
+class CameraComponent;
+}  // namespace render
+}  // namespace engine
+
+/// Horizon of a map: a Catmull-Rom curve through control points in the background's local space,
+/// and how objects grow below it.
+struct HorizonData {
+  std::vector<engine::Vec2> points{{-4.0f, 3.0f}, {0.0f, 3.5f}, {4.0f, 3.0f}};
+  float startScale = 0.3f;     ///< perspective scale on the horizon
+  float endScale = 1.0f;       ///< scale at full growth
+  float growDistance = 2.0f;   ///< background units below the horizon over which objects grow
+  std::optional<engine::Curve> growCurve;  ///< shapes the growth; none is linear
+  int sampleCount = 64;        ///< cached samples (at least 2)
+  float spawnEdgeOffset = 0.5f;  ///< how far outside (inside at the top) the screen edge enemies appear
+
+  static bool FromJson(const nlohmann::json& j, HorizonData& out, std::string& error);
+  nlohmann::json ToJson() const;
+};
+
+/// The battle map.
+class OMap : public ObjMng {
+  BUNKER_COMPONENT(OMap)
+public:
+  /// Parent nodes of loaded objects.
+  enum class LoadPos : int32_t { Unit = 0, Enemy = 1, Eff = 2, Pool = 3 };
+  enum class ETouchState : int32_t { None = 0, Press = 1, Move = 2 };
+  /// Images of the glyph sheet beyond the digits 0 to 9 (images 0 to 9).
+  enum class NumName : int32_t {
+    Plus = 10, Dot = 11, K = 12, M = 13, B = 14, T = 15, Qa = 16, Qi = 17, Sx = 18, Sp = 19, Oc = 20,
+    Miss = 21, Immune = 22, Defense = 23, Knockback = 24, Disintegrate = 25, Slow = 26, Vulnerable = 27,
+    Stun = 28, Ignite = 29, Freeze = 30,
+  };
+  static constexpr int kGlyphCount = 31;
+  /// A running camera shake.
+  struct SShake {
+    float Amp = 0.0f;
+    float Time = 0.0f;
+    float Run = 0.0f;
+  };
+  /// Frame-rate measuring of the effect-quality guard.
+  struct EffAutoInfo {
+    bool IsCheck = false;
+    float Time = 0.0f;
+    int FrameCnt = 0;
+    int LowCnt = 0;
+  };
+  /// What the range indicator shows (drawn by the front end from here).
+  struct AreaView {
+    bool active = false;
+    bool circle = true;
+    float radius = 0.01f;
+    engine::Vec2 size{0.01f, 0.01f};
+    engine::render::Color fill{1, 1, 1, 0.25f};
+    engine::render::Color line{1, 1, 1, 1};
+  };
+  using BattleObjUpdate = std::function<void(float deltatime, float runtime)>;
+  using BattleObjScaleChange = std::function<void()>;
+  using BattleTimeScaleChange = std::function<void(float timeScale)>;
+
+  static constexpr float EFF_AUTO_LOW_FPS = 35.0f;
+  static constexpr float EFF_AUTO_CHECK_TIME = 2.0f;
+  static constexpr float EFF_AUTO_LOW_RATIO = 0.5f;
+
+  OMap();
+  ~OMap() override;
+
+  // --- template fields ----------------------------------------------------------------------
+  std::map<LoadPos, engine::Ref<engine::Object>> LoadPanel;  ///< parents of loaded objects
+  std::map<int, engine::Ref<BattleObjBase>> Bunkers;         ///< bunkers by player position
+  engine::Ref<engine::Object> Area;                          ///< range indicator node
+  engine::Ref<engine::Object> BG;                            ///< background; horizon space
+  engine::Vec2 BGSpriteSize{10.0f, 10.0f};                   ///< background sprite size at scale 1
+  engine::Ref<BattleObjBase> TouchPosObj;                    ///< marker following a drag
+  std::string StealthMat;                                    ///< look of stealthed enemies
+  HorizonData Horizon;
+  float UnitStarPosAngle = 135.0f;
+  float UnitCreateDis = 3.125f;
+  float UnitCreateGapY = -0.26f;
+  int UnitMax = 4;
+  float UnitPosGapAngle = 4.0f;
+  // Damage numbers.
+  engine::Ref<engine::render::ParticleSystemComponent> DmgPS;
+  std::vector<engine::render::Vec4> DmgUVs;   ///< per glyph: texture rectangle as fractions
+  std::vector<engine::Vec3> DmgImgScales;     ///< per glyph: (w / 100, h / 100, 1)
+  float DmgScale = 2.0f;
+  float DmgCriScale = 2.3f;
+  std::string DmgFontPath;
+  float DmgSpace = 0.0f;
+  std::vector<engine::Vec3> DmgMove;
+  float DmgStackTime = 0.15f;
+  float DmgStackRange = 1.0f;
+  int DmgStackMax = 3;
+
+  static void DescribeFields(auto& f) {
+    f.Field("LoadPanel", &OMap::LoadPanel);
+    f.Field("Bunkers", &OMap::Bunkers);
+    f.Field("Area", &OMap::Area);
+    f.Field("BG", &OMap::BG);
+    f.Field("BGSpriteSize", &OMap::BGSpriteSize);
+    f.Field("TouchPosObj", &OMap::TouchPosObj);
+    f.Field("StealthMat", &OMap::StealthMat);
+    f.Field("Horizon", &OMap::Horizon);
+    f.Field("UnitStarPosAngle", &OMap::UnitStarPosAngle);
+    f.Field("UnitCreateDis", &OMap::UnitCreateDis);
+    f.Field("UnitCreateGapY", &OMap::UnitCreateGapY);
+    f.Field("DmgPS", &OMap::DmgPS);
+    f.Field("DmgUVs", &OMap::DmgUVs);
+    f.Field("DmgImgScales", &OMap::DmgImgScales);
+    f.Field("DmgScale", &OMap::DmgScale);
+    f.Field("DmgCriScale", &OMap::DmgCriScale);
+    f.Field("DmgFontPath", &OMap::DmgFontPath);
+    f.Field("DmgSpace", &OMap::DmgSpace);
+    f.Field("DmgMove", &OMap::DmgMove);
+    f.Field("DmgStackTime", &OMap::DmgStackTime);
+    f.Field("DmgStackRange", &OMap::DmgStackRange);
+    f.Field("DmgStackMax", &OMap::DmgStackMax);
+  }
+
+  // --- what the battle gives the map --------------------------------------------------------
+  /// Templates the loaders copy from (the battle manager sets them; none: nothing loads).
+  void SetTemplates(engine::Templates* templates) { m_Templates = templates; }
+  engine::Templates* GetTemplates() const { return m_Templates; }
+  /// The battle's one generator (none: the map's own, seeded 0).
+  void SetRandom(engine::Random* random) { m_RandomRef = random; }
+  engine::Random& Rand() { return m_RandomRef != nullptr ? *m_RandomRef : m_Random; }
+  /// The stat manager of a player position (the battle manager's GetPlayerStat).
+  std::function<StatMng_Player*(int pos)> PlayerStatSource;
+  StatMng_Player* GetPlayerStat(int pos) const { return PlayerStatSource ? PlayerStatSource(pos) : nullptr; }
+  /// Whether the battle is in its play state (the battle manager's IsState(Play)); none: playing.
+  std::function<bool()> IsBattlePlay;
+  /// Whether the measuring guard may run (a stage battle); none: no guard.
+  std::function<bool()> IsStageBattle;
+  /// Touch input of the battle (none: no drag or tap handling).
+  engine::ui::UiSystem* Ui = nullptr;
+  /// Where a lowered effect quality is stored (none: kept for this run only).
+  engine::Settings* EffQualitySettings = nullptr;
+  /// The effect quality to apply to loaded effects (the stored setting; High without a record).
+  int GetEffQuality() const;
+
+  // --- set-up and frame ---------------------------------------------------------------------
+  /// Background and play area, damage numbers, spawn range, indicator hidden, quality guard reset.
+  void Init();
+  /// Starts every bunker in player order.
+  void OnPlay();
+  /// Sets up the bunker of player pos with [pos].
+  void SetBunker(int pos);
+  /// The frame step: broadcast, damage numbers, quality guard.
+  void OnUpdate(float delta, float run);
+  /// After every frame step: scale refresh, enemy sort, shape sync.
+  void OnLateUpdate();
+  /// Broadcasts a time-scale change.
+  void SetTimeSclae(float scale);
+  /// Background, play area and spawn range again after a screen change.
+  void ResetScreen();
+  /// Adds a camera shake of amp reference pixels for time seconds.
+  void Shake(float amp, float time);
+  const std::string& GetStealthMat() const { return StealthMat; }
+  /// The parent for pos, or none.
+  engine::Object* GetLoadPanel(LoadPos pos) const;
+
+  // --- broadcast lists ----------------------------------------------------------------------
+  BattleBroadcast<float, float>& f_BattleObjUpdate() { return m_BattleObjUpdate; }
+  BattleBroadcast<>& f_BattleObjScale() { return m_BattleObjScale; }
+  BattleBroadcast<float>& f_BattleTimeScale() { return m_BattleTimeScale; }
+
+  // --- objects ------------------------------------------------------------------------------
+  /// A set-up effect (not started), or none when its template is missing.
+  OEff* Load_Eff(EEffName eff, EElement ele, int UnitNo, const BattleObjBase::Args& args = {});
+  /// The same as a battle object (for code that does not need the effect kind).
+  BattleObjBase* Load_EffObj(EEffName eff, EElement ele, int UnitNo, const BattleObjBase::Args& args = {});
+  /// A set-up enemy at its start position, listed, not started; none when its template is
+  /// missing. group is an std::shared_ptr<OEnemy::SplitGroup> or empty. The enemy's SetData gets
+  /// [const TEnemyInfoData*, const TStageInfoData::EnemyRoundOP*, group].
+  OEnemy* Load_Enemy(const TEnemyInfoData* tEnemy, const TStageInfoData::EnemyRoundOP* tOP,
+                     std::optional<engine::Vec3> StartPos = std::nullopt, std::any group = {});
+  BattleObjBase* Load_EnemyObj(const TEnemyInfoData* tEnemy, const TStageInfoData::EnemyRoundOP* tOP,
+                               std::optional<engine::Vec3> StartPos = std::nullopt, std::any group = {});
+  /// A set-up hero in its slot, not started; none when its template is missing. The hero's
+  /// SetData gets [int playerpos, BattleSetupInput::Unit* record or nothing].
+  OUnit* Load_Unit(int playerpos, int idx);
+  BattleObjBase* Load_UnitObj(int playerpos, int idx);
+  /// Ends obj and parks effects and enemies in their pools (once, however often it is called).
+  void RemoveObj(BattleObjBase* obj);
+  /// Destroys every hero, enemy and effect.
+  void DestroyAllChilds();
+  void DestroyAllEffs();
+  void DestroyAllEnemys();
+  void DestroyAllUnits();
+  /// Idle effects of a template / enemies of a kind waiting in the pools.
+  std::size_t EffPoolCount(EEffName eff) const;
+  std::size_t EnemyPoolCount(int idx) const;
+  /// Pool validation (each parked object once, switched off); empty when sound.
+  std::string ValidatePools();
+
+  // --- heroes -------------------------------------------------------------------------------
+  int UnitCnt(int playerpos) const;
+  bool IsActiveUnit(int playerpos, int unit) const;
+  std::vector<OUnit*> GetAllUnits(int playerpos) const;
+  std::vector<BattleObjBase*> GetAllUnitObjs(int playerpos) const;
+  /// Every player's heroes.
+  const std::map<int, std::vector<BattleObjBase*>>& GetAllUnits() const { return UnitList; }
+  OUnit* GetUnit(int playerpos, int unit) const;
+  BattleObjBase* GetUnitObj(int playerpos, int unit) const;
+  void SetUnitMaxCnt(int cnt);
+  int GetUnitMaxCnt() const { return UnitMax; }
+  /// World position of hero slot n of a player.
+  engine::Vec3 GetUnitSlotPos(int playerpos, int n) const;
+
+  // --- bunkers ------------------------------------------------------------------------------
+  /// The bunker of the player, or of player 0 when that player has none.
+  OBunker* GetBunker(int PlayerPos) const;
+  BattleObjBase* GetBunkerObj(int PlayerPos) const;
+  const std::map<int, engine::Ref<BattleObjBase>>& GetAllBunkers() const { return Bunkers; }
+  /// The manual target of bunker 0 (none clears it); the bunker kind receives it.
+  void SetBunkerTarget(BattleObjBase* target);
+  /// Told the manual target (the bunker sets it).
+  std::function<void(BattleObjBase*)> BunkerTargetCB;
+  float GetHP() const;
+  float GetMaxHP() const;
+  float GetHPRatio() const;
+
+  // --- range indicator ----------------------------------------------------------------------
+  void SetArea(float radios);
+  void SetArea(engine::Vec2 size);
+  void SetArea(float width, float height) { SetArea(engine::Vec2{width, height}); }
+  void SetAreaColor(engine::render::Color fill, engine::render::Color line);
+  void ActiveArea(bool active);
+  void DisableArea_Timer(float sec);
+  const AreaView& GetAreaView() const { return m_AreaView; }
+
+  // --- enemy queries (results in enemy-list order) --------------------------------------------
+  // Each list query has a form per result type: OEnemy (the default) for game code, BattleObjBase
+  // for code that only needs the base.
+  /// Live enemies of the list, wherever they stand.
+  template <typename T = OEnemy>
+  std::vector<T*> GetAllPlayEnemys() {
+    QueryAll(m_Scratch);
+    return Convert<T>(m_Scratch);
+  }
+  /// Enemies passing the target test inside the play area.
+  template <typename T = OEnemy>
+  std::vector<T*> GetPlayEnemys(bool isSearch, bool isstealth) {
+    QueryArea(m_Scratch, isSearch, isstealth);
+    return Convert<T>(m_Scratch);
+  }
+  /// Ring form around (0, 0, 0) from 0 to dis.
+  template <typename T = OEnemy>
+  std::vector<T*> GetPlayEnemys(float dis, bool isSearch, bool isstealth) {
+    return GetPlayEnemys<T>(engine::Vec3{}, 0.0f, dis, isSearch, isstealth);
+  }
+  /// Ring form around pos from 0 to dis.
+  template <typename T = OEnemy>
+  std::vector<T*> GetPlayEnemys(engine::Vec3 pos, float dis, bool isSearch, bool isstealth) {
+    return GetPlayEnemys<T>(pos, 0.0f, dis, isSearch, isstealth);
+  }
+  /// Enemies passing the target test inside the play area whose body reaches into the ring.
+  template <typename T = OEnemy>
+  std::vector<T*> GetPlayEnemys(engine::Vec3 pos, float mindis, float maxdis, bool isSearch, bool isstealth) {
+    QueryRing(m_Scratch, pos, mindis, maxdis, isSearch, isstealth);
+    return Convert<T>(m_Scratch);
+  }
+  /// The arc of the ring starting at sangle and spanning rangle degrees.
+  template <typename T = OEnemy>
+  std::vector<T*> GetPlayEnemys_Arc(engine::Vec3 pos, float mindis, float maxdis, float sangle, float rangle,
+                                    bool isSearch, bool isstealth) {
+    QueryArc(m_Scratch, pos, mindis, maxdis, sangle, rangle, isSearch, isstealth);
+    return Convert<T>(m_Scratch);
+  }
+  /// The filling form: clears result, fills it and returns the count (0 without a list).
+  template <typename T = OEnemy>
+  int GetPlayEnemys_Arc(std::vector<T*>* result, engine::Vec3 pos, float mindis, float maxdis, float sangle,
+                        float rangle, bool isSearch, bool isstealth) {
+    if (result == nullptr) return 0;
+    result->clear();
+    QueryArc(m_Scratch, pos, mindis, maxdis, sangle, rangle, isSearch, isstealth);
+    ConvertInto<T>(m_Scratch, *result);
+    return static_cast<int>(result->size());
+  }
+  /// The nearest enemy position within dis (hidden enemies never with isSearch); first on ties.
+  template <typename T = OEnemy>
+  T* GetNearEnemy(engine::Vec3 pos, float dis, bool isSearch) {
+    return As<T>(QueryNear(pos, dis, isSearch));
+  }
+  /// Sorts the enemy list by distance to bunker 0 (ties: older first).
+  void SortEnemy();
+  /// Sorts list by distance to pos (ties: older first).
+  template <typename T>
+  void SortNear(engine::Vec3 pos, std::vector<T*>& list) {
+    std::vector<BattleObjBase*> objs;
+    objs.reserve(list.size());
+    for (T* e : list) objs.push_back(static_cast<BattleObjBase*>(e));
+    SortNearObjs(pos, objs);
+    list.clear();
+    for (BattleObjBase* o : objs) list.push_back(As<T>(o));
+  }
+  void SortNearObjs(engine::Vec3 pos, std::vector<BattleObjBase*>& list) const;
+  /// Some listed enemy (dead ones included) is an elite or a boss.
+  bool IsPlaySpecialEnemys() const;
+  /// The enemy list (load order until the frame's sort, then bunker distance order).
+  template <typename T = OEnemy>
+  std::vector<T*> EnemyList() const {
+    std::vector<T*> out;
+    out.reserve(m_Enemies.size());
+    for (const EnemyEntry& e : m_Enemies) out.push_back(As<T>(e.obj));
+    return out;
+  }
+  std::size_t EnemyCount() const { return m_Enemies.size(); }
+  /// Lists an object as an enemy (the loader does it; tests list stand-ins).
+  void AddEnemy(BattleObjBase* obj, EEnemyGrade grade = EEnemyGrade::Normal);
+  /// Takes an object off the enemy list.
+  void RemoveEnemy(BattleObjBase* obj);
+
+  // --- area, horizon, spawn -----------------------------------------------------------------
+  /// Play area edges as offsets from the camera: x left, y top, z bottom, w right.
+  engine::render::Vec4 GetCamArea() const { return CamArea; }
+  /// Whether position lies in the play area (edges included).
+  bool IsInArea(engine::Vec3 position);
+  /// A random point around the bunker, area limiting the extra reach when positive.
+  engine::Vec3 GetRandomPosition(float area);
+  engine::Vec2 GetAreaEdgePoint(engine::Vec2 pos, float angle) const;
+  engine::Vec2 GetAreaEdgePoint(engine::Vec2 pos, engine::Vec2 dir) const;
+  /// Crossing of the segment pos -> move with the play area's edges (and the horizon): the code
+  /// of the nearest (1 left, 2 right, 3 top or horizon, 4 bottom, 0 none) and its point.
+  int Check_CrossArea(engine::Vec2 pos, engine::Vec2 move, int beforDir, engine::Vec2& result, bool checkleft,
+                      bool checkright, bool checkup, bool checkdown, bool checktHorizon);
+  static engine::Vec2 Get_AreaDir_Normalized(int AreaDir);
+  static engine::Vec3 GetReflex_Angle(engine::Vec2 move_normalized, int AreaDir);
+  engine::Vec2 GetCrossArea(engine::Vec2 startPos, engine::Vec2 dir);
+  /// First hit of a ray with bunker 0's shape (at least 0.002 away).
+  bool TryGetBunkerCross(engine::Vec3 spos, engine::Vec3 dir, float dist, engine::Vec3& cross, engine::Vec3& normal);
+  void SetHorizonDirty() { horizonCacheDirty = true; }
+  float GrowDistance() const { return Horizon.growDistance; }
+  engine::Vec2 SampleHorizonLocal(float t) const;
+  engine::Vec3 SampleHorizonWorld(float t);
+  float EvaluateHorizonWorldY(float worldX);
+  float EvaluateHorizonScale(engine::Vec3 worldPos, bool& finished);
+  bool TryGetHorizonCross(engine::Vec3 from, engine::Vec3 to, engine::Vec3& cross);
+  void InitSpawnRange();
+  float SpawnTStart() const { return spawnTStart; }
+  float SpawnTEnd() const { return spawnTEnd; }
+  engine::Vec3 GetSpawnPosition(const std::vector<ESpawnType>& types, bool IsBoss);
+  /// type 5 (End) or any other number: a random side.
+  engine::Vec3 GetSpawnPosition(int type, bool IsBoss);
+  engine::Vec3 GetSpawnPosition(ESpawnType type, bool IsBoss) { return GetSpawnPosition(static_cast<int>(type), IsBoss); }
+  engine::Vec3 GetSpawnPosition(float ratio);
+
+  // --- damage numbers -----------------------------------------------------------------------
+  void OnDamageUpdate(float deltatime, float runtime);
+  /// Shows a number (negative: a loss of HP). Always none.
+  OEff* Play_DamageEff(engine::Vec3 Posision, double damage, bool isShieldAtk, bool IsCri, float scale = 0.0f,
+                       float spacing = 0.0f);
+  /// Shows one image (a word). Always none.
+  OEff* Play_DamageEff(engine::Vec3 Posision, NumName name, float scale = 0.0f, float spacing = -1.0f);
+  /// Glyphs of a number into m_DigitBuf; their count.
+  int BuildDigits(double damage);
+  const int* DigitBuf() const { return m_DigitBuf; }
+
+  // --- shapes -------------------------------------------------------------------------------
+  /// The world of collision shapes of every battle object on this map.
+  engine::physics::World& Shapes() { return m_World; }
+  /// Copies every object's transform into the shape worlds.
+  void SyncShapes();
+  /// An object moved (or resized): its shapes follow now.
+  void OnObjMoved(BattleObjBase* obj);
+  /// Collider bookkeeping.
+  void RegisterCollider(BattleCollider* collider);
+  void UnregisterCollider(BattleCollider* collider);
+  /// Hero under a world point (taps).
+  BattleObjBase* FindUnitAt(engine::Vec2 world);
+
+  // --- read-outs for tests and the front end ------------------------------------------------
+  int GetCUID() const { return CUID; }
+  const EffAutoInfo& GetEffAuto() const { return EffAuto; }
+  ETouchState GetTouchState() const { return TouchState; }
+  const std::vector<SShake>& GetShakes() const { return m_Shakes; }
+  bool IsShakeOn() const { return m_ShakeOn; }
+  float GetDmgTime() const { return m_DmgTime; }
+  /// Called by the touch step with the release result (tap true); for tests.
+  bool HandleTouch();
+
+protected:
+  void Awake() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+private:
+  struct EnemyEntry {
+    BattleObjBase* obj = nullptr;
+    int cuid = 0;
+    EEnemyGrade grade = EEnemyGrade::Normal;
+    int kind = 0;
+    float key = 0.0f;  ///< sort key of the last sort
+  };
+
+  template <typename T>
+  static T* As(BattleObjBase* o) {
+    if constexpr (std::is_same_v<T, BattleObjBase>) {
+      return o;
+    } else if constexpr (std::is_same_v<T, OEnemy>) {
+      return o != nullptr ? o->AsEnemy() : nullptr;
+    } else if constexpr (std::is_same_v<T, OEff>) {
+      return o != nullptr ? o->AsEff() : nullptr;
+    } else if constexpr (std::is_same_v<T, OUnit>) {
+      return o != nullptr ? o->AsUnit() : nullptr;
+    } else {
+      return o != nullptr ? o->AsBunker() : nullptr;
+    }
+  }
+  template <typename T>
+  static std::vector<T*> Convert(const std::vector<BattleObjBase*>& in) {
+    std::vector<T*> out;
+    ConvertInto<T>(in, out);
+    return out;
+  }
+  template <typename T>
+  static void ConvertInto(const std::vector<BattleObjBase*>& in, std::vector<T*>& out) {
+    out.reserve(out.size() + in.size());
+    for (BattleObjBase* o : in) {
+      if (T* t = As<T>(o)) out.push_back(t);
+    }
+  }
+
+  // Queries (o_map_queries.cpp).
+  bool PassTarget(const BattleObjBase& e, bool isSearch, bool isstealth) const;
+  void QueryAll(std::vector<BattleObjBase*>& out) const;
+  void QueryArea(std::vector<BattleObjBase*>& out, bool isSearch, bool isstealth);
+  void QueryRing(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mindis, float maxdis, bool isSearch,
+                 bool isstealth);
+  void QueryArc(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mindis, float maxdis, float sangle,
+                float rangle, bool isSearch, bool isstealth);
+  BattleObjBase* QueryNear(engine::Vec3 pos, float dis, bool isSearch);
+  /// Listed enemies whose aim circle meets the circle (pos, radius), in list order.
+  void AimCandidates(engine::Vec2 pos, float radius, std::vector<BattleObjBase*>& out);
+  void UpdateAimProxy(BattleObjBase* obj);
+  void DropAimProxy(BattleObjBase* obj);
+  void ReindexEnemies();
+
+  // Loading (o_map.cpp).
+  engine::Pool* EffPoolOf(EEffName eff);
+  engine::Pool* EnemyPoolOf(int idx);
+  BattleObjBase* TakeFromPool(engine::Pool& pool, LoadPos pos);
+  void ShakeStep(float dt, float run);
+  void EffAutoStep();
+  void ResetBGSize();
+  void SetCamArea();
+  void DamageInit();
+  void DamageSetUP();
+  engine::Vec3 GetStackPos(engine::Vec3 pos, float lineh);
+  void SetDMGEmmision(int idx, engine::Vec3 pos, engine::render::Color color, engine::Vec3 move, float scale);
+  void FlushDMGCustomData();
+  engine::render::CameraComponent* MainCamera() const;
+  bool BuildHorizonSamples();
+  float HorizonParamAtWorldX(float worldX) const;
+  bool TouchRelease(engine::Vec2 pointer, bool inside);
+
+  engine::Templates* m_Templates = nullptr;
+  engine::Random m_Random{0};
+  engine::Random* m_RandomRef = nullptr;
+
+  AreaView m_AreaView;
+  engine::RoutineId _areaDisableRoutine = 0;
+
+  // Damage numbers.
+  engine::render::ParticleSystemComponent* DmgPS_Render = nullptr;
+  int m_DigitBuf[16] = {};
+  engine::render::Vec4 m_PendingUVs[16] = {};
+  int m_PendingCount = 0;
+  std::vector<engine::render::Vec4> m_UVBuffer;
+  engine::Vec3 m_StackPos[16] = {};
+  float m_StackTime[16] = {};
+  int m_StackIdx = 0;
+  float m_DmgTime = 0.0f;
+
+  BattleBroadcast<float, float> m_BattleObjUpdate;
+  BattleBroadcast<> m_BattleObjScale;
+  BattleBroadcast<float> m_BattleTimeScale;
+
+  EffAutoInfo EffAuto;
+  std::map<EEffName, std::unique_ptr<engine::Pool>> EffPool;
+  std::map<int, std::unique_ptr<engine::Pool>> EnemyPool;
+  std::vector<EnemyEntry> m_Enemies;
+  int CUID = 0;
+  std::map<int, std::vector<BattleObjBase*>> UnitList;
+
+  // Area, horizon, spawn.
+  engine::render::Vec4 CamArea;
+  std::vector<engine::physics::RayHit> BunkerHits;
+  engine::physics::ContactFilter BunkerFilter;
+  bool BunkerFilterInit = false;
+  std::vector<engine::Vec2> horizonSamples;
+  bool horizonCacheDirty = true;
+  float spawnTStart = 0.0f;
+  float spawnTEnd = 1.0f;
+  bool IsSpawnInit = false;
+
+  mutable engine::Ref<engine::render::CameraComponent> m_Camera;
+  std::vector<SShake> m_Shakes;
+  bool m_ShakeReg = false;
+  bool m_ShakeOn = false;
+
+  ETouchState TouchState = ETouchState::None;
+  engine::Vec3 TouchPoint;
+
+  // Shapes.
+  engine::physics::World m_World;
+  engine::physics::World m_AimWorld;  ///< one circle per listed enemy: its aim point and half body
+  std::vector<BattleCollider*> m_Colliders;
+  std::vector<engine::physics::ShapeId> m_ShapeScratch;
+  std::vector<BattleObjBase*> m_Scratch;
+  std::vector<BattleObjBase*> m_Candidates;
+  std::vector<BattleObjBase*> m_Scratch2;
+  float m_MaxAimReach = 0.0f;  ///< largest |offset| + half body of a listed enemy (for position queries)
+};

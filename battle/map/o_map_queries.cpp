@@ -1,0 +1,239 @@
+// Enemy queries. Ring, arc and nearest queries ask a broad phase (a shape world holding one
+// circle per listed enemy: its aim point and half its body size) for candidates, then apply the
+// exact tests and return the candidates in enemy-list order. Whole-list and whole-area queries
+// walk the list, which they return nearly whole anyway.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battle/map/o_map.h"
+#include "engine/core/object.h"
+#include "engine/render/camera_component.h"
+#include "user/util/utile_class_math.h"
+
+namespace {
+
+/// Beyond this reach a broad-phase query would cover the whole map anyway.
+constexpr float kBroadPhaseReach = 10000.0f;
+/// Slack on the broad-phase radius so that the exact test alone decides the boundary.
+constexpr float kSlack = 0.01f;
+
+bool Finite(float v) { return std::isfinite(v); }
+
+/// Not above zero (below the smallest positive float), NaN included.
+bool BelowZeroOrNaN(float v) { return !(v >= Utile_Class_Math::Epsilon); }
+
+}  // namespace
+
+bool OMap::PassTarget(const BattleObjBase& e, bool isSearch, bool isstealth) const {
+  return isSearch ? e.IsSearchTarget(isstealth) : !e.IsDie();
+}
+
+void OMap::QueryAll(std::vector<BattleObjBase*>& out) const {
+  out.clear();
+  for (const EnemyEntry& e : m_Enemies) {
+    if (e.obj != nullptr && !e.obj->IsDie()) out.push_back(e.obj);
+  }
+}
+
+bool OMap::IsInArea(engine::Vec3 position) {
+  engine::Vec3 c;
+  if (engine::render::CameraComponent* cam = MainCamera()) c = cam->GetObject()->Position();
+  return c.x + CamArea.x <= position.x && position.x <= c.x + CamArea.w && c.y + CamArea.z <= position.y &&
+         position.y <= c.y + CamArea.y;
+}
+
+void OMap::QueryArea(std::vector<BattleObjBase*>& out, bool isSearch, bool isstealth) {
+  out.clear();
+  engine::Vec3 c;
+  if (engine::render::CameraComponent* cam = MainCamera()) c = cam->GetObject()->Position();
+  const float left = c.x + CamArea.x, right = c.x + CamArea.w, bottom = c.y + CamArea.z, top = c.y + CamArea.y;
+  for (const EnemyEntry& e : m_Enemies) {
+    if (e.obj == nullptr || !PassTarget(*e.obj, isSearch, isstealth)) continue;
+    const engine::Vec3 p = e.obj->GetPosition();
+    if (left <= p.x && p.x <= right && bottom <= p.y && p.y <= top) out.push_back(e.obj);
+  }
+}
+
+void OMap::AimCandidates(engine::Vec2 pos, float radius, std::vector<BattleObjBase*>& out) {
+  out.clear();
+  if (!Finite(radius) || radius > kBroadPhaseReach) {
+    for (const EnemyEntry& e : m_Enemies) {
+      if (e.obj != nullptr) out.push_back(e.obj);
+    }
+    return;
+  }
+  m_AimWorld.OverlapCircle({pos.x, pos.y}, std::max(radius, 0.0f), engine::physics::ContactFilter{}, m_ShapeScratch);
+  for (engine::physics::ShapeId id : m_ShapeScratch) {
+    auto* obj = static_cast<BattleObjBase*>(m_AimWorld.GetUserData(id));
+    if (obj != nullptr && obj->Slots().enemyIndex >= 0) out.push_back(obj);
+  }
+  std::sort(out.begin(), out.end(),
+            [](const BattleObjBase* a, const BattleObjBase* b) { return a->Slots().enemyIndex < b->Slots().enemyIndex; });
+}
+
+void OMap::QueryRing(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mindis, float maxdis, bool isSearch,
+                     bool isstealth) {
+  out.clear();
+  AimCandidates({pos.x, pos.y}, maxdis + kSlack, m_Candidates);
+  engine::Vec3 c;
+  if (engine::render::CameraComponent* cam = MainCamera()) c = cam->GetObject()->Position();
+  const float left = c.x + CamArea.x, right = c.x + CamArea.w, bottom = c.y + CamArea.z, top = c.y + CamArea.y;
+  for (BattleObjBase* e : m_Candidates) {
+    if (!PassTarget(*e, isSearch, isstealth)) continue;
+    const engine::Vec3 p = e->GetPosition();
+    if (!(left <= p.x && p.x <= right && bottom <= p.y && p.y <= top)) continue;
+    if (!e->IsInAreaDis(pos, mindis, maxdis)) continue;
+    out.push_back(e);
+  }
+}
+
+void OMap::QueryArc(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mindis, float maxdis, float sangle,
+                    float rangle, bool isSearch, bool isstealth) {
+  out.clear();
+  if (m_Enemies.empty() || BelowZeroOrNaN(maxdis) || !Finite(maxdis) || !Finite(mindis) || !Finite(sangle) ||
+      !Finite(rangle))
+    return;
+  QueryRing(m_Scratch2, pos, mindis, maxdis, isSearch, isstealth);
+  const float h = std::fabs(rangle) / 2.0f;
+  for (BattleObjBase* e : m_Scratch2) {
+    if (h >= 180.0f) {
+      out.push_back(e);
+      continue;
+    }
+    const engine::Vec3 aim = e->GetOffsetPosition();
+    const float d = engine::Vec3::Distance(pos, aim);
+    if (d < 0.0001f) {
+      out.push_back(e);
+      continue;
+    }
+    const float s = Utile_Class_Math::GetSizeHalfAngle(e->GetMaxBodySize(), d);
+    if (h + s >= 180.0f) {
+      out.push_back(e);
+      continue;
+    }
+    float a = Utile_Class_Math::GetAngle_Z(pos, aim) - (rangle / 2.0f + sangle);
+    a = a - 360.0f * std::floor(a / 360.0f);
+    a = std::clamp(a, 0.0f, 360.0f);
+    const float delta = a > 180.0f ? a - 360.0f : a;
+    if (std::fabs(delta) <= h + s) out.push_back(e);
+  }
+}
+
+BattleObjBase* OMap::QueryNear(engine::Vec3 pos, float dis, bool isSearch) {
+  const float reach = dis + m_MaxAimReach + kSlack;
+  AimCandidates({pos.x, pos.y}, reach, m_Candidates);
+  BattleObjBase* best = nullptr;
+  float limit = dis * dis;
+  for (BattleObjBase* e : m_Candidates) {
+    if (isSearch ? !e->IsSearchTarget(false) : e->IsDie()) continue;
+    const float q = (e->GetPosition() - pos).SqrLength();
+    if (q < limit) {
+      best = e;
+      limit = q;
+    }
+  }
+  return best;
+}
+
+// --- the enemy list ------------------------------------------------------------------------------
+
+void OMap::AddEnemy(BattleObjBase* obj, EEnemyGrade grade) {
+  if (obj == nullptr || obj->Slots().enemyIndex >= 0) return;
+  int cuid = obj->GetCuid();
+  if (cuid == 0) {
+    cuid = ++CUID;
+    obj->SetCuid(cuid);
+  }
+  obj->SetMap(this);
+  obj->Slots().enemyIndex = static_cast<int>(m_Enemies.size());
+  m_Enemies.push_back({obj, cuid, grade, 0, 0.0f});
+  UpdateAimProxy(obj);
+}
+
+void OMap::RemoveEnemy(BattleObjBase* obj) {
+  if (obj == nullptr) return;
+  const int i = obj->Slots().enemyIndex;
+  if (i < 0 || i >= static_cast<int>(m_Enemies.size()) || m_Enemies[static_cast<std::size_t>(i)].obj != obj) return;
+  m_Enemies.erase(m_Enemies.begin() + i);
+  obj->Slots().enemyIndex = -1;
+  DropAimProxy(obj);
+  for (std::size_t k = static_cast<std::size_t>(i); k < m_Enemies.size(); ++k) {
+    m_Enemies[k].obj->Slots().enemyIndex = static_cast<int>(k);
+  }
+}
+
+void OMap::ReindexEnemies() {
+  for (std::size_t k = 0; k < m_Enemies.size(); ++k) m_Enemies[k].obj->Slots().enemyIndex = static_cast<int>(k);
+}
+
+void OMap::UpdateAimProxy(BattleObjBase* obj) {
+  BattleObjBase::MapSlots& slots = obj->Slots();
+  const engine::Vec3 off = obj->GetOffset();
+  const engine::Vec3 aim = obj->GetPosition() + off;
+  // A body of size 0 still has a point to be found at.
+  const float r = std::max(obj->GetMaxBodySize() / 2.0f, 0.001f);
+  m_MaxAimReach = std::max(m_MaxAimReach, off.Length() + r);
+  if (!m_AimWorld.IsValid(slots.aimProxy)) {
+    engine::physics::ShapeDef def;
+    def.kind = engine::physics::ShapeKind::Circle;
+    def.radius = r;
+    def.userData = obj;
+    def.transform.position = {aim.x, aim.y};
+    slots.aimProxy = m_AimWorld.CreateShape(def);
+    slots.aimRadius = r;
+    return;
+  }
+  if (slots.aimRadius != r) {
+    m_AimWorld.SetRadius(slots.aimProxy, r);
+    slots.aimRadius = r;
+  }
+  m_AimWorld.SetTransform(slots.aimProxy, {{aim.x, aim.y}, 0.0f, {1.0f, 1.0f}});
+}
+
+void OMap::DropAimProxy(BattleObjBase* obj) {
+  if (obj == nullptr) return;
+  m_AimWorld.DestroyShape(obj->Slots().aimProxy);
+  obj->Slots().aimProxy = {};
+  obj->Slots().aimRadius = -1.0f;
+}
+
+// --- sorts ---------------------------------------------------------------------------------------
+
+void OMap::SortEnemy() {
+  if (m_Enemies.size() < 2) return;
+  engine::Vec3 ref;
+  if (BattleObjBase* b = GetBunkerObj(0)) ref = b->GetPosition();
+  for (EnemyEntry& e : m_Enemies) {
+    const float k = (e.obj->GetPosition() - ref).SqrLength();
+    e.key = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
+  }
+  std::sort(m_Enemies.begin(), m_Enemies.end(), [](const EnemyEntry& a, const EnemyEntry& b) {
+    return a.key != b.key ? a.key < b.key : a.cuid < b.cuid;
+  });
+  ReindexEnemies();
+}
+
+void OMap::SortNearObjs(engine::Vec3 pos, std::vector<BattleObjBase*>& list) const {
+  struct Keyed {
+    float key;
+    int cuid;
+    BattleObjBase* obj;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(list.size());
+  for (BattleObjBase* o : list) {
+    if (o == nullptr) continue;
+    const float k = (o->GetPosition() - pos).SqrLength();
+    keyed.push_back({std::isnan(k) ? std::numeric_limits<float>::infinity() : k, o->GetCuid(), o});
+  }
+  std::sort(keyed.begin(), keyed.end(),
+            [](const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.cuid < b.cuid; });
+  list.clear();
+  for (const Keyed& k : keyed) list.push_back(k.obj);
+}
+
+bool OMap::IsPlaySpecialEnemys() const {
+  return std::any_of(m_Enemies.begin(), m_Enemies.end(),
+                     [](const EnemyEntry& e) { return e.grade != EEnemyGrade::Normal; });
+}

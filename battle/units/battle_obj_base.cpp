@@ -1,0 +1,464 @@
+#include "battle/units/battle_obj_base.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battle/data/tool_data.h"
+#include "battle/map/battle_collider.h"
+#include "battle/map/o_map.h"
+#include "battle/values/game_value.h"
+#include "core/managers/sound_mng.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/render/particle_system_component.h"
+#include "user/util/utile_class_math.h"
+
+namespace {
+
+bool BelowZero(float x) { return Utile_Class_Math::CheckBelowZero(x); }
+
+}  // namespace
+
+// --- TimeInfo ------------------------------------------------------------------------------------
+
+void TimeInfo::Init(float time) {
+  EndCB = nullptr;
+  Now = time;
+  Max = time;
+  LoopCnt = 0;
+}
+
+void TimeInfo::Add(float time) {
+  Now += time;
+  Max += time;
+}
+
+float TimeInfo::Update(float time) {
+  if (time > 0.0f) {
+    Now = std::clamp(Now + time, 0.0f, std::max(Max, 0.0f));
+    return 0.0f;
+  }
+  const float step = std::fabs(time);
+  if (IsEnd()) return step;
+  Now -= step;
+  if (!IsEnd()) return 0.0f;
+  const float overshoot = std::fabs(Now);
+  Now = 0.0f;
+  if (EndCB) EndCB();
+  return overshoot;
+}
+
+bool TimeInfo::IsEnd() const { return BelowZero(Now); }
+
+bool TimeInfo::IsUse() const { return Max > 0.0f; }
+
+float TimeInfo::GetAmount() const {
+  if (!IsUse()) return 0.0f;
+  return std::clamp(1.0f - Now / Max, 0.0f, 1.0f);
+}
+
+// --- records -------------------------------------------------------------------------------------
+
+bool BattleObjBase::SPlaySND::FromJson(const nlohmann::json& j, SPlaySND& out, std::string& error) {
+  if (!j.is_object()) {
+    error = "expected {\"Snd\": number, \"Loop\": bool}";
+    return false;
+  }
+  out = {};
+  if (auto it = j.find("Snd"); it != j.end()) {
+    if (!it->is_number_integer()) {
+      error = "Snd must be a sound number";
+      return false;
+    }
+    out.Snd = it->get<int>();
+  }
+  if (auto it = j.find("Loop"); it != j.end()) {
+    if (!it->is_boolean()) {
+      error = "Loop must be true or false";
+      return false;
+    }
+    out.Loop = it->get<bool>();
+  }
+  return true;
+}
+
+nlohmann::json BattleObjBase::SPlaySND::ToJson() const { return {{"Snd", Snd}, {"Loop", Loop}}; }
+
+bool BattleObjBase::DelayedCall::Update(float deltatime) {
+  Time -= deltatime;
+  return BelowZero(Time);
+}
+
+void BattleObjBase::DelayedCall::Push(BattleObjBase* obj) const {
+  if (EndCB) EndCB(obj);
+}
+
+// --- construction and hooks ----------------------------------------------------------------------
+
+BattleObjBase::BattleObjBase() = default;
+
+BattleObjBase::~BattleObjBase() = default;
+
+void BattleObjBase::Awake() {
+  Particles = GetObject()->GetComponentsInChildren<engine::render::ParticleSystemComponent>(true);
+  CheckBodySize();
+}
+
+void BattleObjBase::OnDisable() { LeaveMapLists(); }
+
+void BattleObjBase::LeaveMapLists() {
+  OMap* map = Map();
+  if (map == nullptr) return;
+  map->f_BattleObjUpdate().Remove(this);
+  map->f_BattleObjScale().Remove(this);
+  map->f_BattleTimeScale().Remove(this);
+  m_Slots.onUpdate = m_Slots.onScale = m_Slots.onTimeScale = false;
+}
+
+// --- map -----------------------------------------------------------------------------------------
+
+OMap* BattleObjBase::Map() const {
+  if (OMap* map = m_Map.Get()) return map;
+  if (GetObject() == nullptr) return nullptr;
+  // Objects of the map's own template (the bunkers) and everything loaded under its panels.
+  OMap* found = GetObject()->GetComponentInParent<OMap>();
+  if (found != nullptr) m_Map = found;
+  return found;
+}
+
+void BattleObjBase::SetMap(OMap* map) { m_Map = map; }
+
+BattleObjBase* BattleObjBase::BunkerObj() const {
+  OMap* map = Map();
+  return map != nullptr ? map->GetBunkerObj(PlayerPos) : nullptr;
+}
+
+OBunker* BattleObjBase::Bunker() const {
+  BattleObjBase* b = BunkerObj();
+  return b != nullptr ? b->AsBunker() : nullptr;
+}
+
+OUnit* BattleObjBase::GetTeamUnit(int unitidx) const {
+  OMap* map = Map();
+  return map != nullptr ? map->GetUnit(PlayerPos, unitidx) : nullptr;
+}
+
+engine::Random& BattleObjBase::Rand() const {
+  if (OMap* map = Map()) return map->Rand();
+  // Outside a map there is no battle; the object's own fixed generator keeps such calls repeatable.
+  return m_OrphanRandom;
+}
+
+std::pair<int, int> BattleObjBase::GetRank() const {
+  const int unit = GetUnitIdx();
+  int m = 0;
+  if (const ToolData* td = TDATA()) m = td->Get_UnitCardMaxRank(unit);
+  // Every unit has at least its first rank: a unit without rank cards counts as rank 1, so LV 0
+  // reads (1, 0) whatever the table holds.
+  m = std::max(m, 1);
+  const int q = LV / 4;
+  if (q + 1 < m) return {q + 1, LV % 4};
+  return {m, LV - 4 * m + 4};
+}
+
+// --- body ----------------------------------------------------------------------------------------
+
+void BattleObjBase::CheckBodySize() {
+  if (Collider != nullptr) return;
+  if (GetObject() == nullptr) return;
+  Collider = GetObject()->GetComponent<BattleCollider>();
+  if (Collider == nullptr) return;
+  BodyOffset = Collider->offset;
+  switch (Collider->Kind()) {
+    case engine::physics::ShapeKind::Box:
+    case engine::physics::ShapeKind::Capsule:
+      BodySize = Collider->size;
+      break;
+    case engine::physics::ShapeKind::Circle:
+      BodySize = {2.0f * Collider->radius, 2.0f * Collider->radius};
+      break;
+    case engine::physics::ShapeKind::Polygon: {
+      if (Collider->points.empty()) break;
+      float minx = Collider->points[0].x, maxx = minx, miny = Collider->points[0].y, maxy = miny;
+      for (const engine::Vec2& p : Collider->points) {
+        minx = std::min(minx, p.x);
+        maxx = std::max(maxx, p.x);
+        miny = std::min(miny, p.y);
+        maxy = std::max(maxy, p.y);
+      }
+      BodySize = {maxx - minx, maxy - miny};
+      break;
+    }
+  }
+}
+
+void BattleObjBase::SetBodySize(float w, float h) {
+  CheckBodySize();
+  BodySize = {w, h};
+  if (Collider == nullptr) return;
+  switch (Collider->Kind()) {
+    case engine::physics::ShapeKind::Box:
+    case engine::physics::ShapeKind::Capsule:
+      Collider->SetSize({w, h});
+      break;
+    case engine::physics::ShapeKind::Circle:
+      Collider->SetRadius(std::max(w, h) / 2.0f);
+      break;
+    default:
+      break;
+  }
+  if (OMap* map = Map()) map->OnObjMoved(this);
+}
+
+engine::Vec3 BattleObjBase::GetBodySize() const {
+  const engine::Vec3 s = GetObject() != nullptr ? GetObject()->LocalScale() : engine::Vec3::One();
+  return {BodySize.x * s.x, BodySize.y * s.y, 0.0f};
+}
+
+float BattleObjBase::GetMaxBodySize() const {
+  const engine::Vec3 b = GetBodySize();
+  if (Collider != nullptr && Collider->Kind() == engine::physics::ShapeKind::Circle) return b.x;
+  return b.Length();
+}
+
+engine::Vec3 BattleObjBase::GetOffset() const {
+  const engine::Vec3 s = GetObject() != nullptr ? GetObject()->LocalScale() : engine::Vec3::One();
+  return {BodyOffset.x * s.x, BodyOffset.y * s.y, 0.0f};
+}
+
+engine::Vec3 BattleObjBase::GetPosition() const {
+  return GetObject() != nullptr ? GetObject()->Position() : engine::Vec3{};
+}
+
+engine::Vec3 BattleObjBase::GetOffsetPosition() const { return GetPosition() + GetOffset(); }
+
+engine::Vec3 BattleObjBase::GetRandompos() {
+  const engine::Vec3 b = GetBodySize();
+  engine::Random& r = Rand();
+  const float x = Utile_Class_Math::Get_RandomStatic(r, -b.x / 2.0f, b.x / 2.0f);
+  const float y = Utile_Class_Math::Get_RandomStatic(r, -b.y / 2.0f, b.y / 2.0f);
+  return {x, y, 0.0f};
+}
+
+bool BattleObjBase::IsInAreaDis(engine::Vec3 spos, float mindis, float maxdis) const {
+  const float half = GetMaxBodySize() / 2.0f;
+  const float d = engine::Vec3::Distance(GetOffsetPosition(), spos);
+  return d <= maxdis + half && d >= std::max(mindis - half, 0.0f);
+}
+
+void BattleObjBase::SetPosition(engine::Vec3 pos) {
+  if (GetObject() == nullptr) return;
+  GetObject()->SetPosition(pos);
+  if (OMap* map = Map()) map->OnObjMoved(this);
+  SetDir();
+}
+
+// --- life cycle ----------------------------------------------------------------------------------
+
+void BattleObjBase::SetData(const Args& args) {
+  (void)args;
+  EndCB.clear();
+  mapscalefinished = false;
+  IsPlay = false;
+  MapPosScale = 1.0f;
+  m_Slots.pooled = false;
+  SetLoopSoundCB();
+}
+
+void BattleObjBase::OnPlay() {
+  SND_Play(EObjSndMode::Start);
+  OnPlay([this](float dt, float run) { OnUpdate(dt, run); });
+}
+
+void BattleObjBase::OnPlay(std::function<void(float, float)> cb) {
+  for (auto* ps : Particles) {
+    ps->Clear(false);
+    ps->Restart(false);
+  }
+  OMap* map = Map();
+  if (map == nullptr) return;
+  IsPlay = true;
+  m_Slots.pooled = false;
+  if (cb) {
+    if (Timers) Timers->clear();
+    map->f_BattleObjUpdate().Add(this, std::move(cb));
+    m_Slots.onUpdate = true;
+  }
+}
+
+void BattleObjBase::OnPlay(float deltitime, float totaltime) {
+  OnPlay();
+  for (auto* ps : Particles) ps->system.Simulate(deltitime, true);
+  OnUpdate(deltitime, totaltime);
+}
+
+void BattleObjBase::OnUpdate(float deltatime, float runtime) {
+  if (!IsPlay) return;
+  UpdateDelayedCalls(deltatime);
+  Proc(deltatime, runtime);
+}
+
+void BattleObjBase::Proc(float deltatime, float runtime) {
+  if (ProcCB) ProcCB(deltatime, runtime);
+}
+
+void BattleObjBase::SetSkipProc(int cnt) { SkipProc = std::max(SkipProc, cnt); }
+
+void BattleObjBase::Remove() {
+  OMap* map = Map();
+  if (map == nullptr) return;
+  SND_AllStop();
+  SND_Play(EObjSndMode::End);
+  map->RemoveObj(this);
+}
+
+void BattleObjBase::OnEnd() {
+  if (!IsPlay) return;
+  IsPlay = false;
+  // Subscribers added while the list runs are dropped with it.
+  std::vector<EndEntry> list;
+  list.swap(EndCB);
+  for (auto& e : list) {
+    if (e.cb) e.cb(this);
+  }
+  EndCB.clear();
+}
+
+void BattleObjBase::SetStartLV() { LV = std::max(LV, 1); }
+
+engine::ListenerId BattleObjBase::SetEndCB(EndCallback cb) {
+  if (!cb) return 0;
+  EndCB.push_back({++m_LastEndId, std::move(cb)});
+  return m_LastEndId;
+}
+
+void BattleObjBase::RemoveEndCB(engine::ListenerId id) {
+  auto it = std::find_if(EndCB.begin(), EndCB.end(), [id](const EndEntry& e) { return e.id == id; });
+  if (it != EndCB.end()) EndCB.erase(it);
+}
+
+void BattleObjBase::UsePosScale() {
+  OMap* map = Map();
+  if (map == nullptr) return;
+  map->f_BattleObjScale().Add(this, [this] { SetScaleChange(); });
+  m_Slots.onScale = true;
+}
+
+void BattleObjBase::SetLoopSoundCB() {
+  OMap* map = Map();
+  if (map == nullptr) return;
+  map->f_BattleTimeScale().Add(this, [this](float s) { SND_AllMute(s); });
+  m_Slots.onTimeScale = true;
+}
+
+void BattleObjBase::SetScaleChange() {
+  if (!IsPlay || Type != BattleObjType::Enemy) return;
+  const engine::Vec3 p = GetPosition();
+  if (!Utile_Class_Math::CheckFloatValue(p.y, lastY) || !Utile_Class_Math::CheckFloatValue(p.x, lastX)) ApplyScale();
+}
+
+void BattleObjBase::ApplyScale() {
+  OMap* map = Map();
+  if (map == nullptr) return;
+  const engine::Vec3 p = GetPosition();
+  lastX = p.x;
+  lastY = p.y;
+  MapPosScale = map->EvaluateHorizonScale(p, mapscalefinished);
+  const float s = BaseScale * MapPosScale;
+  GetObject()->SetLocalScale({s, s, s});
+  map->OnObjMoved(this);
+}
+
+// --- delayed calls -------------------------------------------------------------------------------
+
+void BattleObjBase::SetDelayedCall(float time, EndCallback endcb) {
+  if (!endcb || BelowZero(time)) return;
+  if (!Timers) Timers = std::make_unique<std::vector<DelayedCall>>();
+  Timers->emplace_back(time, std::move(endcb));
+}
+
+void BattleObjBase::UpdateDelayedCalls(float deltatime) {
+  if (!Timers || Timers->empty()) return;
+  // Walk from the last to the first; calls added during the walk sit past the start index and
+  // wait for the next frame. A call may clear the list (a restart): re-check the size each step.
+  for (std::size_t i = Timers->size(); i-- > 0;) {
+    if (!Timers || i >= Timers->size()) continue;
+    if ((*Timers)[i].Update(deltatime)) {
+      DelayedCall call = std::move((*Timers)[i]);
+      Timers->erase(Timers->begin() + static_cast<std::ptrdiff_t>(i));
+      call.Push(this);
+    }
+  }
+}
+
+// --- sounds --------------------------------------------------------------------------------------
+
+void BattleObjBase::SND_Play(EObjSndMode mode) {
+  auto it = Sound.find(mode);
+  if (it == Sound.end()) return;
+  SoundMng* snd = SND();
+  if (mode == EObjSndMode::End || !it->second.Loop) {
+    if (snd != nullptr) snd->PlayEffSound(it->second.Snd);
+    return;
+  }
+  if (Dic_LoopSnd.count(mode) != 0) return;
+  // The sound manager has no loop channels yet: the loop is remembered for its mode (so it is not
+  // retried) but no channel is listed.
+  Dic_LoopSnd[mode] = -1;
+}
+
+void BattleObjBase::SND_Stop(EObjSndMode mode) {
+  auto it = Dic_LoopSnd.find(mode);
+  if (it == Dic_LoopSnd.end()) return;
+  std::erase(LoopSnd, it->second);
+  Dic_LoopSnd.erase(it);
+}
+
+void BattleObjBase::SND_AllStop() {
+  LoopSnd.clear();
+  Dic_LoopSnd.clear();
+}
+
+void BattleObjBase::SND_AllMute(float timeScale) { _isMute = BelowZero(timeScale); }
+
+// --- hit points and defaults ---------------------------------------------------------------------
+
+bool BattleObjBase::IsImmuneBuff(EBuffType, bool) { return false; }
+
+bool BattleObjBase::OnDamage(BattleObjBase*, BattleObjBase*, int, float, bool, bool) { return false; }
+
+bool BattleObjBase::OnDamage(BattleObjBase*, EElement, int, float, bool, bool) { return false; }
+
+bool BattleObjBase::OnDamage(BattleObjBase*, int, float, bool, bool) { return false; }
+
+float BattleObjBase::GetAtk_DIS(int, float, float, bool) const { return 0.0f; }
+
+void BattleObjBase::Recovery_AddHP(float add) {
+  float per = 0.0f;
+  if (const BuffInfo* b = GetBuff(EBuffType::RecoveryDown)) per = -b->Value;
+  const float amount = static_cast<float>(GameValue::Calc_Stat(add, per, 0.0));
+  if (amount < 1.0f) return;
+  HP = std::min(HP + amount, MaxHP);
+}
+
+void BattleObjBase::DamageHP(float damage, engine::Vec3, bool) { HP -= damage; }
+
+bool BattleObjBase::IsSearchTarget(bool) const { return !IsDie(); }
+
+bool BattleObjBase::CheckBuffDef(EBuffType, float&) { return false; }
+
+int BattleObjBase::CalcLastDmg(float damage, int, OEnemy*) {
+  // Round half to even in double, then hold to the int range instead of overflowing.
+  if (std::isnan(damage)) return 0;
+  const double r = std::nearbyint(static_cast<double>(damage));
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(r);
+}
+
+int BattleObjBase::GetMaxCriDmg(int, OEnemy*) { return 1; }
+
+void BattleObjBase::OnClick() {
+  if (ClickCB) ClickCB();
+}

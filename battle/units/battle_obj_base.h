@@ -1,0 +1,374 @@
+#pragma once
+// The base of everything that lives on the battle map: the bunker, heroes, enemies and effects.
+// It gives each of them a body (size and offset of its collision shape), hit points, the life
+// cycle the map drives (SetData -> OnPlay -> OnUpdate each frame -> Remove -> OnEnd), delayed
+// calls, end notifications, buffs and forced movement, sounds by mode, perspective scaling by map
+// position and a rank from its level.
+//
+// The map (OMap) owns the objects. An object takes part in the frame by being on the map's three
+// broadcast lists: per-frame update, scale refresh (after all updates) and time-scale change. It
+// leaves them when its scene object is switched off (parked in a pool, destroyed).
+//
+// Kinds of other folders are only forward-declared here; reach them through the As* casts, which
+// the kinds override (OEff::AsEff returns itself ...).
+//
+// Sections of the implementation:
+//   battle_obj_base.cpp   body, life cycle, delayed calls, sounds, scaling, hit points, rank
+//   buff.cpp              buffs, knock-back, pull and push
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/data/table_enums.h"
+#include "battle/map/eff_name.h"
+#include "battle/units/buff_info.h"
+#include "core/managers/obj_mng.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec.h"
+#include "engine/data/event.h"
+#include "engine/physics/types.h"
+#include "nlohmann/json.hpp"
+
+class OMap;
+class OEff;
+class OEnemy;
+class OUnit;
+class OBunker;
+class BattleCollider;
+class TBuffInfoData;
+namespace engine {
+class Pool;
+namespace render {
+class ParticleSystemComponent;
+}
+}  // namespace engine
+
+/// Kind of a battle object.
+enum class BattleObjType : int32_t { None = 0, Bunker = 1, Unit = 2, Enemy = 3, Eff = 4, Etc = 5 };
+
+template <>
+struct EnumNames<BattleObjType> {
+  static constexpr EnumEntry<BattleObjType> entries[] = {
+      {BattleObjType::None, "None"}, {BattleObjType::Bunker, "Bunker"}, {BattleObjType::Unit, "Unit"},
+      {BattleObjType::Enemy, "Enemy"}, {BattleObjType::Eff, "Eff"},       {BattleObjType::Etc, "Etc"}};
+};
+
+/// The battle's standard countdown (cool times, delays, lifetimes): runs from Max down to 0.
+struct TimeInfo {
+  float Now = 0.0f;   ///< time left
+  float Max = 0.0f;   ///< full length
+  int LoopCnt = 0;    ///< completed loops
+  std::function<void()> EndCB;  ///< run when the countdown reaches its end
+
+  /// EndCB cleared, Now = Max = time, LoopCnt = 0.
+  void Init(float time);
+  /// Now and Max both grow by time.
+  void Add(float time);
+  /// A positive time adds (clamped to [0, Max], result 0); zero or negative counts down by |time|
+  /// and gives the part of the step that reached past the end (all of it when already ended).
+  float Update(float time);
+  /// Now <= 0.
+  bool IsEnd() const;
+  /// Max > 0.
+  bool IsUse() const;
+  /// In use and not ended.
+  bool IsPlay() const { return IsUse() && !IsEnd(); }
+  /// Elapsed fraction 1 - Now / Max in [0, 1]; 0 when not in use.
+  float GetAmount() const;
+  /// Max - Now.
+  float GetRuntime() const { return Max - Now; }
+  /// Now = Max and one more loop.
+  void SetLoop() {
+    Now = Max;
+    ++LoopCnt;
+  }
+};
+
+/// Base of the bunker, heroes, enemies and effects.
+class BattleObjBase : public ObjMng {
+  BUNKER_COMPONENT(BattleObjBase)
+public:
+  /// Set-up arguments; each kind documents its list.
+  using Args = std::vector<std::any>;
+  /// End notification: told the object that ended.
+  using EndCallback = std::function<void(BattleObjBase*)>;
+  /// Step routine run by the base Proc.
+  using ProcCallback = std::function<void(float deltatime, float runtime)>;
+  /// Called with the owner and the buff (tick or full stack).
+  using BuffCallback = std::function<void(BattleObjBase*, BuffInfo*)>;
+
+  /// Sound modes of an object.
+  enum class EObjSndMode : int32_t { Start = 0, Atk = 1, End = 2 };
+  /// A sound of a mode: its number in the sound manager and whether it loops.
+  struct SPlaySND {
+    int Snd = -1;
+    bool Loop = false;
+    static bool FromJson(const nlohmann::json& j, SPlaySND& out, std::string& error);
+    nlohmann::json ToJson() const;
+  };
+  /// Sounds by mode, filled on the template.
+  using DIC_Obj_SNDPlay = std::map<EObjSndMode, SPlaySND>;
+  /// A pending delayed call.
+  struct DelayedCall {
+    DelayedCall(float time, EndCallback cb) : Time(time), EndCB(std::move(cb)) {}
+    float Time = 0.0f;  ///< seconds left
+    EndCallback EndCB;
+    /// Time -= deltatime; true when it is now <= 0.
+    bool Update(float deltatime);
+    /// Runs EndCB(obj) when set.
+    void Push(BattleObjBase* obj) const;
+  };
+
+  BattleObjBase();
+  ~BattleObjBase() override;
+
+  // --- template fields ----------------------------------------------------------------------
+  engine::Vec2 BodySize;    ///< unscaled body (width, height); read from the shape when there is one
+  engine::Vec2 BodyOffset;  ///< unscaled offset of the body centre from the position
+  float BaseScale = 1.0f;   ///< base size factor
+  DIC_Obj_SNDPlay Sound;    ///< sounds by mode
+
+  static void DescribeFields(auto& f) {
+    f.Field("BodySize", &BattleObjBase::BodySize);
+    f.Field("BodyOffset", &BattleObjBase::BodyOffset);
+    f.Field("BaseScale", &BattleObjBase::BaseScale);
+    f.Field("Sound", &BattleObjBase::Sound);
+  }
+
+  // --- state ---------------------------------------------------------------------------------
+  BattleCollider* Collider = nullptr;         ///< own collision shape, looked up once
+  std::map<EBuffType, BuffInfo> Buff;          ///< active buffs, one per kind
+  int LV = 0;                                  ///< level (heroes: level in this battle)
+  float MapPosScale = 1.0f;                    ///< perspective factor from the map position
+  std::unique_ptr<std::vector<DelayedCall>> Timers;  ///< pending delayed calls, made on first use
+  int SkipProc = 0;                            ///< steps the kind's step routine skips
+  ProcCallback ProcCB;                         ///< run by the base Proc
+  std::map<EObjSndMode, int> Dic_LoopSnd;      ///< loop channel started per mode (-1: none obtained)
+  std::vector<int> LoopSnd;                    ///< every loop channel started
+  bool _isMute = false;                        ///< loops muted (time scale 0)
+  float HP = 0.0f;
+  float MaxHP = 0.0f;
+  BattleObjType Type = BattleObjType::None;    ///< set by whoever loads it
+  float lastY = std::numeric_limits<float>::quiet_NaN();
+  float lastX = std::numeric_limits<float>::quiet_NaN();
+  bool mapscalefinished = false;               ///< the last perspective evaluation reached full size
+  bool IsPlay = false;                         ///< between OnPlay and OnEnd
+  int PlayerPos = 0;                           ///< owning player's index in BattleInfo.Player
+  std::vector<engine::render::ParticleSystemComponent*> Particles;  ///< gathered at creation
+  std::function<void()> ClickCB;               ///< the player tapped the object
+
+  // --- casts to the kinds (overridden by each kind) -----------------------------------------
+  virtual OEff* AsEff() { return nullptr; }
+  virtual OEnemy* AsEnemy() { return nullptr; }
+  virtual OUnit* AsUnit() { return nullptr; }
+  virtual OBunker* AsBunker() { return nullptr; }
+
+  // --- map hooks for pooled kinds (overridden by the effect and enemy bases) -----------------
+  /// The map tells a loaded effect its template, element and hero number.
+  virtual void SetEffIdentity(EEffName name, EElement ele, int unitNo) {
+    (void)name, (void)ele, (void)unitNo;
+  }
+  /// The map's effect quality, applied after each set-up of an effect.
+  virtual void SetQuality(int quality) { (void)quality; }
+  /// The load serial number an enemy gets from the map (first enemy of a battle: 1).
+  virtual void SetCuid(int id) { m_MapCuid = id; }
+  virtual int GetCuid() const { return m_MapCuid; }
+
+  // --- virtual operations --------------------------------------------------------------------
+  /// Finds the collision shape once and reads the body from it.
+  virtual void CheckBodySize();
+  /// Sets the body and resizes the shape.
+  virtual void SetBodySize(float w, float h);
+  virtual bool IsImmuneBuff(EBuffType type, bool effPlay);
+  virtual bool OnDamage(BattleObjBase* atk, BattleObjBase* hitatk, int atkno, float damage, bool isCri, bool UseHitEff);
+  virtual bool OnDamage(BattleObjBase* atk, EElement ele, int atkno, float damage, bool isCri, bool UseHitEff);
+  virtual bool OnDamage(BattleObjBase* atk, int atkno, float damage, bool isCri, bool UseHitEff);
+  /// Ends the object through the map (which parks effects and enemies in its pools).
+  virtual void Remove();
+  /// End notification: once per start.
+  virtual void OnEnd();
+  /// LV = max(LV, 1).
+  virtual void SetStartLV();
+  /// Start: the Start sound, then OnPlay with an update callback bound to OnUpdate.
+  virtual void OnPlay();
+  /// Turns the object after a position change (kinds override).
+  virtual void SetDir() {}
+  /// Perspective scaling from the map position.
+  virtual void ApplyScale();
+  /// The per-frame step: delayed calls, then Proc.
+  virtual void OnUpdate(float deltatime, float runtime);
+  /// Runs ProcCB when set.
+  virtual void Proc(float deltatime, float runtime);
+  /// SkipProc = max(SkipProc, cnt).
+  virtual void SetSkipProc(int cnt);
+  /// Forced movement towards pos (a jump, or a slide with slidespeed > 0).
+  virtual void Set_Pull(engine::Vec3 pos, float Dis, float slidespeed);
+  /// Forced movement away from pos by Dis (a teleport).
+  virtual void Set_Push(engine::Vec3 pos, float Dis);
+  virtual float GetAtk_DIS(int atk, float per, float add, bool isaddbunker) const;
+  virtual float GetStatHP() const { return 0.0f; }
+  /// HP < 1.
+  virtual bool IsDie() const { return HP < 1.0f; }
+  /// Healing, lowered by an active RecoveryDown.
+  virtual void Recovery_AddHP(float add);
+  /// HP -= damage (hitpos and IsCri are for the kinds).
+  virtual void DamageHP(float damage, engine::Vec3 hitpos, bool IsCri);
+  /// Not dead.
+  virtual bool IsSearchTarget(bool isstealth) const;
+  /// False, time untouched.
+  virtual bool CheckBuffDef(EBuffType type, float& time);
+  virtual EElement GetElement() const { return EElement::None; }
+  /// Damage rounded to the nearest integer (halves to even), saturated to the int range.
+  virtual int CalcLastDmg(float damage, int atkno, OEnemy* enemy);
+  virtual int GetMaxCriDmg(int atkno, OEnemy* enemy);
+  /// Set-up before each use; kinds run this base part first.
+  virtual void SetData(const Args& args);
+  /// -1; heroes give their hero number, enemies their kind.
+  virtual int GetUnitIdx() const { return -1; }
+  /// Runs ClickCB when set.
+  virtual void OnClick();
+
+  // --- body and position ---------------------------------------------------------------------
+  /// (BodySize.x * scale.x, BodySize.y * scale.y, 0) with the object's own scale.
+  engine::Vec3 GetBodySize() const;
+  /// The x of GetBodySize with a circle shape, else the diagonal.
+  float GetMaxBodySize() const;
+  /// (BodyOffset.x * scale.x, BodyOffset.y * scale.y, 0).
+  engine::Vec3 GetOffset() const;
+  /// Position + GetOffset: the aim point other objects use.
+  engine::Vec3 GetOffsetPosition() const;
+  BattleCollider* GetCollider() const { return Collider; }
+  /// A random offset inside the scaled body box (from the battle's generator).
+  engine::Vec3 GetRandompos();
+  /// Whether any part of the body reaches into the ring [mindis, maxdis] around spos.
+  bool IsInAreaDis(engine::Vec3 spos, float mindis, float maxdis) const;
+  /// World position of the object.
+  engine::Vec3 GetPosition() const;
+  /// Moves the object (the map's queries see it at once), then SetDir.
+  void SetPosition(engine::Vec3 pos);
+
+  // --- life cycle ----------------------------------------------------------------------------
+  /// Start with an update callback: particles restarted; with a map IsPlay = true and, when cb is
+  /// given, delayed calls dropped and cb put on the map's per-frame list once.
+  void OnPlay(std::function<void(float, float)> cb);
+  /// A start that catches up: OnPlay, particles advanced by deltitime, one OnUpdate.
+  void OnPlay(float deltitime, float totaltime);
+  /// Adds an end subscriber; the id removes it.
+  engine::ListenerId SetEndCB(EndCallback cb);
+  /// Removes one end subscriber (nothing when absent).
+  void RemoveEndCB(engine::ListenerId id);
+  /// Number of end subscribers.
+  std::size_t EndCBCount() const { return EndCB.size(); }
+  /// Subscribes SetScaleChange to the map's scale refresh (enemies do in their set-up).
+  void UsePosScale();
+  /// Subscribes SND_AllMute to the map's time-scale change (once).
+  void SetLoopSoundCB();
+  /// Run by the map after all updates: rescales a playing enemy that moved.
+  void SetScaleChange();
+
+  // --- delayed calls -------------------------------------------------------------------------
+  /// Calls endcb(this) after time seconds of battle time (ignored for none or time <= 0).
+  void SetDelayedCall(float time, EndCallback endcb);
+  /// Pending delayed calls.
+  std::size_t DelayedCallCount() const { return Timers ? Timers->size() : 0; }
+
+  // --- sounds --------------------------------------------------------------------------------
+  void SND_Play(EObjSndMode mode);
+  void SND_Stop(EObjSndMode mode);
+  void SND_AllStop();
+  void SND_AllMute(float timeScale);
+
+  // --- hit points ----------------------------------------------------------------------------
+  float GetHPRatio() const { return MaxHP != 0.0f ? HP / MaxHP : 0.0f; }
+  void Recovery_MaxHP(float ratio) { Recovery_AddHP(MaxHP * ratio); }
+  float GetAtk_DIS(int atk, bool isaddbunker) const { return GetAtk_DIS(atk, 0.0f, 0.0f, isaddbunker); }
+
+  // --- owner and team ------------------------------------------------------------------------
+  /// The map this object stands on (the map that loaded it, else the map above it), or none.
+  OMap* Map() const;
+  /// Binds the object to a map (the map does it when it loads or holds the object).
+  void SetMap(OMap* map);
+  /// The bunker of the owning player, or none.
+  OBunker* Bunker() const;
+  /// The bunker of the owning player as a battle object, or none.
+  BattleObjBase* BunkerObj() const;
+  /// The hero `unitidx` of the owning player, or none.
+  OUnit* GetTeamUnit(int unitidx) const;
+  /// (rank, step) from LV and the unit's top card rank.
+  std::pair<int, int> GetRank() const;
+  /// The battle's random generator (the map's).
+  engine::Random& Rand() const;
+
+  // --- buffs and forced movement -------------------------------------------------------------
+  /// Applies buff record idx (see the record form).
+  BuffInfo* SetBuff(int idx, BattleObjBase* atk, BuffCallback ticcb = {}, float prob_add = 0, float time_per = 0,
+                    float time_add = 0, float tic_per = 0, float tic_add = 0, float valuebase = 0, float value_per = 0,
+                    float value_add = 0, BuffCallback StackMaxCB = {});
+  /// Applies a buff record: chance, immunity, duration, value and the stacking rule of its kind.
+  /// The record created or changed, or none when nothing was applied or changed.
+  BuffInfo* SetBuff(const TBuffInfoData* tdata, BattleObjBase* atk, BuffCallback ticcb = {}, float prob_add = 0,
+                    float time_per = 0, float time_add = 0, float tic_per = 0, float tic_add = 0, float valuebase = 0,
+                    float value_per = 0, float value_add = 0, BuffCallback StackMaxCB = {});
+  /// The kind is present and not ended.
+  bool IsBuff(EBuffType buff) const;
+  /// The record when IsBuff, else none.
+  BuffInfo* GetBuff(EBuffType buff);
+  /// Removes the kind and its effect.
+  void RemoveBuff(EBuffType type);
+  void RemoveAllBuff();
+  /// Kinds present (ended or not) that are debuffs.
+  int GetDbuffCnt() const;
+  /// Turns an active knock-back to dir, keeping its speed.
+  void SetNuckBackDir(engine::Vec3 dir);
+
+  // --- map bookkeeping (used by OMap) --------------------------------------------------------
+  struct MapSlots {
+    bool onUpdate = false;   ///< on the per-frame list
+    bool onScale = false;    ///< on the scale-refresh list
+    bool onTimeScale = false;
+    bool pooled = false;     ///< parked in the map's pool (queued once)
+    engine::Pool* pool = nullptr;  ///< the pool the object came from
+    int enemyIndex = -1;     ///< index in the map's enemy list, -1 when not listed
+    engine::physics::ShapeId aimProxy;  ///< circle of the aim point in the map's enemy tree
+    float aimRadius = -1.0f;
+  };
+  MapSlots& Slots() { return m_Slots; }
+  const MapSlots& Slots() const { return m_Slots; }
+
+protected:
+  /// Creation hook: gathers Particles, then CheckBodySize.
+  void Awake() override;
+  /// Deactivation hook: leaves the map's three lists. Kinds that override it call it.
+  void OnDisable() override;
+  /// Pops up a buff name over the object.
+  void ShowBuffName(EBuffType type);
+  /// Knock-back velocity for speed v: away from bunker 0's aim point.
+  engine::Vec3 NuckBackVelocity(float v) const;
+  /// Plays a push teleport effect at pos.
+  void PlayPushEff(EEffName name, engine::Vec3 pos);
+
+  struct EndEntry {
+    engine::ListenerId id;
+    EndCallback cb;
+  };
+  std::vector<EndEntry> EndCB;  ///< end subscribers, in order of subscription
+
+private:
+  void UpdateDelayedCalls(float deltatime);
+  void LeaveMapLists();
+
+  mutable engine::Ref<OMap> m_Map;
+  mutable bool m_MapSearched = false;
+  engine::ListenerId m_LastEndId = 0;
+  int m_MapCuid = 0;
+  mutable engine::Random m_OrphanRandom{0};
+  MapSlots m_Slots;
+};
