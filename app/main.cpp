@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/battle_command.h"
 #include "app/local_server.h"
 #include "core/managers/main_mng.h"
 #include "core/version.h"
@@ -106,7 +107,10 @@ int main(int argc, char** argv) {
   app.add_option("--click", options.clicks, "Tap the control at this path as soon as it can be tapped (repeatable, in order)");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--server", options.server, "Game server base address (default: start the stand-in server on loopback)");
+  BattleCommandOptions battleOptions;
+  CLI::App* battleCommand = AddBattleCommand(app, battleOptions);
   CLI11_PARSE(app, argc, argv);
+  if (battleCommand->parsed()) return RunBattleCommand(battleOptions, BUNKER_RESOURCE_DIR);
   options.seedGiven = seedOption->count() > 0;
 
   engine::Log::SetLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);

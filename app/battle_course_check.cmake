@@ -1,0 +1,15 @@
+# Runs `bunker battle` twice with one seed and compares the printed courses.
+foreach(run a b)
+  execute_process(COMMAND ${BUNKER} battle --stage 1 --seed 11 --pick random --data ${WORK}/${run}
+                  OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err_${run} RESULT_VARIABLE rc_${run})
+  if(NOT rc_${run} EQUAL 0)
+    message(FATAL_ERROR "bunker battle failed (${rc_${run}}):\n${out_${run}}\n${err_${run}}")
+  endif()
+endforeach()
+if(NOT out_a STREQUAL out_b)
+  message(FATAL_ERROR "the same seed printed two courses:\n--- first\n${out_a}\n--- second\n${out_b}")
+endif()
+if(NOT out_a MATCHES "result (win|loss)")
+  message(FATAL_ERROR "no result in the course:\n${out_a}")
+endif()
+message(STATUS "${out_a}")
