@@ -9,6 +9,7 @@
 #include "core/battle/battle_field.h"
 #include "core/managers/main_mng.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "engine/data/settings.h"
@@ -119,6 +120,22 @@ bool BattleBench::Enter() {
   m_Main->StateChange(MainMng::State::STAGE, MainMng::SceneLoadMode::NORMAL);
   return true;
 }
+
+bool BattleBench::EnterBench(std::function<void(engine::Object&)> build) {
+  if (m_Main == nullptr) return false;
+  engine::SceneManager& scenes = m_Engine->Scenes();
+  if (scenes.BuildIndexOf("BattleTest") < 0) {
+    scenes.Register("BattleTest", [build](engine::Engine& engine, engine::Scene&) {
+      engine::Object* object = engine.CreateObject("BattleTestMng");
+      if (build) build(*object);
+    });
+  }
+  m_Main->Set_State(MainMng::State::STAGE);
+  scenes.LoadScene("BattleTest");
+  return true;
+}
+
+BattleBaseMng* BattleBench::Battle() const { return m_Main != nullptr ? m_Main->GetBattleMng() : nullptr; }
 
 void BattleBench::Note(std::string text) {
   const StageMng* stage = Stage();

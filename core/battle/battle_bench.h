@@ -15,6 +15,7 @@
 
 namespace engine {
 class Engine;
+class Object;
 class Assets;
 class Templates;
 namespace ui {
@@ -63,6 +64,11 @@ public:
   bool SetUp(const BattleSetupInput& player);
   /// Enters the battle state; the stage manager exists after the next Step.
   bool Enter();
+  /// Enters a test bench instead: `build` puts its manager (with its values) on the scene's
+  /// object; the manager exists after the next Step.
+  bool EnterBench(std::function<void(engine::Object&)> build);
+  /// The running battle manager of any kind, or nothing.
+  BattleBaseMng* Battle() const;
   /// One frame.
   void Step();
   /// Steps until the result came back or `maxFrames` ran; true when it did.

@@ -34,6 +34,8 @@ EEnemyGrade EnemyGrade(const OEnemy*) { return EEnemyGrade::Normal; }
 int EnemyExp(const OEnemy*) { return 0; }
 void OnEnemyEnd(OEnemy*, std::function<void()>) {}
 
+std::optional<engine::Vec3> GetRandomPosition(OMap*) { return std::nullopt; }
+
 int UnitCnt(const OMap*, int) { return 0; }
 int UnitMax(const OMap*) { return 0; }
 void SetUnitMax(OMap*, int) {}

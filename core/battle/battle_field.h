@@ -68,6 +68,9 @@ int EnemyExp(const OEnemy* enemy);
 /// Registers a callback run once when the enemy ends.
 void OnEnemyEnd(OEnemy* enemy, std::function<void()> cb);
 
+/// A random place on the map, from the battle's generator.
+std::optional<engine::Vec3> GetRandomPosition(OMap* map);
+
 /// Heroes of a player on the field, the field's hero limit, whether hero idx is active.
 int UnitCnt(const OMap* map, int pos);
 int UnitMax(const OMap* map);

@@ -1,0 +1,173 @@
+#include "core/battle/test_battle_mngs.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "battle/data/card_tables.h"
+#include "battle/data/enemy_tables.h"
+#include "battle/data/item_tables.h"
+#include "battle/data/tool_data.h"
+#include "battle/data/unit_tables.h"
+#include "core/battle/battle_field.h"
+#include "core/managers/main_mng.h"
+#include "engine/core/engine.h"
+
+bool BenchEnemyInfo::CheckCoolTime(float time) {
+  // Not counting down: the enemy lives, or the entry waits for a first death.
+  if (CheckTime < std::numeric_limits<float>::min()) return false;
+  CheckTime -= time;
+  return CheckTime < std::numeric_limits<float>::min();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Shared
+// ---------------------------------------------------------------------------------------------------
+
+void TestBattleMngBase::Setup(EContentType content) {
+  if (ToolData* td = TDATA(); td != nullptr && td->Get_TUnitInfos().empty()) td->LoadDefaultTables(-1);
+  if (BattleInfo* info = BATTLEINFO()) {
+    info->Player.push_back(Player);
+    info->Content = content;
+    if (content == EContentType::Card_Test) info->IsViewDamage = true;
+  }
+  StateChange(EState::Loading);
+}
+
+void TestBattleMngBase::LoadMap() {
+  if (Map != nullptr) {
+    battle_field::DestroyMap(Map);
+    Map = nullptr;
+  }
+  Map = battle_field::LoadMap(GetEngine(), MapNo);
+  if (Map != nullptr) battle_field::InitMap(Map);
+}
+
+void TestBattleMngBase::StartCreateEnemy() { StartBattleRoutine(IE_EnemyCreateTimer()); }
+
+engine::Routine TestBattleMngBase::IE_Proc_Start() {
+  StartCreateEnemy();
+  StateChange(EState::Play);
+  co_return;
+}
+
+engine::Routine TestBattleMngBase::IE_Proc_Play() {
+  GetEngine().GetTime().SetTimeScale(1.0f);
+  Runtime = 0.0f;
+  if (UseBunkerPlay) battle_field::OnPlay(Map);
+  while (IsPlay()) {
+    const float delta = GetTime().DeltaTime();
+    UpdateMap(delta);
+    Runtime += delta;
+    co_await WaitEndOfFrame();
+  }
+}
+
+std::optional<engine::Vec3> TestBattleMngBase::GetStartPosition(const BenchEnemyInfo&) { return std::nullopt; }
+
+void TestBattleMngBase::Spawn(std::size_t entry) {
+  const ToolData* td = TDATA();
+  const TEnemyInfoData* kind = td != nullptr ? td->Get_TEnemyInfo(Enemys[entry].Idx) : nullptr;
+  if (kind == nullptr) return;
+  OEnemy* enemy = battle_field::SpawnEnemy(Map, *kind, TEnemyRoundOp, GetStartPosition(Enemys[entry]));
+  ++m_Spawned;
+  if (enemy == nullptr) {
+    // Without a field the enemy "dies" at once, so the respawn still runs on its cool time.
+    Enemys[entry].Die();
+    return;
+  }
+  battle_field::OnEnemyEnd(enemy, [this, entry] {
+    if (entry < Enemys.size()) Enemys[entry].Die();
+  });
+}
+
+engine::Routine TestBattleMngBase::IE_EnemyCreateTimer() {
+  const ToolData* td = TDATA();
+  for (std::size_t i = 0; i < Enemys.size(); ++i) {
+    if (Enemys[i].IsActive && td != nullptr && td->Get_TEnemyInfo(Enemys[i].Idx) != nullptr) Spawn(i);
+  }
+  while (true) {
+    co_await WaitEndOfFrame();
+    const float delta = GetTime().DeltaTime();
+    for (std::size_t i = 0; i < Enemys.size(); ++i) {
+      if (Enemys[i].CheckCoolTime(delta) && td != nullptr && td->Get_TEnemyInfo(Enemys[i].Idx) != nullptr) Spawn(i);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Card bench
+// ---------------------------------------------------------------------------------------------------
+
+int CardTestMng::UnitLimitFor(const std::vector<int>& heroes) {
+  int n = static_cast<int>(heroes.size());
+  if (std::find(heroes.begin(), heroes.end(), 0) != heroes.end()) --n;
+  return std::max(n, 4);
+}
+
+void CardTestMng::OnCreate() {
+  BattleBaseMng::OnCreate();
+  Setup(EContentType::Card_Test);
+}
+
+engine::Routine CardTestMng::IE_Proc_Loading() {
+  StatInit();
+  LoadMap();
+  if (!UseAllUnitCard.empty()) battle_field::SetUnitMax(Map, UnitLimitFor(UseAllUnitCard));
+  const ToolData* td = TDATA();
+  for (int card : StartCards) SelectCard(0, card, true);
+  if (td != nullptr) {
+    for (int hero : UseAllUnitCard) {
+      for (const TCardInfoData* card : td->Get_TCardInfos(hero, false)) {
+        if (card != nullptr) SelectCard(0, card->Idx, true);
+      }
+    }
+    for (int chip : UseChips) {
+      const TItemInfoData* item = td->Get_TItemInfo(chip);
+      if (item != nullptr && item->Type == EItemType::Chip) UseChipOp(0, item->Value[1]);
+    }
+    if (IsUseAllItemOps) {
+      for (const TItemOptionInfoData* op : td->GetItemOptions()) {
+        if (op != nullptr) UseChipOp(0, op->Idx);
+      }
+    } else {
+      for (int op : UseItemOPs) UseChipOp(0, op);
+    }
+  }
+  for (const OptionInfo& op : AddOptions) SetOp(0, op);
+  for (const auto& [bunker, pos] : battle_field::GetBunkers(Map)) {
+    battle_field::BunkerSetStartLV(bunker);
+    for (OUnit* unit : battle_field::GetUnits(Map, pos)) battle_field::UnitSetStartLV(unit);
+  }
+  StateChange(EState::Start);
+  co_return;
+}
+
+std::optional<engine::Vec3> CardTestMng::GetStartPosition(const BenchEnemyInfo& info) {
+  if (Map == nullptr) return std::nullopt;
+  if (info.IsRandomPosition || !info.StartPos) return battle_field::GetRandomPosition(Map);
+  return info.StartPos;
+}
+
+void CardTestMng::ActiveCard(int playerpos, int idx) {
+  if (battle_field::UnitCnt(Map, playerpos) >= battle_field::UnitMax(Map)) return;
+  OUnit* unit = battle_field::LoadUnit(Map, playerpos, idx);
+  if (unit == nullptr) return;
+  battle_field::UnitOnPlay(unit);
+  PlayUnitCardEff(unit, true);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Enemy bench
+// ---------------------------------------------------------------------------------------------------
+
+void EnemyTestMng::OnCreate() {
+  BattleBaseMng::OnCreate();
+  Setup(EContentType::Enemy_Test);
+}
+
+engine::Routine EnemyTestMng::IE_Proc_Loading() {
+  StatInit();
+  LoadMap();
+  StateChange(EState::Start);
+  co_return;
+}

@@ -1,0 +1,106 @@
+// The card bench and the enemy bench: their set-up and their endless respawn over many frames.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "battle/values/stat_mng.h"
+#include "core/battle/battle_bench.h"
+#include "core/battle/test_battle_mngs.h"
+#include "core/managers/main_mng.h"
+#include "engine/core/object.h"
+
+namespace {
+
+BattleBenchOptions BenchOptions() {
+  static std::atomic<int> counter{0};
+  BattleBenchOptions o;
+  o.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
+  o.dataDir = (std::filesystem::temp_directory_path() /
+               ("bunker_testbench_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
+                  .string();
+  return o;
+}
+
+TEST(BenchEnemyInfo, RespawnsOnlyAfterADeathAndItsCoolTime) {
+  BenchEnemyInfo e;
+  e.CoolTime = 1.0f;
+  e.CheckTime = 0.0f;
+  EXPECT_FALSE(e.CheckCoolTime(0.5f)) << "no countdown while the enemy lives";
+  e.Die();
+  EXPECT_FALSE(e.CheckCoolTime(0.6f));
+  EXPECT_TRUE(e.CheckCoolTime(0.6f));
+  EXPECT_FALSE(e.CheckCoolTime(0.6f)) << "one respawn per death";
+  BenchEnemyInfo waiting;
+  waiting.IsActive = false;
+  waiting.CheckTime = 2.0f;  // first spawn when this time has run out
+  EXPECT_FALSE(waiting.CheckCoolTime(1.0f));
+  EXPECT_TRUE(waiting.CheckCoolTime(1.0f));
+}
+
+TEST(CardTestMng, HeroLimitFollowsTheHeroList) {
+  EXPECT_EQ(CardTestMng::UnitLimitFor({1, 2, 3}), 4);
+  EXPECT_EQ(CardTestMng::UnitLimitFor({0, 1, 2, 3, 4, 5}), 5);
+  EXPECT_EQ(CardTestMng::UnitLimitFor({1, 2, 3, 4, 5, 6}), 6);
+}
+
+template <typename T>
+struct BenchRun {
+  BattleBench bench{BenchOptions()};
+  T* mng = nullptr;
+  ~BenchRun() {
+    const std::string dir = bench.Main() != nullptr ? bench.Main()->GetContext().dataFolder : "";
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+};
+
+TEST(TestBenches, CardBenchAppliesItsCardsAndRunsEndlessly) {
+  BenchRun<CardTestMng> run;
+  ASSERT_TRUE(run.bench.Init()) << run.bench.Error();
+  ASSERT_TRUE(run.bench.EnterBench([](engine::Object& o) {
+    auto* m = o.AddComponent<CardTestMng>();
+    m->StartCards = {10, 10, 11};
+    m->Enemys.push_back(BenchEnemyInfo{std::nullopt, 1001, true, true, 0.5f, 0.0f});
+    m->Enemys.push_back(BenchEnemyInfo{std::nullopt, 424242, true, true, 0.5f, 0.0f});  // no such enemy
+    m->AddOptions.push_back(OptionInfo{0, 0, EOptionType::Atk_Per, 0.25f, ECardOpStack::Add});
+  }));
+  for (int i = 0; i < 3 && run.mng == nullptr; ++i) {
+    run.bench.Step();
+    run.mng = dynamic_cast<CardTestMng*>(run.bench.Battle());
+  }
+  ASSERT_NE(run.mng, nullptr);
+  for (int i = 0; i < 3000; ++i) run.bench.Step();
+  EXPECT_TRUE(run.mng->IsState(BattleBaseMng::EState::Play)) << "a bench never reaches the result";
+  EXPECT_FALSE(run.mng->IsEnemyPlay());
+  EXPECT_EQ(run.bench.Info()->Content, EContentType::Card_Test);
+  StatMng_Player* stat = run.mng->GetPlayerStat(0);
+  EXPECT_EQ(stat->GetCardCnt(10), 2);
+  EXPECT_EQ(stat->GetCardCnt(11), 1);
+  EXPECT_GT(run.mng->GetSpawnCount(), 1) << "the known enemy keeps coming back";
+  EXPECT_GT(run.mng->GetRuntime(), 45.0f);
+}
+
+TEST(TestBenches, EnemyBenchRunsEndlessly) {
+  BenchRun<EnemyTestMng> run;
+  ASSERT_TRUE(run.bench.Init()) << run.bench.Error();
+  ASSERT_TRUE(run.bench.EnterBench([](engine::Object& o) {
+    auto* m = o.AddComponent<EnemyTestMng>();
+    m->Enemys.push_back(BenchEnemyInfo{std::nullopt, 1001, false, true, 1.0f, 0.0f});
+    m->Enemys.push_back(BenchEnemyInfo{std::nullopt, 1002, false, false, 1.0f, 0.0f});  // never spawns
+  }));
+  for (int i = 0; i < 3 && run.mng == nullptr; ++i) {
+    run.bench.Step();
+    run.mng = dynamic_cast<EnemyTestMng*>(run.bench.Battle());
+  }
+  ASSERT_NE(run.mng, nullptr);
+  for (int i = 0; i < 3000; ++i) run.bench.Step();
+  EXPECT_TRUE(run.mng->IsState(BattleBaseMng::EState::Play));
+  EXPECT_TRUE(run.mng->IsEnemyPlay());
+  EXPECT_EQ(run.bench.Info()->Content, EContentType::Enemy_Test);
+  EXPECT_GT(run.mng->GetSpawnCount(), 1);
+}
+
+}  // namespace
