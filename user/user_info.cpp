@@ -1,6 +1,7 @@
 #include "user/user_info.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <fmt/format.h>
@@ -11,6 +12,14 @@
 namespace {
 
 constexpr int32_t kExpItem = static_cast<int32_t>(EItemIdx::Exp);
+constexpr int32_t kEnergyItem = static_cast<int32_t>(EItemIdx::Energy);
+constexpr int64_t kDayMs = 86'400'000;
+
+// Item kinds 15 to 22 hold an end time.
+bool IsTimedType(EItemType type) {
+  const auto t = static_cast<int32_t>(type);
+  return t >= 15 && t <= 22;
+}
 constexpr int32_t kCoinItem = static_cast<int32_t>(EItemIdx::Coin);
 constexpr int32_t kTopHudUserLv = -998;
 constexpr int32_t kTopHudUserExp = 1;
@@ -47,9 +56,15 @@ UserInfo& UserInfo::operator=(const UserInfo& other) {
   return *this;
 }
 
+void UserInfo::SetHooks(UserInfoHooks hooks) {
+  m_hooks = std::move(hooks);
+  *m_clock = m_hooks.ServerTimeMs;
+}
+
 void UserInfo::CopyFrom(const UserInfo& o) {
   m_tdata = o.m_tdata;
   m_hooks = o.m_hooks;
+  *m_clock = m_hooks.ServerTimeMs;
   UID = o.UID;
   LV = o.LV;
   Name = o.Name;
@@ -71,7 +86,13 @@ void UserInfo::CopyFrom(const UserInfo& o) {
   Items.clear();
   DIC_Item.clear();
   DIC_Item_SEQ.clear();
-  for (const auto& item : o.Items) StoreItem(item->Clone());
+  for (const auto& item : o.Items) {
+    std::unique_ptr<UItem> copy = item->Clone();
+    copy->BindClock(m_clock);
+    StoreItem(std::move(copy));
+  }
+  // The copy's energy counts the copy's own cap-raising items, not the original's.
+  RefreshEnergyMax();
 }
 
 // --- Player ----------------------------------------------------------------------------------
@@ -118,14 +139,24 @@ std::string UserInfo::LocalKey(std::string_view name) const { return fmt::format
 
 std::unique_ptr<UItem> UserInfo::CreateItem(int32_t idx, int64_t seq) const {
   const TItemInfoData* rec = m_tdata ? m_tdata->Get_TItemInfo(idx) : nullptr;
+  const EItemType type = rec != nullptr ? rec->Type : EItemType::Etc;
   std::unique_ptr<UItem> item;
-  if (rec != nullptr && rec->Type == EItemType::Equip)
+  if (type == EItemType::Equip)
     item = std::make_unique<UItem_Equip>();
+  else if (IsTimedType(type))
+    item = std::make_unique<UItem_Time>(m_clock);
+  else if (type == EItemType::Energy)
+    item = std::make_unique<UItem_Interval>(m_clock);
   else
     item = std::make_unique<UItem>();
   item->Idx = idx;
   item->Seq = seq;
   item->_Cnt = 0;
+  if (auto* energy = dynamic_cast<UItem_Interval*>(item.get()); energy != nullptr && rec != nullptr) {
+    // Value[0] the base cap, Value[1] minutes per unit, Value[2] the cap per raising item.
+    energy->SetTimeData(int64_t{rec->Value[1]} * 60'000, rec->Value[0], rec->Value[2]);
+    energy->_Time = ServerTimeMs();
+  }
   return item;
 }
 
@@ -142,7 +173,24 @@ UItem& UserInfo::StoreItem(std::unique_ptr<UItem> item) {
 UItem& UserInfo::GetItem_Idx(int32_t idx) {
   auto it = DIC_Item.find(idx);
   if (it != DIC_Item.end()) return *it->second;
-  return StoreItem(CreateItem(idx, 0));
+  UItem& item = StoreItem(CreateItem(idx, 0));
+  if (auto* energy = dynamic_cast<UItem_Interval*>(&item)) {
+    // A new energy item starts full, its cap raised by every active raising item.
+    RefreshEnergyMax();
+    energy->_Cnt = energy->GetMaxCnt();
+  }
+  return item;
+}
+
+UItem_Interval* UserInfo::GetEnergy() { return dynamic_cast<UItem_Interval*>(&GetItem_Idx(kEnergyItem)); }
+
+void UserInfo::RefreshEnergyMax() {
+  auto it = DIC_Item.find(kEnergyItem);
+  auto* energy = it != DIC_Item.end() ? dynamic_cast<UItem_Interval*>(it->second) : nullptr;
+  if (energy == nullptr || m_tdata == nullptr) return;
+  energy->_MaxItems.clear();
+  for (const TItemInfoData* rec : m_tdata->ItemInfo.AllList)
+    if (rec != nullptr && rec->Type == EItemType::EnergyMax) energy->SetAddMax(&GetItem_Idx(rec->Idx));
 }
 
 UItem& UserInfo::GetItem_SEQ(int32_t idx, int64_t seq) {
@@ -165,8 +213,24 @@ UItem& UserInfo::AddItem(int32_t idx, int64_t cnt, int64_t seq) {
     return GetItem_Idx(kExpItem);
   }
   UItem& item = GetItem(idx, seq);
-  item._Cnt += cnt;
-  if (seq > 0) item.IsNew = true;
+  if (auto* timed = dynamic_cast<UItem_Time*>(&item)) {
+    // Days of validity, added to the running end or, once expired, to now.
+    int64_t base = timed->GetTime();
+    if (base <= 0) base = ServerTimeMs();
+    item._Cnt = base + cnt * kDayMs;
+    if (type == EItemType::EnergyMax) {
+      UItem& energy = GetItem_Idx(kEnergyItem);
+      Notice(kEnergyItem, energy.GetCnt(), energy.GetMaxCnt());
+    }
+  } else if (auto* energy = dynamic_cast<UItem_Interval*>(&item)) {
+    // The recharge is brought up to date first; the sum may pass the cap.
+    energy->CalcCnt();
+    item._Cnt += cnt;
+  } else {
+    item._Cnt += cnt;
+    item.Alram = true;
+    item.IsNew = true;
+  }
   Notice(idx, item.GetCnt(), item.GetMaxCnt());
   return item;
 }
@@ -174,6 +238,9 @@ UItem& UserInfo::AddItem(int32_t idx, int64_t cnt, int64_t seq) {
 UItem* UserInfo::UseItem(int32_t idx, int64_t cnt, int64_t seq) {
   if (cnt <= 0) return nullptr;
   UItem& item = GetItem(idx, seq);
+  // A timed item is never spent.
+  if (dynamic_cast<UItem_Time*>(&item) != nullptr) return nullptr;
+  if (auto* energy = dynamic_cast<UItem_Interval*>(&item)) energy->CalcCnt();
   if (item.GetCnt() < cnt) return nullptr;
   item._Cnt -= cnt;
   Notice(idx, item.GetCnt(), item.GetMaxCnt());
@@ -445,6 +512,36 @@ UUnit& UserInfo::GetUnit(int32_t idx) {
   return unit;
 }
 
+void UserInfo::SetClearStage(EContentType content, int32_t idx, int32_t StarCnt, float rate, int32_t round,
+                             int32_t time) {
+  UStage& stage = GetStage(content);
+  UStage_ClearReward* record = stage.GetClearReward_Idx(idx);
+  if (record == nullptr) {
+    UStage_ClearReward fresh;
+    fresh.Content = content;
+    fresh.Idx = idx;
+    stage.ClearRewards.push_back(fresh);
+    record = &stage.ClearRewards.back();
+  }
+  if (StarCnt > 0) {
+    const TStageInfoData* now = m_tdata ? m_tdata->Get_TStageInfo(idx) : nullptr;
+    const TStageInfoData* cleared = m_tdata && stage.Clear > 0 ? m_tdata->Get_TStageInfo(stage.Clear) : nullptr;
+    // The furthest stage cleared stays the cleared one.
+    if (stage.Clear <= 0 || (now != nullptr && (cleared == nullptr || now->StageNo > cleared->StageNo))) stage.Clear = idx;
+    record->Star = std::max(record->Star, StarCnt);
+    record->Rate = std::floor(std::max(record->Rate, rate) * 100.0f) / 100.0f;
+  }
+  record->Round = std::max(record->Round, round);
+  record->Time = std::max(record->Time, time);
+}
+
+void UserInfo::SetStarRewardsClaimed(EContentType content, int32_t idx, int32_t star) {
+  UStage_ClearReward* record = GetStage(content).GetClearReward_Idx(idx);
+  if (record == nullptr) return;
+  for (int32_t i = 0; i < star && i < static_cast<int32_t>(record->RewardStates.size()); ++i)
+    record->RewardStates[static_cast<std::size_t>(i)] = true;
+}
+
 // --- Readers ---------------------------------------------------------------------------------
 
 int UserInfo::READ_RES_USER_INFO_ALL(const MsgPackNode& res) {
@@ -705,6 +802,11 @@ bool UserInfo::READ_RES_ITEMINFO(const MsgPackNode& res, bool IsAll) {
       item.IsLock = lock > 0;
     else
       ok = false;
+    if (dynamic_cast<UItem_Time*>(&item) != nullptr) {
+      ok &= ReadAt(e, 4, item._Cnt, ctx);  // the end of validity
+    } else if (auto* energy = dynamic_cast<UItem_Interval*>(&item)) {
+      ok &= ReadAt(e, 4, energy->_Time, ctx);  // the time the next unit is counted from
+    }
     if (item.IsEquip() && item._Cnt > 0 && e.Length() > 5) {
       auto& equip = static_cast<UItem_Equip&>(item);
       const MsgPackNode opts = e.Item(5).FindObject("opts");
@@ -725,5 +827,6 @@ bool UserInfo::READ_RES_ITEMINFO(const MsgPackNode& res, bool IsAll) {
       ok &= ReadAt(e, 8, equip.UseShardCnt_Break, ctx);
     }
   }
+  RefreshEnergyMax();
   return ok;
 }

@@ -80,8 +80,10 @@ public:
 
   /// Tables used by the rules.
   void SetToolData(const ToolData* tdata) { m_tdata = tdata; }
-  /// Managers around the state.
-  void SetHooks(UserInfoHooks hooks) { m_hooks = std::move(hooks); }
+  /// Managers around the state (the server clock among them).
+  void SetHooks(UserInfoHooks hooks);
+  /// Server time in milliseconds (0 without a clock).
+  int64_t ServerTimeMs() const { return m_hooks.ServerTimeMs ? m_hooks.ServerTimeMs() : 0; }
   /// Clears the level-up record.
   void Init() { LvupCheck.reset(); }
 
@@ -146,6 +148,10 @@ public:
   UItem& AddItem(int32_t idx, int64_t cnt, int64_t seq = 0);
   /// Spends `cnt` of an item; null (and nothing changed) for cnt <= 0 or more than is held.
   UItem* UseItem(int32_t idx, int64_t cnt, int64_t seq = 0);
+  /// The energy (item 5) as its recharging kind, or null when the tables make it a plain item.
+  UItem_Interval* GetEnergy();
+  /// Points the energy at every cap-raising item the tables name.
+  void RefreshEnergyMax();
   /// Whether the player holds the price.
   bool CheckPrice(const PriceInfo& price) const;
   /// Adds the server's rewards in one step and re-evaluates the alarms they touch, once each.
@@ -216,6 +222,10 @@ public:
   UStage& GetStage(EContentType content);
   /// A hero's record (created when missing).
   UUnit& GetUnit(int32_t idx);
+  /// Records a stage the server accepted as played: stars, best rate, round and time (seconds).
+  void SetClearStage(EContentType content, int32_t idx, int32_t StarCnt, float rate, int32_t round, int32_t time);
+  /// Marks star steps 0 .. `star` - 1 of a stage claimed.
+  void SetStarRewardsClaimed(EContentType content, int32_t idx, int32_t star);
 
   // --- Readers of server answers: true when the node was read whole ---------------------------
   /// The whole user-info answer (an array of the groups in order); 0, or -1 when a group failed.
@@ -263,6 +273,8 @@ private:
 
   const ToolData* m_tdata = nullptr;
   UserInfoHooks m_hooks;
+  // The server clock the timed items read; the holder is shared with them.
+  std::shared_ptr<std::function<int64_t()>> m_clock = std::make_shared<std::function<int64_t()>>();
   // Every item in order of creation; the maps point into it.
   std::vector<std::unique_ptr<UItem>> Items;
   std::map<int32_t, UItem*> DIC_Item;

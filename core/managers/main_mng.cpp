@@ -8,6 +8,9 @@
 #include "battle/data/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "core/managers/register_game.h"
+#include "core/managers/start_link_view.h"
+#include "core/net/account_mng.h"
+#include "core/net/web_mng.h"
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
@@ -18,14 +21,37 @@
 #include "engine/data/templates.h"
 #include "engine/services/device_stand_in.h"
 #include "engine/services/name_table.h"
+#include "engine/services/sign_in_stand_in.h"
 #include "engine/ui/ui_system.h"
 #include "core/managers/utile_factory.h"
+#include "ui/title/title.h"
 #include "user/user_info.h"
+#include "user/util/build_settings.h"
+#include "user/util/utile_class.h"
 #include "user/util/utile_class_files.h"
 
 MainMng* MainMng::m_Instance = nullptr;
 
 namespace {
+// Web client identifier the platform's Google sign-in issues its tokens for (not a secret).
+constexpr std::string_view kGoogleClientId = "bunker-dev.apps.example.invalid";
+
+// The protected store's seal: the data-file cipher of the utilities, standing in for the
+// platform's key store.
+class FilesSealer final : public engine::FileSealer {
+public:
+  explicit FilesSealer(const Utile_Class_Files& files) : m_Files(files) {}
+  std::string Seal(std::string_view plain) override { return m_Files.GetFileEncodingProc(plain); }
+  std::optional<std::string> Open(std::string_view sealed) override {
+    const std::optional<engine::crypto::Bytes> plain = m_Files.GetFileDecodingProc(engine::crypto::AsBytes(sealed));
+    if (!plain) return std::nullopt;
+    return std::string(plain->begin(), plain->end());
+  }
+
+private:
+  const Utile_Class_Files& m_Files;
+};
+
 constexpr std::pair<MainMng::State, std::string_view> kStateNames[] = {
     {MainMng::State::START, "START"}, {MainMng::State::LOGO, "LOGO"},   {MainMng::State::TITLE, "TITLE"},
     {MainMng::State::PLAY, "PLAY"},   {MainMng::State::STAGE, "STAGE"},
@@ -50,6 +76,7 @@ MainMng* MainMng::Create(engine::Engine& engine, MainMngContext context) {
     return nullptr;
   }
   RegisterGameComponents(*context.templates);
+  RegisterTitleScreens(*context.templates);
   engine::Object* object = engine.CreateObject("MainMng");
   engine.DontDestroyOnLoad(object);
   auto* main = object->AddComponent<MainMng>();
@@ -119,12 +146,81 @@ void MainMng::Init() {
   }
   if (SoundMng* snd = SoundMng::Instance()) snd->Init(m_Settings.get());
   if (!m_Link) m_Link = m_Context.link ? m_Context.link : std::make_shared<LocalStartLink>();
+  InitLink();
   m_Notices.SetNoticeShower([](const ActiveCondition& condition) {
     UIMng* ui = ManagerLocator::POPUP();
     const ToolData* td = ManagerLocator::TDATA();
     if (ui != nullptr && td != nullptr) ui->Set_MsgBox(PopupName::Msg_Notice, condition.GetErrorMsg(*td));
   });
   engine.GetTime().SetTargetFrameRate(60);
+}
+
+void MainMng::InitLink() {
+  const std::filesystem::path folder =
+      m_Context.dataFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(m_Context.dataFolder);
+  if (!m_Secure) m_Secure = std::make_unique<engine::SecureStore>(folder / "secure.dat", std::make_shared<FilesSealer>(*m_Utile));
+  if (!m_Web) {
+    const BuildSettings& build = BuildSettings::Builtin();
+    WebMngSetup setup = WebMngSetup::FromBuild(build);
+    if (!m_Context.serverUrl.empty()) {
+      // A named server is the only one: no sandbox beside it.
+      setup.serverURL[static_cast<std::size_t>(WebMng::ESERVER::LIVE)] = m_Context.serverUrl;
+      setup.serverURL[static_cast<std::size_t>(WebMng::ESERVER::SANDBOX)].clear();
+    }
+    if (!m_Context.serverCaFile.empty()) setup.http.ca_file = m_Context.serverCaFile;
+    setup.osDescription = m_Device->OperatingSystem();
+    setup.appVersion = m_Utile->m_strVersion();
+    setup.clientVersionCode = m_Utile->CLIENT_VERSION_CODE();
+    setup.market = static_cast<int32_t>(m_Utile->Market);
+    m_WebView = std::make_unique<UIMngWebView>();
+    m_Web = std::make_unique<WebMng>(std::move(setup), detail::FilesOf(*m_Utile), *m_WebView);
+    m_Web->SetUser(m_User.get());
+    m_Web->SetServerClock([](int64_t ms) {
+      if (Utile_Class* utile = ManagerLocator::UTILE()) utile->SetServerTime(static_cast<double>(ms));
+    });
+    m_Web->Init();
+  }
+  if (m_User) {
+    UserInfoHooks hooks;
+    hooks.ServerTimeMs = [] {
+      Utile_Class* utile = ManagerLocator::UTILE();
+      return utile != nullptr ? static_cast<int64_t>(utile->Get_ServerTime_Milli()) : int64_t{0};
+    };
+    hooks.ResChange = [](int32_t key, int64_t value, int64_t max) {
+      if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Call_ResChange(key, value, max);
+    };
+    m_User->SetHooks(std::move(hooks));
+  }
+  if (!m_Acc) {
+    AccountMngHooks hooks;
+    hooks.Auth = [](ACC_STATE kind, const std::string& id, const std::string& token, AccountMngHooks::Done done) {
+      MainMng* main = ManagerLocator::MAIN();
+      if (main == nullptr) return;
+      main->GetStartLink().Authorize(StartAuth{static_cast<int32_t>(kind), id, token}, std::move(done));
+    };
+    hooks.Link = [](ACC_STATE kind, const std::string& id, const std::string& token, AccountMngHooks::Done done) {
+      WebMng* web = ManagerLocator::WEB();
+      UserInfo* user = ManagerLocator::USER();
+      Utile_Class* utile = ManagerLocator::UTILE();
+      if (web == nullptr || user == nullptr || utile == nullptr) return;
+      web->SEND_REQ_LINK_ACCOUNT(user->UserNo, static_cast<int32_t>(kind), id, utile->GetUUID(), token, std::move(done));
+    };
+    hooks.Loading = [](bool on) {
+      if (UIMng* ui = ManagerLocator::POPUP()) ui->ActiveLoading(UIMng::LoadingAction::Normal, on);
+    };
+    hooks.Notice = [](const std::string& text) {
+      if (UIMng* ui = ManagerLocator::POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, text);
+    };
+    hooks.MsgText = [](int32_t id) {
+      const ToolData* td = ManagerLocator::TDATA();
+      std::string text = td != nullptr ? td->GetString(ToolData::StringTable::MsgBox, id) : std::string();
+      return text.empty() ? "Sign-in failed (" + std::to_string(id) + ")" : text;
+    };
+    auto google = std::make_shared<engine::services::SignInStandIn>(engine::services::PlatformAccount::Google,
+                                                                    BuildSettings::Builtin().signinTokenSecret);
+    m_Acc = std::make_unique<AccountMng>(*m_Settings, *m_Secure, std::move(google), std::string(kGoogleClientId),
+                                         std::move(hooks));
+  }
 }
 
 void MainMng::RegisterScenes() {
@@ -215,6 +311,9 @@ void MainMng::Exit() {
 
 void MainMng::Update() {
   Runtime += GetTime().DeltaTime();
+  // Network waits and sign-in answers run on real time, whatever the game's time scale.
+  if (m_Web) m_Web->Step(GetTime().UnscaledTime());
+  if (m_Acc) m_Acc->OnUpdate(GetTime().UnscaledDeltaTime());
   if (m_Context.ui != nullptr && m_Context.ui->IsBackPressed()) CheckBack();
 }
 

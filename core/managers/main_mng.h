@@ -19,6 +19,10 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_manager.h"
 
+class WebMng;
+class AccountMng;
+class IWebMngView;
+
 namespace engine {
 class Assets;
 class Settings;
@@ -40,6 +44,8 @@ struct MainMngContext {
   std::string language = "en";              ///< language of the text tables
   std::shared_ptr<IStartLink> link;         ///< start-up answers (null: answered locally at once)
   float serviceWaitSeconds = 5.0f;          ///< longest real-time wait for each optional service
+  std::string serverUrl;                    ///< game server base address (empty: the build's addresses)
+  std::string serverCaFile;                 ///< certificate the server link trusts (empty: the build's)
 };
 
 class MainMng : public ObjMng {
@@ -81,6 +87,12 @@ public:
   IStartLink& GetStartLink() const { return *m_Link; }
   /// The stored settings (play speed and other battle choices).
   engine::Settings* GetSettings() const { return m_Settings.get(); }
+  /// The protected store (sign-in tokens, the guest's install id).
+  engine::Settings* GetSecureStore() const { return m_Secure.get(); }
+  /// The server link, stepped every frame with unscaled time.
+  WebMng* GetWebMng() const { return m_Web.get(); }
+  /// The account manager (sign-in kinds).
+  AccountMng* GetAccountMng() const { return m_Acc.get(); }
   /// The context it was built with.
   const MainMngContext& GetContext() const { return m_Context; }
   /// Content locks, alarms, resource and language notices.
@@ -141,6 +153,7 @@ protected:
 
 private:
   void Init();
+  void InitLink();
   void CallEndLoad();
   engine::Routine Scene_Loading();
   engine::Routine SceneCheck(engine::Scene* scene, std::function<void()> cb);
@@ -166,6 +179,10 @@ private:
   UIMng* m_UIMng = nullptr;
   engine::Ref<ObjMng> m_SceneMng;
   std::shared_ptr<IStartLink> m_Link;
+  std::unique_ptr<engine::Settings> m_Secure;
+  std::unique_ptr<IWebMngView> m_WebView;
+  std::unique_ptr<WebMng> m_Web;
+  std::unique_ptr<AccountMng> m_Acc;
   std::vector<std::function<void(State, State)>> m_StateChanged;
 };
 

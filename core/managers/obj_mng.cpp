@@ -36,3 +36,13 @@ BattleBaseMng* ManagerLocator::BATTLE() {
   MainMng* main = MAIN();
   return main != nullptr ? main->GetBattleMng() : nullptr;
 }
+
+WebMng* ManagerLocator::WEB() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetWebMng() : nullptr;
+}
+
+AccountMng* ManagerLocator::ACC() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetAccountMng() : nullptr;
+}

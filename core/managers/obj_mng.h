@@ -13,6 +13,8 @@ class SoundMng;
 class UserInfo;
 class BattleInfo;
 class BattleBaseMng;
+class WebMng;
+class AccountMng;
 
 /// Read-only accessors shared by both bases; "nothing" means the top manager is missing.
 struct ManagerLocator {
@@ -32,6 +34,10 @@ struct ManagerLocator {
   static BattleInfo* BATTLEINFO();
   /// The battle manager of the battle being played, or nothing outside a battle.
   static BattleBaseMng* BATTLE();
+  /// The server link of the top manager, or nothing.
+  static WebMng* WEB();
+  /// The account manager (sign-in kinds) of the top manager, or nothing.
+  static AccountMng* ACC();
 };
 
 /// Base of scene objects that are managers or screens: back key and app pause slots.

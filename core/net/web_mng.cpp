@@ -91,6 +91,7 @@ void WebMng::Step(double now) {
         state = EStateError::ERROR_NETERROR;
       } else {
         serverTime_ = res_.servertime;
+        if (serverClock_) serverClock_(serverTime_);
         state = EStateError::SUCCESS;
       }
       break;

@@ -18,6 +18,7 @@
 #include "engine/net/http.h"
 
 class Utile_Class_Files;
+class UserInfo;
 struct BuildSettings;
 
 /// Wiring of the link: where requests go and what they need of the device.
@@ -79,6 +80,14 @@ public:
   int64_t ServerTime() const { return serverTime_; }
   /// The HTTP client (tests set its reachability).
   engine::net::Http& GetHttp() { return *http_; }
+  /// The player state the answers are written into (may be null: handlers then only report).
+  /// With a player bound, sign-in, user read, stage info, stage start (energy spent), stage end
+  /// (the server's items applied, the clear recorded) and star claims update it before their
+  /// callbacks run.
+  void SetUser(UserInfo* user) { user_ = user; }
+  UserInfo* GetUser() const { return user_; }
+  /// Told the server time (milliseconds) of every decoded answer.
+  void SetServerClock(std::function<void(int64_t)> clock) { serverClock_ = std::move(clock); }
 
   /// Messages: state, plain box, return code, a handler's result code; return to the title.
   void StartStateMsg(uint16_t ushStateCode);
@@ -150,7 +159,20 @@ public:
                                   const std::vector<std::vector<RewardInfo>>& stepRewards,
                                   std::function<void(int32_t, const std::vector<RewardInfo>&)> CB);
 
+  /// Level-up confirmation ("levelup"): with no pending level-up (or no player bound) CB runs at
+  /// once and nothing is sent; else the answer sets level and experience, grants its items and
+  /// clears the pending record before CB.
+  void SEND_REQ_USER_LVUP(std::function<void()> CB);
+  /// Account link ("checklink"): the provider's account id, the install's stored identifier, the
+  /// kind and the provider's id token (the proof, sent last); CB with the result code.
+  void SEND_REQ_LINK_ACCOUNT(int64_t userNo, int32_t type, std::string_view id, std::string_view uuid,
+                             std::string_view idToken, std::function<void(int32_t)> CB);
+  /// Log-out: nothing is sent. `logout` signs out of the current provider and answers its code;
+  /// 1 goes back to the title, anything else shows message-box string 79.
+  void SEND_REQ_LOGOUT(std::function<void(std::function<void(int)>)> logout);
+
   /// Result-code makers.
+  static int32_t REQ_LINK_ACCOUNT_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_DELETE_ACCOUNT_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_STAGE_START_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_STAGE_END_RESULT_CODE_MAKER(const RES_BASE& res);
@@ -188,4 +210,6 @@ private:
   MsgPackDocument doc_;
   RES_BASE res_;
   uint64_t generation_ = 0;
+  UserInfo* user_ = nullptr;
+  std::function<void(int64_t)> serverClock_;
 };

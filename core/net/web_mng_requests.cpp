@@ -2,9 +2,11 @@
 // "data" list, queues the record and reads its answer by position.
 #include <cmath>
 
+#include "battle/data/table_enums.h"
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "engine/core/log.h"
+#include "user/user_info.h"
 
 namespace {
 
@@ -53,6 +55,12 @@ void WebMng::SEND_REQ_AUTH(const AuthInfo& info, std::function<void(int32_t, con
     }
     authtime = res.servertime;
     SKEY = std::move(skey);
+    // A sign-in replaces the player: the pending level-up goes, number and code come anew.
+    if (user_ != nullptr) {
+      user_->Init();
+      user_->UserNo = result.UserNo;
+      user_->CSID = result.CSID;
+    }
     if (CB) CB(EResultCode::SUCCESS, result);
   });
 }
@@ -61,8 +69,12 @@ void WebMng::SEND_REQ_USER_INFO(int64_t userNo, std::function<bool(const MsgPack
                                 std::function<void(int32_t)> CB, bool ViewConFrame) {
   RequestData record = MakeRequest("user.php", "playinfo");
   record.SetData(PostDataMaker().Add(userNo));
-  SendPost(std::move(record), ViewConFrame, [read = std::move(read), CB = std::move(CB)](RES_BASE& res) {
-    const bool ok = !read || read(res.data);
+  SendPost(std::move(record), ViewConFrame, [this, read = std::move(read), CB = std::move(CB)](RES_BASE& res) {
+    bool ok = true;
+    if (read)
+      ok = read(res.data);
+    else if (user_ != nullptr)
+      ok = user_->READ_RES_USER_INFO_ALL(res.data) == 0;
     if (CB) CB(ok ? EResultCode::SUCCESS : EResultCode::ERROR_DATAPARSE);
   });
 }
@@ -96,8 +108,14 @@ void WebMng::SEND_REQ_STAGE_INFO(int64_t userNo, std::function<bool(const MsgPac
                                  std::function<void(int32_t)> CB, bool ViewConFrame) {
   RequestData record = MakeRequest("stage.php", "stageinfo");
   record.SetData(PostDataMaker().Add(userNo));
-  SendPost(std::move(record), ViewConFrame, [read = std::move(read), CB = std::move(CB)](RES_BASE& res) {
-    const bool ok = !read || read(res.data.Item(0), res.data.Item(1));
+  SendPost(std::move(record), ViewConFrame, [this, read = std::move(read), CB = std::move(CB)](RES_BASE& res) {
+    bool ok = true;
+    if (read) {
+      ok = read(res.data.Item(0), res.data.Item(1));
+    } else if (user_ != nullptr) {
+      ok = user_->READ_RES_STAGEINFO(res.data.Item(0));
+      ok = user_->READ_RES_STAGE_REWARDINFO(res.data.Item(1)) && ok;
+    }
     if (CB) CB(ok ? EResultCode::SUCCESS : EResultCode::ERROR_DATAPARSE);
   });
 }
@@ -127,7 +145,7 @@ void WebMng::SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stage
   record.SetData(data);
   SendPost(
       std::move(record),
-      [this, CB = std::move(CB)](RES_BASE& res) {
+      [this, content, energy, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
         if (code != EResultCode::SUCCESS) {
           StartResultCodeMsg(code, [CB, code] {
@@ -140,6 +158,11 @@ void WebMng::SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stage
           engine::Log::Warn("[Net] stage start answer has no stage key");
           if (CB) CB(EResultCode::ERROR_DATAPARSE, {});
           return;
+        }
+        // The energy is spent on the client only once the server has accepted the start.
+        if (user_ != nullptr) {
+          user_->UseItem(static_cast<int32_t>(EItemIdx::Energy), energy);
+          user_->GetStage(static_cast<EContentType>(content)).AddPlayCnt(1, res.servertime);
         }
         if (CB) CB(EResultCode::SUCCESS, key);
       },
@@ -176,13 +199,19 @@ void WebMng::SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end,
   record.SetData(data);
   SendPost(
       std::move(record), !end.IsAds,
-      [this, CB = std::move(CB)](RES_BASE& res) {
+      [this, end, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
         if (code != EResultCode::SUCCESS) {
           StartResultCodeMsg(code, [this] { GoTitle(); });
           return;
         }
         // Only what the server granted is applied; the client's own list was a check.
+        if (user_ != nullptr) {
+          if (!end.IsAds && end.content != 3)
+            user_->SetClearStage(static_cast<EContentType>(end.content), end.stageIdx, end.starCnt, end.rate, end.round,
+                                 static_cast<int32_t>(std::trunc(end.runTime)));
+          user_->SetRewards(res.GetRewards());
+        }
         if (CB) CB(res.GetRewards());
       },
       REQ_STAGE_END_RESULT_CODE_MAKER);
@@ -217,7 +246,7 @@ bool WebMng::SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t
   record.SetData(data);
   SendPost(
       std::move(record),
-      [this, userNo, CB = std::move(CB)](RES_BASE& res) {
+      [this, userNo, content, stageIdx, star, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
         if (code != EResultCode::SUCCESS) {
           // The claim state is stale: read the stage list again, then report the code.
@@ -227,8 +256,68 @@ bool WebMng::SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t
           StartResultCodeMsg(code, {});
           return;
         }
+        if (user_ != nullptr) {
+          user_->SetStarRewardsClaimed(static_cast<EContentType>(content), stageIdx, star);
+          user_->SetRewards(res.GetRewards());
+        }
         if (CB) CB(code, res.GetRewards());
       },
       REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER);
   return true;
+}
+
+void WebMng::SEND_REQ_USER_LVUP(std::function<void()> CB) {
+  if (user_ == nullptr || !user_->LvupCheck) {
+    if (CB) CB();
+    return;
+  }
+  RequestData record = MakeRequest("user.php", "levelup");
+  record.SetData(PostDataMaker().Add(user_->UserNo));
+  SendPost(std::move(record), [this, CB = std::move(CB)](RES_BASE& res) {
+    if (user_ == nullptr) return;
+    int32_t lv = user_->LV;
+    int64_t exp = user_->Exp();
+    if (res.data.Item(0).Read(lv) != MsgPackRead::Ok || res.data.Item(1).Read(exp) != MsgPackRead::Ok) {
+      engine::Log::Warn("[Net] level-up answer lacks the level or the experience");
+      if (CB) CB();
+      return;
+    }
+    user_->LV = lv;
+    user_->SetExp(exp);
+    const int32_t startLv = user_->LvupCheck ? user_->LvupCheck->StartLV : lv;
+    if (startLv < lv) user_->SetRewards(res.GetRewards());
+    user_->LvupCheck.reset();
+    if (CB) CB();
+  });
+}
+
+int32_t WebMng::REQ_LINK_ACCOUNT_RESULT_CODE_MAKER(const RES_BASE& res) {
+  return RES_BASE::MakeCode(res, {EResultCode::SUCCESS, EResultCode::ERROR_USER_CREATED}, EResultCode::ERROR_USER_ETC);
+}
+
+void WebMng::SEND_REQ_LINK_ACCOUNT(int64_t userNo, int32_t type, std::string_view id, std::string_view uuid,
+                                   std::string_view idToken, std::function<void(int32_t)> CB) {
+  PostDataMaker data;
+  data.Add(userNo).Add(id).Add(uuid).Add(int64_t{type});
+  // The id token proves the account; it goes last so that positions 0-3 keep their meaning.
+  data.Add(idToken);
+  RequestData record = MakeRequest("user.php", "checklink");
+  record.SetData(data);
+  SendPost(
+      std::move(record),
+      [CB = std::move(CB)](RES_BASE& res) {
+        if (CB) CB(res.GetResultCode());
+      },
+      REQ_LINK_ACCOUNT_RESULT_CODE_MAKER);
+}
+
+void WebMng::SEND_REQ_LOGOUT(std::function<void(std::function<void(int)>)> logout) {
+  if (!logout) return;
+  logout([this](int code) {
+    if (code == 1) {
+      GoTitle();
+      return;
+    }
+    view_.OpenMessage(WebMngMessage{WebMngPopup::Msg_OK, 79, {}, {}}, {});
+  });
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "core/managers/ui_mng.h"
+#include "engine/data/settings.h"
 
 namespace bunker_test {
 
@@ -13,8 +14,9 @@ void ScriptedLink::StartService(std::string_view name, std::function<void(bool)>
   if (silentServices.count(std::string(name)) == 0) done(true);
 }
 
-void ScriptedLink::SignInGuest(std::function<void(int)> done) {
+void ScriptedLink::Authorize(const StartAuth& auth, std::function<void(int)> done) {
   calls.emplace_back("signin");
+  auths.push_back(auth);
   done(signInResult);
 }
 
@@ -35,8 +37,28 @@ std::filesystem::path FreshDataDir() {
 }
 }  // namespace
 
+namespace {
+FixtureOptions Options(std::map<std::string, std::string> extraTemplates, float serviceWait) {
+  FixtureOptions options;
+  options.extraTemplates = std::move(extraTemplates);
+  options.serviceWait = serviceWait;
+  return options;
+}
+}  // namespace
+
 GameFixture::GameFixture(std::map<std::string, std::string> extraTemplates, float serviceWait)
-    : dataDir(FreshDataDir()) {
+    : GameFixture(Options(std::move(extraTemplates), serviceWait)) {}
+
+GameFixture::GameFixture(FixtureOptions options) : dataDir(FreshDataDir()) {
+  std::map<std::string, std::string>& extraTemplates = options.extraTemplates;
+  const float serviceWait = options.serviceWait;
+  if (options.returningPlayer) {
+    // What an earlier start left behind: the terms accepted and a guest sign-in remembered.
+    engine::Settings stored(dataDir / "settings.dat");
+    stored.SetInt("Agree", 1);
+    stored.SetInt("ACC_STATE", 0);
+    stored.Flush();
+  }
   assets = std::make_unique<engine::Assets>(
       engine::AssetsConfig{dataDir.string(), std::string(BUNKER_BINARY_DIR) + "/res"});
   templates = std::make_unique<engine::Templates>(engine, *assets);
@@ -55,8 +77,10 @@ GameFixture::GameFixture(std::map<std::string, std::string> extraTemplates, floa
   context.ui = ui.get();
   context.dataFolder = dataDir.string();
   context.language = "en";
-  context.link = link;
+  context.link = options.startLink ? options.startLink : std::shared_ptr<IStartLink>(link);
   context.serviceWaitSeconds = serviceWait;
+  context.serverUrl = options.serverUrl;
+  context.serverCaFile = options.serverCaFile;
   main = MainMng::Create(engine, std::move(context));
   if (main != nullptr) {
     main->StateChangedListeners().push_back([this](MainMng::State s, MainMng::State) { states.push_back(s); });

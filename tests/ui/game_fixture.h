@@ -23,14 +23,28 @@ class ScriptedLink : public IStartLink {
 public:
   std::vector<std::string> services{"adverts", "configuration", "analytics"};
   std::map<std::string, bool> silentServices;  ///< services that never answer
-  int signInResult = 0;
+  int signInResult = 0;                        ///< the server's answer to every sign-in
   std::map<int, int> stepResults;              ///< step -> result (absent: 0)
-  std::vector<std::string> calls;              ///< every question, in order
+  std::vector<std::string> calls;              ///< every question, in order ("signin" per sign-in)
+  std::vector<StartAuth> auths;                ///< every sign-in the server was asked to authorise
 
   std::vector<std::string> OptionalServices() const override { return services; }
   void StartService(std::string_view name, std::function<void(bool)> done) override;
-  void SignInGuest(std::function<void(int)> done) override;
+  void Authorize(const StartAuth& auth, std::function<void(int)> done) override;
   void RunLoadStep(int step, std::function<void(int)> done) override;
+};
+
+/// How a fixture's game starts.
+struct FixtureOptions {
+  std::map<std::string, std::string> extraTemplates;  ///< test screens laid over the shipped ones
+  float serviceWait = 5.0f;                           ///< bound of each optional service's wait
+  /// A returning player (terms accepted, a guest sign-in stored): start-up signs in on its own
+  /// and goes straight to the tap. False: a first start with the terms and the login screen.
+  bool returningPlayer = true;
+  /// The start-up link; null: the scripted link `GameFixture::link`.
+  std::shared_ptr<IStartLink> startLink;
+  std::string serverUrl;     ///< game server base address (with a real link)
+  std::string serverCaFile;  ///< certificate the link trusts
 };
 
 class GameFixture {
@@ -38,6 +52,7 @@ public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
   explicit GameFixture(std::map<std::string, std::string> extraTemplates = {}, float serviceWait = 5.0f);
+  explicit GameFixture(FixtureOptions options);
   ~GameFixture();
 
   /// Steps one frame.

@@ -1,5 +1,6 @@
-// The real start-up path, headless: logo, title (optional services, tap, guest sign-in), loading
-// (tables in the background, ten counted steps, gauge) and the lobby state.
+// The real start-up path, headless: logo, title (configuration, optional services, terms on the
+// first start, sign-in automatic or through the login screen, tap), loading (tables in the
+// background, ten counted steps, gauge) and the lobby state.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,13 @@
 #include "core/managers/ui_mng.h"
 #include "game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
+#include "core/net/account_mng.h"
+#include "engine/data/settings.h"
 #include "ui/title/loading.h"
+#include "ui/title/login.h"
+#include "ui/title/terms_of_use.h"
 #include "ui/title/title.h"
+#include "user/util/utile_class.h"
 
 using bunker_test::GameFixture;
 using State = MainMng::State;
@@ -27,6 +33,38 @@ void TapToStart(GameFixture& game) {
     return top != nullptr && top->GetPopupName() == PopupName::Tap_To_Start && top->IsStart();
   })) << "the tap-to-start popup never finished opening";
   ASSERT_TRUE(game.ui->Click(kTapPath));
+}
+
+// Taps a control as a player would: once it is there, its screen has finished opening and input
+// is not locked.
+void Tap(GameFixture& game, const std::string& path) {
+  const bool inBox = path.rfind("UIMng/MsgBox/", 0) == 0;
+  ASSERT_TRUE(game.StepUntil([&] {
+    const PopupBase* top = inBox ? game.Ui().GetMsgBox() : game.Ui().GetLastPopup();
+    return game.ui->IsInputEnabled() && game.engine.Find(path) != nullptr && (top == nullptr || top->IsStart());
+  })) << path << " never became tappable";
+  ASSERT_TRUE(game.ui->Click(path)) << path;
+  game.StepFrames(2);
+}
+
+// Closes the notice box on top.
+void CloseNotice(GameFixture& game) {
+  ASSERT_NE(game.Ui().GetMsgBox(), nullptr);
+  ASSERT_EQ(game.Ui().GetMsgBox()->GetPopupName(), PopupName::Msg_Notice);
+  Tap(game, "UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
+  ASSERT_TRUE(game.StepUntil([&] { return !game.Ui().IS_MsgUI(); }));
+}
+
+// Whether the login screen shows the button of a kind.
+bool Shown(GameFixture& game, const std::string& kind) {
+  const engine::Object* button = game.Ui().GetObject()->Find("Popup/Login/Frame/Btns/" + kind);
+  return button != nullptr && button->ActiveSelf();
+}
+
+bunker_test::FixtureOptions FirstStart() {
+  bunker_test::FixtureOptions options;
+  options.returningPlayer = false;
+  return options;
 }
 }  // namespace
 
@@ -73,7 +111,7 @@ TEST(StartUp, LoadingGaugeNeedsTwoSecondsAndNeverRunsAhead) {
   ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_PopupUI(PopupName::Loading); }));
   const auto* loading = dynamic_cast<const Loading*>(game.Ui().GetLastPopup());
   ASSERT_NE(loading, nullptr);
-  EXPECT_FALSE(loading->IsCdn());
+  EXPECT_TRUE(loading->IsCdn());  // the tap asks for the content check first
   int frames = 0;
   while (!game.Main().IS_State(State::PLAY) && frames < 30000) {
     EXPECT_LE(loading->Shown(), loading->Progress() + 1e-6f);
@@ -106,20 +144,114 @@ TEST(StartUp, SilentServiceIsSkippedAfterItsWait) {
   EXPECT_EQ(title->SkippedServices(), (std::vector<std::string>{"configuration"}));
 }
 
-TEST(StartUp, FailedSignInShowsABoxAndAsksForATapAgain) {
+TEST(StartUp, RefusedAutomaticSignInLeadsToTheLoginScreen) {
   GameFixture game;
   game.link->signInResult = 7;
-  TapToStart(game);
-  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_MsgUI(); }));
-  MsgBoxBase* box = game.Ui().GetMsgBox();
-  EXPECT_EQ(box->GetPopupName(), PopupName::Msg_OK);
-  EXPECT_NE(box->GetMsgText().find('7'), std::string::npos);
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_PopupUI(PopupName::Login); }));
+  // The refused guest is forgotten, so a restart would ask again.
+  EXPECT_EQ(game.Main().GetSettings()->GetInt("ACC_STATE", 99), -1);
   EXPECT_FALSE(game.Ui().IsLoading());
-  ASSERT_TRUE(game.StepUntil([&] { return box->IsStart(); }));
-  ASSERT_TRUE(game.ui->Click("UIMng/MsgBox/Msg_OK/Frame/BtnOK"));
   game.link->signInResult = 0;
+  Tap(game, "UIMng/Popup/Login/Frame/Btns/Guest");
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_MsgUI(); }));
+  EXPECT_EQ(game.Ui().GetMsgBox()->GetPopupName(), PopupName::Msg_Login_Guest);
+  Tap(game, "UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes");
   TapToStart(game);
   ASSERT_TRUE(game.StepUntil([&] { return game.Main().IS_State(State::PLAY); }));
+  EXPECT_EQ(game.link->auths.size(), 2u);
+  EXPECT_EQ(game.Main().GetSettings()->GetInt("ACC_STATE", 99), 0);
+}
+
+TEST(StartUp, FailedSignInOnTheLoginScreenShowsItsTextAndStaysThere) {
+  GameFixture game(FirstStart());
+  game.Main().GetSettings()->SetInt("Agree", 1);
+  game.link->signInResult = 7;
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_PopupUI(PopupName::Login); }));
+  Tap(game, "UIMng/Popup/Login/Frame/Btns/Guest");
+  Tap(game, "UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes");
+  ASSERT_TRUE(game.StepUntil([&] {
+    return game.Ui().GetMsgBox() != nullptr && game.Ui().GetMsgBox()->GetPopupName() == PopupName::Msg_OK;
+  }));
+  EXPECT_TRUE(game.Ui().IS_PopupUI(PopupName::Login));
+  EXPECT_FALSE(game.Ui().IsLoading());
+  // The kind was remembered before the server answered, as the login screen expects.
+  EXPECT_EQ(game.Main().GetSettings()->GetInt("ACC_STATE", 99), 0);
+}
+
+TEST(StartUp, FirstStartAsksForTheTermsThenHowToSignIn) {
+  GameFixture game(FirstStart());
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_PopupUI(PopupName::Terms_of_Use); }));
+  auto* terms = dynamic_cast<Terms_of_Use*>(game.Ui().GetLastPopup());
+  ASSERT_NE(terms, nullptr);
+  EXPECT_FALSE(terms->IsOn(0));
+  EXPECT_FALSE(terms->IsOn(1));
+  EXPECT_FALSE(terms->IsStartUsable());
+  EXPECT_TRUE(terms->IsAllUsable());
+  const std::string frame = "UIMng/Popup/Terms_of_Use/Frame/";
+
+  // Start without the required items: a notice, and the terms stay.
+  Tap(game, frame + "BtnStart");
+  CloseNotice(game);
+  EXPECT_TRUE(game.Ui().IS_PopupUI(PopupName::Terms_of_Use));
+
+  // One required item: its notice carries the time; the start still waits for the other.
+  Tap(game, frame + "Item0/BtnCheck");
+  EXPECT_TRUE(terms->IsOn(0));
+  ASSERT_NE(game.Ui().GetMsgBox(), nullptr);
+  EXPECT_NE(game.Ui().GetMsgBox()->GetMsgText().find("20"), std::string::npos) << game.Ui().GetMsgBox()->GetMsgText();
+  CloseNotice(game);
+  EXPECT_FALSE(terms->IsStartUsable());
+
+  // Agree to all: one notice for the item still off, then every mark on.
+  Tap(game, frame + "BtnAll");
+  ASSERT_NE(game.Ui().GetMsgBox(), nullptr);
+  const std::string allText = game.Ui().GetMsgBox()->GetMsgText();
+  EXPECT_NE(allText.find("privacy"), std::string::npos) << allText;
+  EXPECT_EQ(allText.find("terms of use"), std::string::npos) << allText;
+  CloseNotice(game);
+  EXPECT_TRUE(terms->IsAllAgreed());
+  EXPECT_TRUE(terms->IsStartUsable());
+  EXPECT_FALSE(terms->IsAllUsable());
+
+  Tap(game, frame + "BtnStart");
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_PopupUI(PopupName::Login); }));
+  EXPECT_TRUE(game.Main().GetUtile()->AGREE_CHECK);
+  auto* login = dynamic_cast<Login*>(game.Ui().GetLastPopup());
+  ASSERT_NE(login, nullptr);
+  // Only the kinds the account manager offers; the reviewer only against a sandbox server.
+  EXPECT_TRUE(Shown(game, "Guest"));
+  EXPECT_TRUE(Shown(game, "Google"));
+  EXPECT_FALSE(Shown(game, "Apple"));
+  EXPECT_FALSE(Shown(game, "Reviewer"));
+
+  // The back key does not close the login screen.
+  game.ui->PressBack();
+  game.StepFrames(3);
+  EXPECT_TRUE(game.Ui().IS_PopupUI(PopupName::Login));
+
+  Tap(game, "UIMng/Popup/Login/Frame/Btns/Guest");
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_MsgUI(); }));
+  ASSERT_EQ(game.Ui().GetMsgBox()->GetPopupName(), PopupName::Msg_Login_Guest);
+  Tap(game, "UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes");
+  TapToStart(game);
+  ASSERT_TRUE(game.StepUntil([&] { return game.Main().IS_State(State::PLAY); }));
+
+  const std::vector<std::pair<PopupName, PopupPos>> screens{
+      {PopupName::MAIN_Logo, PopupPos::MAINUI},     {PopupName::MAIN_Title, PopupPos::MAINUI},
+      {PopupName::Terms_of_Use, PopupPos::POPUP},   {PopupName::Msg_Notice, PopupPos::MSGBOX},
+      {PopupName::Msg_Notice, PopupPos::MSGBOX},    {PopupName::Msg_Notice, PopupPos::MSGBOX},
+      {PopupName::Login, PopupPos::POPUP},          {PopupName::Msg_Login_Guest, PopupPos::MSGBOX},
+      {PopupName::Tap_To_Start, PopupPos::POPUP},   {PopupName::Loading, PopupPos::POPUP},
+  };
+  EXPECT_EQ(game.opened, screens);
+  // The guest's proof is its install's secret id, kept in the protected store only.
+  ASSERT_EQ(game.link->auths.size(), 1u);
+  EXPECT_EQ(game.link->auths[0].kind, 0);
+  const std::string guestId = game.link->auths[0].accountId;
+  EXPECT_GE(guestId.size(), 16u);
+  EXPECT_EQ(game.Main().GetSecureStore()->GetString(AccountMng::GUEST_ID_KEY), guestId);
+  EXPECT_NE(game.Main().GetSettings()->GetString("UUID"), guestId);
+  EXPECT_EQ(game.Main().GetSettings()->GetInt("ACC_STATE", 99), 0);
 }
 
 TEST(StartUp, FailedCountedStepIsFatalAndNamesStepAndCode) {

@@ -1,12 +1,56 @@
+// The title screen and the two screens it opens before the loading: terms and login.
 #include "ui/title/title.h"
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "core/managers/main_mng.h"
+#include "core/net/account_mng.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/data/settings.h"
+#include "battle/data/tool_data.h"
+#include "core/net/web_mng.h"
+#include "engine/data/templates.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/title/login.h"
+#include "ui/title/terms_of_use.h"
 #include "user/util/build_settings.h"
+#include "user/util/utile_class.h"
+
+namespace {
+// A message-box text, or `fallback` when the tables lack it.
+std::string MsgText(int id, std::string_view fallback) {
+  const ToolData* td = ManagerLocator::TDATA();
+  std::string text = td != nullptr ? td->GetString(ToolData::StringTable::MsgBox, id) : std::string();
+  return text.empty() ? std::string(fallback) : text;
+}
+std::string UiText(int id, std::string_view fallback) {
+  const ToolData* td = ManagerLocator::TDATA();
+  std::string text = td != nullptr ? td->GetString(ToolData::StringTable::UI, id) : std::string();
+  return text.empty() ? std::string(fallback) : text;
+}
+// The usable and the disabled look of a button's image.
+void SetLook(engine::Object* button, bool usable) {
+  if (button == nullptr) return;
+  if (auto* image = button->GetComponent<engine::ui::Graphic>())
+    image->color.a = usable ? 1.0f : 0.5f;
+}
+bool LookUsable(const engine::Object* button) {
+  const auto* image = button != nullptr ? button->GetComponent<engine::ui::Graphic>() : nullptr;
+  return image == nullptr || image->color.a >= 1.0f;
+}
+}  // namespace
+
+void RegisterTitleScreens(engine::Templates& templates) {
+  templates.Register<Terms_of_Use>();
+  templates.Register<Login>();
+}
 
 bool Title::IsReviewerOffered() const {
   const BuildSettings& build = BuildSettings::Builtin();
@@ -26,6 +70,11 @@ void Title::Start() {
 engine::Routine Title::StartUp() {
   MainMng* main = MAIN();
   if (main == nullptr) co_return;
+  // The link is reset and configured first; its own time limit ends a wait that never answers.
+  auto configured = std::make_shared<bool>(false);
+  main->GetStartLink().FetchConfiguration([configured](int) { *configured = true; });
+  while (!*configured) co_await engine::NextFrame{};
+
   const float limit = main->GetContext().serviceWaitSeconds;
   const std::vector<std::string> services = main->GetStartLink().OptionalServices();
   for (const std::string& name : services) {
@@ -45,42 +94,240 @@ engine::Routine Title::StartUp() {
       engine::Log::Warn("[Title] {} failed to start; starting without it", name);
     }
   }
-  ShowTapToStart();
-}
 
-void Title::ShowTapToStart() {
-  UIMng* ui = POPUP();
-  if (ui == nullptr) return;
+  const engine::Settings* settings = main->GetSettings();
+  if (settings != nullptr && settings->GetInt(AGREE_KEY, 0) > 0) {
+    CheckLogin();
+    co_return;
+  }
   engine::Ref<Title> self(this);
-  ui->Set_Popup(PopupName::Tap_To_Start, [self](int result, PopupBase*) {
-    if (!self.IsValid()) return;
-    if (result == 1) self->SignIn();
-    else self->ShowTapToStart();
+  AgreeProc([self] {
+    if (self.IsValid()) self->CheckLogin();
   });
 }
 
-void Title::SignIn() {
-  MainMng* main = MAIN();
-  if (main == nullptr) return;
-  if (UIMng* ui = POPUP()) ui->ActiveLoading(UIMng::LoadingAction::Normal, true);
-  engine::Ref<Title> self(this);
-  main->GetStartLink().SignInGuest([self](int result) {
-    if (self.IsValid()) self->OnSignIn(result);
-  });
-}
-
-void Title::OnSignIn(int result) {
+void Title::StateChange(State next) {
+  if (next == state) return;
+  state = next;
   UIMng* ui = POPUP();
   if (ui == nullptr) return;
-  ui->ActiveLoading(UIMng::LoadingAction::Normal, false);
-  if (result == 0) {
-    engine::Log::Info("[Title] signed in as guest");
-    ui->Set_Popup(PopupName::Loading, {}, {false});
+  engine::Ref<Title> self(this);
+  switch (next) {
+    case State::Login:
+      ui->Set_Popup(PopupName::Login, [self](int, PopupBase*) {
+        if (self.IsValid()) self->StateChange(State::Tap_To_Start);
+      });
+      break;
+    case State::Tap_To_Start:
+      ui->Set_Popup(PopupName::Tap_To_Start, [self](int, PopupBase*) {
+        if (self.IsValid()) self->StateChange(State::CDN);
+      });
+      break;
+    case State::Loading: ui->Set_Popup(PopupName::Loading, {}, {false}); break;
+    case State::CDN: ui->Set_Popup(PopupName::Loading, {}, {true}); break;
+    case State::None: break;
+  }
+}
+
+void Title::CheckLogin() {
+  AccountMng* acc = ACC();
+  if (acc == nullptr || acc->GetLoginType() == ACC_STATE::NONE) {
+    StateChange(State::Login);
     return;
   }
-  engine::Log::Warn("[Title] guest sign-in failed with result {}", result);
   engine::Ref<Title> self(this);
-  ui->Set_MsgBox(PopupName::Msg_OK, "Sign-in failed (" + std::to_string(result) + ")", [self](int, PopupBase*) {
-    if (self.IsValid()) self->ShowTapToStart();
+  acc->AutoLogin([self](int code, const std::string&) {
+    if (!self.IsValid()) return;
+    if (code == IFAccount::SUCCESS) {
+      engine::Log::Info("[Title] signed in automatically");
+      self->StateChange(State::Tap_To_Start);
+    } else {
+      engine::Log::Info("[Title] automatic sign-in failed ({}): asking how to sign in", code);
+      self->StateChange(State::Login);
+    }
+  });
+}
+
+void Title::AgreeProc(std::function<void()> End) {
+  UIMng* ui = POPUP();
+  if (ui == nullptr) return;
+  engine::Ref<Title> self(this);
+  ui->Set_Popup(PopupName::Terms_of_Use, [self, End](int result, PopupBase*) {
+    if (!self.IsValid()) return;
+    if (result == 1) {
+      if (End) End();
+      return;
+    }
+    // Refused: a tap brings the terms back.
+    if (UIMng* popups = ManagerLocator::POPUP())
+      popups->Set_Popup(PopupName::Tap_To_Start, [self, End](int, PopupBase*) {
+        if (self.IsValid()) self->AgreeProc(End);
+      });
+  });
+}
+
+// --- Terms_of_Use ------------------------------------------------------------------------------
+
+std::vector<engine::Object*> Terms_of_Use::Marks() const {
+  return ONs != nullptr ? ONs->Children() : std::vector<engine::Object*>{};
+}
+
+bool Terms_of_Use::IsOn(int item) const {
+  const std::vector<engine::Object*> marks = Marks();
+  return item >= 0 && static_cast<std::size_t>(item) < marks.size() && marks[static_cast<std::size_t>(item)]->ActiveSelf();
+}
+
+bool Terms_of_Use::IsAllAgreed() const {
+  const std::vector<engine::Object*> marks = Marks();
+  return !marks.empty() && std::all_of(marks.begin(), marks.end(), [](const engine::Object* m) { return m->ActiveSelf(); });
+}
+
+bool Terms_of_Use::IsStartUsable() const { return LookUsable(BtnStart); }
+bool Terms_of_Use::IsAllUsable() const { return LookUsable(BtnAll); }
+
+void Terms_of_Use::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
+  for (engine::Object* mark : Marks()) mark->SetActive(false);
+  PopupBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+}
+
+void Terms_of_Use::SetUI() {
+  PopupBase::SetUI();
+  Localize();
+  SetBtnUI();
+}
+
+void Terms_of_Use::SetBtnUI() {
+  const bool all = IsAllAgreed();
+  SetLook(BtnAll, !all);
+  if (LabelAll != nullptr)
+    LabelAll->SetText(all ? UiText(TEXT_ALL_AGREED, "All agreed") : UiText(TEXT_AGREE_ALL, "Agree to all"));
+  SetLook(BtnStart, IsRequiredAgreed());
+}
+
+std::string Terms_of_Use::Stamp(int msgText) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string when = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", local.tm_year + 1900, local.tm_mon + 1,
+                                       local.tm_mday, local.tm_hour, local.tm_min);
+  const ToolData* td = ManagerLocator::TDATA();
+  std::string text = td != nullptr ? td->GetString(ToolData::StringTable::MsgBox, msgText, FormatArgs{when}) : "";
+  if (text.empty())
+    text = (msgText == 74 ? "You agreed to the terms of use on " : "You agreed to the privacy policy on ") + when + ".";
+  return text;
+}
+
+void Terms_of_Use::OnClick_Agree(int item) {
+  const std::vector<engine::Object*> marks = Marks();
+  if (item < 0 || static_cast<std::size_t>(item) >= marks.size()) return;
+  engine::Object* mark = marks[static_cast<std::size_t>(item)];
+  mark->SetActive(!mark->ActiveSelf());
+  const auto it = AlramMsg.find(static_cast<URLPos>(item));
+  if (mark->ActiveSelf() && it != AlramMsg.end()) {
+    if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, Stamp(it->second));
+  }
+  SetBtnUI();
+}
+
+void Terms_of_Use::OnClick_AllSet() {
+  if (IsAllAgreed()) {
+    for (engine::Object* mark : Marks()) mark->SetActive(false);
+  } else {
+    std::string text;
+    for (const auto& [item, msg] : AlramMsg)
+      if (!IsOn(static_cast<int>(item))) text += Stamp(msg) + "\n";
+    if (!text.empty()) {
+      if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, text);
+    }
+    for (engine::Object* mark : Marks()) mark->SetActive(true);
+  }
+  SetBtnUI();
+}
+
+void Terms_of_Use::OnClick_Start() {
+  if (!IsRequiredAgreed()) {
+    if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, MsgText(MSG_NEED_AGREE, "Please agree to the terms of use and the privacy policy."));
+    return;
+  }
+  // Sent with the next sign-in; "Agree" is stored once the server has accepted it.
+  if (Utile_Class* utile = UTILE()) utile->AGREE_CHECK = true;
+  Close(1);
+}
+
+void Terms_of_Use::OnClick_URL(int item) {
+  int text = 0;
+  if (item == static_cast<int>(URLPos::Terms_of_Use)) text = TEXT_TERMS_URL;
+  if (item == static_cast<int>(URLPos::Privacy_Policy)) text = TEXT_PRIVACY_URL;
+  if (text == 0) return;
+  const std::string url = UiText(text, "");
+  if (url.empty()) {
+    engine::Log::Warn("[Title] no link for agreement item {}", item);
+    return;
+  }
+  engine::Log::Info("[Title] opening the link of agreement item {}: {}", item, url);
+}
+
+// --- Login ---------------------------------------------------------------------------------------
+
+bool Login::IsShown(int kind) const {
+  if (kind == static_cast<int>(ACC_STATE::Reviewer)) {
+    const WebMng* web = WEB();
+    const BuildSettings& build = BuildSettings::Builtin();
+    return web != nullptr && web->GetServerMode() == WebMng::ESERVER::SANDBOX && !build.reviewerUuid.empty() &&
+           !build.reviewerCode.empty();
+  }
+  return AccountMng::IsSupport(static_cast<ACC_STATE>(kind));
+}
+
+void Login::SetUI() {
+  PopupBase::SetUI();
+  Localize();
+  if (Version != nullptr) {
+    const Utile_Class* utile = UTILE();
+    Version->SetText(utile != nullptr ? fmt::format("{}({})", utile->m_strVersion(), utile->CLIENT_VERSION_CODE()) : "");
+  }
+  if (Btns == nullptr) return;
+  static constexpr std::pair<std::string_view, ACC_STATE> kButtons[] = {
+      {"Reviewer", ACC_STATE::Reviewer}, {"Guest", ACC_STATE::Guest}, {"GPGS", ACC_STATE::GPGS},
+      {"GameCenter", ACC_STATE::GameCenter}, {"FaceBook", ACC_STATE::FaceBook}, {"Google", ACC_STATE::Google},
+      {"Apple", ACC_STATE::Apple}};
+  for (const auto& [name, kind] : kButtons)
+    if (engine::Object* button = Btns->FindChild(name)) button->SetActive(IsShown(static_cast<int>(kind)));
+}
+
+void Login::CallLogin(int kind) {
+  if (!IsShown(kind)) return;
+  if (kind == static_cast<int>(ACC_STATE::Reviewer)) {
+    // The reviewer's code box is not part of this game yet; its code would go to the server.
+    engine::Log::Warn("[Title] the reviewer sign-in is not offered in this build");
+    return;
+  }
+  if (kind != static_cast<int>(ACC_STATE::Guest)) {
+    DoLogin(kind);
+    return;
+  }
+  UIMng* ui = POPUP();
+  if (ui == nullptr) return;
+  engine::Ref<Login> self(this);
+  ui->Set_MsgBox(PopupName::Msg_Login_Guest,
+                 MsgText(89, "Play as a guest? A guest account lives on this device only; link it to keep it safe."),
+                 [self](int result, PopupBase*) {
+                   if (result == 1 && self.IsValid()) self->DoLogin(static_cast<int>(ACC_STATE::Guest));
+                 });
+}
+
+void Login::DoLogin(int kind) {
+  AccountMng* acc = ACC();
+  if (acc == nullptr) return;
+  engine::Ref<Login> self(this);
+  acc->Login(static_cast<ACC_STATE>(kind), [self](int code, const std::string& msg) {
+    if (!self.IsValid()) return;
+    if (code == IFAccount::ERROR_CANCEL) return;
+    if (code == IFAccount::SUCCESS) {
+      self->Close(0);
+      return;
+    }
+    if (UIMng* ui = ManagerLocator::POPUP())
+      ui->Set_MsgBox(PopupName::Msg_OK, msg.empty() ? "Sign-in failed (" + std::to_string(code) + ")" : msg);
   });
 }

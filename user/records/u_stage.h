@@ -41,6 +41,18 @@ struct UStage {
   /// One record per played stage.
   std::vector<UStage_ClearReward> ClearRewards;
 
+  /// Counts `add` plays at server time `now` (milliseconds).
+  void AddPlayCnt(int32_t add, int64_t now) {
+    Cnt += add;
+    TotalCnt += add;
+    LTime = now;
+  }
+  /// The record of stage `idx`, or null.
+  UStage_ClearReward* GetClearReward_Idx(int32_t idx) {
+    for (auto& r : ClearRewards)
+      if (r.Idx == idx) return &r;
+    return nullptr;
+  }
   /// The record of stage `idx`, or null.
   const UStage_ClearReward* GetClearReward_Idx(int32_t idx) const {
     for (const auto& r : ClearRewards)

@@ -1,0 +1,81 @@
+#include "core/managers/web_start_link.h"
+
+#include "core/managers/main_mng.h"
+#include "core/net/result_codes.h"
+#include "core/net/web_mng.h"
+#include "engine/core/log.h"
+#include "engine/data/settings.h"
+#include "user/user_info.h"
+#include "user/util/utile_class.h"
+
+namespace {
+// Stored setting: 1 once the player has accepted the terms and signed in.
+constexpr std::string_view kAgreeKey = "Agree";
+}  // namespace
+
+void WebStartLink::FetchConfiguration(std::function<void(int)> done) {
+  WebMng* web = ManagerLocator::WEB();
+  if (web == nullptr) {
+    done(EResultCode::ERROR_DATAPARSE);
+    return;
+  }
+  web->Init();
+  web->SEND_REQ_CONFIG([done](int32_t) {
+    WebMng* link = ManagerLocator::WEB();
+    if (link == nullptr || link->CheckServer()) {
+      done(0);
+      return;
+    }
+    engine::Log::Info("[Title] this build is newer than the live one: configuration from the sandbox");
+    // The second answer releases the start-up whatever it says.
+    link->SEND_REQ_CONFIG([done](int32_t) { done(0); });
+  });
+}
+
+void WebStartLink::StartService(std::string_view, std::function<void(bool)> done) { done(true); }
+
+void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> done) {
+  WebMng* web = ManagerLocator::WEB();
+  Utile_Class* utile = ManagerLocator::UTILE();
+  if (web == nullptr || utile == nullptr) {
+    done(EResultCode::ERROR_DATAPARSE);
+    return;
+  }
+  WebMng::AuthInfo info;
+  info.accountId = auth.accountId;
+  info.idToken = auth.idToken;
+  info.accState = auth.kind;
+  info.udid = utile->GetUDID();
+  info.nation = utile->CountryCode();
+  info.market = static_cast<int32_t>(utile->Market);
+  info.language = utile->m_LanguageCode();
+  info.pushToken = utile->PushToken();
+  info.agree = utile->AGREE_CHECK ? 1 : 0;
+  web->SEND_REQ_AUTH(info, [done](int32_t code, const WebMng::AuthResult& result) {
+    if (code == EResultCode::SUCCESS) {
+      MainMng* main = ManagerLocator::MAIN();
+      if (main != nullptr && main->GetSettings() != nullptr) {
+        main->GetSettings()->SetInt(kAgreeKey, 1);
+        main->GetSettings()->Flush();
+      }
+      if (Utile_Class* u = ManagerLocator::UTILE()) u->AGREE_CHECK = false;
+      engine::Log::Info("[Title] signed in as player {}", result.UserNo);
+    }
+    done(code);
+  });
+}
+
+void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
+  WebMng* web = ManagerLocator::WEB();
+  UserInfo* user = ManagerLocator::USER();
+  if (step != 1) {
+    done(0);
+    return;
+  }
+  if (web == nullptr || user == nullptr) {
+    done(EResultCode::ERROR_DATAPARSE);
+    return;
+  }
+  // The whole player state, read into the bound player; no busy indicator while loading.
+  web->SEND_REQ_USER_INFO(user->UserNo, {}, [done](int32_t code) { done(code); }, false);
+}
