@@ -151,15 +151,17 @@ engine::Random& BattleObjBase::Rand() const {
 }
 
 std::pair<int, int> BattleObjBase::GetRank() const {
-  const int unit = GetUnitIdx();
-  int m = 0;
-  if (const ToolData* td = TDATA()) m = td->Get_UnitCardMaxRank(unit);
+  const ToolData* td = TDATA();
+  return CalcRank(LV, td != nullptr ? td->Get_UnitCardMaxRank(GetUnitIdx()) : 0);
+}
+
+std::pair<int, int> BattleObjBase::CalcRank(int lv, int maxRank) {
   // Every unit has at least its first rank: a unit without rank cards counts as rank 1, so LV 0
   // reads (1, 0) whatever the table holds.
-  m = std::max(m, 1);
-  const int q = LV / 4;
-  if (q + 1 < m) return {q + 1, LV % 4};
-  return {m, LV - 4 * m + 4};
+  const int m = std::max(maxRank, 1);
+  const int q = lv / 4;
+  if (q + 1 < m) return {q + 1, lv % 4};
+  return {m, lv - 4 * m + 4};
 }
 
 // --- body ----------------------------------------------------------------------------------------

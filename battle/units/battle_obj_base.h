@@ -304,6 +304,8 @@ public:
   OUnit* GetTeamUnit(int unitidx) const;
   /// (rank, step) from LV and the unit's top card rank.
   std::pair<int, int> GetRank() const;
+  /// (rank, step) of a level with a top rank of maxRank (a unit without rank cards has rank 1).
+  static std::pair<int, int> CalcRank(int lv, int maxRank);
   /// The battle's random generator (the map's).
   engine::Random& Rand() const;
 

@@ -1,0 +1,147 @@
+// Play area, edge crossings, the bunker ray test, the horizon and its perspective scale, and
+// where enemies spawn.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "map_fixture.h"
+
+using map_test::MapFixture;
+using map_test::TestEnemy;
+
+namespace {
+
+/// The fixture with the default horizon on a background of scale 1 at the origin.
+void UseDefaultHorizon(MapFixture& f) {
+  f.map->Horizon = HorizonData{};
+  f.map->SetHorizonDirty();
+  f.map->InitSpawnRange();
+}
+
+}  // namespace
+
+TEST(OMapArea, CamAreaFollowsTheCamera) {
+  MapFixture f;
+  const auto a = f.map->GetCamArea();
+  EXPECT_FLOAT_EQ(a.x, -9.0f);
+  EXPECT_FLOAT_EQ(a.y, 16.0f);
+  EXPECT_FLOAT_EQ(a.z, -16.0f);
+  EXPECT_FLOAT_EQ(a.w, 9.0f);
+  EXPECT_FLOAT_EQ(f.map->BG->LocalScale().y, 1.0f) << "the 32-unit background fits the 32-unit view";
+}
+
+TEST(OMapArea, PerspectiveScaleBelowTheHorizon) {
+  MapFixture f;
+  UseDefaultHorizon(f);
+  struct Case {
+    float y;
+    float scale;
+    bool finished;
+  };
+  // The horizon is sampled at 64 points, so its height at x = 0 is 3.5 less a fraction of a
+  // thousandth: full growth is reached just below y 1.5.
+  for (const Case c : {Case{4.0f, 0.3f, false}, Case{3.5f, 0.3f, false}, Case{2.5f, 0.65f, false},
+                       Case{1.49f, 1.0f, true}, Case{-3.0f, 1.0f, true}}) {
+    bool finished = !c.finished;
+    EXPECT_NEAR(f.map->EvaluateHorizonScale({0, c.y, 0}, finished), c.scale, 1e-3f) << "y " << c.y;
+    EXPECT_EQ(finished, c.finished) << "y " << c.y;
+  }
+  EXPECT_EQ(f.map->SampleHorizonLocal(0.0f), (engine::Vec2{-4, 3}));
+  EXPECT_EQ(f.map->SampleHorizonLocal(1.0f), (engine::Vec2{4, 3}));
+  EXPECT_NEAR(f.map->EvaluateHorizonWorldY(0.0f), 3.5f, 0.01f);
+  EXPECT_FLOAT_EQ(f.map->EvaluateHorizonWorldY(-20.0f), 3.0f);
+}
+
+TEST(OMapArea, EnemiesGrowAsTheyWalkDownFromTheHorizon) {
+  MapFixture f;
+  // The map's own horizon passes (0, 12) and objects grow over 6 units below it.
+  TestEnemy* e = f.AddEnemy({0, 12, 0});
+  f.Step();
+  EXPECT_NEAR(e->GetObject()->LocalScale().x, 0.3f, 1e-3f);
+  EXPECT_FALSE(e->mapscalefinished);
+  e->SetPosition({0, 9, 0});
+  f.Step();
+  EXPECT_NEAR(e->MapPosScale, 0.65f, 1e-3f);
+  e->SetPosition({0, 5, 0});
+  f.Step();
+  EXPECT_FLOAT_EQ(e->GetObject()->LocalScale().y, 1.0f);
+  EXPECT_TRUE(e->mapscalefinished);
+}
+
+TEST(OMapArea, EdgePointsCrossingsAndReflections) {
+  MapFixture f;
+  UseDefaultHorizon(f);
+  EXPECT_EQ(f.map->GetAreaEdgePoint(engine::Vec2{1, 1}, engine::Vec2{0, 0}), (engine::Vec2{1, 1}));
+  EXPECT_EQ(f.map->GetAreaEdgePoint(engine::Vec2{0, 0}, engine::Vec2{1, 0}), (engine::Vec2{9, 0}));
+  const engine::Vec2 up = f.map->GetAreaEdgePoint(engine::Vec2{0, 0}, 0.0f);
+  EXPECT_NEAR(up.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(up.y, 16.0f, 1e-4f);
+
+  engine::Vec2 hit;
+  // Crossing both the horizon and the top edge: the nearer, the horizon, with code 3.
+  EXPECT_EQ(f.map->Check_CrossArea({0, 0}, {0, 20}, 0, hit, true, true, true, true, true), 3);
+  EXPECT_NEAR(hit.y, 3.5f, 0.01f);
+  EXPECT_EQ(f.map->Check_CrossArea({0, 0}, {0, 20}, 0, hit, true, true, true, true, false), 3);
+  EXPECT_NEAR(hit.y, 16.0f, 1e-4f);
+  // The edge bounced off last is never reported again.
+  EXPECT_EQ(f.map->Check_CrossArea({0, 0}, {-20, 0}, 0, hit, true, true, true, true, false), 1);
+  EXPECT_EQ(f.map->Check_CrossArea({0, 0}, {-20, 0}, 1, hit, true, true, true, true, false), 0);
+  EXPECT_EQ(hit, (engine::Vec2{0, 0}));
+  EXPECT_EQ(f.map->Check_CrossArea({0, 0}, {0, -20}, 0, hit, true, true, true, true, false), 4);
+  const engine::Vec2 c = f.map->GetCrossArea({0, 0}, {1, 0});
+  EXPECT_NEAR(c.x, 9.0f, 1e-3f);
+  EXPECT_NEAR(OMap::GetReflex_Angle(engine::Vec2{0.70710678f, -0.70710678f}, 4).z, 45.0f, 1e-3f);
+  EXPECT_EQ(OMap::Get_AreaDir_Normalized(7), (engine::Vec2{0, 0}));
+}
+
+TEST(OMapArea, BunkerRayStopsAtItsOutline) {
+  MapFixture f;
+  engine::Vec3 cross, normal;
+  // The bunker's box is 4 x 2.4 around (0, 0.6).
+  ASSERT_TRUE(f.map->TryGetBunkerCross({0, -10, 0}, {0, 1, 0}, 20.0f, cross, normal));
+  EXPECT_NEAR(cross.y, -0.6f, 1e-3f);
+  EXPECT_NEAR(normal.y, -1.0f, 1e-3f);
+  EXPECT_FALSE(f.map->TryGetBunkerCross({0, -10, 0}, {0, 1, 0}, 5.0f, cross, normal)) << "too short";
+  EXPECT_FALSE(f.map->TryGetBunkerCross({0, 0.5f, 0}, {0, 1, 0}, 5.0f, cross, normal)) << "starting inside";
+  f.bunker->GetObject()->SetActive(false);
+  EXPECT_FALSE(f.map->TryGetBunkerCross({0, -10, 0}, {0, 1, 0}, 20.0f, cross, normal)) << "no shape";
+}
+
+TEST(OMapArea, RandomPositionsAroundTheBunker) {
+  MapFixture f;
+  for (int i = 0; i < 50; ++i) {
+    const engine::Vec3 p = f.map->GetRandomPosition(0.5f);
+    const float d = std::sqrt(p.x * p.x + p.y * p.y);
+    EXPECT_GE(d, 8.0f - 1e-3f);
+    EXPECT_LE(d, 8.5f + 1e-3f);
+  }
+}
+
+TEST(OMapArea, SpawnSides) {
+  MapFixture f;
+  EXPECT_FLOAT_EQ(f.map->SpawnTStart(), 0.0f);
+  EXPECT_FLOAT_EQ(f.map->SpawnTEnd(), 1.0f);
+  for (int i = 0; i < 20; ++i) {
+    const engine::Vec3 top = f.map->GetSpawnPosition(ESpawnType::Top, false);
+    EXPECT_NEAR(top.y, f.map->EvaluateHorizonWorldY(top.x), 0.05f);
+    const engine::Vec3 screen = f.map->GetSpawnPosition(ESpawnType::Top_Screen, false);
+    EXPECT_FLOAT_EQ(screen.y, 15.5f);
+    EXPECT_LE(std::fabs(screen.x), 9.0f);
+    EXPECT_FLOAT_EQ(f.map->GetSpawnPosition(ESpawnType::Bottom, false).y, -16.5f);
+    const engine::Vec3 left = f.map->GetSpawnPosition(ESpawnType::Left, false);
+    EXPECT_FLOAT_EQ(left.x, -9.5f);
+    EXPECT_GE(left.y, -16.0f);
+    EXPECT_LE(left.y, f.map->EvaluateHorizonWorldY(-9.5f) + 1e-4f);
+    EXPECT_FLOAT_EQ(f.map->GetSpawnPosition(ESpawnType::Right, false).x, 9.5f);
+    // No side: one of the five, and never the boss's centre.
+    const engine::Vec3 any = f.map->GetSpawnPosition(std::vector<ESpawnType>{}, true);
+    const bool known = std::fabs(any.y - 15.5f) < 1e-4f || std::fabs(any.y + 16.5f) < 1e-4f ||
+                       std::fabs(std::fabs(any.x) - 9.5f) < 1e-4f ||
+                       std::fabs(any.y - f.map->EvaluateHorizonWorldY(any.x)) < 0.05f;
+    EXPECT_TRUE(known) << any.x << "," << any.y;
+  }
+  EXPECT_EQ(f.map->GetSpawnPosition(ESpawnType::Top, true), f.map->SampleHorizonWorld(0.5f));
+  EXPECT_FLOAT_EQ(f.map->GetSpawnPosition(ESpawnType::Top_Screen, true).x, 0.0f);
+  EXPECT_EQ(f.map->GetSpawnPosition(1.5f), f.map->SampleHorizonWorld(1.0f));
+}

@@ -1,0 +1,283 @@
+// The map's frame: objects on the broadcast lists step once per frame under the battle's time
+// scale, pooled effects and enemies come back once however often they are removed, heroes fill
+// their slots, camera shakes end on time and the quality guard watches slow windows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "battle/map/battle_collider.h"
+#include "engine/core/object.h"
+#include "engine/render/camera_component.h"
+#include "map_fixture.h"
+#include "user/util/utile_class_math.h"
+
+using map_test::MapFixture;
+using map_test::StandInTemplates;
+using map_test::TestEff;
+using map_test::TestEnemy;
+using map_test::TestUnit;
+
+namespace {
+
+TestEff* LoadEff(OMap* map, EEffName name = EEffName::Explosion) {
+  BattleObjBase* obj = map->Load_EffObj(name, EElement::Fire, 3);
+  return dynamic_cast<TestEff*>(obj);
+}
+
+TEnemyInfoData EnemyKind(int idx) {
+  TEnemyInfoData t;
+  t.Idx = idx;
+  return t;
+}
+
+}  // namespace
+
+// The smallest battle: the map from its template, one effect that steps for three frames.
+TEST(OMapFrame, HelloWorldOneEffectStepsEachFrame) {
+  MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
+  ASSERT_NE(f.map, nullptr) << "World/Map/1_Map must load";
+  ASSERT_NE(f.bunker, nullptr) << "the map template carries bunker 0";
+  EXPECT_EQ(f.bunker->Type, BattleObjType::Bunker);
+
+  TestEff* eff = LoadEff(f.map);
+  ASSERT_NE(eff, nullptr);
+  // The loader tells the effect who it is and set it up, but does not start it.
+  EXPECT_EQ(eff->Type, BattleObjType::Eff);
+  EXPECT_EQ(eff->name, EEffName::Explosion);
+  EXPECT_EQ(eff->ele, EElement::Fire);
+  EXPECT_EQ(eff->unitNo, 3);
+  EXPECT_EQ(eff->quality, 2);  // High without a stored setting
+  EXPECT_EQ(eff->setups, 1);
+  EXPECT_FALSE(eff->IsPlay);
+  EXPECT_EQ(eff->GetObject()->Parent(), f.map->GetLoadPanel(OMap::LoadPos::Eff));
+
+  f.Step();
+  EXPECT_EQ(eff->steps, 0);  // not started: not on the list
+  eff->OnPlay();
+  f.StepFrames(3);
+  EXPECT_EQ(eff->steps, 3);
+  EXPECT_FLOAT_EQ(eff->lastDelta, 1.0f / 60.0f);
+}
+
+TEST(OMapFrame, StepsFollowTheBattleTimeScale) {
+  MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
+  TestEff* eff = LoadEff(f.map);
+  ASSERT_NE(eff, nullptr);
+  eff->OnPlay();
+  struct Case {
+    float scale;
+    float delta;
+  };
+  for (const Case c : {Case{1.0f, 1.0f / 60.0f}, Case{2.0f, 2.0f / 60.0f}, Case{0.5f, 0.5f / 60.0f}, Case{0.0f, 0.0f}}) {
+    f.timeScale = c.scale;
+    const int before = eff->steps;
+    f.Step();
+    EXPECT_EQ(eff->steps, before + 1) << "scale " << c.scale;
+    EXPECT_FLOAT_EQ(eff->lastDelta, c.delta) << "scale " << c.scale;
+  }
+}
+
+TEST(OMapFrame, PlayingTwiceKeepsOneSubscription) {
+  MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
+  TestEff* eff = LoadEff(f.map);
+  ASSERT_NE(eff, nullptr);
+  const std::size_t before = f.map->f_BattleObjUpdate().Count();
+  eff->OnPlay();
+  eff->OnPlay();
+  EXPECT_EQ(f.map->f_BattleObjUpdate().Count(), before + 1);
+  f.Step();
+  EXPECT_EQ(eff->steps, 1);
+}
+
+TEST(OMapFrame, ObjectsEndedOrStartedDuringTheBroadcast) {
+  MapFixture f(StandInTemplates({"Explosion", "Timer"}, {}, {}));
+  TestEff* a = LoadEff(f.map);
+  TestEff* late = nullptr;
+  ASSERT_NE(a, nullptr);
+  a->onStep = [&](TestEff& self) {
+    // Its first step starts another effect and removes itself.
+    late = LoadEff(f.map, EEffName::Timer);
+    late->OnPlay();
+    self.onStep = nullptr;
+    self.Remove();
+  };
+  a->OnPlay();
+  f.Step();
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->steps, 0) << "a subscription made during the broadcast runs from the next frame";
+  EXPECT_FALSE(a->IsPlay);
+  EXPECT_FALSE(a->GetObject()->ActiveSelf()) << "parked out of play";
+  f.StepFrames(2);
+  EXPECT_EQ(late->steps, 2);
+  EXPECT_EQ(a->steps, 1);
+}
+
+TEST(OMapFrame, SecondRemoveDoesNotQueueTwice) {
+  MapFixture f(StandInTemplates({"Explosion"}, {7001}, {}));
+  TestEff* eff = LoadEff(f.map);
+  ASSERT_NE(eff, nullptr);
+  eff->OnPlay();
+  // A piercing shot that reaches its travel limit on its last hit is removed twice in one step.
+  eff->Remove();
+  eff->Remove();
+  EXPECT_EQ(eff->ends, 1);
+  EXPECT_EQ(f.map->EffPoolCount(EEffName::Explosion), 1u);
+  EXPECT_EQ(f.map->ValidatePools(), "");
+  TestEff* first = LoadEff(f.map);
+  TestEff* second = LoadEff(f.map);
+  EXPECT_EQ(first, eff) << "the parked effect is reused";
+  EXPECT_NE(second, first) << "two loads never hand out the same object";
+  EXPECT_EQ(first->setups, 2);
+  EXPECT_EQ(first->GetObject()->Parent(), f.map->GetLoadPanel(OMap::LoadPos::Eff));
+
+  // The same for enemies; each load gets a new serial number.
+  const TEnemyInfoData kind = EnemyKind(7001);
+  BattleObjBase* e1 = f.map->Load_EnemyObj(&kind, nullptr, engine::Vec3{0, 5, 0});
+  BattleObjBase* e2 = f.map->Load_EnemyObj(&kind, nullptr, engine::Vec3{1, 5, 0});
+  ASSERT_NE(e1, nullptr);
+  ASSERT_NE(e2, nullptr);
+  EXPECT_EQ(e1->GetCuid(), 1);
+  EXPECT_EQ(e2->GetCuid(), 2);
+  EXPECT_EQ(f.map->EnemyCount(), 2u);
+  EXPECT_EQ(e1->GetPosition(), (engine::Vec3{0, 5, 0}));
+  e1->OnPlay();
+  e1->Remove();
+  e1->Remove();
+  EXPECT_EQ(f.map->EnemyCount(), 1u);
+  EXPECT_EQ(f.map->EnemyPoolCount(7001), 1u);
+  BattleObjBase* e3 = f.map->Load_EnemyObj(&kind, nullptr, engine::Vec3{2, 5, 0});
+  EXPECT_EQ(e3, e1);
+  EXPECT_EQ(e3->GetCuid(), 3);
+  EXPECT_EQ(f.map->EnemyPoolCount(7001), 0u);
+}
+
+TEST(OMapFrame, DelayedCallsAndEndNotices) {
+  MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
+  TestEff* eff = LoadEff(f.map);
+  ASSERT_NE(eff, nullptr);
+  eff->OnPlay();
+  int calls = 0;
+  eff->SetDelayedCall(0.04f, [&](BattleObjBase* o) {
+    EXPECT_EQ(o, eff);
+    ++calls;
+  });
+  eff->SetDelayedCall(0.0f, [&](BattleObjBase*) { ++calls; });  // ignored
+  eff->SetDelayedCall(1.0f, nullptr);                            // ignored
+  EXPECT_EQ(eff->DelayedCallCount(), 1u);
+  f.StepFrames(2);
+  EXPECT_EQ(calls, 0);
+  f.Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(eff->DelayedCallCount(), 0u);
+
+  int told = 0;
+  int lateTold = 0;
+  eff->SetEndCB([&](BattleObjBase* o) {
+    ++told;
+    // Subscribing while the list runs is dropped with the list.
+    o->SetEndCB([&](BattleObjBase*) { ++lateTold; });
+  });
+  const engine::ListenerId gone = eff->SetEndCB([&](BattleObjBase*) { told += 100; });
+  eff->RemoveEndCB(gone);
+  eff->Remove();
+  eff->OnEnd();
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(lateTold, 0);
+  EXPECT_EQ(eff->EndCBCount(), 0u);
+}
+
+TEST(OMapFrame, HeroesFillTheirSlotsAroundTheBunker) {
+  MapFixture f(StandInTemplates({}, {}, {1, 2, 3, 4, 5}));
+  const engine::Vec3 b = f.bunker->GetPosition();
+  const float angles[4] = {135.0f, 225.0f, 315.0f, 45.0f};
+  for (int i = 0; i < 4; ++i) {
+    BattleObjBase* u = f.map->Load_UnitObj(0, i + 1);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->Type, BattleObjType::Unit);
+    EXPECT_EQ(dynamic_cast<TestUnit*>(u)->playerPosArg, 0);
+    const engine::Vec3 want = b + Utile_Class_Math::AngleToDir(angles[i]) * 3.125f + engine::Vec3{0, -0.26f, 0};
+    EXPECT_NEAR(u->GetPosition().x, want.x, 1e-4f) << "slot " << i;
+    EXPECT_NEAR(u->GetPosition().y, want.y, 1e-4f) << "slot " << i;
+  }
+  EXPECT_EQ(f.map->UnitCnt(0), 4);
+  EXPECT_TRUE(f.map->IsActiveUnit(0, 3));
+  EXPECT_FALSE(f.map->IsActiveUnit(0, 5));
+  EXPECT_EQ(f.map->GetUnitObj(0, 2), f.map->GetAllUnitObjs(0)[1]);
+  EXPECT_EQ(f.map->GetUnitObj(1, 2), nullptr);
+
+  f.map->SetUnitMaxCnt(6);
+  EXPECT_EQ(f.map->GetUnitMaxCnt(), 6);
+  const engine::Vec3 s1 = f.map->GetUnitSlotPos(0, 1);
+  const engine::Vec3 want = b + Utile_Class_Math::AngleToDir(195.0f) * 3.125f + engine::Vec3{0, -0.26f, 0};
+  EXPECT_NEAR(s1.x, want.x, 1e-4f);
+  EXPECT_NEAR(s1.y, want.y, 1e-4f);
+}
+
+TEST(OMapFrame, BunkersByPlayer) {
+  MapFixture f;
+  EXPECT_EQ(f.map->GetBunkerObj(1), f.bunker) << "a player without a bunker gets player 0's";
+  f.bunker->HP = 30.0f;
+  f.bunker->MaxHP = 120.0f;
+  EXPECT_FLOAT_EQ(f.map->GetHP(), 30.0f);
+  EXPECT_FLOAT_EQ(f.map->GetHPRatio(), 0.25f);
+  bool told = false;
+  BattleObjBase* target = f.bunker;
+  f.map->BunkerTargetCB = [&](BattleObjBase* t) {
+    told = true;
+    target = t;
+  };
+  f.map->SetBunkerTarget(nullptr);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(target, nullptr);
+}
+
+TEST(OMapFrame, CameraShakeEndsInTheFrameItsTimeRunsOut) {
+  MapFixture f;
+  auto* cam = engine::render::CameraComponent::FindMain(f.engine);
+  ASSERT_NE(cam, nullptr);
+  f.map->Shake(10.0f, 0.5f);
+  f.map->Shake(5.0f, 0.0f);  // ignored
+  EXPECT_EQ(f.map->GetShakes().size(), 1u);
+  f.Step(0.125f);
+  EXPECT_TRUE(cam->camera.HasCustomProjection());
+  EXPECT_TRUE(f.map->IsShakeOn());
+  f.StepFrames(2, 0.125f);
+  EXPECT_TRUE(f.map->IsShakeOn());
+  f.Step(0.125f);  // run time 0.5: over
+  EXPECT_FALSE(f.map->IsShakeOn());
+  EXPECT_FALSE(cam->camera.HasCustomProjection());
+}
+
+TEST(OMapFrame, QualityGuardStopsAfterASlowWindow) {
+  struct Case {
+    int slow;
+    int fast;
+    bool keepsMeasuring;
+  };
+  // Frames of 1/25 s are slow, of 1/50 s fast; a window closes once 2 s have passed.
+  for (const Case c : {Case{40, 20, false}, Case{20, 70, true}}) {
+    MapFixture f;
+    f.map->IsStageBattle = [] { return true; };
+    f.map->Init();
+    ASSERT_TRUE(f.map->GetEffAuto().IsCheck);
+    for (int i = 0; i < c.slow; ++i) f.Step(1.0f / 25.0f);
+    // The guard reads the engine's last frame time, so two more frames close the window.
+    for (int i = 0; i < c.fast + 2; ++i) f.Step(1.0f / 50.0f);
+    EXPECT_EQ(f.map->GetEffAuto().IsCheck, c.keepsMeasuring) << c.slow << " slow frames";
+  }
+}
+
+TEST(OMapFrame, RangeIndicatorShowsAndHidesOnTime) {
+  MapFixture f;
+  EXPECT_FALSE(f.map->GetAreaView().active);
+  f.map->SetArea(3.0f);
+  EXPECT_TRUE(f.map->GetAreaView().active);
+  EXPECT_TRUE(f.map->GetAreaView().circle);
+  EXPECT_FLOAT_EQ(f.map->GetAreaView().radius, 3.0f);
+  f.map->DisableArea_Timer(0.1f);
+  f.StepFrames(10);
+  EXPECT_FALSE(f.map->GetAreaView().active);
+  f.map->SetArea(2.0f, 1.0f);
+  EXPECT_FALSE(f.map->GetAreaView().circle);
+  EXPECT_EQ(f.map->GetAreaView().size, (engine::Vec2{2.0f, 1.0f}));
+}

@@ -1,0 +1,208 @@
+// Enemy queries: filters, body reach, arcs, the nearest enemy and the bunker-distance order, and
+// the broad phase agreeing with a plain scan of the list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/object.h"
+#include "map_fixture.h"
+#include "user/util/utile_class_math.h"
+
+using map_test::MapFixture;
+using map_test::TestEnemy;
+
+namespace {
+
+using Objs = std::vector<BattleObjBase*>;
+
+engine::Vec3 AtAngle(float angle, float dis) { return Utile_Class_Math::AngleToDir(angle) * dis; }
+
+}  // namespace
+
+TEST(OMapQueries, RingTakesBodiesThatReachIntoIt) {
+  MapFixture f;
+  // The play area is x in [-9, 9], y in [-16, 16] around the camera at the origin.
+  TestEnemy* near = f.AddEnemy({0, 2, 0}, 1.0f);
+  TestEnemy* edge = f.AddEnemy({0, 5.4f, 0}, 1.0f);   // body reaches 4.9
+  TestEnemy* out = f.AddEnemy({0, 5.6f, 0}, 1.0f);    // body reaches 5.1
+  TestEnemy* dead = f.AddEnemy({1, 1, 0}, 1.0f);
+  dead->HP = 0.0f;
+  TestEnemy* offArea = f.AddEnemy({9.5f, 0.5f, 0}, 1.0f);
+  (void)out;
+  (void)offArea;
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 0, 0}, 5.0f, false, false), (Objs{near, edge}));
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(5.0f, false, false), (Objs{near, edge}));
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 0, 0}, 3.0f, 5.0f, false, false), (Objs{edge}));
+  // mindis past maxdis and the body finds nothing.
+  EXPECT_TRUE(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 0, 0}, 7.0f, 5.0f, false, false).empty());
+  // Whole-list query: everything alive, wherever it stands.
+  EXPECT_EQ(f.map->GetAllPlayEnemys<BattleObjBase>().size(), 4u);
+}
+
+TEST(OMapQueries, PlayAreaEdgeCountsAsInside) {
+  MapFixture f;
+  TestEnemy* onEdge = f.AddEnemy({9.0f, 16.0f, 0}, 0.5f);
+  TestEnemy* past = f.AddEnemy({9.01f, 0, 0}, 0.5f);
+  EXPECT_TRUE(f.map->IsInArea(onEdge->GetPosition()));
+  EXPECT_FALSE(f.map->IsInArea(past->GetPosition()));
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(false, false), (Objs{onEdge}));
+}
+
+TEST(OMapQueries, SearchAndStealthFilters) {
+  MapFixture f;
+  TestEnemy* seen = f.AddEnemy({0, 4, 0});
+  TestEnemy* hidden = f.AddEnemy({0, 3, 0});
+  hidden->hidden = true;
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(true, false), (Objs{seen}));
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(true, true), (Objs{seen, hidden}));
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(false, false), (Objs{seen, hidden}));  // not searching: alive is enough
+  // The nearest-enemy search never finds hidden ones.
+  EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 10.0f, true), seen);
+  EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 10.0f, false), hidden);
+  EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 2.9f, false), nullptr);
+}
+
+TEST(OMapQueries, NearestTakesTheFirstOfEquallyNearEnemies) {
+  MapFixture f;
+  TestEnemy* a = f.AddEnemy({3, 0, 0});
+  TestEnemy* b = f.AddEnemy({-3, 0, 0});
+  EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 5.0f, false), a);
+  f.Step();  // the sort keeps a first (older) at the same distance
+  EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 5.0f, false), a);
+  (void)b;
+}
+
+TEST(OMapQueries, ArcTable) {
+  MapFixture f;
+  struct Case {
+    const char* what;
+    float enemyAngle;
+    float dis;
+    float size;
+    float sangle;
+    float rangle;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"inside", 5.0f, 5.0f, 0.2f, 0.0f, 10.0f, true},
+      {"3 degrees past the edge, half size 3.4", 13.0f, 5.0f, 0.6f, 0.0f, 10.0f, true},
+      {"3 degrees past the edge, half size 2.3", 13.0f, 5.0f, 0.4f, 0.0f, 10.0f, false},
+      {"negative span", -5.0f, 5.0f, 0.2f, 0.0f, -10.0f, true},
+      {"wraps past 360", 355.0f, 5.0f, 0.2f, 350.0f, 20.0f, true},
+      {"opposite side", 180.0f, 5.0f, 0.2f, 0.0f, 90.0f, false},
+      {"full circle", 180.0f, 5.0f, 0.2f, 0.0f, 360.0f, true},
+      {"full circle backwards", 180.0f, 5.0f, 0.2f, 0.0f, -360.0f, true},
+      {"body over the centre", 90.0f, 0.2f, 1.0f, 0.0f, 10.0f, true},
+  };
+  for (const Case& c : cases) {
+    TestEnemy* e = f.AddEnemy(AtAngle(c.enemyAngle, c.dis), c.size);
+    const Objs got = f.map->GetPlayEnemys_Arc<BattleObjBase>({0, 0, 0}, 0.0f, 8.0f, c.sangle, c.rangle, false, false);
+    EXPECT_EQ(got.size() == 1 && got[0] == e, c.taken) << c.what;
+    e->Remove();  // off the list, parked out of play
+  }
+}
+
+TEST(OMapQueries, ArcEdgeCases) {
+  MapFixture f;
+  TestEnemy* onPos = f.AddEnemy({2, 2, 0}, 0.0f);
+  TestEnemy* ring = f.AddEnemy({2, 6, 0}, 0.5f);
+  // An enemy standing on the centre is always in the arc.
+  EXPECT_EQ(f.map->GetPlayEnemys_Arc<BattleObjBase>({2, 2, 0}, 0.0f, 3.0f, 90.0f, 1.0f, false, false), (Objs{onPos}));
+  // A full circle equals the ring query.
+  EXPECT_EQ(f.map->GetPlayEnemys_Arc<BattleObjBase>({2, 2, 0}, 0.0f, 5.0f, 0.0f, 360.0f, false, false),
+            f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{2, 2, 0}, 0.0f, 5.0f, false, false));
+  std::vector<BattleObjBase*> result{ring};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(f.map->GetPlayEnemys_Arc<BattleObjBase>(&result, {2, 2, 0}, 0.0f, nan, 0.0f, 90.0f, false, false), 0);
+  EXPECT_TRUE(result.empty()) << "the filling form clears the list";
+  EXPECT_EQ(f.map->GetPlayEnemys_Arc<BattleObjBase>(&result, {2, 2, 0}, 0.0f, 5.0f, inf, 90.0f, false, false), 0);
+  EXPECT_EQ(f.map->GetPlayEnemys_Arc<BattleObjBase>(&result, {2, 2, 0}, 0.0f, 0.0f, 0.0f, 90.0f, false, false), 0);
+  EXPECT_EQ(f.map->GetPlayEnemys_Arc<BattleObjBase>(nullptr, {2, 2, 0}, 0.0f, 5.0f, 0.0f, 90.0f, false, false), 0);
+  EXPECT_EQ(f.map->GetPlayEnemys_Arc<BattleObjBase>(&result, {2, 2, 0}, 0.0f, 5.0f, 0.0f, 360.0f, false, false), 2);
+}
+
+TEST(OMapQueries, EnemyListKeepsBunkerDistanceOrderWithAgeOnTies) {
+  MapFixture f;
+  TestEnemy* far = f.AddEnemy({0, 10, 0});
+  TestEnemy* tieA = f.AddEnemy({3, 4, 0});
+  TestEnemy* tieB = f.AddEnemy({-4, 3, 0});
+  TestEnemy* nearest = f.AddEnemy({0, 2, 0});
+  EXPECT_EQ(f.map->EnemyList<BattleObjBase>(), (Objs{far, tieA, tieB, nearest})) << "load order until the frame's sort";
+  for (int frame = 0; frame < 3; ++frame) {
+    f.Step();
+    EXPECT_EQ(f.map->EnemyList<BattleObjBase>(), (Objs{nearest, tieA, tieB, far}));
+  }
+  // Queries follow the list order.
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 0, 0}, 20.0f, false, false),
+            (Objs{nearest, tieA, tieB, far}));
+  Objs list{far, tieB, nearest, tieA};
+  f.map->SortNear<BattleObjBase>({0, 0, 0}, list);
+  EXPECT_EQ(list, (Objs{nearest, tieA, tieB, far}));
+}
+
+TEST(OMapQueries, SpecialEnemiesIncludeDeadOnes) {
+  MapFixture f;
+  f.AddEnemy({0, 3, 0});
+  EXPECT_FALSE(f.map->IsPlaySpecialEnemys());
+  TestEnemy* elite = f.AddEnemy({0, 4, 0}, 0.5f, false);
+  f.map->RemoveEnemy(elite);
+  f.map->AddEnemy(elite, EEnemyGrade::Elite);
+  elite->HP = 0.0f;
+  EXPECT_TRUE(f.map->IsPlaySpecialEnemys());
+}
+
+// The broad phase must answer exactly what a scan of the whole list answers, also after enemies
+// move by SetPosition (seen at once) or by their scene object (seen after the frame's sync).
+TEST(OMapQueries, BroadPhaseAgreesWithAPlainScan) {
+  MapFixture f;
+  engine::Random r(99);
+  std::vector<TestEnemy*> enemies;
+  for (int i = 0; i < 200; ++i) {
+    enemies.push_back(f.AddEnemy({r.Range(-10.0f, 10.0f), r.Range(-17.0f, 17.0f), 0}, r.Range(0.0f, 2.0f)));
+    enemies.back()->hidden = (i % 7) == 0;
+  }
+  auto scanRing = [&](engine::Vec3 pos, float mindis, float maxdis, bool isSearch, bool isstealth) {
+    Objs out;
+    for (BattleObjBase* e : f.map->EnemyList<BattleObjBase>()) {
+      const bool pass = isSearch ? e->IsSearchTarget(isstealth) : !e->IsDie();
+      if (pass && f.map->IsInArea(e->GetPosition()) && e->IsInAreaDis(pos, mindis, maxdis)) out.push_back(e);
+    }
+    return out;
+  };
+  auto scanNear = [&](engine::Vec3 pos, float dis, bool isSearch) {
+    BattleObjBase* best = nullptr;
+    float limit = dis * dis;
+    for (BattleObjBase* e : f.map->EnemyList<BattleObjBase>()) {
+      if (isSearch ? !e->IsSearchTarget(false) : e->IsDie()) continue;
+      const float q = (e->GetPosition() - pos).SqrLength();
+      if (q < limit) {
+        best = e;
+        limit = q;
+      }
+    }
+    return best;
+  };
+  for (int round = 0; round < 3; ++round) {
+    for (int q = 0; q < 60; ++q) {
+      const engine::Vec3 pos{r.Range(-9.0f, 9.0f), r.Range(-16.0f, 16.0f), 0};
+      const float maxdis = r.Range(0.5f, 8.0f);
+      const float mindis = q % 3 == 0 ? r.Range(0.0f, maxdis) : 0.0f;
+      const bool isSearch = q % 2 == 0;
+      const bool isstealth = q % 4 == 0;
+      ASSERT_EQ(f.map->GetPlayEnemys<BattleObjBase>(pos, mindis, maxdis, isSearch, isstealth),
+                scanRing(pos, mindis, maxdis, isSearch, isstealth))
+          << "round " << round << " query " << q;
+      ASSERT_EQ(f.map->GetNearEnemy<BattleObjBase>(pos, maxdis, isSearch), scanNear(pos, maxdis, isSearch));
+    }
+    // Half of them step through SetPosition, the other half move their scene object directly.
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+      const engine::Vec3 to = enemies[i]->GetPosition() + engine::Vec3{r.Range(-2.0f, 2.0f), r.Range(-2.0f, 2.0f), 0};
+      if (i % 2 == 0) enemies[i]->SetPosition(to);
+      else enemies[i]->GetObject()->SetPosition(to);
+    }
+    f.Step();
+  }
+}

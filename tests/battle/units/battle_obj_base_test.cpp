@@ -1,0 +1,152 @@
+// The battle object base on its own: countdowns, rounding of damage, healing, the ring test, the
+// body read from the shape, and ranks.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "battle/map/battle_collider.h"
+#include "battle/units/battle_obj_base.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+
+namespace {
+
+struct Loose : ::testing::Test {
+  engine::Engine engine;
+  BattleObjBase* Make(const char* kind = nullptr, engine::Vec2 size = {1, 1}, float radius = 0.5f) {
+    engine::Object* o = engine.CreateObject("Obj");
+    o->SetActive(false);
+    if (kind != nullptr) {
+      auto* c = o->AddComponent<BattleCollider>();
+      c->kind = kind;
+      c->size = size;
+      c->radius = radius;
+      c->offset = {0.0f, 0.5f};
+      c->points = {{-1, 0}, {2, 0}, {0, 3}};
+    }
+    auto* b = o->AddComponent<BattleObjBase>();
+    o->SetActive(true);
+    return b;
+  }
+};
+
+}  // namespace
+
+TEST(TimeInfo, CountsDownAndReportsTheOvershoot) {
+  TimeInfo t;
+  int ended = 0;
+  t.Init(2.0f);
+  t.EndCB = [&] { ++ended; };
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(t.Update(-0.5f), 0.0f) << i;
+  EXPECT_EQ(ended, 1);
+  EXPECT_FLOAT_EQ(t.Update(-0.5f), 0.5f) << "already ended: the whole step is left over";
+  EXPECT_EQ(ended, 1);
+
+  t.Init(1.0f);
+  EXPECT_FLOAT_EQ(t.Update(-1.25f), 0.25f);
+  EXPECT_FLOAT_EQ(t.Now, 0.0f);
+  EXPECT_FLOAT_EQ(t.Update(5.0f), 0.0f);
+  EXPECT_FLOAT_EQ(t.Now, 1.0f) << "adding is clamped to the full length";
+  EXPECT_TRUE(t.IsPlay());
+  t.Update(-0.25f);
+  EXPECT_FLOAT_EQ(t.GetAmount(), 0.25f);
+  EXPECT_FLOAT_EQ(t.GetRuntime(), 0.25f);
+  t.SetLoop();
+  EXPECT_EQ(t.LoopCnt, 1);
+  EXPECT_FLOAT_EQ(t.Now, 1.0f);
+
+  TimeInfo unused;
+  EXPECT_FLOAT_EQ(unused.GetAmount(), 0.0f);
+  EXPECT_FALSE(unused.IsUse());
+  EXPECT_TRUE(unused.IsEnd());
+}
+
+TEST_F(Loose, LastDamageRoundsHalvesToEvenAndSaturates) {
+  BattleObjBase* b = Make();
+  struct Case {
+    float in;
+    int out;
+  };
+  for (const Case c : {Case{10.5f, 10}, Case{11.5f, 12}, Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2},
+                       Case{3.0e9f, std::numeric_limits<int>::max()}, Case{-3.0e9f, std::numeric_limits<int>::min()},
+                       Case{std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()}}) {
+    EXPECT_EQ(b->CalcLastDmg(c.in, 0, nullptr), c.out) << c.in;
+  }
+}
+
+TEST_F(Loose, HealingIsLoweredByRecoveryDown) {
+  BattleObjBase* b = Make();
+  b->MaxHP = 100.0f;
+  b->HP = 50.0f;
+  b->Recovery_AddHP(0.9f);
+  EXPECT_FLOAT_EQ(b->HP, 50.0f);
+  b->Recovery_AddHP(80.0f);
+  EXPECT_FLOAT_EQ(b->HP, 100.0f) << "never above the maximum";
+  b->HP = 50.0f;
+  BuffInfo down;
+  down.Type = EBuffType::RecoveryDown;
+  down.UseTimer = true;
+  down.Time = 3.0f;
+  down.Value = 0.5f;
+  b->Buff[EBuffType::RecoveryDown] = down;
+  b->Recovery_AddHP(10.0f);
+  EXPECT_FLOAT_EQ(b->HP, 55.0f);
+  b->Recovery_MaxHP(0.1f);
+  EXPECT_FLOAT_EQ(b->HP, 60.0f);
+}
+
+TEST_F(Loose, BodyFromTheShapeAndTheRingTest) {
+  struct Case {
+    const char* kind;
+    engine::Vec2 body;
+    float maxBody;
+  };
+  for (const Case c : {Case{"Box", {2, 1}, 2.2360680f}, Case{"Circle", {1.5f, 1.5f}, 1.5f},
+                       Case{"Capsule", {2, 1}, 2.2360680f}, Case{"Polygon", {3, 3}, 4.2426407f}}) {
+    BattleObjBase* b = Make(c.kind, {2, 1}, 0.75f);
+    EXPECT_EQ(b->BodySize, c.body) << c.kind;
+    EXPECT_EQ(b->BodyOffset, (engine::Vec2{0, 0.5f})) << c.kind;
+    EXPECT_NEAR(b->GetMaxBodySize(), c.maxBody, 1e-4f) << c.kind;
+  }
+  BattleObjBase* b = Make("Circle", {1, 1}, 0.5f);
+  b->GetObject()->SetLocalScale({2, 2, 1});
+  EXPECT_EQ(b->GetBodySize(), (engine::Vec3{2, 2, 0}));
+  EXPECT_EQ(b->GetOffsetPosition(), (engine::Vec3{0, 1, 0}));
+  // A body whose centre is on the point is inside a ring from 0.
+  EXPECT_TRUE(b->IsInAreaDis({0, 1, 0}, 0.0f, 0.0f));
+  // The body (radius 1) reaches into the ring [2, 3] from 1.5 or 4 away, not from 0.5 or 4.5.
+  EXPECT_FALSE(b->IsInAreaDis({0, 1.5f, 0}, 2.0f, 3.0f));
+  EXPECT_TRUE(b->IsInAreaDis({0, 2.5f, 0}, 2.0f, 3.0f));
+  EXPECT_TRUE(b->IsInAreaDis({0, 5.0f, 0}, 2.0f, 3.0f));
+  EXPECT_FALSE(b->IsInAreaDis({0, 5.5f, 0}, 2.0f, 3.0f));
+  b->SetBodySize(3.0f, 1.0f);
+  EXPECT_FLOAT_EQ(b->Collider->radius, 1.5f);
+  BattleObjBase* shapeless = Make();
+  shapeless->SetBodySize(4.0f, 2.0f);
+  EXPECT_EQ(shapeless->BodySize, (engine::Vec2{4, 2}));
+}
+
+TEST_F(Loose, WithoutAMapNothingPlays) {
+  BattleObjBase* b = Make();
+  b->OnPlay();
+  EXPECT_FALSE(b->IsPlay);
+  b->Remove();  // nothing happens
+  EXPECT_EQ(b->Map(), nullptr);
+  b->SetStartLV();
+  EXPECT_EQ(b->LV, 1);
+}
+
+// The rank of a level: four steps per rank below the top; the top rank keeps counting. A unit
+// without rank cards counts as having one rank, so level 0 is (1, 0) for every unit.
+TEST(BattleObjRank, RanksFromLevels) {
+  struct Case {
+    int lv;
+    int maxRank;
+    std::pair<int, int> rank;
+  };
+  const Case cases[] = {
+      {0, 0, {1, 0}}, {0, 1, {1, 0}}, {0, 3, {1, 0}}, {0, 4, {1, 0}},  {7, 3, {2, 3}},  {8, 3, {3, 0}},
+      {13, 3, {3, 5}}, {6, 1, {1, 6}}, {11, 4, {3, 3}}, {12, 4, {4, 0}}, {5, 0, {1, 5}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BattleObjBase::CalcRank(c.lv, c.maxRank), c.rank) << c.lv << "/" << c.maxRank;
+}
