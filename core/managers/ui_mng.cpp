@@ -130,8 +130,7 @@ PopupBase* UIMng::LoadPopup(PopupPos pos, PopupName popup, PopupEndCB cb, PopupA
       break;
     }
     case PopupPos::TUTO:
-      TutoPopup = popup;
-      m_TutoPopup = piece;
+      TutoPopup = popup;  // the caller keeps the piece (the overlay or a talk box)
       break;
     case PopupPos::EXIT: m_ExitPopup = dynamic_cast<MsgBoxBase*>(piece); break;
     default: break;
@@ -167,6 +166,36 @@ MsgBoxBase* UIMng::Set_MsgBox(PopupName popup, const std::string& msg, PopupEndC
 
 MsgBoxBase* UIMng::Set_MsgBox(PopupName popup, int msg, PopupEndCB cb, PopupArgs args) {
   return Set_MsgBox(popup, DefaultTitle(), MsgBoxString(msg), std::move(cb), std::move(args));
+}
+
+MsgBoxBase* UIMng::Set_MsgBox(PopupName popup, int title, int msg, PopupEndCB cb, PopupArgs args) {
+  return Set_MsgBox(popup, MsgBoxString(title), MsgBoxString(msg), std::move(cb), std::move(args));
+}
+
+PopupBase* UIMng::ShowTutoPiece(PopupName name, std::function<void()> cb) {
+  if (name != TutoPopup) RemoveTutoUI();
+  if (!m_TutoPopup.IsValid()) {
+    PopupBase* piece = LoadPopup(PopupPos::TUTO, name, [cb = std::move(cb)](int, PopupBase*) {
+      if (cb) cb();
+    });
+    m_TutoPopup = piece;
+  } else if (!m_TutoPopup->GetObject()->ActiveSelf()) {
+    m_TutoPopup->GetObject()->SetActive(true);
+  }
+  return m_TutoPopup.Get();
+}
+
+PopupBase* UIMng::ShowTalkBox(int idx, std::function<void()> EndCB) {
+  return LoadPopup(PopupPos::TUTO, PopupName::TalkBox, [EndCB = std::move(EndCB)](int, PopupBase*) {
+    if (EndCB) EndCB();
+  }, {idx});
+}
+
+void UIMng::RemoveTutoUI() {
+  if (!m_TutoPopup.IsValid()) return;
+  PopupBase* overlay = m_TutoPopup.Get();
+  m_TutoPopup = nullptr;
+  overlay->Close(0);
 }
 
 void UIMng::SetExitPopup() {

@@ -74,8 +74,24 @@ public:
   MsgBoxBase* Set_MsgBox(PopupName popup, const std::string& msg, PopupEndCB cb = {}, PopupArgs args = {});
   /// Opens a message box whose text is message-box string `msg`.
   MsgBoxBase* Set_MsgBox(PopupName popup, int msg, PopupEndCB cb = {}, PopupArgs args = {});
+  /// Opens a message box whose title and text are message-box strings.
+  MsgBoxBase* Set_MsgBox(PopupName popup, int title, int msg, PopupEndCB cb = {}, PopupArgs args = {});
   /// Opens (or re-fills) the exit prompt; yes quits.
   void SetExitPopup();
+  /// Shows the tutorial overlay `name` (another overlay goes first; a hidden one is shown again);
+  /// `cb` runs when it ends. The overlay as a T, or nothing.
+  template <typename T>
+  T* ShowTutoUI(PopupName name, std::function<void()> cb = {}) {
+    return dynamic_cast<T*>(ShowTutoPiece(name, std::move(cb)));
+  }
+  /// Opens the talk box with talk `idx`; `EndCB` runs when it ends.
+  PopupBase* ShowTalkBox(int idx, std::function<void()> EndCB = {});
+  /// Closes the tutorial overlay, if one is open, and forgets it.
+  void RemoveTutoUI();
+  /// The tutorial overlay while it is open, or nothing.
+  PopupBase* GetTutoUI() const { return m_TutoPopup.Get(); }
+  /// The name last opened at the tutorial layer.
+  PopupName GetTutoPopupName() const { return TutoPopup; }
 
   // --- closing and queries -------------------------------------------------------------------------
   /// Removes a piece that has ended (called by the piece): input on, the one below shown again.
@@ -139,6 +155,7 @@ protected:
 
 private:
   engine::Object* Panel(PopupPos pos) const;
+  PopupBase* ShowTutoPiece(PopupName name, std::function<void()> cb);
   void DestroyPiece(PopupBase* piece);
 
   engine::Templates* m_Templates = nullptr;
