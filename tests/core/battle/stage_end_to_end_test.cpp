@@ -1,0 +1,182 @@
+// A stage from sign-in to rewards against the stand-in game server run in-process: sign in,
+// read the player, start stage 1 (energy spent), play it headless to a win with a scripted card
+// pick, send the result, and find the rewards in the player's state and on the server.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "battle/data/tool_data.h"
+#include "battle/values/battle_info.h"
+#include "core/battle/battle_bench.h"
+#include "core/battle/stage_result.h"
+#include "core/managers/main_mng.h"
+#include "core/net/web_mng.h"
+#include "server/game_server.h"
+#include "user/user_info.h"
+#include "user/util/build_settings.h"
+#include "user/util/utile_class_files.h"
+
+namespace {
+
+class QuietView : public IWebMngView {
+public:
+  void ActiveLoading(UIMng_LoadingAction, bool) override {}
+  void Init_Loading() override {}
+  void OpenMessage(const WebMngMessage& message, std::function<void()>) override { messages.push_back(message); }
+  void GoTitleState() override {}
+  void Exit() override {}
+  std::vector<WebMngMessage> messages;
+};
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class StageEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("bunker_stage_e2e_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    bunker_server::ServerOptions o;
+    o.db = (dir_ / "players.db").string();
+    o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
+    o.keep_alive_seconds = 1;
+    std::string error;
+    server_ = bunker_server::GameServer::Create(o, &error);
+    ASSERT_NE(server_, nullptr) << error;
+    ASSERT_TRUE(server_->Start());
+    WebMngSetup setup;
+    setup.serverURL[static_cast<std::size_t>(WebMng::ESERVER::LIVE)] =
+        "https://127.0.0.1:" + std::to_string(server_->Port());
+    setup.http.ca_file = server_->CertificatePath();
+    web_ = std::make_unique<WebMng>(setup, files_, view_);
+    web_->Init();
+  }
+  void TearDown() override {
+    web_.reset();
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 30000; ++i) {
+      web_->Step(WallSeconds());
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  // The player read into `user`: the player, the heroes and the items.
+  void ReadPlayer(UserInfo& user) {
+    int32_t code = -2;
+    web_->SEND_REQ_USER_INFO(
+        user.UserNo,
+        [&](const MsgPackNode& data) {
+          return user.READ_RES_USERINFO(data.Item(0)) && user.READ_RES_UNITINFO(data.Item(3)) &&
+                 user.READ_RES_ITEMINFO(data.Item(10), true);
+        },
+        [&](int32_t c) { code = c; });
+    ASSERT_TRUE(RunUntil([&] { return code != -2; }));
+    ASSERT_EQ(code, 0);
+  }
+
+  const Utile_Class_Files files_{{}, BuildSettings::Builtin()};
+  std::filesystem::path dir_;
+  std::unique_ptr<bunker_server::GameServer> server_;
+  QuietView view_;
+  std::unique_ptr<WebMng> web_;
+};
+
+TEST_F(StageEndToEnd, FirstStageIsPlayedToAWinAndItsRewardsArriveInThePlayerAndOnTheServer) {
+  BattleBenchOptions options;
+  options.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
+  options.dataDir = (dir_ / "client").string();
+  options.stage = 1001;
+  options.seed = 5;
+  options.pick = EBenchPick::First;
+  BattleBench bench(options);
+  ASSERT_TRUE(bench.Init()) << bench.Error();
+  UserInfo& user = *bench.Main()->GetUserInfo();
+
+  WebMng::AuthInfo auth;
+  auth.accountId = "guest-stage-e2e-0001";
+  auth.udid = "device";
+  auth.nation = "KR";
+  auth.language = "en";
+  int32_t authCode = -2;
+  web_->SEND_REQ_AUTH(auth, [&](int32_t code, const WebMng::AuthResult& r) {
+    authCode = code;
+    user.UserNo = r.UserNo;
+  });
+  ASSERT_TRUE(RunUntil([&] { return authCode != -2; }));
+  ASSERT_EQ(authCode, 0);
+  ReadPlayer(user);
+  const int64_t energy = user.GetItemCnt(static_cast<int32_t>(EItemIdx::Energy));
+  const int64_t coins = user.GetItemCnt(static_cast<int32_t>(EItemIdx::Coin));
+  ASSERT_GT(energy, 0);
+
+  // The stage start spends the stage's energy.
+  const TStageInfoData* stage = bench.Main()->GetToolData()->Get_TStageInfo(1001);
+  ASSERT_NE(stage, nullptr);
+  int32_t startCode = -2;
+  std::string key;
+  web_->SEND_REQ_STAGE_START(user.UserNo, 1, 1001, stage->Energy, {}, [&](int32_t c, const std::string& k) {
+    startCode = c;
+    key = k;
+  });
+  ASSERT_TRUE(RunUntil([&] { return startCode != -2; }));
+  ASSERT_EQ(startCode, 0);
+  ASSERT_FALSE(key.empty());
+  ReadPlayer(user);
+  EXPECT_EQ(user.GetItemCnt(static_cast<int32_t>(EItemIdx::Energy)), energy - stage->Energy);
+
+  // The battle is set up from the player's state, with the server's stage key.
+  BattleSetupInput input = BattleSetupFromUser(user);
+  for (int hero : options.deck) {
+    if (input.Units.count(hero) == 0) input.Units[hero] = BattleSetupInput::Unit{hero, 1, 0, 0};
+  }
+  ASSERT_TRUE(bench.SetUp(input)) << bench.Error();
+  bench.Info()->StageKey = key;
+  bench.Info()->UserNo = user.UserNo;
+
+  std::vector<RewardInfo> granted;
+  bool answered = false;
+  bench.SetResultSender([&](const StageMng::StageResult& result,
+                            std::function<void(const std::vector<RewardInfo>&)> cb) {
+    web_->SEND_REQ_STAGE_END(user.UserNo, MakeStageEnd(result, *bench.Info()),
+                             [&, cb](const std::vector<RewardInfo>& rewards) {
+                               granted = rewards;
+                               answered = true;
+                               user.SetRewards(rewards);
+                               cb(rewards);
+                             });
+  });
+  bench.SetFrameHook([&] { web_->Step(WallSeconds()); });
+  ASSERT_TRUE(bench.Enter());
+  ASSERT_TRUE(bench.RunToEnd(400000)) << bench.CourseText();
+  ASSERT_TRUE(answered);
+  ASSERT_NE(bench.Stage(), nullptr);
+  const StageMng::StageResult& result = bench.Stage()->GetResult();
+  EXPECT_TRUE(result.isWin) << bench.CourseText();
+  if (bench.Stage()->GetMap() != nullptr) EXPECT_FALSE(bench.Picks().empty()) << "cards were picked on the way";
+  ASSERT_FALSE(granted.empty()) << "a won stage grants rewards";
+
+  int64_t grantedCoins = 0;
+  for (const RewardInfo& r : granted) {
+    if (r.Idx == static_cast<int32_t>(EItemIdx::Coin)) grantedCoins += r.Cnt;
+  }
+  EXPECT_EQ(user.GetItemCnt(static_cast<int32_t>(EItemIdx::Coin)), coins + grantedCoins) << "in the player's state";
+
+  // The server's own count, read afresh over the client's.
+  user.GetItem(static_cast<int32_t>(EItemIdx::Coin))._Cnt = 0;
+  ReadPlayer(user);
+  EXPECT_EQ(user.GetItemCnt(static_cast<int32_t>(EItemIdx::Coin)), coins + grantedCoins) << "on the server";
+  EXPECT_TRUE(view_.messages.empty());
+}
+
+}  // namespace
