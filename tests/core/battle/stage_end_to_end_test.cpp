@@ -163,7 +163,9 @@ TEST_F(StageEndToEnd, FirstStageIsPlayedToAWinAndItsRewardsArriveInThePlayerAndO
   ASSERT_NE(bench.Stage(), nullptr);
   const StageMng::StageResult& result = bench.Stage()->GetResult();
   EXPECT_TRUE(result.isWin) << bench.CourseText();
-  if (bench.Stage()->GetMap() != nullptr) EXPECT_FALSE(bench.Picks().empty()) << "cards were picked on the way";
+  if (bench.Stage()->GetMap() != nullptr) {
+    EXPECT_FALSE(bench.Picks().empty()) << "cards were picked on the way";
+  }
   ASSERT_FALSE(granted.empty()) << "a won stage grants rewards";
 
   int64_t grantedCoins = 0;
