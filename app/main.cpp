@@ -1,5 +1,9 @@
 // bunker: the game. Headless runs step the same game loop without drawing.
 #include <CLI/CLI.hpp>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -14,6 +18,9 @@
 #include "app/battle_command.h"
 #include "app/local_server.h"
 #include "core/managers/main_mng.h"
+#include "core/managers/web_start_link.h"
+#include "core/net/web_mng.h"
+#include "ui/popup_base.h"
 #include "core/version.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -90,6 +97,33 @@ int PortOf(const std::string& url) {
   return port > 0 && port < 65536 ? port : 0;
 }
 
+// Whether a control is there and the screen it belongs to has finished opening (a screen
+// under another one that is still opening may have turned input back on).
+bool IsOpen(const engine::Object* control) {
+  if (control == nullptr) return false;
+  for (const engine::Object* o = control; o != nullptr; o = o->Parent())
+    if (const PopupBase* screen = o->GetComponent<PopupBase>()) return screen->IsStart();
+  return true;
+}
+
+// Waits (before the game loop starts) until something accepts connections on the loopback port.
+bool WaitForPort(int port, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    if (connected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 constexpr int kWindowWidth = 540;  // the portrait design screen at half size
 constexpr int kWindowHeight = 960;
 
@@ -139,13 +173,18 @@ int main(int argc, char** argv) {
   // The stand-in server runs beside the game unless another server is named.
   LocalServer localServer;
   std::string serverUrl = options.server;
+  std::string serverCaFile;
   if (serverUrl.empty()) {
     serverUrl = BuildSettings::Builtin().serverDev;
     const std::string folder = options.dataDir + "/server";
     std::filesystem::create_directories(folder);
-    localServer.Start(BUNKER_SERVER_PROGRAM, {"--port", std::to_string(PortOf(serverUrl)), "--db", folder + "/players.db",
-                                              "--cert", folder + "/cert.pem", "--key", folder + "/key.pem", "--tables",
-                                              BUNKER_RESOURCE_DIR});
+    // The server makes "<stem>.crt" and "<stem>.key" at first start; the game trusts that certificate.
+    serverCaFile = folder + "/cert.crt";
+    if (localServer.Start(BUNKER_SERVER_PROGRAM, {"--port", std::to_string(PortOf(serverUrl)), "--db",
+                                                  folder + "/players.db", "--cert", serverCaFile, "--key",
+                                                  folder + "/cert.key", "--tables", BUNKER_RESOURCE_DIR}) &&
+        !WaitForPort(PortOf(serverUrl), 10.0))
+      engine::Log::Warn("[App] the stand-in server is not accepting connections yet");
   }
   engine::Log::Info("[App] game server: {}", serverUrl);
 
@@ -170,6 +209,9 @@ int main(int argc, char** argv) {
     context.templates = &templates;
     context.ui = &ui;
     context.dataFolder = options.dataDir;
+    context.link = std::make_shared<WebStartLink>();
+    context.serverUrl = serverUrl;
+    context.serverCaFile = serverCaFile;
     if (MainMng::Create(engine, std::move(context)) == nullptr) {
       engine::Log::Error("[App] the game's managers could not be made");
       return 1;
@@ -207,15 +249,20 @@ int main(int argc, char** argv) {
     }
     // Scripted taps, in order: each as soon as its control is there and input is not locked
     // (a popup that is still opening takes no taps).
-    if (nextClick < options.clicks.size() && ui.IsInputEnabled() && engine.Find(options.clicks[nextClick]) != nullptr &&
+    if (nextClick < options.clicks.size() && ui.IsInputEnabled() && IsOpen(engine.Find(options.clicks[nextClick])) &&
         ui.Click(options.clicks[nextClick])) {
       engine::Log::Info("[App] tapped {} at frame {}", options.clicks[nextClick], frame);
       ++nextClick;
     }
     if (engine.IsQuitRequested() || g_stopRequested != 0) break;
-    if (paced) {
+    // A request's time limit counts unscaled time: while one is under way a flat-out run keeps
+    // real time too, so the server gets its real 20 seconds.
+    const WebMng* web = MainMng::IsValid() ? MainMng::Instance().GetWebMng() : nullptr;
+    if (paced || (web != nullptr && web->IsNetConnect())) {
       next += std::chrono::microseconds(1000000 / 60);
       std::this_thread::sleep_until(next);
+    } else {
+      next = std::chrono::steady_clock::now();
     }
   }
   if (!options.screenshot.empty()) {

@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <charconv>
+#include <chrono>
 #include <limits>
 
 #include "battle/data/reward_info.h"
@@ -41,6 +42,11 @@ const json& List(const json& data, size_t i) {
   static const json kEmpty = json::array();
   if (!data.is_array() || i >= data.size() || !data[i].is_array()) return kEmpty;
   return data[i];
+}
+
+std::int64_t NowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 std::string RandomHex(size_t bytes) {
@@ -270,17 +276,39 @@ RuleAnswer GameRules::PlayInfo(std::int64_t user) {
     pk.pack(0);
     PackText(pk, "iap_count");
     pk.pack(0);
-    for (int i = 1; i <= 7; ++i) pk.pack_array(0);  // bunker, shields, heroes, skins, skills, equipment, decks
+    // 1: bunker [level, upgrade steps x3, cannon skin, bunker skin]
+    pk.pack_array(6);
+    pk.pack(1);
+    for (int i = 0; i < 5; ++i) pk.pack(0);
+    for (int i = 2; i <= 5; ++i) pk.pack_array(0);  // shields, heroes, skins, skin skills
+    pk.pack_map(6);  // 6: equipment position levels by name
+    for (int p = 1; p <= 6; ++p) {
+      PackText(pk, "equip_" + std::to_string(p));
+      pk.pack(1);
+    }
+    pk.pack_array(1);  // 7: decks; the first preset, chosen, with nothing equipped
+    pk.pack_map(4);
+    PackText(pk, "deck_idx");
+    pk.pack(0);
+    PackText(pk, "choose");
+    pk.pack(1);
+    PackText(pk, "equip_item");
+    pk.pack_map(0);
+    PackText(pk, "equip_chip");
+    pk.pack_map(0);
     PackStages(pk, user);                            // 8
     PackClears(pk, user);                            // 9
     const std::map<std::int64_t, std::int64_t> items = m_store->Items(user);
-    pk.pack_array(static_cast<uint32_t>(items.size()));  // 10: [index, serial, count, lock]
+    pk.pack_array(static_cast<uint32_t>(items.size()));  // 10: [index, serial, count, lock, time]
+    const std::int64_t now = NowMillis();
     for (const auto& [idx, cnt] : items) {
-      pk.pack_array(4);
+      pk.pack_array(5);
       pk.pack(idx);
       pk.pack(0);
       pk.pack(cnt);
       pk.pack(0);
+      // Energy counts its next unit from now: this server keeps no recharge of its own.
+      pk.pack(idx == kItemEnergy ? now : 0);
     }
     pk.pack_array(0);  // 11: purchases
     pk.pack_array(0);  // 12: time deals
@@ -291,14 +319,40 @@ RuleAnswer GameRules::PlayInfo(std::int64_t user) {
 RuleAnswer GameRules::LevelUp(std::int64_t user) {
   const std::optional<PlayerAccount> row = m_store->GetPlayer(user);
   if (!row) return Retcd(retcd::kErrorNoUser);
-  const std::int64_t lv = row->lv;
-  const std::int64_t exp = m_store->ItemCount(user, 1);
+  std::int64_t lv = row->lv;
+  std::int64_t exp = 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> granted;
+  // The experience pays levels from the same table as the client: a level is gained when the
+  // experience reaches its requirement.
+  const bool ok = m_store->Write([&] {
+    const std::int64_t held = m_store->ItemCount(user, kItemExp);
+    exp = held;
+    const int maxLv = m_tables ? m_tables->Get_UserMaxLV() : 0;
+    while (m_tables && lv < maxLv) {
+      const TUserLVInfoData* rec = m_tables->Get_TUserLVInfo(static_cast<int>(lv));
+      if (rec == nullptr || rec->Exp <= 0 || exp < rec->Exp) break;
+      exp -= rec->Exp;
+      ++lv;
+    }
+    if (lv == row->lv) return true;
+    // Each level reached grants its row's rewards.
+    for (std::int64_t reached = row->lv + 1; reached <= lv; ++reached)
+      if (const TUserLVInfoData* rec = m_tables->Get_TUserLVInfo(static_cast<int>(reached))) {
+        const auto items = ItemsOf(rec->Reward);
+        granted.insert(granted.end(), items.begin(), items.end());
+      }
+    for (const auto& [itemIdx, cnt] : granted)
+      if (!m_store->AddItem(user, itemIdx, cnt)) return false;
+    return m_store->SetLevel(user, lv) && m_store->AddItem(user, kItemExp, exp - held);
+  });
+  if (!ok) return Retcd(retcd::kErrorDb);
   RuleAnswer out;
   out.data = [lv, exp](Packer& pk) {
     pk.pack_array(2);
     pk.pack(lv);
     pk.pack(exp);
   };
+  out.items = std::move(granted);
   return out;
 }
 

@@ -46,6 +46,7 @@ inline constexpr std::int64_t kApple = 5;
 }  // namespace account_kind
 
 /// Item indices the rules use.
+inline constexpr std::int64_t kItemExp = 1;
 inline constexpr std::int64_t kItemEnergy = 5;
 /// Energy a new player starts with.
 inline constexpr std::int64_t kStartingEnergy = 30;

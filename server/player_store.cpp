@@ -104,6 +104,13 @@ std::optional<PlayerAccount> PlayerStore::GetPlayer(std::int64_t user_no) {
   return PlayerAccount{st.Int(0), st.Text(1), st.Text(2), st.Int(3)};
 }
 
+bool PlayerStore::SetLevel(std::int64_t user_no, std::int64_t lv) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "UPDATE users SET lv = ?2 WHERE user_no = ?1");
+  st.Bind(1, user_no).Bind(2, lv);
+  return Check(st);
+}
+
 bool PlayerStore::SetSessionKey(std::int64_t user_no, const std::string& skey) {
   std::lock_guard lock(m_mutex);
   SqlStatement st(m_db.Handle(), "UPDATE users SET skey = ?2 WHERE user_no = ?1");

@@ -82,6 +82,8 @@ public:
   bool DeletePlayer(std::int64_t user_no);
   /// The account row.
   std::optional<PlayerAccount> GetPlayer(std::int64_t user_no);
+  /// Sets the player's level.
+  bool SetLevel(std::int64_t user_no, std::int64_t lv);
   /// Sets the session key issued at sign-in.
   bool SetSessionKey(std::int64_t user_no, const std::string& skey);
   /// The player whose session key this is; an empty key belongs to nobody.

@@ -183,8 +183,11 @@ void MainMng::InitLink() {
   if (m_User) {
     UserInfoHooks hooks;
     hooks.ServerTimeMs = [] {
+      // Before the first answer there is no server clock: nothing timed is judged expired yet.
+      const WebMng* web = ManagerLocator::WEB();
       Utile_Class* utile = ManagerLocator::UTILE();
-      return utile != nullptr ? static_cast<int64_t>(utile->Get_ServerTime_Milli()) : int64_t{0};
+      if (web == nullptr || web->ServerTime() == 0 || utile == nullptr) return int64_t{0};
+      return static_cast<int64_t>(utile->Get_ServerTime_Milli());
     };
     hooks.ResChange = [](int32_t key, int64_t value, int64_t max) {
       if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Call_ResChange(key, value, max);

@@ -13,6 +13,7 @@
 
 #include "engine/net/self_signed_certificate.h"
 #include "server/game_rules.h"
+#include "user/user_info.h"
 #include "server_fixture.h"
 
 namespace {
@@ -68,8 +69,16 @@ TEST_F(GameServer, GuestSignInIssuesUserCodeAndKeyThenFullUserReadHasItsThirteen
   for (const char* key : {"lvl", "nickname", "profile_icon", "profile_frame", "iap_count"})
     EXPECT_TRUE(user.FindObject(key).Exists()) << key;
   EXPECT_EQ(user.FindObject("lvl").AsInteger(), 1);
-  for (size_t i = 1; i < 13; ++i) EXPECT_EQ(info.Data().Item(i).GetType(), MsgPackType::Array) << i;
+  // Equipment levels come by name, every other group as a list.
+  for (size_t i = 1; i < 13; ++i)
+    EXPECT_EQ(info.Data().Item(i).GetType(), i == 6 ? MsgPackType::Map : MsgPackType::Array) << i;
   EXPECT_EQ(ItemCount(kEnergy), bunker_server::kStartingEnergy);
+  // The client's own readers take the whole answer without a failure.
+  UserInfo reader;
+  EXPECT_EQ(reader.READ_RES_USER_INFO_ALL(info.Data()), 0);
+  EXPECT_EQ(reader.GetItemCnt(kEnergy), bunker_server::kStartingEnergy);
+  EXPECT_EQ(reader.Bunker.LV, 1);
+  EXPECT_EQ(reader.DeckIdx, 0);
 
   // The same install signs in to the same player, with a fresh key; the old key is dead.
   const int64_t first = user_;
@@ -165,6 +174,26 @@ TEST_F(GameServer, LevelUpAnswersLevelAndExperience) {
   ASSERT_EQ(r.Retcd(), 0);
   EXPECT_EQ(r.Data().Item(0).AsInteger(), 1);
   EXPECT_EQ(r.Data().Item(1).AsInteger(), 0);
+}
+
+TEST_F(GameServer, LevelUpPaysLevelsFromTheTableAtTheirRequirementAndGrantsTheirRewards) {
+  GuestSignIn();
+  // The shipped level table asks 100 for level 1 and 150 for level 2: 250 reaches level 3
+  // exactly, with nothing left over.
+  ASSERT_TRUE(server_->Rules().Store().Write([&] { return server_->Rules().Store().AddItem(std::stoll(User()), 1, 250); }));
+  Reply r = Send("user.php", "levelup", {User()});
+  ASSERT_EQ(r.Retcd(), 0);
+  EXPECT_EQ(r.Data().Item(0).AsInteger(), 3);
+  EXPECT_EQ(r.Data().Item(1).AsInteger(), 0);
+  // The rewards of levels 2 and 3 (gems 22 and 23, energy 10 each) come as granted items.
+  const MsgPackNode items = r.Root().FindObject("items");
+  ASSERT_EQ(items.Length(), 4u);
+  EXPECT_EQ(items.Item(0).Item(0).AsInteger(), 3);
+  EXPECT_EQ(items.Item(0).Item(1).AsInteger(), 22);
+  // Kept: a second confirmation gains nothing more.
+  Reply again = Send("user.php", "levelup", {User()});
+  EXPECT_EQ(again.Data().Item(0).AsInteger(), 3);
+  EXPECT_EQ(again.Root().FindObject("items").Length(), 0u);
 }
 
 TEST_F(GameServer, StageStartCostsTheTableEnergyAndEndGrantsStarsAndRewardsFromTheServerTables) {
