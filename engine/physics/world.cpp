@@ -717,19 +717,38 @@ std::vector<ShapeId> World::OverlapPoint(Vec2 point, const ContactFilter& filter
   return out;
 }
 
+namespace {
+/// A ray from `origin` along `direction` for `distance` (capped), in Box2D's terms.
+struct RaySetup {
+  b2RayCastInput input;
+  b2Vec2 dir;
+  float distance;
+};
+/// Nothing for a zero or non-finite direction, a distance that is not positive, or an origin
+/// that is not finite.
+std::optional<RaySetup> MakeRay(Vec2 origin, Vec2 direction, float distance) {
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (!(length > 0.0f) || !std::isfinite(length) || !(distance > 0.0f) || !IsFinite(origin)) return std::nullopt;
+  RaySetup ray;
+  ray.distance = std::min(distance, World::kMaxRayDistance);
+  ray.dir = b2Vec2(direction.x / length, direction.y / length);
+  ray.input.p1 = ToB2(origin);
+  ray.input.p2 = ray.input.p1 + ray.distance * ray.dir;
+  ray.input.maxFraction = 1.0f;
+  return ray;
+}
+}  // namespace
+
 int World::RayCast(Vec2 origin, Vec2 direction, float distance, const ContactFilter& filter,
                    std::vector<RayHit>& out) {
   Impl& w = *impl_;
   w.Sync();
   out.clear();
-  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-  if (!(length > 0.0f) || !std::isfinite(length) || !(distance > 0.0f) || !IsFinite(origin)) return 0;
-  distance = std::min(distance, kMaxRayDistance);
-  const b2Vec2 dir(direction.x / length, direction.y / length);
-  b2RayCastInput input;
-  input.p1 = ToB2(origin);
-  input.p2 = input.p1 + distance * dir;
-  input.maxFraction = 1.0f;
+  const std::optional<RaySetup> ray = MakeRay(origin, direction, distance);
+  if (!ray) return 0;
+  const b2Vec2 dir = ray->dir;
+  distance = ray->distance;
+  const b2RayCastInput input = ray->input;
 
   struct Callback {
     Impl* w;
@@ -767,14 +786,11 @@ std::optional<RayHit> World::RayCastClosest(Vec2 origin, Vec2 direction, float d
                                             const ContactFilter& filter) {
   Impl& w = *impl_;
   w.Sync();
-  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-  if (!(length > 0.0f) || !std::isfinite(length) || !(distance > 0.0f) || !IsFinite(origin)) return std::nullopt;
-  distance = std::min(distance, kMaxRayDistance);
-  const b2Vec2 dir(direction.x / length, direction.y / length);
-  b2RayCastInput input;
-  input.p1 = ToB2(origin);
-  input.p2 = input.p1 + distance * dir;
-  input.maxFraction = 1.0f;
+  const std::optional<RaySetup> ray = MakeRay(origin, direction, distance);
+  if (!ray) return std::nullopt;
+  const b2Vec2 dir = ray->dir;
+  distance = ray->distance;
+  const b2RayCastInput input = ray->input;
 
   struct Callback {
     Impl* w;
