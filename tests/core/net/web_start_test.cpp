@@ -1,0 +1,231 @@
+// The whole game against the stand-in server run in-process: a first start through the terms
+// and the login screen by taps on the real screens, the guest sign-in, the full player read into
+// the player state, the lobby; then the stage and account requests the lobby and the battle make,
+// each answer read into the player state.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "core/managers/web_start_link.h"
+#include "core/net/account_mng.h"
+#include "core/net/result_codes.h"
+#include "core/net/web_mng.h"
+#include "engine/data/settings.h"
+#include "server/game_rules.h"
+#include "server/game_server.h"
+#include "tests/ui/game_fixture.h"
+#include "ui/boxes/msg_box_base.h"
+#include "user/user_info.h"
+
+namespace {
+
+using State = MainMng::State;
+
+class WebStart : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("bunker_webstart_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    bunker_server::ServerOptions o;
+    o.db = (dir_ / "players.db").string();
+    o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
+    o.keep_alive_seconds = 1;
+    std::string error;
+    server_ = bunker_server::GameServer::Create(o, &error);
+    ASSERT_NE(server_, nullptr) << error;
+    ASSERT_TRUE(server_->Start());
+    bunker_test::FixtureOptions options;
+    options.returningPlayer = false;
+    options.startLink = std::make_shared<WebStartLink>();
+    options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->Port());
+    options.serverCaFile = server_->CertificatePath();
+    game_ = std::make_unique<bunker_test::GameFixture>(options);
+    ASSERT_NE(game_->main, nullptr);
+  }
+  void TearDown() override {
+    game_.reset();
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // Steps frames at about real pace, so that a request's time limit means real seconds.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      game_->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  // Taps a control once its screen has finished opening and input is on.
+  void Tap(const std::string& path) {
+    const bool inBox = path.rfind("UIMng/MsgBox/", 0) == 0;
+    ASSERT_TRUE(StepUntil([&] {
+      const PopupBase* top = inBox ? game_->Ui().GetMsgBox() : game_->Ui().GetLastPopup();
+      return game_->ui->IsInputEnabled() && game_->engine.Find(path) != nullptr && (top == nullptr || top->IsStart());
+    })) << path;
+    ASSERT_TRUE(game_->ui->Click(path));
+    game_->StepFrames(2);
+  }
+  // Sends through the link and steps until `done`.
+  template <class F>
+  void Await(F&& done) {
+    ASSERT_TRUE(StepUntil(done)) << "no answer";
+  }
+  // Signs in as a fresh guest and reaches the lobby, by taps.
+  void FirstStartToTheLobby() {
+    ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Terms_of_Use); }));
+    Tap("UIMng/Popup/Terms_of_Use/Frame/BtnAll");
+    Tap("UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
+    Tap("UIMng/Popup/Terms_of_Use/Frame/BtnStart");
+    Tap("UIMng/Popup/Login/Frame/Btns/Guest");
+    Tap("UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes");
+    Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+    ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::PLAY); })) << "never reached the lobby";
+  }
+
+  UserInfo& User() { return *game_->Main().GetUserInfo(); }
+  WebMng& Web() { return *game_->Main().GetWebMng(); }
+  bunker_server::PlayerStore& Store() { return server_->Rules().Store(); }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<bunker_server::GameServer> server_;
+  std::unique_ptr<bunker_test::GameFixture> game_;
+};
+
+TEST_F(WebStart, FirstStartSignsInAsAGuestAndReadsThePlayerIntoTheLobby) {
+  FirstStartToTheLobby();
+  UserInfo& user = User();
+  ASSERT_GT(user.UserNo, 0);
+  const std::optional<bunker_server::PlayerAccount> row = Store().GetPlayer(user.UserNo);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(user.CSID, row->csid);
+  EXPECT_EQ(user.Name, row->nickname);
+  EXPECT_EQ(user.LV, 1);
+  EXPECT_EQ(user.Bunker.LV, 1);
+  EXPECT_EQ(user.GetItemCnt(5), bunker_server::kStartingEnergy);
+  EXPECT_FALSE(Web().SKEY.empty());
+  // What the next start needs: the terms accepted once the server took the sign-in, the kind.
+  EXPECT_EQ(game_->Main().GetSettings()->GetInt("Agree", 0), 1);
+  EXPECT_EQ(game_->Main().GetSettings()->GetInt("ACC_STATE", 9), 0);
+  EXPECT_FALSE(game_->Ui().IsLoading());
+  EXPECT_FALSE(game_->Ui().IS_MsgUI());
+}
+
+TEST_F(WebStart, StageAnswersSpendEnergyRecordTheClearAndApplyOnlyTheServersItems) {
+  FirstStartToTheLobby();
+  UserInfo& user = User();
+  const int64_t energy = user.GetItemCnt(5);
+  const int64_t coins = user.Coin();
+
+  int32_t startCode = -2;
+  std::string key;
+  Web().SEND_REQ_STAGE_START(user.UserNo, 1, 1001, 5, {}, [&](int32_t c, const std::string& k) {
+    startCode = c;
+    key = k;
+  });
+  Await([&] { return startCode != -2; });
+  ASSERT_EQ(startCode, 0);
+  EXPECT_EQ(user.GetItemCnt(5), energy - 5) << "the start answer spent the energy";
+  EXPECT_EQ(user.GetStage(EContentType::Stage_Normal).Cnt, 1);
+
+  WebMng::StageEnd end;
+  end.content = 1;
+  end.stageIdx = 1001;
+  end.stageKey = key;
+  end.starCnt = 3;
+  end.round = 10;
+  end.rate = 0.85f;
+  end.runTime = 95.0f;
+  // The client claims more than the stage gives: only the server's items count.
+  end.rewards = {RewardInfo{ERewardType::Item, 2, 6000, 0, nullptr, {}}};
+  bool ended = false;
+  Web().SEND_REQ_STAGE_END(user.UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
+  Await([&] { return ended; });
+  EXPECT_EQ(user.Coin(), coins + 60);
+  const UStage_ClearReward* clear = user.GetStage(EContentType::Stage_Normal).GetClearReward_Idx(1001);
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->Star, 3);
+  EXPECT_EQ(user.GetStage(EContentType::Stage_Normal).Clear, 1001);
+
+  int32_t starCode = -2;
+  const std::vector<bool> claimed(clear->RewardStates.begin(), clear->RewardStates.end());
+  ASSERT_TRUE(Web().SEND_REQ_STAGE_STAR_REWARD(user.UserNo, 1, 1001, 0, clear->Star, claimed, {},
+                                               [&](int32_t c, const std::vector<RewardInfo>&) { starCode = c; }));
+  Await([&] { return starCode != -2; });
+  EXPECT_EQ(starCode, 0);
+  EXPECT_TRUE(clear->RewardStates[0] && clear->RewardStates[1] && clear->RewardStates[2]);
+  // The step rewards (gems among them) came from the server and are held now.
+  EXPECT_GT(user.GetItemCnt(3), 0);
+
+  // The stage list read again agrees with what the answers made of the player.
+  int32_t infoCode = -2;
+  Web().SEND_REQ_STAGE_INFO(user.UserNo, {}, [&](int32_t c) { infoCode = c; });
+  Await([&] { return infoCode != -2; });
+  EXPECT_EQ(infoCode, 0);
+  ASSERT_NE(user.GetStage(EContentType::Stage_Normal).GetClearReward_Idx(1001), nullptr);
+  EXPECT_EQ(user.GetStage(EContentType::Stage_Normal).GetClearReward_Idx(1001)->Star, 3);
+  EXPECT_FALSE(game_->Ui().IS_MsgUI());
+}
+
+TEST_F(WebStart, LevelUpIsConfirmedByTheServerAndItsRewardsApplied) {
+  FirstStartToTheLobby();
+  UserInfo& user = User();
+  // No pending level-up: answered at once, nothing sent.
+  bool answered = false;
+  const int64_t sent = server_->RequestCount();
+  Web().SEND_REQ_USER_LVUP([&] { answered = true; });
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(server_->RequestCount(), sent);
+
+  // Experience both sides know of: 250 reaches level 3 at its requirement.
+  ASSERT_TRUE(Store().Write([&] { return Store().AddItem(user.UserNo, bunker_server::kItemExp, 250); }));
+  user.AddExp(250);
+  ASSERT_EQ(user.LV, 3);
+  ASSERT_TRUE(user.LvupCheck.has_value());
+  const int64_t gems = user.GetItemCnt(3);
+  answered = false;
+  Web().SEND_REQ_USER_LVUP([&] { answered = true; });
+  Await([&] { return answered; });
+  EXPECT_EQ(user.LV, 3);
+  EXPECT_EQ(user.Exp(), 0);
+  EXPECT_FALSE(user.LvupCheck.has_value());
+  EXPECT_EQ(user.GetItemCnt(3), gems + 22 + 23) << "the rewards of levels 2 and 3";
+}
+
+TEST_F(WebStart, GuestLinksAGoogleAccountThatAnotherPlayerCannotTakeAgain) {
+  FirstStartToTheLobby();
+  AccountMng& acc = *game_->Main().GetAccountMng();
+  bool done = false;
+  acc.LinkLogin(ACC_STATE::Google, [&] { done = true; });
+  Await([&] { return done; });
+  EXPECT_EQ(acc.GetLoginType(), ACC_STATE::Google);
+  EXPECT_FALSE(game_->Ui().IS_MsgUI());
+  const std::string googleId = acc.GetID();
+  ASSERT_FALSE(googleId.empty());
+  EXPECT_EQ(Store().FindAccount(bunker_server::account_kind::kGoogle, googleId), User().UserNo);
+
+  // Another player asking for the same account is refused with the link's message.
+  int32_t code = -2;
+  int64_t other = 0;
+  ASSERT_TRUE(Store().Write([&] {
+    other = Store().CreatePlayer(0, "another-install-0123456789", {}).value_or(0);
+    return other > 0 && Store().SetSessionKey(other, Web().SKEY + "x");
+  }));
+  const std::string key = Web().SKEY;
+  Web().SKEY += "x";
+  Web().SEND_REQ_LINK_ACCOUNT(other, 4, googleId, "uuid", acc.GetToken(), [&](int32_t c) { code = c; });
+  Await([&] { return code != -2; });
+  EXPECT_EQ(code, EResultCode::ERROR_USER_CREATED);
+  Web().SKEY = key;
+}
+
+}  // namespace
