@@ -85,8 +85,9 @@ bool ReadFloats(const Json& j, std::initializer_list<const char*> keys, float* o
       }
       ++i;
     }
-    for (const auto& [key, value] : j.items()) {
-      if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) == keys.end()) {
+    for (const auto& item : j.items()) {
+      const std::string& key = item.key();
+      if (std::find_if(keys.begin(), keys.end(), [&key](const char* k) { return key == k; }) == keys.end()) {
         error = "unknown part \"" + key + "\"";
         return false;
       }
