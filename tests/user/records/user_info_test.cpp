@@ -482,3 +482,130 @@ TEST(UserInfo, StoredSettingsAreKeyedByTheAccountNumber) {
   EXPECT_EQ(a.LocalKey("DeckSort"), "1001_DeckSort");
   EXPECT_NE(a.LocalKey("DeckSort"), b.LocalKey("DeckSort"));
 }
+
+namespace {
+constexpr int kEnergy = static_cast<int>(EItemIdx::Energy);
+constexpr int kPass = static_cast<int>(EItemIdx::GameSpeed2x);
+constexpr int kCapItem = 18000;
+constexpr int64_t kMinute = 60'000;
+constexpr int64_t kDay = 86'400'000;
+
+// Energy of cap `cap`, a unit every `minutes`, +`raise` per active cap item; a timed pass; a cap
+// item; the player's clock set by the test.
+struct TimedPlayer {
+  Tables t;
+  int64_t now = 1'000'000'000'000;
+  std::unique_ptr<UserInfo> user;
+  TimedPlayer(int cap, int minutes, int raise) {
+    t.Item(kEnergy, EItemType::Energy, cap);
+    auto& energy = const_cast<TItemInfoData&>(*t.td.Get_TItemInfo(kEnergy));
+    energy.Value[1] = minutes;
+    energy.Value[2] = raise;
+    t.Item(kPass, EItemType::GameSpeed);
+    t.Item(kCapItem, EItemType::EnergyMax);
+    user = std::make_unique<UserInfo>(&t.td);
+    UserInfoHooks hooks;
+    hooks.ServerTimeMs = [this] { return now; };
+    user->SetHooks(hooks);
+  }
+};
+}  // namespace
+
+TEST(UserInfo, EnergyStartsFullAndRechargesOneUnitPerInterval) {
+  TimedPlayer p(10, 5, 3);
+  UserInfo& user = *p.user;
+  // A new energy item is full, at the cap raised by every active cap item.
+  user.AddItem(kCapItem, 1);
+  EXPECT_EQ(user.GetItemCnt(kEnergy), 13);
+  UItem_Interval* energy = user.GetEnergy();
+  ASSERT_NE(energy, nullptr);
+  EXPECT_EQ(energy->GetMaxCnt(), 13);
+
+  // Spent at the cap: the next unit is counted from the moment of spending.
+  p.now += 60 * kMinute;
+  ASSERT_NE(user.UseItem(kEnergy, 10), nullptr);
+  EXPECT_EQ(energy->_Time, p.now);
+  EXPECT_EQ(user.GetItemCnt(kEnergy), 3);
+  EXPECT_EQ(user.UseItem(kEnergy, 4), nullptr) << "not more than is held";
+
+  // 2.5 intervals later: 5 now; storing it moves the time on by exactly two intervals.
+  const int64_t spent = p.now;
+  p.now += 12 * kMinute + 30'000;
+  EXPECT_EQ(user.GetItemCnt(kEnergy), 5);
+  EXPECT_DOUBLE_EQ(energy->GetRemainTime(-1), 150.0);
+  energy->CalcCnt();
+  EXPECT_EQ(energy->_Cnt, 5);
+  EXPECT_EQ(energy->_Time, spent + 10 * kMinute);
+  EXPECT_DOUBLE_EQ(energy->GetMaxRemainTime(), 150.0 + 7 * 300.0);
+
+  // A grant may pass the cap; the recharge then waits until the count falls below it.
+  user.AddItem(kEnergy, 20);
+  EXPECT_EQ(user.GetItemCnt(kEnergy), 25);
+  p.now += 100 * kMinute;
+  EXPECT_EQ(user.GetItemCnt(kEnergy), 25);
+
+  // When the cap item expires the cap falls back.
+  p.now += 2 * kDay;
+  EXPECT_EQ(energy->GetMaxCnt(), 10);
+}
+
+TEST(UserInfo, TimedPassesAddDaysToTheRunningEndAndAreNeverSpent) {
+  TimedPlayer p(10, 5, 0);
+  UserInfo& user = *p.user;
+  user.AddItem(kPass, 1);
+  const int64_t end = p.now + kDay;
+  EXPECT_EQ(user.GetItemCnt(kPass), end);
+  p.now += kDay / 2;
+  user.AddItem(kPass, 3);  // 3 days on top of the half day left
+  EXPECT_EQ(user.GetItemCnt(kPass), end + 3 * kDay);
+  EXPECT_EQ(user.UseItem(kPass, 1), nullptr);
+  // Expired, it reads 0 and a new grant counts from now.
+  p.now = end + 5 * kDay;
+  EXPECT_EQ(user.GetItemCnt(kPass), 0);
+  user.AddItem(kPass, 2);
+  EXPECT_EQ(user.GetItemCnt(kPass), p.now + 2 * kDay);
+}
+
+TEST(UserInfo, ItemAnswerCarriesTheEnergyTimeAndAPassEnd) {
+  TimedPlayer p(10, 5, 0);
+  UserInfo& user = *p.user;
+  Answer ok(R"([[5, 0, 4, 0, 999000000000], [14, 0, 1, 0, 1000000500000]])");
+  ASSERT_TRUE(user.READ_RES_ITEMINFO(ok.Root(), true));
+  EXPECT_EQ(user.GetEnergy()->_Time, 999'000'000'000);
+  EXPECT_EQ(user.GetItemCnt(kPass), 1'000'000'500'000);
+  // The time is required for those kinds: without it the reader fails.
+  Answer missing(R"([[5, 0, 4, 0]])");
+  EXPECT_FALSE(user.READ_RES_ITEMINFO(missing.Root(), false));
+}
+
+TEST(UserInfo, ExperienceExactlyAtTheRequirementGainsTheLevel) {
+  Tables t;
+  t.UserLevel(1, 100);
+  t.UserLevel(2, 200);
+  t.UserLevel(3, 0);
+  UserInfo user(&t.td);
+  user.AddExp(99);
+  EXPECT_EQ(user.LV, 1);
+  user.AddExp(1);
+  EXPECT_EQ(user.LV, 2);
+  EXPECT_EQ(user.Exp(), 0);
+}
+
+TEST(UserInfo, StageClearKeepsTheBestAndClaimsMarkTheEarnedSteps) {
+  UserInfo user;
+  user.SetClearStage(EContentType::Stage_Normal, 1001, 2, 0.556f, 8, 90);
+  user.SetClearStage(EContentType::Stage_Normal, 1001, 1, 0.3f, 10, 60);
+  const UStage_ClearReward* r = user.GetStage(EContentType::Stage_Normal).GetClearReward_Idx(1001);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->Star, 2);
+  EXPECT_FLOAT_EQ(r->Rate, 0.55f);
+  EXPECT_EQ(r->Round, 10);
+  EXPECT_EQ(r->Time, 90);
+  EXPECT_EQ(user.GetStage(EContentType::Stage_Normal).Clear, 1001);
+  // A lost battle records its round and time but no clear.
+  user.SetClearStage(EContentType::Stage_Normal, 1002, 0, 0.0f, 4, 30);
+  EXPECT_EQ(user.GetStage(EContentType::Stage_Normal).Clear, 1001);
+  user.SetStarRewardsClaimed(EContentType::Stage_Normal, 1001, r->Star);
+  EXPECT_TRUE(r->RewardStates[0] && r->RewardStates[1]);
+  EXPECT_FALSE(r->RewardStates[2]);
+}
