@@ -1,0 +1,513 @@
+#include "battle/effects/o_eff.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "battle/map/battle_collider.h"
+#include "battle/map/o_map.h"
+#include "engine/core/object.h"
+#include "engine/physics/world.h"
+#include "engine/render/renderer.h"
+#include "user/util/utile_class_math.h"
+
+namespace {
+
+using Math = Utile_Class_Math;
+
+float PlaneDistanceSq(engine::Vec3 a, engine::Vec3 b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+engine::physics::Vec2 ToPhys(engine::Vec3 v) { return {v.x, v.y}; }
+
+}  // namespace
+
+OEff::OEff() { m_TriggerResult.reserve(16); }
+
+OEff::~OEff() = default;
+
+void OEff::Awake() {
+  BattleObjBase::Awake();
+  m_DefaultUseTrigger = IsUseTrigger;
+}
+
+void OEff::SetEffIdentity(EEffName name, EElement ele, int unitNo) {
+  Type = BattleObjType::Eff;
+  EffName = name;
+  Ele = ele;
+  UnitNo = unitNo;
+}
+
+// --- life cycle --------------------------------------------------------------------------------
+
+void OEff::SetData(const Args& args) {
+  ++m_UseSerial;
+  TimeCall.Init(0.0f);
+  TimeCallCB = nullptr;
+  Interval_CB_Time.Init(0.0f);
+  Interval_CB = nullptr;
+  m_Values.clear();
+  TriggerCB = nullptr;
+  SetCastingTime(nullptr);
+  IntervalTime.Init(0.0f);
+  Reflection[0] = 0;
+  Reflection[1] = 0;
+  Pull = 0.0f;
+  ClearPassTargets();
+  m_GroupData.clear();
+  // A reused effect must not carry its last use's hits, piercing or trail into this one: a first
+  // step of length 0 would otherwise hand the old hit list to the new handler. Creators that set
+  // these after loading behave as before.
+  m_TriggerResult.clear();
+  Piercing = 0;
+  TailTime.Init(0.0f);
+  TailTimeCB = nullptr;
+  IsUseTrigger = m_DefaultUseTrigger;
+  BattleObjBase::SetData(args);
+}
+
+bool OEff::StillPlaying(std::uint64_t serial) const { return IsPlay && serial == m_UseSerial; }
+
+void OEff::OnUpdate(float deltatime, float runtime) {
+  if (!IsPlay) return;
+  // Any step may end the effect (a piercing hit, a handler, its time); the rest of the frame
+  // then must not run, or a second removal would follow.
+  const std::uint64_t serial = m_UseSerial;
+  CheckDelayPasstarget(deltatime);
+  Proc_Pull_Noraml(deltatime);
+  if (!StillPlaying(serial)) return;
+  CheckInterval(deltatime);
+  if (!StillPlaying(serial)) return;
+  CheckIntervalCB(deltatime);
+  if (!StillPlaying(serial)) return;
+  CheckTimeCallCB(deltatime);
+  if (!StillPlaying(serial)) return;
+  Proc(deltatime, runtime);
+  if (!StillPlaying(serial)) return;
+  CheckEnd(deltatime);
+}
+
+void OEff::OnEnd() {
+  ClearPassTargets();
+  BattleObjBase::OnEnd();
+}
+
+void OEff::SetQuality(int quality) {
+  if (quality < static_cast<int>(ShowQuality)) {
+    if (!m_QualityHideRenderers.empty()) return;
+    engine::Object* obj = GetObject();
+    if (obj == nullptr) return;
+    for (engine::render::Renderer* r : obj->GetComponentsInChildren<engine::render::Renderer>(true)) {
+      if (!r->Enabled()) continue;
+      r->SetEnabled(false);
+      m_QualityHideRenderers.emplace_back(r);
+    }
+    return;
+  }
+  for (auto& ref : m_QualityHideRenderers) {
+    if (engine::render::Renderer* r = ref.Get()) r->SetEnabled(true);
+  }
+  m_QualityHideRenderers.clear();
+}
+
+// --- periods -----------------------------------------------------------------------------------
+
+void OEff::CheckInterval(float deltatime) {
+  if (!IsPlay || !IntervalTime.IsPlay()) return;
+  if (m_CastingTime == nullptr && EndTime.IsUse() && Math::CheckBelowZero(EndTime.Now - deltatime) &&
+      !HasValue(VALUE_KEY_TICK_ON_END)) {
+    return;
+  }
+  const std::uint64_t serial = m_UseSerial;
+  RunPeriods(IntervalTime, deltatime, [&] {
+    CheckTrigger_Collider(0);
+    return StillPlaying(serial);
+  });
+}
+
+void OEff::CheckIntervalCB(float delta) {
+  if (!IsPlay || !Interval_CB_Time.IsPlay()) return;
+  const std::uint64_t serial = m_UseSerial;
+  RunPeriods(Interval_CB_Time, delta, [&] {
+    EffCallback cb = Interval_CB;
+    if (cb) cb(this);
+    return StillPlaying(serial);
+  });
+}
+
+void OEff::CheckTimeCallCB(float delta) {
+  if (!TimeCall.IsUse()) return;
+  TimeCall.Update(-delta);
+  if (!TimeCall.IsEnd()) return;
+  // Cleared before the call, so the callback may arm a new one.
+  EffCallback cb = std::move(TimeCallCB);
+  TimeCallCB = nullptr;
+  TimeCall.Init(0.0f);
+  if (cb) cb(this);
+}
+
+// --- lifetime ----------------------------------------------------------------------------------
+
+void OEff::ReleaseCasting() {
+  // The countdown belongs to the caster and may be gone: never touch it here. Its end call
+  // checks the link serial and ignores links that were released.
+  m_CastingTime = nullptr;
+  ++m_CastingLink;
+}
+
+void OEff::SetCastingTime(TimeInfo* casting) {
+  EndTime.Init(0.0f);
+  ReleaseCasting();
+  m_CastingTime = casting;
+  if (casting == nullptr) return;
+  const std::uint64_t link = m_CastingLink;
+  engine::Ref<OEff> self(this);
+  std::function<void()> previous = std::move(casting->EndCB);
+  casting->EndCB = [previous = std::move(previous), self, link]() {
+    if (previous) previous();
+    OEff* eff = self.Get();
+    if (eff != nullptr && eff->m_CastingLink == link && eff->m_CastingTime != nullptr && eff->IsPlay) {
+      eff->CastingEnd();
+    }
+  };
+}
+
+void OEff::SetCastingTime(float time) { EndTime.Init(time); }
+
+void OEff::AddCastingTime(float add) {
+  if (IsPlay) EndTime.Add(add);
+}
+
+float OEff::GetMaxTime() const { return m_CastingTime != nullptr ? m_CastingTime->Max : EndTime.Max; }
+
+float OEff::GetRunTime() const {
+  return m_CastingTime != nullptr ? m_CastingTime->GetRuntime() : EndTime.GetRuntime();
+}
+
+bool OEff::CheckEnd(float delta) {
+  if (m_CastingTime != nullptr) return !m_CastingTime->IsPlay();
+  if (!EndTime.IsUse()) return false;
+  EndTime.Update(-delta);
+  if (!EndTime.IsEnd()) return false;
+  CastingEnd();
+  return true;
+}
+
+void OEff::CastingEnd() {
+  ReleaseCasting();
+  EndTime.Init(0.0f);
+  Remove();
+}
+
+// --- intervals, calls, trail -------------------------------------------------------------------
+
+void OEff::CopyIntervalTime(const TimeInfo& time) {
+  IntervalTime.Init(time.Max);
+  IntervalTime.Now = time.Now;
+}
+
+void OEff::SetIntervalCB(float time, EffCallback cb) {
+  Interval_CB_Time.Init(time);
+  Interval_CB = std::move(cb);
+}
+
+void OEff::SetTimeCall(float time, EffCallback cb) {
+  TimeCall.Init(time);
+  TimeCallCB = std::move(cb);
+}
+
+void OEff::SetTailTime(float time, TailCallback cb) {
+  TailTime.Init(time);
+  TailTimeCB = std::move(cb);
+}
+
+void OEff::CopyTailTime(const TimeInfo& time, TailCallback cb) {
+  TailTime.Init(time.Max);
+  TailTime.Now = time.Now;
+  TailTimeCB = std::move(cb);
+}
+
+// --- counters ----------------------------------------------------------------------------------
+
+bool OEff::CheckPiercing() {
+  if (Piercing <= 0) return false;
+  --Piercing;
+  if (Piercing != 0) return false;
+  Remove();
+  return true;
+}
+
+void OEff::SetReflection(int cnt) {
+  Reflection[0] = cnt;
+  Reflection[1] = cnt;
+}
+
+bool OEff::SetNextReflextion() {
+  if (Reflection[1] < 0) return true;
+  --Reflection[0];
+  return Reflection[0] <= 0;
+}
+
+// --- hit filter --------------------------------------------------------------------------------
+
+void OEff::OnTrigger(BattleObjBase* target, const TriggerCallback* cb) {
+  if (!IsPlay || !IsUseTrigger || target == nullptr) return;
+  const TriggerCallback& handler = (cb != nullptr && *cb) ? *cb : TriggerCB;
+  if (!handler) return;
+  if (target->Type != BattleObjType::Bunker && target->Type != BattleObjType::Enemy) return;
+  OMap* map = Map();
+  if (map == nullptr || !map->IsInArea(target->GetPosition())) return;
+  if (IsPassTarget(target)) return;
+  // A copy: the handler may end this effect, and a reload may hand it a new handler.
+  TriggerCallback call = handler;
+  call(this, target);
+}
+
+int OEff::OfferSorted(std::vector<BattleObjBase*>& list, engine::Vec3 ref) {
+  // Taken out of the shared list: a handler may run another query of this effect meanwhile.
+  std::vector<BattleObjBase*> local;
+  local.swap(list);
+  std::stable_sort(local.begin(), local.end(), [ref](const BattleObjBase* a, const BattleObjBase* b) {
+    return PlaneDistanceSq(a->GetPosition(), ref) < PlaneDistanceSq(b->GetPosition(), ref);
+  });
+  const int count = static_cast<int>(local.size());
+  const std::uint64_t serial = m_UseSerial;
+  for (BattleObjBase* target : local) {
+    if (!StillPlaying(serial)) break;
+    OnTrigger(target);
+  }
+  local.clear();
+  if (list.capacity() < local.capacity()) list.swap(local);  // keep the larger storage
+  return count;
+}
+
+// --- pass targets ------------------------------------------------------------------------------
+
+void OEff::SetPassTarget(BattleObjBase* target, float time) {
+  if (target == nullptr || IsPassTarget(target)) return;
+  PassEntry entry;
+  entry.target = engine::Ref<BattleObjBase>(target);
+  entry.key = target;
+  entry.time = time;
+  engine::Ref<OEff> self(this);
+  const std::uint64_t serial = m_UseSerial;
+  entry.endId = target->SetEndCB([self, serial](BattleObjBase* ended) {
+    OEff* eff = self.Get();
+    if (eff == nullptr || eff->m_UseSerial != serial) return;
+    auto& list = eff->m_PassTargets;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].key == ended) {
+        // The ending object clears its own subscriber list after this call.
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  });
+  m_PassTargets.push_back(std::move(entry));
+}
+
+bool OEff::IsPassTarget(const BattleObjBase* target) const {
+  for (const PassEntry& e : m_PassTargets) {
+    if (e.key == target) return true;
+  }
+  return false;
+}
+
+std::vector<BattleObjBase*> OEff::GetPassTargets() const {
+  std::vector<BattleObjBase*> out;
+  out.reserve(m_PassTargets.size());
+  for (const PassEntry& e : m_PassTargets) out.push_back(e.key);
+  return out;
+}
+
+void OEff::DropPassTarget(std::size_t index) {
+  PassEntry entry = std::move(m_PassTargets[index]);
+  m_PassTargets.erase(m_PassTargets.begin() + static_cast<std::ptrdiff_t>(index));
+  if (BattleObjBase* t = entry.target.Get()) t->RemoveEndCB(entry.endId);
+}
+
+void OEff::ClearPassTargets() {
+  while (!m_PassTargets.empty()) DropPassTarget(m_PassTargets.size() - 1);
+}
+
+void OEff::CheckDelayPasstarget(float delta) {
+  for (std::size_t i = m_PassTargets.size(); i-- > 0;) {
+    PassEntry& e = m_PassTargets[i];
+    if (Math::CheckBelowZero(e.time)) continue;
+    e.time -= delta;
+    if (Math::CheckBelowZero(e.time)) DropPassTarget(i);
+  }
+}
+
+// --- hit queries -------------------------------------------------------------------------------
+
+namespace {
+
+/// The battle object a shape of the map belongs to, or none.
+BattleObjBase* OwnerOf(engine::physics::World& world, engine::physics::ShapeId id) {
+  auto* collider = static_cast<BattleCollider*>(world.GetUserData(id));
+  if (collider == nullptr) return nullptr;
+  engine::Object* obj = collider->GetObject();
+  return obj != nullptr ? obj->GetComponentInParent<BattleObjBase>() : nullptr;
+}
+
+}  // namespace
+
+bool OEff::CollectColliderOverlaps() {
+  m_TriggerResult.clear();
+  OMap* map = Map();
+  if (map == nullptr || Collider == nullptr || !Collider->IsShapeEnabled()) return false;
+  engine::physics::World& world = map->Shapes();
+  Collider->SyncTransform();
+  world.OverlapShape(Collider->Shape(), ObjectFilter(world), m_Shapes);
+  for (engine::physics::ShapeId id : m_Shapes) {
+    if (BattleObjBase* o = OwnerOf(world, id)) m_TriggerResult.push_back(o);
+  }
+  return true;
+}
+
+engine::physics::ContactFilter OEff::ObjectFilter(engine::physics::World& world) {
+  engine::physics::ContactFilter filter;
+  filter.layerMask = world.Layers().Mask({"Object"});
+  filter.includeTriggers = true;
+  return filter;
+}
+
+int OEff::CheckTrigger_Collider(int MaxCnt) {
+  (void)MaxCnt;  // the base offers every overlap; kinds may limit
+  if (!IsUseTrigger) return 0;
+  if (!CollectColliderOverlaps()) return 0;
+  m_Scratch = m_TriggerResult;
+  return OfferSorted(m_Scratch, GetPosition());
+}
+
+int OEff::CheckTrigger_Circle() {
+  if (!IsUseTrigger) return 0;
+  OMap* map = Map();
+  if (map == nullptr) return 0;
+  engine::physics::World& world = map->Shapes();
+  const engine::Vec3 pos = GetPosition();
+  world.OverlapCircle(ToPhys(pos), GetMaxBodySize() * 0.5f, ObjectFilter(world), m_Shapes);
+  m_TriggerResult.clear();
+  for (engine::physics::ShapeId id : m_Shapes) {
+    if (BattleObjBase* o = OwnerOf(world, id)) m_TriggerResult.push_back(o);
+  }
+  m_Scratch = m_TriggerResult;
+  return OfferSorted(m_Scratch, pos);
+}
+
+void OEff::CheckTrigger_Line(engine::Vec3 start, engine::Vec3 end) {
+  if (PlaneDistanceSq(start, end) <= 0.0f) return;  // keeps the previous result
+  m_TriggerResult.clear();
+  OMap* map = Map();
+  if (map == nullptr) return;
+  const engine::Vec3 body = GetBodySize();
+  const engine::Vec3 offset = GetOffset();
+  const auto box = engine::physics::OrientedBox::AlongPath(ToPhys(start), ToPhys(end), {body.x, body.y},
+                                                           {offset.x, offset.y});
+  if (!box) return;
+  engine::physics::World& world = map->Shapes();
+  world.OverlapBox(*box, ObjectFilter(world), m_Shapes);
+  for (engine::physics::ShapeId id : m_Shapes) {
+    if (BattleObjBase* o = OwnerOf(world, id)) m_TriggerResult.push_back(o);
+  }
+}
+
+int OEff::CheckTrigger_Move(engine::Vec3 start) {
+  if (!IsUseTrigger) return 0;
+  CheckTrigger_Line(start, GetPosition());
+  m_Scratch = m_TriggerResult;
+  return OfferSorted(m_Scratch, start);
+}
+
+int OEff::CheckTrigger_Arc(engine::Vec3 spos, float dis, float startangle, float rotangle, bool isstealth) {
+  if (!IsUseTrigger) return 0;
+  OMap* map = Map();
+  if (map == nullptr) return 0;
+  const float s = GetMaxBodySize();
+  float h = Math::GetSizeHalfAngle(s, dis);
+  if (rotangle < 0.0f) h = -h;
+  map->GetPlayEnemys_Arc<BattleObjBase>(&m_Scratch, spos, dis - s * 0.5f, dis + s * 0.5f, startangle - h,
+                                        rotangle + 2.0f * h, true, isstealth);
+  return OfferSorted(m_Scratch, GetPosition());
+}
+
+int OEff::CheckTrigger_Sector(float radius, float startangle, float rotangle, bool isstealth) {
+  if (!IsUseTrigger) return 0;
+  OMap* map = Map();
+  if (map == nullptr) return 0;
+  const engine::Vec3 pos = GetPosition();
+  map->GetPlayEnemys_Arc<BattleObjBase>(&m_Scratch, pos, 0.0f, radius, startangle, rotangle, true, isstealth);
+  return OfferSorted(m_Scratch, pos);
+}
+
+bool OEff::IsAngleInRange(float angle, float start, float rotangle) {
+  float d = start + rotangle * 0.5f - angle;
+  d = d - 360.0f * std::floor(d / 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  return std::fabs(d) <= std::fabs(rotangle) * 0.5f;
+}
+
+int OEff::GetTriggerCnt(BattleObjType type) const {
+  int n = 0;
+  for (const BattleObjBase* o : m_TriggerResult) {
+    if (o != nullptr && o->Type == type) ++n;
+  }
+  return n;
+}
+
+void OEff::CheckTrigger_Random(std::vector<BattleObjBase*> list, int MaxCnt) {
+  const int n = std::min<int>(MaxCnt, static_cast<int>(list.size()));
+  const std::uint64_t serial = m_UseSerial;
+  for (int i = 0; i < n && !list.empty(); ++i) {
+    const int idx = Math::Get_RandomStatic(Rand(), 0, static_cast<int>(list.size()));
+    BattleObjBase* target = list[static_cast<std::size_t>(idx)];
+    list.erase(list.begin() + idx);
+    if (!StillPlaying(serial)) return;
+    OnTrigger(target);
+  }
+}
+
+// --- pull --------------------------------------------------------------------------------------
+
+void OEff::Proc_Pull_Noraml(float deltatime) {
+  if (!IsPlay || Pull == 0.0f) return;
+  if (!CollectColliderOverlaps()) return;
+  const float dis = Pull * deltatime;
+  const float slide = HasValue(VALUE_KEY_PULL_SLIDE) ? Pull : 0.0f;
+  const engine::Vec3 pos = GetPosition();
+  m_Scratch = m_TriggerResult;
+  for (BattleObjBase* o : m_Scratch) {
+    if (o->Type == BattleObjType::Enemy) o->Set_Pull(pos, dis, slide);
+  }
+}
+
+// --- option values and groups ------------------------------------------------------------------
+
+void OEff::SetValue(int key, std::any value) {
+  auto it = m_Values.find(key);
+  if (it == m_Values.end()) {
+    if (value.has_value()) m_Values.emplace(key, std::move(value));
+    return;
+  }
+  if (!value.has_value()) {
+    m_Values.erase(it);
+    return;
+  }
+  if (it->second.type() == value.type()) it->second = std::move(value);
+}
+
+const std::any* OEff::GetValue(int key) const {
+  auto it = m_Values.find(key);
+  return it != m_Values.end() ? &it->second : nullptr;
+}
+
+void OEff::SetGroupInfo(const GroupInfo& info) { m_GroupData.emplace(info.type, info); }
+
+OEff::GroupInfo* OEff::GetGroupInfo(int type) {
+  auto it = m_GroupData.find(type);
+  return it != m_GroupData.end() ? &it->second : nullptr;
+}

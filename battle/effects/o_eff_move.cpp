@@ -1,0 +1,357 @@
+#include "battle/effects/o_eff_move.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/map/battle_collider.h"
+#include "battle/map/o_map.h"
+#include "engine/core/object.h"
+#include "engine/physics/world.h"
+#include "engine/render/line_renderer.h"
+#include "user/util/utile_class_math.h"
+
+namespace {
+
+using Math = Utile_Class_Math;
+
+/// (v.x, v.y) as a unit vector with z = 0; zero when shorter than 0.00001.
+engine::Vec3 Flat(engine::Vec3 v) {
+  const float len = std::sqrt(v.x * v.x + v.y * v.y);
+  if (len < 0.00001f) return {};
+  return {v.x / len, v.y / len, 0.0f};
+}
+
+}  // namespace
+
+// --- set-up ------------------------------------------------------------------------------------
+
+void OEff_Move::SetData(const Args& args) {
+  MoveCB.clear();
+  UnhookTarget();
+  TargetDieCB = nullptr;
+  Move_EndCB = nullptr;
+  OEff::SetData(args);
+  MoveLimit.Use = false;
+}
+
+void OEff_Move::OnEnd() {
+  // A followed target that ends later must not steer this effect once it is parked or reused.
+  UnhookTarget();
+  OEff::OnEnd();
+}
+
+void OEff_Move::HookTarget(BattleObjBase* target) {
+  UnhookTarget();
+  Target = engine::Ref<BattleObjBase>(target);
+  if (target == nullptr) return;
+  engine::Ref<OEff_Move> self(this);
+  const std::uint64_t serial = UseSerial();
+  m_TargetEndId = target->SetEndCB([self, serial](BattleObjBase* ended) {
+    OEff_Move* eff = self.Get();
+    if (eff == nullptr || eff->UseSerial() != serial || eff->Target.Get() != ended) return;
+    eff->m_TargetEndId = 0;  // the ending object drops its subscribers itself
+    eff->SetTargetEnd(ended);
+  });
+}
+
+void OEff_Move::UnhookTarget() {
+  if (BattleObjBase* t = Target.Get()) {
+    if (m_TargetEndId != 0) t->RemoveEndCB(m_TargetEndId);
+  }
+  m_TargetEndId = 0;
+  Target = engine::Ref<BattleObjBase>();
+}
+
+void OEff_Move::SetMoveType_Angle(float angle) {
+  if (engine::Object* obj = GetObject()) obj->SetRotation(angle);
+  ProcCB = [this](float d, float r) { Proc_Angle(d, r); };
+}
+
+void OEff_Move::SetMoveType_Dir(engine::Vec3 pos) {
+  ProcCB = [this](float d, float r) { Proc_Dir(d, r); };
+  const engine::Vec3 diff = pos - GetPosition();
+  Dir = diff.Length() < 0.00001f ? engine::Vec3{} : diff.Normalized();
+}
+
+void OEff_Move::SetMoveType_Pos(engine::Vec3 pos, MoveEndCallback move_end) {
+  ProcCB = [this](float d, float r) { Proc_Pos(d, r); };
+  Position = pos;
+  Move_EndCB = std::move(move_end);
+}
+
+void OEff_Move::SetMoveType_Target(BattleObjBase* target, TargetDieCallback diecb) {
+  ProcCB = [this](float d, float r) { Proc_Target(d, r); };
+  HookTarget(target);
+  TargetDieCB = std::move(diecb);
+}
+
+void OEff_Move::TargetCancel() {
+  if (Target.Get() == nullptr) return;
+  UnhookTarget();
+  SetMoveType_Dir(TargetPos);
+}
+
+void OEff_Move::SetTargetEnd(BattleObjBase* target) {
+  const engine::Vec3 tp = target->GetOffsetPosition();
+  Target = engine::Ref<BattleObjBase>();
+  BattleObjBase* next = TargetDieCB ? TargetDieCB() : nullptr;
+  if (next != nullptr && next != target) {
+    HookTarget(next);
+    return;
+  }
+  SetMoveType_Dir(tp);
+}
+
+void OEff_Move::SetMoveDis(const BattleObjBase* from, float Dis) {
+  SetMoveDis(from != nullptr ? from->GetOffsetPosition() : GetPosition(), Dis);
+}
+
+void OEff_Move::SetMoveDis(engine::Vec3 from, float Dis) {
+  MoveLimit.From = from;
+  MoveLimit.Dis = Dis;
+  MoveLimit.Use = Dis > 0.0f;
+}
+
+void OEff_Move::SetMoveDis(const engine::Object* from, float Dis) {
+  SetMoveDis(from != nullptr ? from->Position() : GetPosition(), Dis);
+}
+
+bool OEff_Move::CanMoveEnd() {
+  if (!Move_EndCB) return true;
+  MoveEndCallback cb = Move_EndCB;
+  return cb(this);
+}
+
+bool OEff_Move::Check_MoveEnd(bool CheckSide) {
+  (void)CheckSide;
+  OMap* map = Map();
+  if (map == nullptr || map->IsInArea(GetPosition())) return false;
+  Remove();
+  return true;
+}
+
+float OEff_Move::GetMoveDis(float dis, bool& end) const {
+  end = false;
+  if (!MoveLimit.Use) return dis;
+  const float left = std::max(0.0f, MoveLimit.Dis - (GetPosition() - MoveLimit.From).Length());
+  const float step = std::min(dis, left);
+  end = Math::CheckBelowZero(left - step);
+  return step;
+}
+
+void OEff_Move::CallMoveCB() {
+  if (MoveCB.empty()) return;
+  const auto listeners = MoveCB;  // a listener may add or clear listeners
+  for (const MoveCallback& cb : listeners) {
+    if (cb) cb(this);
+  }
+}
+
+void OEff_Move::CreateTrail(engine::Vec3 start, float delta) {
+  if (!TailTime.IsUse() || !TailTimeCB) return;
+  const engine::Vec3 now = GetPosition();
+  const engine::Vec3 step = now - start;
+  const bool moving = !Math::CheckBelowZero(Speed);
+  // The time the step took; without speed the frame's time runs the trail's clock.
+  float t = moving ? step.Length() / Speed : delta;
+  const engine::Vec3 d = step.Length() < 0.00001f ? engine::Vec3{} : step.Normalized();
+  const TailCallback cb = TailTimeCB;
+  float sum = 0.0f;
+  for (;;) {
+    const float left = TailTime.Update(-t);
+    if (!TailTime.IsEnd()) return;
+    TailTime.SetLoop();
+    if (!moving) {
+      cb(this, now, left);
+    } else {
+      sum += t - left;
+      cb(this, start + d * (Speed * sum), left);
+    }
+    t = left;
+    if (Math::CheckBelowZero(t)) return;
+  }
+}
+
+// --- move routines -----------------------------------------------------------------------------
+
+void OEff_Move::Proc_Angle(float delta, float run) {
+  (void)run;
+  if (Check_MoveEnd()) return;
+  const std::uint64_t serial = UseSerial();
+  engine::Object* obj = GetObject();
+  engine::Vec3 start = GetPosition();
+  bool end = false;
+  float step = GetMoveDis(Speed * delta, end);
+  engine::Vec3 goal = start + obj->Up() * step;
+  OMap* map = Map();
+  if (GetReflection() > 0 && map != nullptr) {
+    engine::Vec2 cross;
+    int edge = map->Check_CrossArea(start.XY(), goal.XY(), 0, cross, true, true, true, true, false);
+    while (edge != 0) {
+      SetPosition({cross.x, cross.y, 0.0f});
+      CreateTrail(start, delta);
+      CheckTrigger_Move(start);
+      if (!StillPlaying(serial)) return;
+      const engine::Vec3 move = Flat(goal - start);
+      obj->SetRotation(OMap::GetReflex_Angle(move.XY(), edge).z - 90.0f);
+      const engine::Vec3 at{cross.x, cross.y, 0.0f};
+      step -= (at - start).Length();
+      start = at;
+      goal = start + obj->Up() * step;
+      const int before = edge;
+      edge = map->Check_CrossArea(start.XY(), goal.XY(), before, cross, true, true, true, true, false);
+      if (SetNextReflextion()) break;
+    }
+  }
+  SetPosition(goal);
+  CreateTrail(start, delta);
+  CheckTrigger_Move(start);
+  if (!StillPlaying(serial)) return;
+  if (end) Remove();
+}
+
+void OEff_Move::Proc_Dir(float delta, float run) {
+  (void)run;
+  if (Check_MoveEnd()) return;
+  const std::uint64_t serial = UseSerial();
+  engine::Vec3 start = GetPosition();
+  bool end = false;
+  float step = GetMoveDis(Speed * delta, end);
+  engine::Vec3 goal = start + Dir * step;
+  OMap* map = Map();
+  if (GetReflection() > 0 && map != nullptr) {
+    engine::Vec2 cross;
+    int edge = map->Check_CrossArea(start.XY(), goal.XY(), 0, cross, true, true, true, true, false);
+    while (edge != 0) {
+      SetPosition({cross.x, cross.y, 0.0f});
+      CreateTrail(start, delta);
+      CheckTrigger_Move(start);
+      if (!StillPlaying(serial)) return;
+      const engine::Vec2 n = OMap::Get_AreaDir_Normalized(edge);
+      const engine::Vec3 oldDir = Dir;
+      const float dot = n.x * Dir.x + n.y * Dir.y;
+      Dir = Flat({Dir.x - 2.0f * dot * n.x, Dir.y - 2.0f * dot * n.y, 0.0f});
+      const engine::Vec3 at{cross.x, cross.y, 0.0f};
+      step -= (at - start).Length();
+      start = at - oldDir * 0.001f;
+      goal = start + Dir * step;
+      const int before = edge;
+      edge = map->Check_CrossArea(start.XY(), goal.XY(), before, cross, true, true, true, true, false);
+      const bool last = SetNextReflextion();
+      CallMoveCB();
+      if (!StillPlaying(serial)) return;
+      if (last) break;
+    }
+  }
+  SetPosition(goal);
+  CreateTrail(start, delta);
+  CheckTrigger_Move(start);
+  if (!StillPlaying(serial)) return;
+  CallMoveCB();
+  if (!StillPlaying(serial)) return;
+  if (end) Remove();
+}
+
+void OEff_Move::Proc_Pos(float delta, float run) {
+  (void)run;
+  if (Math::CheckBelowZero(Speed)) return;
+  const std::uint64_t serial = UseSerial();
+  const engine::Vec3 start = GetPosition();
+  const engine::Vec3 d = Position - start;
+  const float len2 = d.SqrLength();
+  const float stepLen = Speed * delta;
+  if (len2 > 0.0001f && len2 > stepLen * stepLen) {
+    SetPosition(start + d / std::sqrt(len2) * stepLen);
+    CallMoveCB();
+    if (!StillPlaying(serial)) return;
+    CreateTrail(start, delta);
+    CheckTrigger_Move(start);
+    return;
+  }
+  // Arrived: it stays where it is this frame (within one step of Position).
+  CreateTrail(start, delta);
+  CheckTrigger_Move(start);
+  if (!StillPlaying(serial)) return;
+  CallMoveCB();
+  if (!StillPlaying(serial)) return;
+  if (CanMoveEnd() && StillPlaying(serial)) Remove();
+}
+
+void OEff_Move::Proc_Target(float delta, float run) {
+  (void)run;
+  if (Check_MoveEnd()) return;
+  BattleObjBase* target = Target.Get();
+  if (target == nullptr) return;
+  const std::uint64_t serial = UseSerial();
+  const engine::Vec3 tp = target->GetOffsetPosition();
+  const engine::Vec3 p = GetPosition();
+  const engine::Vec3 toTarget = tp - p;
+  const float dist = toTarget.Length();
+  const engine::Vec3 d = dist < 0.00001f ? engine::Vec3{} : toTarget / dist;
+  bool end = false;
+  const float step = GetMoveDis(Speed * delta, end);
+  TargetPos = tp + d * step;
+  const engine::Vec3 next = p + d * step;
+  SetPosition(next);
+  CallMoveCB();
+  if (!StillPlaying(serial)) return;
+  CreateTrail(p, delta);
+  CheckTrigger_Move(p);
+  if (!StillPlaying(serial)) return;
+  // The handler may have ended the target: the effect then flies on (or follows a new one).
+  if (Target.Get() != target) return;
+
+  bool arrived = false;
+  engine::Vec3 impact;
+  BattleCollider* col = target->GetCollider();
+  OMap* map = Map();
+  if (col != nullptr && col->IsShapeEnabled() && map != nullptr) {
+    col->SyncTransform();
+    engine::physics::World& world = map->Shapes();
+    const auto inside = [&](engine::Vec3 q) {
+      const auto dd = world.Distance(col->Shape(), {q.x, q.y});
+      return dd.has_value() && *dd <= 0.0f;
+    };
+    arrived = inside(next) || step >= dist;
+    if (arrived) {
+      if (inside(p)) {
+        impact = p;
+      } else {
+        const auto cp = world.ClosestPoint(col->Shape(), {p.x, p.y});
+        impact = cp ? engine::Vec3{cp->x, cp->y, next.z} : next;
+      }
+    }
+  } else {
+    const float half = target->GetMaxBodySize() * 0.5f;
+    arrived = dist <= half;
+    impact = tp - d * half;
+  }
+  if (!arrived) {
+    if (end) Remove();
+    return;
+  }
+  SetPosition(impact);
+  Remove();
+}
+
+// --- attack trail ------------------------------------------------------------------------------
+
+void OEff_Atk_Trail::SetData(const Args& args) {
+  if (engine::render::TrailRenderer* t = Trail.Get()) t->SetEnabled(false);
+  OEff_Move::SetData(args);
+}
+
+void OEff_Atk_Trail::OnPlay() {
+  if (engine::render::TrailRenderer* t = Trail.Get()) {
+    t->SetEnabled(true);
+    t->Clear();
+  }
+  OEff_Move::OnPlay();
+}
+
+void OEff_Atk_Trail::SetTrailScale(float scale) {
+  engine::render::TrailRenderer* t = Trail.Get();
+  if (t == nullptr) return;
+  if (TrailWidth < 0.0f) TrailWidth = t->widthMultiplier;
+  t->widthMultiplier = TrailWidth * scale;
+}

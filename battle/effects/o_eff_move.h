@@ -1,0 +1,113 @@
+#pragma once
+// Effects that travel: projectiles, thrown weapons, waves and markers that fly at an angle, in a
+// fixed direction, to a fixed point or after a target. They may bounce off the battle area's
+// edges a given number of times, be limited to a travel distance, report each step to listeners
+// and leave trail pieces at even time spacing along their path.
+#include <functional>
+#include <vector>
+
+#include "battle/effects/o_eff.h"
+#include "engine/core/ref.h"
+#include "engine/core/vec.h"
+#include "engine/render/line_renderer.h"
+
+namespace engine {
+class Object;
+}
+
+/// A travelling effect.
+class OEff_Move : public OEff {
+  BUNKER_COMPONENT(OEff_Move)
+public:
+  /// Called after each step of the direction, point and target moves.
+  using MoveCallback = std::function<void(OEff_Move*)>;
+  /// Asked on arrival of the point move whether the effect ends.
+  using MoveEndCallback = std::function<bool(OEff_Move*)>;
+  /// Asked for a new target when the followed one ends (none: fly on straight).
+  using TargetDieCallback = std::function<BattleObjBase*()>;
+
+  /// Travel limit: at most Dis away from From.
+  struct MoveDis {
+    engine::Vec3 From;
+    float Dis = 0.0f;
+    bool Use = false;
+  };
+
+  static void DescribeFields(auto& f) { OEff::DescribeFields(f); }
+
+  engine::Vec3 Dir;                    ///< unit travel direction of the direction move
+  std::vector<MoveCallback> MoveCB;    ///< step listeners
+  engine::Vec3 Position;               ///< destination of the point move
+  engine::Ref<BattleObjBase> Target;   ///< followed object of the target move
+  engine::Vec3 TargetPos;              ///< one step beyond the target, renewed each step
+  TargetDieCallback TargetDieCB;
+  MoveEndCallback Move_EndCB;
+  MoveDis MoveLimit;
+
+  void SetData(const Args& args) override;
+  /// Lets go of a followed target, then the base end.
+  void OnEnd() override;
+
+  /// Flies along its own up axis, turned to angle.
+  void SetMoveType_Angle(float angle);
+  /// Flies straight toward pos and on.
+  void SetMoveType_Dir(engine::Vec3 pos);
+  /// Flies to pos; on arrival asks move_end (none: ends).
+  void SetMoveType_Pos(engine::Vec3 pos, MoveEndCallback move_end = {});
+  /// Follows target; diecb is asked for a new one when it ends.
+  void SetMoveType_Target(BattleObjBase* target, TargetDieCallback diecb = {});
+  /// Stops following: flies on straight toward the last TargetPos.
+  void TargetCancel();
+  /// Travel limit of Dis from a battle object's aim point, a point or a scene object's position.
+  void SetMoveDis(const BattleObjBase* from, float Dis);
+  void SetMoveDis(engine::Vec3 from, float Dis);
+  void SetMoveDis(const engine::Object* from, float Dis);
+  void SetMoveCB(MoveCallback cb) { MoveCB.push_back(std::move(cb)); }
+  void InitMoveCB() { MoveCB.clear(); }
+  /// Move_EndCB(effect) when set, else true.
+  bool CanMoveEnd();
+  /// Outside the battle area (or without a map: never): removes the effect, true.
+  bool Check_MoveEnd(bool CheckSide = false);
+  /// The step allowed by the travel limit; end is true when the limit is reached with it.
+  float GetMoveDis(float dis, bool& end) const;
+  /// Places the trail pieces that fell due during the step from start to the position.
+  void CreateTrail(engine::Vec3 start) { CreateTrail(start, 0.0f); }
+
+  /// The direction move (kinds may replace it).
+  virtual void Proc_Dir(float delta, float run);
+  void Proc_Angle(float delta, float run);
+  void Proc_Pos(float delta, float run);
+  void Proc_Target(float delta, float run);
+
+protected:
+  /// delta is the frame time, used for the trail's clock when the effect has no speed.
+  void CreateTrail(engine::Vec3 start, float delta);
+
+private:
+  void SetTargetEnd(BattleObjBase* target);
+  void HookTarget(BattleObjBase* target);
+  void UnhookTarget();
+  void CallMoveCB();
+
+  engine::ListenerId m_TargetEndId = 0;
+};
+
+/// A moving shot with a drawn trail line.
+class OEff_Atk_Trail : public OEff_Move {
+  BUNKER_COMPONENT(OEff_Atk_Trail)
+public:
+  engine::Ref<engine::render::TrailRenderer> Trail;  ///< the trail line, may be absent
+  float TrailWidth = -1.0f;                           ///< width multiplier read on first scaling
+
+  static void DescribeFields(auto& f) {
+    OEff_Move::DescribeFields(f);
+    f.Field("Trail", &OEff_Atk_Trail::Trail);
+  }
+
+  using OEff_Move::OnPlay;
+  void SetData(const Args& args) override;
+  /// Trail line on and cleared, then the base start.
+  void OnPlay() override;
+  /// Widens the trail line by scale (of its template width).
+  void SetTrailScale(float scale);
+};

@@ -1,0 +1,70 @@
+#include "battle/effects/o_eff_timer.h"
+
+bool OEff_Timer::DamageCheck::OnUpdate(float deltatime) {
+  if (Type != DmgCheckType::Time || Value < Check) return false;
+  Check += deltatime;
+  return Value <= Check;
+}
+
+void OEff_Timer::SetData(const Args& args) {
+  IntervalCB = nullptr;
+  PlayTime.Init(0.0f);
+  DMGCheck.Type = m_TemplateCheckType;
+  DMGCheck.Value = m_TemplateCheckValue;
+  DMGCheck.Check = 0.0f;
+  OEff::SetData(args);
+}
+
+void OEff_Timer::OnPlay() {
+  OEff::OnPlay();
+  DMGCheck.OnPlay();
+  if (DMGCheck.Type == DmgCheckType::Time && DMGCheck.Value >= 0.0f) {
+    DMGCheck.Check = 0.001f;
+    if (DMGCheck.Value <= 0.001f) CheckTrigger_Collider(0);
+  }
+}
+
+void OEff_Timer::SetTime(float time) { SetTime(TimeMode::Normal, {time}); }
+
+void OEff_Timer::SetTime(float casting, float interval, EffCallback cb) {
+  SetTime(TimeMode::IntervalCB, {casting, interval});
+  IntervalCB = std::move(cb);
+}
+
+void OEff_Timer::SetTime(TimeMode mode, const std::vector<float>& times) {
+  ProcCB = nullptr;
+  const float life = times.empty() ? 0.0f : times[0];
+  if (mode == TimeMode::Normal) {
+    ProcCB = [this](float d, float r) { Proc_Timer(d, r); };
+    PlayTime.Init(life);
+    return;
+  }
+  SetCastingTime(life);
+  SetIntervalTime(times.size() > 1 ? times[1] : 0.0f);
+}
+
+void OEff_Timer::Proc_Timer(float deltatime, float runtime) {
+  (void)runtime;
+  const std::uint64_t serial = UseSerial();
+  if (DMGCheck.OnUpdate(deltatime)) {
+    CheckTrigger_Collider(0);
+    if (!StillPlaying(serial)) return;
+  }
+  PlayTime.Update(-deltatime);
+  if (!PlayTime.IsPlay()) Remove();
+}
+
+void OEff_Timer::CheckInterval(float deltatime) {
+  if (!IntervalCB) {
+    OEff::CheckInterval(deltatime);
+    return;
+  }
+  if (!IsPlay || !IntervalTime.IsPlay()) return;
+  // Unlike the interval hits, the routine also runs in the frame in which the life runs out.
+  const std::uint64_t serial = UseSerial();
+  RunPeriods(IntervalTime, deltatime, [&] {
+    EffCallback cb = IntervalCB;
+    if (cb) cb(this);
+    return StillPlaying(serial);
+  });
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Effects that stay for a set time and then remove themselves (hit flashes, explosions, death
+// puffs, warning marks, charge glows), or run a routine at a fixed interval for a set time. One
+// delayed hit check may run a fixed time after play start (set on the template).
+#include <vector>
+
+#include "battle/effects/o_eff.h"
+
+/// A timed effect.
+class OEff_Timer : public OEff {
+  BUNKER_COMPONENT(OEff_Timer)
+public:
+  /// Kind of the delayed hit check; only Time acts here.
+  enum class DmgCheckType : int32_t { None = 0, Time = 1, Mng = 2 };
+  /// Modes of SetTime.
+  enum class TimeMode : int32_t { Normal = 0, IntervalCB = 1 };
+
+  /// The delayed hit check: runs once, Value seconds after play start.
+  struct DamageCheck {
+    DmgCheckType Type = DmgCheckType::None;
+    float Value = 0.0f;  ///< seconds after play start
+    float Check = 0.0f;  ///< time counted so far
+    void OnPlay() { Check = 0.0f; }
+    /// Counts deltatime; true in the frame the check falls due.
+    bool OnUpdate(float deltatime);
+  };
+
+  DamageCheck DMGCheck;       ///< Type and Value come from the template
+  TimeInfo PlayTime;          ///< remaining life in the normal mode
+  EffCallback IntervalCB;     ///< the routine of the interval mode
+
+  static void DescribeFields(auto& f) {
+    OEff::DescribeFields(f);
+    f.Field("DMGCheckType", &OEff_Timer::m_TemplateCheckType);
+    f.Field("DMGCheckValue", &OEff_Timer::m_TemplateCheckValue);
+  }
+
+  using OEff::OnPlay;
+  void SetData(const Args& args) override;
+  /// Play start: the base start, the check counter at 0, a check due at once runs.
+  void OnPlay() override;
+  /// The interval routine (interval mode) or the base's interval hits.
+  void CheckInterval(float deltatime) override;
+
+  /// Normal mode with a life of time seconds.
+  void SetTime(float time);
+  /// Interval mode: lives casting seconds and calls cb every interval seconds.
+  void SetTime(float casting, float interval, EffCallback cb);
+  /// The common form: times[0] the life (both modes), times[1] the interval.
+  void SetTime(TimeMode mode, const std::vector<float>& times);
+
+  /// The normal mode's step: the delayed check, then the life.
+  void Proc_Timer(float deltatime, float runtime);
+
+private:
+  DmgCheckType m_TemplateCheckType = DmgCheckType::None;
+  float m_TemplateCheckValue = 0.0f;
+};

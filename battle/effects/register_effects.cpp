@@ -1,0 +1,21 @@
+#include "battle/effects/register_effects.h"
+
+#include "battle/effects/o_eff.h"
+#include "battle/effects/o_eff_gauges.h"
+#include "battle/effects/o_eff_move.h"
+#include "battle/effects/o_eff_throw.h"
+#include "battle/effects/o_eff_timer.h"
+#include "engine/data/templates.h"
+
+void RegisterEffComponents(engine::Templates& templates) {
+  templates.Register<OEff>();
+  templates.Register<OEff_Move>();
+  templates.Register<OEff_Atk_Trail>();
+  templates.Register<OEff_Timer>();
+  templates.Register<OEff_Throw>();
+  templates.Register<OEff_HP>();
+  templates.Register<OEff_Monster_Shield>();
+  templates.Register<OEff_Boss_Beam>();
+  templates.Register<OEff_Bunker_Shield_Wave>();
+  templates.Register<OEff_Bunker_Steam_Gauge>();
+}

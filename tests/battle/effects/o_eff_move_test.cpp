@@ -1,0 +1,272 @@
+// Moving effects on the real map, stepped frame by frame: speed and travel limit, piercing,
+// bounces off the area's edges, point and target moves, trail pieces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "battle/effects/o_eff_move.h"
+#include "eff_fixture.h"
+
+namespace bunker_test {
+namespace {
+
+constexpr float kStep = 0.125f;
+
+OEff_Move* Shot(EffFixture& fx, engine::Vec3 pos) {
+  auto* shot = fx.LoadAs<OEff_Move>(EEffName::Enemy_Bullet_Lance, pos);
+  EXPECT_NE(shot, nullptr);
+  return shot;
+}
+
+// A shot flies along its heading at its speed, stops exactly at its travel limit and ends there.
+TEST(OEff_Move, ShotTravelsAtItsSpeedToItsLimitAndEnds) {
+  EffFixture fx;
+  OEff_Move* shot = Shot(fx, {5, 0});
+  shot->SetMoveType_Angle(0.0f);  // up
+  shot->SetSpeed(4.0f);
+  shot->SetMoveDis(engine::Vec3{5, 0}, 3.0f);
+  shot->OnPlay();
+  for (int frame = 1; frame <= 5; ++frame) {
+    fx.Step(kStep);
+    EXPECT_NEAR(shot->GetPosition().y, 0.5f * frame, 1e-4f) << frame;
+    EXPECT_TRUE(shot->IsPlay);
+  }
+  fx.Step(kStep);
+  EXPECT_NEAR(shot->GetPosition().y, 3.0f, 1e-4f);
+  EXPECT_NEAR(shot->GetPosition().x, 5.0f, 1e-4f);
+  EXPECT_FALSE(shot->IsPlay);
+  EXPECT_EQ(fx.map->EffPoolCount(EEffName::Enemy_Bullet_Lance), 1u);
+}
+
+// A piercing shot hands each enemy on its path to the handler once and ends on its last hit;
+// when that hit falls on the step that also reaches its travel limit it is still parked once.
+TEST(OEff_Move, PiercingShotEndsOnItsLastHitAndIsParkedOnce) {
+  EffFixture fx;
+  StandInEnemy* first = fx.AddEnemy({5, 2});
+  StandInEnemy* second = fx.AddEnemy({5, 4.6f});
+  StandInEnemy* third = fx.AddEnemy({5, 6});
+  OEff_Move* shot = Shot(fx, {5, 0});
+  int ends = 0;
+  shot->SetEndCB([&](BattleObjBase*) { ++ends; });
+  shot->SetTriggerCB([](OEff* e, BattleObjBase* t) {
+    e->SetPassTarget(t, 0.0f);
+    ++static_cast<StandInEnemy*>(t)->hits;
+    e->CheckPiercing();
+  });
+  shot->SetMoveType_Angle(0.0f);
+  shot->SetSpeed(4.0f);
+  shot->SetPiercing(2);
+  shot->SetMoveDis(engine::Vec3{5, 0}, 4.0f);  // its last step (3.5 to 4) meets the second enemy
+  shot->OnPlay();
+  fx.StepFrames(12, kStep);
+  EXPECT_EQ(first->hits, 1);
+  EXPECT_EQ(second->hits, 1);
+  EXPECT_EQ(third->hits, 0);
+  EXPECT_FALSE(shot->IsPlay);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(fx.map->EffPoolCount(EEffName::Enemy_Bullet_Lance), 1u);
+  OEff* a = fx.Load(EEffName::Enemy_Bullet_Lance);
+  OEff* b = fx.Load(EEffName::Enemy_Bullet_Lance);
+  EXPECT_NE(a, b);
+}
+
+TEST(OEff_Move, WithoutBouncesItEndsAtTheFirstFrameOutsideTheArea) {
+  EffFixture fx;
+  OEff_Move* shot = Shot(fx, {8, 0});
+  shot->SetMoveType_Angle(-90.0f);  // towards +x
+  shot->SetSpeed(8.0f);
+  shot->OnPlay();
+  fx.StepFrames(2, kStep);  // x = 9, then 10 (on the edge: inside)
+  EXPECT_TRUE(shot->IsPlay);
+  fx.Step(kStep);  // 11: outside now, ends next frame
+  EXPECT_TRUE(shot->IsPlay);
+  fx.Step(kStep);
+  EXPECT_FALSE(shot->IsPlay);
+}
+
+TEST(OEff_Move, BouncesOffTheEdgesAsOftenAsItsReflectionCount) {
+  struct Case {
+    int reflections;
+    int bounces;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 2}}) {
+    EffFixture fx;
+    OEff_Move* shot = Shot(fx, {0, 5});
+    shot->SetMoveType_Dir({1, 5, 0});
+    shot->SetSpeed(16.0f);
+    shot->SetReflection(c.reflections);
+    int bounces = 0;
+    float lastDirX = 1.0f;
+    shot->SetMoveCB([&](OEff_Move* m) {
+      if (m->Dir.x * lastDirX < 0.0f) ++bounces;
+      lastDirX = m->Dir.x;
+    });
+    shot->OnPlay();
+    float maxAbsX = 0.0f;
+    fx.StepUntil(
+        [&] {
+          maxAbsX = std::max(maxAbsX, std::fabs(shot->GetPosition().x));
+          return !shot->IsPlay;
+        },
+        200);
+    EXPECT_FALSE(shot->IsPlay);
+    EXPECT_EQ(bounces, c.bounces) << c.reflections;
+    EXPECT_EQ(shot->GetReflection(), 0);
+    EXPECT_GT(maxAbsX, 10.0f);  // after its last bounce it flew out
+  }
+}
+
+TEST(OEff_Move, DirectionBounceMirrorsTheDirectionWithinTheFrame) {
+  EffFixture fx;
+  OEff_Move* shot = Shot(fx, {9, 0});
+  shot->SetMoveType_Dir({10, 1, 0});
+  const engine::Vec3 d0 = shot->Dir;
+  shot->SetSpeed(16.0f);
+  shot->SetReflection(3);
+  shot->OnPlay();
+  fx.Step(kStep);  // 2 units: crosses x = 10 and comes back
+  EXPECT_NEAR(shot->Dir.x, -d0.x, 1e-5f);
+  EXPECT_NEAR(shot->Dir.y, d0.y, 1e-5f);
+  EXPECT_LT(shot->GetPosition().x, 10.0f);
+  EXPECT_EQ(shot->GetReflection(), 2);
+}
+
+TEST(OEff_Move, PointMoveArrivesAndAsksWhetherToEnd) {
+  EffFixture fx;
+  OEff_Move* mark = Shot(fx, {0, 0});
+  int asked = 0;
+  mark->SetMoveType_Pos({0, 1}, [&](OEff_Move*) { return ++asked >= 2; });
+  mark->SetSpeed(4.0f);
+  mark->OnPlay();
+  fx.Step(kStep);
+  EXPECT_NEAR(mark->GetPosition().y, 0.5f, 1e-5f);
+  EXPECT_EQ(asked, 0);
+  fx.Step(kStep);  // 0.5 left, within one step: arrived where it stands, asked, and stays
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(mark->IsPlay);
+  EXPECT_NEAR(mark->GetPosition().y, 0.5f, 1e-5f);
+  fx.Step(kStep);  // arrives again in every later frame until the answer is yes
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(mark->IsPlay);
+
+  OEff_Move* still = Shot(fx, {0, 0});
+  still->SetMoveType_Pos({0, 1});
+  still->SetSpeed(0.0f);
+  still->OnPlay();
+  fx.StepFrames(10, kStep);
+  EXPECT_TRUE(still->IsPlay);
+  EXPECT_EQ(still->GetPosition().y, 0.0f);
+}
+
+TEST(OEff_Move, TargetMoveEndsOnTheTargetsOutline) {
+  EffFixture fx;
+  StandInEnemy* enemy = fx.AddEnemy({5, 5}, 0.5f);
+  OEff_Move* shot = Shot(fx, {5, 0});
+  int ends = 0;
+  shot->SetEndCB([&](BattleObjBase*) { ++ends; });
+  shot->SetMoveType_Target(enemy);
+  shot->SetSpeed(8.0f);
+  shot->OnPlay();
+  fx.StepFrames(8, kStep);
+  EXPECT_FALSE(shot->IsPlay);
+  EXPECT_EQ(ends, 1);
+  EXPECT_NEAR(shot->GetPosition().y, 4.5f, 1e-3f);  // the outline point nearest to its last spot
+}
+
+// An enemy's shot follows the bunker and ends on its outline, where its owner deals the damage.
+TEST(OEff_Move, EnemyShotEndsOnTheBunkersOutline) {
+  EffFixture fx;
+  ASSERT_NE(fx.bunker, nullptr);
+  OEff_Move* shot = Shot(fx, {0, 8});
+  engine::Vec3 endedAt;
+  int ends = 0;
+  shot->SetEndCB([&](BattleObjBase* e) {
+    ++ends;
+    endedAt = e->GetPosition();
+  });
+  shot->SetMoveType_Target(fx.bunker);
+  shot->SetSpeed(10.0f);
+  shot->OnPlay();
+  fx.StepFrames(12, kStep);
+  EXPECT_EQ(ends, 1);
+  EXPECT_NEAR(endedAt.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(endedAt.y, 1.8f, 1e-3f);  // the top of the bunker's body
+}
+
+TEST(OEff_Move, LostTargetTurnsIntoAStraightFlightOrANewTarget) {
+  EffFixture fx;
+  StandInEnemy* enemy = fx.AddEnemy({5, 5}, 0.5f);
+  OEff_Move* shot = Shot(fx, {5, 0});
+  shot->SetMoveType_Target(enemy);
+  shot->SetSpeed(4.0f);
+  shot->OnPlay();
+  fx.Step(kStep);
+  enemy->OnEnd();
+  EXPECT_EQ(shot->Target.Get(), nullptr);
+  EXPECT_NEAR(shot->Dir.y, 1.0f, 1e-5f);
+  fx.StepFrames(2, kStep);
+  EXPECT_NEAR(shot->GetPosition().y, 1.5f, 1e-4f);
+  EXPECT_TRUE(shot->IsPlay);
+
+  StandInEnemy* a = fx.AddEnemy({3, 4}, 0.5f);
+  StandInEnemy* b = fx.AddEnemy({-3, 4}, 0.5f);
+  OEff_Move* homing = Shot(fx, {0, 4});
+  homing->SetMoveType_Target(a, [b] { return static_cast<BattleObjBase*>(b); });
+  homing->SetSpeed(4.0f);
+  homing->OnPlay();
+  a->OnEnd();
+  EXPECT_EQ(homing->Target.Get(), b);
+  fx.StepFrames(20, kStep);
+  EXPECT_FALSE(homing->IsPlay);
+  EXPECT_LT(homing->GetPosition().x, -2.0f);
+}
+
+// A target the shot hit and left must not steer the shot's next use when it ends later.
+TEST(OEff_Move, EndedShotLetsGoOfItsTarget) {
+  EffFixture fx;
+  StandInEnemy* enemy = fx.AddEnemy({5, 2}, 0.5f);
+  OEff_Move* shot = Shot(fx, {5, 0});
+  shot->SetMoveType_Target(enemy);
+  shot->SetSpeed(8.0f);
+  shot->OnPlay();
+  fx.StepFrames(4, kStep);
+  ASSERT_FALSE(shot->IsPlay);
+  OEff_Move* again = Shot(fx, {5, 0});
+  ASSERT_EQ(again, shot);
+  again->SetMoveType_Angle(-90.0f);
+  again->SetSpeed(1.0f);
+  again->OnPlay();
+  enemy->OnEnd();
+  fx.Step(kStep);
+  EXPECT_NEAR(again->GetPosition().x, 5.125f, 1e-5f);
+  EXPECT_NEAR(again->GetPosition().y, 0.0f, 1e-5f);
+}
+
+TEST(OEff_Move, TrailPiecesComeEvenlyWhateverTheFrameTime) {
+  for (const float dt : {0.25f, 0.05f}) {
+    EffFixture fx;
+    OEff_Move* shot = Shot(fx, {0, 0});
+    shot->SetMoveType_Angle(0.0f);
+    shot->SetSpeed(6.0f);
+    struct Piece {
+      engine::Vec3 pos;
+      float age;
+    };
+    std::vector<Piece> pieces;
+    shot->SetTailTime(0.1f, [&](OEff*, engine::Vec3 p, float age) { pieces.push_back({p, age}); });
+    shot->OnPlay();
+    fx.StepFrames(static_cast<int>(std::lround(1.0f / dt)), dt);
+    ASSERT_GE(pieces.size(), 9u) << dt;
+    for (std::size_t i = 0; i < 9; ++i) {
+      EXPECT_NEAR(pieces[i].pos.y, 0.6f * static_cast<float>(i + 1), 1e-3f) << dt << " piece " << i;
+    }
+    if (dt == 0.25f) {
+      EXPECT_NEAR(pieces[0].age, 0.15f, 1e-4f);
+      EXPECT_NEAR(pieces[1].age, 0.05f, 1e-4f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bunker_test

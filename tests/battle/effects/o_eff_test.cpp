@@ -1,0 +1,348 @@
+// The effect base on the real map: lifetime, interval hits, pass targets, piercing, pooled reuse,
+// option values and quality hiding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/effects/o_eff.h"
+#include "battle/effects/o_eff_move.h"
+#include "battle/effects/o_eff_timer.h"
+#include "engine/core/object.h"
+#include "engine/render/renderer.h"
+#include "eff_fixture.h"
+
+namespace bunker_test {
+namespace {
+
+// Binary-exact frame: interval and life ends land exactly on frame boundaries.
+constexpr float kStep = 0.125f;
+
+/// Counts end notifications of an effect's current use.
+struct EndCounter {
+  int ends = 0;
+  void Watch(OEff* eff) {
+    eff->SetEndCB([this](BattleObjBase*) { ++ends; });
+  }
+};
+
+// Hello world: a timed field with an interval hits the enemy standing in it once per completed
+// interval, and not in the frame in which its own lifetime runs out.
+TEST(OEff, IntervalHitsOncePerCompletedInterval) {
+  struct Case {
+    bool tickOnEnd;
+    int hits;
+  };
+  for (const Case c : {Case{false, 3}, Case{true, 4}}) {
+    EffFixture fx;
+    StandInEnemy* enemy = fx.AddEnemy({5, 5});
+    OEff* field = fx.Load(EEffName::Timer, {5, 5});
+    ASSERT_NE(field, nullptr);
+    field->SetTriggerCB([](OEff*, BattleObjBase* t) { ++static_cast<StandInEnemy*>(t)->hits; });
+    field->SetCastingTime(1.0f);
+    field->SetIntervalTime(0.25f);
+    if (c.tickOnEnd) field->SetValue(OEff::VALUE_KEY_TICK_ON_END, true);
+    field->OnPlay();
+    std::vector<int> hitsByFrame;
+    for (int i = 0; i < 8; ++i) {
+      fx.Step(kStep);
+      hitsByFrame.push_back(enemy->hits);
+    }
+    // Ticks at 0.25, 0.5, 0.75 (and 1.0 only with the option); the frame at 1.0 ends it.
+    EXPECT_EQ(hitsByFrame[1], 1) << c.tickOnEnd;
+    EXPECT_EQ(hitsByFrame[3], 2);
+    EXPECT_EQ(hitsByFrame[5], 3);
+    EXPECT_EQ(enemy->hits, c.hits);
+    EXPECT_FALSE(field->IsPlay);
+    EXPECT_EQ(fx.map->EffPoolCount(EEffName::Timer), 1u);
+  }
+}
+
+TEST(OEff, LongFrameRunsSeveralChecksAndCarriesTheRest) {
+  EffFixture fx;
+  StandInEnemy* enemy = fx.AddEnemy({5, 5});
+  OEff* field = fx.Load(EEffName::Timer, {5, 5});
+  field->SetTriggerCB([](OEff*, BattleObjBase* t) { ++static_cast<StandInEnemy*>(t)->hits; });
+  field->SetIntervalTime(0.2f);
+  field->OnPlay();
+  fx.Step(0.5f);
+  EXPECT_EQ(enemy->hits, 2);
+  EXPECT_NEAR(field->IntervalTime.Now, 0.1f, 1e-5f);
+  EXPECT_TRUE(field->IsPlay);  // no lifetime of its own: it stays
+}
+
+// A field removed by its own interval hit in the frame its lifetime also runs out is ended and
+// parked once: two later loads hand out two different objects.
+TEST(OEff, RemovedByItsIntervalHitIsNotRemovedAgainByItsLifetime) {
+  EffFixture fx;
+  fx.AddEnemy({5, 5});
+  OEff* field = fx.Load(EEffName::Timer, {5, 5});
+  EndCounter counter;
+  counter.Watch(field);
+  field->SetPiercing(1);
+  field->SetTriggerCB([](OEff* e, BattleObjBase*) { e->CheckPiercing(); });
+  field->SetCastingTime(0.25f);
+  field->SetIntervalTime(0.25f);
+  field->SetValue(OEff::VALUE_KEY_TICK_ON_END, true);
+  field->OnPlay();
+  fx.StepFrames(3, kStep);
+  EXPECT_FALSE(field->IsPlay);
+  EXPECT_EQ(counter.ends, 1);
+  EXPECT_EQ(fx.map->EffPoolCount(EEffName::Timer), 1u);
+  OEff* a = fx.Load(EEffName::Timer);
+  OEff* b = fx.Load(EEffName::Timer);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(a == field || b == field);
+}
+
+TEST(OEff, OwnLifetimeAndTiedCountdown) {
+  EffFixture fx;
+  OEff* own = fx.Load(EEffName::Timer);
+  own->SetCastingTime(0.5f);
+  own->AddCastingTime(10.0f);  // not playing yet: ignored
+  own->OnPlay();
+  own->AddCastingTime(0.25f);
+  EXPECT_FLOAT_EQ(own->GetMaxTime(), 0.75f);
+  fx.StepFrames(5, kStep);
+  EXPECT_TRUE(own->IsPlay);
+  EXPECT_FLOAT_EQ(own->GetRunTime(), 0.625f);
+  fx.Step(kStep);
+  EXPECT_FALSE(own->IsPlay);
+
+  // Tied to a caster's countdown: it ends when the caster's countdown runs out, however long
+  // the caster takes to run it down.
+  TimeInfo casting;
+  casting.Init(1.0f);
+  OEff* tied = fx.Load(EEffName::Timer);
+  OEff* alsoTied = fx.Load(EEffName::Timer);
+  tied->SetCastingTime(&casting);
+  alsoTied->SetCastingTime(&casting);
+  tied->OnPlay();
+  alsoTied->OnPlay();
+  EXPECT_FLOAT_EQ(tied->GetMaxTime(), 1.0f);
+  fx.StepFrames(20, kStep);
+  EXPECT_TRUE(tied->IsPlay);
+  casting.Update(-0.5f);
+  EXPECT_TRUE(tied->IsPlay);
+  casting.Update(-0.5f);
+  EXPECT_FALSE(tied->IsPlay);
+  EXPECT_FALSE(alsoTied->IsPlay);
+  // A later use of the same object is not ended by an old countdown.
+  OEff* reused = fx.Load(EEffName::Timer);
+  reused->OnPlay();
+  casting.EndCB();
+  EXPECT_TRUE(reused->IsPlay);
+}
+
+TEST(OEff, PassTargetsAreSkippedForTheirDelay) {
+  struct Case {
+    float delay;
+    int hits;
+  };
+  // Hits each 0.125 s; a pass of 0.5 s lets the next hit come four frames later. A life of 2 s
+  // ends in frame 16, whose tick does not run.
+  for (const Case c : {Case{0.0f, 1}, Case{0.5f, 4}}) {
+    EffFixture fx;
+    StandInEnemy* enemy = fx.AddEnemy({5, 5});
+    OEff* field = fx.Load(EEffName::Timer, {5, 5});
+    const float delay = c.delay;
+    field->SetTriggerCB([delay](OEff* e, BattleObjBase* t) {
+      e->SetPassTarget(t, delay);
+      ++static_cast<StandInEnemy*>(t)->hits;
+    });
+    field->SetCastingTime(2.0f);
+    field->SetIntervalTime(kStep);
+    field->OnPlay();
+    fx.StepFrames(16, kStep);
+    EXPECT_EQ(enemy->hits, c.hits) << "delay " << c.delay;
+  }
+}
+
+TEST(OEff, PassTargetThatEndsIsDropped) {
+  EffFixture fx;
+  StandInEnemy* enemy = fx.AddEnemy({5, 5});
+  OEff* field = fx.Load(EEffName::Timer, {5, 5});
+  field->OnPlay();
+  field->SetPassTarget(enemy, 0.0f);
+  field->SetPassTarget(enemy, 3.0f);  // already present: kept as it was
+  ASSERT_EQ(field->GetPassTargets().size(), 1u);
+  enemy->OnEnd();
+  EXPECT_TRUE(field->GetPassTargets().empty());
+}
+
+TEST(OEff, HitFilterOffersOnlyBunkersAndEnemiesInsideThePlayArea) {
+  EffFixture fx;
+  StandInEnemy* inside = fx.AddEnemy({5, 5});
+  StandInEnemy* outside = fx.AddEnemy({12, 5});
+  StandInEnemy* unit = fx.AddEnemy({6, 5});
+  unit->Type = BattleObjType::Unit;
+  OEff* eff = fx.Load(EEffName::Timer);
+  std::vector<BattleObjBase*> got;
+  eff->SetTriggerCB([&](OEff*, BattleObjBase* t) { got.push_back(t); });
+  eff->OnTrigger(inside);  // not playing yet
+  eff->OnPlay();
+  eff->OnTrigger(inside);
+  eff->OnTrigger(outside);
+  eff->OnTrigger(unit);
+  eff->OnTrigger(nullptr);
+  eff->IsUseTrigger = false;
+  eff->OnTrigger(inside);
+  eff->IsUseTrigger = true;
+  int other = 0;
+  const OEff::TriggerCallback own = [&](OEff*, BattleObjBase*) { ++other; };
+  eff->OnTrigger(inside, &own);
+  EXPECT_EQ(got, std::vector<BattleObjBase*>{inside});
+  EXPECT_EQ(other, 1);
+}
+
+TEST(OEff, ColliderQueryOffersNearestFirst) {
+  EffFixture fx;
+  StandInEnemy* far = fx.AddEnemy({5.9f, 5}, 0.5f);
+  StandInEnemy* near = fx.AddEnemy({5.2f, 5}, 0.5f);
+  StandInEnemy* away = fx.AddEnemy({-5, -5}, 0.5f);
+  OEff* field = fx.Load(EEffName::Timer, {5, 5});
+  std::vector<BattleObjBase*> order;
+  field->SetTriggerCB([&](OEff*, BattleObjBase* t) { order.push_back(t); });
+  field->OnPlay();
+  EXPECT_EQ(field->CheckTrigger_Collider(0), 2);
+  EXPECT_EQ(order, (std::vector<BattleObjBase*>{near, far}));
+  EXPECT_EQ(field->GetTriggerCnt(BattleObjType::Enemy), 2);
+  (void)away;
+}
+
+TEST(OEff, PiercingCountsDownAndEndsOnTheLastHit) {
+  EffFixture fx;
+  OEff* eff = fx.Load(EEffName::Timer);
+  eff->OnPlay();
+  eff->SetPiercing(0);
+  EXPECT_FALSE(eff->CheckPiercing());
+  EXPECT_TRUE(eff->IsPlay);
+  eff->SetPiercing(2);
+  EXPECT_FALSE(eff->CheckPiercing());
+  EXPECT_EQ(eff->Piercing, 1);
+  EXPECT_TRUE(eff->CheckPiercing());
+  EXPECT_FALSE(eff->IsPlay);
+  EXPECT_EQ(eff->Piercing, 0);
+}
+
+// A pooled effect reused by a new owner starts clean: no hit list, piercing, pass targets or
+// trail of its last use reach the new one.
+TEST(OEff, ReusedPooledEffectStartsClean) {
+  EffFixture fx;
+  StandInEnemy* enemy = fx.AddEnemy({5, 7});
+  auto* shot = fx.LoadAs<OEff_Move>(EEffName::Enemy_Bullet_Lance, {5, 5});
+  ASSERT_NE(shot, nullptr);
+  int oldHits = 0;
+  shot->SetTriggerCB([&](OEff*, BattleObjBase*) { ++oldHits; });
+  shot->SetPiercing(3);
+  shot->SetTailTime(0.1f, [](OEff*, engine::Vec3, float) {});
+  shot->SetReflection(2);
+  shot->SetPull(1.0f);
+  shot->SetValue(7, 1.5f);
+  shot->SetGroupInfo({101, 0});
+  shot->OnPlay();
+  shot->SetPassTarget(enemy, 0.0f);
+  shot->SetPosition({5, 8});
+  EXPECT_EQ(shot->CheckTrigger_Move({5, 5}), 1);  // the swept path met the enemy
+  EXPECT_EQ(oldHits, 0);                          // passed
+  shot->Remove();
+
+  auto* again = fx.LoadAs<OEff_Move>(EEffName::Enemy_Bullet_Lance, {5, 8});
+  ASSERT_EQ(again, shot);
+  EXPECT_EQ(again->Piercing, 0);
+  EXPECT_FALSE(static_cast<bool>(again->TailTimeCB));
+  EXPECT_FALSE(again->TailTime.IsUse());
+  EXPECT_TRUE(again->GetPassTargets().empty());
+  EXPECT_TRUE(again->GetTriggerResult().empty());
+  EXPECT_EQ(again->GetReflection(), 0);
+  EXPECT_EQ(again->Pull, 0.0f);
+  EXPECT_FALSE(again->HasValue(7));
+  EXPECT_EQ(again->GetGroupInfo(101), nullptr);
+  EXPECT_FALSE(static_cast<bool>(again->GetTriggerCG()));
+  int newHits = 0;
+  again->SetTriggerCB([&](OEff*, BattleObjBase*) { ++newHits; });
+  again->OnPlay();
+  // A first step of length 0 meets nothing; the last use's result is not handed over.
+  EXPECT_EQ(again->CheckTrigger_Move(again->GetPosition()), 0);
+  EXPECT_EQ(newHits, 0);
+}
+
+TEST(OEff, ValueStoreKeepsTheStoredType) {
+  EffFixture fx;
+  OEff* eff = fx.Load(EEffName::Timer);
+  eff->SetValue(1, 2.5f);
+  eff->SetValue(1, 7);  // another type: ignored
+  EXPECT_EQ(eff->GetValueAs<float>(1), 2.5f);
+  eff->SetValue(1, 3.5f);
+  EXPECT_EQ(eff->GetValueAs<float>(1), 3.5f);
+  EXPECT_EQ(eff->GetValueAs<int>(1), std::nullopt);
+  eff->SetValue(1, std::any{});
+  EXPECT_FALSE(eff->HasValue(1));
+  eff->SetValue(2, std::any{});  // none for a new key adds nothing
+  EXPECT_EQ(eff->GetValue(2), nullptr);
+}
+
+TEST(OEff, GroupRecordsAndReflectionCounters) {
+  EffFixture fx;
+  OEff* eff = fx.Load(EEffName::Timer);
+  eff->SetGroupInfo({101, 0});
+  eff->SetGroupInfo({101, 5});
+  ASSERT_NE(eff->GetGroupInfo(101), nullptr);
+  EXPECT_EQ(eff->GetGroupInfo(101)->state, 0);
+  eff->GetGroupInfo(101)->state = 1;
+  EXPECT_EQ(eff->GetGroupInfo(101)->state, 1);
+  EXPECT_EQ(eff->GetGroupInfo(3), nullptr);
+
+  eff->SetReflection(2);
+  EXPECT_EQ(eff->GetStartReflection(), 2);
+  EXPECT_FALSE(eff->SetNextReflextion());
+  EXPECT_TRUE(eff->SetNextReflextion());
+  EXPECT_EQ(eff->GetReflection(), 0);
+  eff->SetReflection(-1);
+  EXPECT_TRUE(eff->SetNextReflextion());
+  EXPECT_EQ(eff->GetReflection(), -1);
+}
+
+TEST(OEff, IntervalCallbackAndOneShotCall) {
+  EffFixture fx;
+  OEff* eff = fx.Load(EEffName::Timer);
+  int ticks = 0;
+  int calls = 0;
+  eff->SetIntervalCB(0.25f, [&](OEff*) { ++ticks; });
+  eff->SetTimeCall(0.375f, [&](OEff*) { ++calls; });
+  eff->OnPlay();
+  fx.StepFrames(8, kStep);
+  EXPECT_EQ(ticks, 4);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(OEff, QualityHidesOnceAndShowsOnlyWhatItHid) {
+  EffFixture fx;
+  OEff* eff = fx.Load(EEffName::Unit_Appear);  // shows from Medium up
+  ASSERT_NE(eff, nullptr);
+  auto renderers = eff->GetObject()->GetComponentsInChildren<engine::render::Renderer>(true);
+  ASSERT_EQ(renderers.size(), 2u);
+  renderers[1]->SetEnabled(false);  // off already: not ours to switch on
+  eff->SetQuality(EEffQuality::Low);
+  eff->SetQuality(EEffQuality::Low);
+  EXPECT_EQ(eff->HiddenRendererCount(), 1u);
+  EXPECT_FALSE(renderers[0]->Enabled());
+  eff->SetQuality(EEffQuality::High);
+  EXPECT_EQ(eff->HiddenRendererCount(), 0u);
+  EXPECT_TRUE(renderers[0]->Enabled());
+  EXPECT_FALSE(renderers[1]->Enabled());
+}
+
+TEST(OEff, AngleRange) {
+  struct Case {
+    float angle, start, sweep;
+    bool in;
+  };
+  for (const Case c : {Case{10, 0, 20, true}, Case{25, 0, 20, false}, Case{-5, 0, -20, true},
+                       Case{350, -20, 30, true}, Case{0, 170, 40, false}, Case{190, 170, 40, true}}) {
+    EXPECT_EQ(OEff::IsAngleInRange(c.angle, c.start, c.sweep), c.in) << c.angle << " " << c.start << " " << c.sweep;
+  }
+}
+
+}  // namespace
+}  // namespace bunker_test
