@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/data/templates.h"
 #include "engine/ui/register.h"
+#include "ui/battle/register_battle_ui.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
 #include "ui/safe_area_controller.h"
@@ -47,6 +48,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<LogoMng>();
   templates.Register<TitleMng>();
   templates.Register<PlayMng>();
+  RegisterBattleUiComponents(templates);
 }
 
 void BuildSceneManager(engine::Engine& engine, std::string_view sceneName) {

@@ -1,0 +1,322 @@
+// The battle's popups through their real templates: the picked-card overview, the pause screen
+// and its settings, the result with its rewards and the way back, the boss warning following the
+// boss's entrance, and the active-skill banner's two marks.
+#include <gtest/gtest.h>
+
+#include "battle_screen_fixture.h"
+#include "battle/data/enemy_tables.h"
+#include "core/managers/sound_mng.h"
+#include "engine/data/settings.h"
+#include "ui/battle/battle_boss.h"
+#include "ui/battle/battle_pause.h"
+#include "ui/battle/battle_result.h"
+#include "ui/battle/battle_select_card.h"
+#include "ui/boxes/msg_box_base.h"
+
+namespace bunker_test {
+namespace {
+
+// --- picked-card overview ------------------------------------------------------------------------------
+
+TEST_F(BattleScreens, OverviewListsEachReceivedCardPerUnitAndNeverHeroBringingCards) {
+  battle->heroes = {1, 2};
+  battle->stat.SetCardCnt(10);
+  battle->stat.SetCardCnt(10);
+  battle->stat.SetCardCnt(11);
+  battle->stat.SetCardCnt(1011);
+  battle->stat.SetCardCnt(1019);  // brings a hero: never listed
+  PopupBase* p = game.Ui().Set_Popup(PopupName::Battle_SelectCard, {}, {Host(), static_cast<StatMng_Player*>(&battle->stat)});
+  auto* overview = dynamic_cast<Battle_SelectCard*>(p);
+  ASSERT_NE(overview, nullptr);
+  ASSERT_TRUE(WaitOpened(overview));
+  const std::string root = "Popup/Battle_SelectCard";
+  EXPECT_EQ(overview->ListedCards(), (std::vector<int>{10, 10, 11})) << "the bunker's cards first, twice for twice received";
+  EXPECT_EQ(TextAt(root + "/List/Content/Item0/Name"), "Heavier shells");
+  EXPECT_EQ(TextAt(root + "/List/Content/Item1/Name"), "Heavier shells");
+  EXPECT_TRUE(Shown(root + "/List/Content/Item2"));
+
+  ASSERT_TRUE(Tap(root + "/Units/Slot1"));
+  EXPECT_EQ(overview->SelectedUnit(), 1);
+  EXPECT_EQ(overview->ListedCards(), (std::vector<int>{1011}));
+  EXPECT_FALSE(Shown(root + "/List/Content/Item1"));
+
+  ASSERT_TRUE(Tap(root + "/Units/Slot2"));
+  EXPECT_TRUE(overview->ListedCards().empty()) << "a hero without cards lists nothing";
+  const auto sounds = SoundMng::Instance()->PlayedEffects().size();
+  ASSERT_TRUE(Tap(root + "/Units/Slot4"));  // past the heroes
+  EXPECT_EQ(overview->SelectedUnit(), 2);
+  EXPECT_EQ(SoundMng::Instance()->PlayedEffects().size(), sounds) << "an empty slot plays no sound";
+}
+
+// --- pause and settings -----------------------------------------------------------------------------------
+
+class Pause : public BattleScreens {
+protected:
+  Battle_Pause* Open() {
+    game.engine.GetTime().SetTimeScale(0.0f);
+    PopupBase* p = game.Ui().Set_Popup(PopupName::Battle_Pause, [this](int r, PopupBase*) { results.push_back(r); }, {Host()});
+    return dynamic_cast<Battle_Pause*>(p);
+  }
+  std::vector<int> results;
+  const std::string root = "Popup/Battle_Pause";
+};
+
+TEST_F(Pause, OpensWhileTheBattleStandsStillAndResumeReportsGoOn) {
+  battle->heroes = {1};
+  info->Player[0].PlayData.AddDmg(1, 500);
+  info->Player[0].PlayData.AddDmg(0, 500);
+  Battle_Pause* pause = Open();
+  ASSERT_NE(pause, nullptr);
+  ASSERT_TRUE(WaitOpened(pause)) << "its opening runs on real time";
+  EXPECT_EQ(game.engine.GetTime().TimeScale(), 0.0f);
+  EXPECT_TRUE(Shown(root + "/Stat"));
+  EXPECT_FALSE(Shown(root + "/Enemy"));
+  // Equal damage: the bunker first.
+  EXPECT_EQ(Find(root + "/Stat/Rows/Row0")->GetComponent<Item_Battle_Result_Unit_Dmg>()->GetUnit(), 0);
+  EXPECT_EQ(Find(root + "/Stat/Rows/Row1")->GetComponent<Item_Battle_Result_Unit_Dmg>()->GetUnit(), 1);
+  EXPECT_FALSE(Shown(root + "/Stat/Rows/Row2"));
+  ASSERT_TRUE(Tap(root + "/Bottom/BtnClose"));
+  ASSERT_TRUE(game.StepUntil([&] { return !results.empty(); }, 60));
+  EXPECT_EQ(results, (std::vector<int>{Battle_Pause::RESULT_CONTINUE}));
+}
+
+TEST_F(Pause, EnemyPageListsEachEnemyOnceWithBossesFirst) {
+  TStageInfoData& stage = EditStage();
+  stage.Enemys = {1003, 1005, 1003, 90001, 1004, 1008, 90002};
+  Battle_Pause* pause = Open();
+  ASSERT_TRUE(WaitOpened(pause));
+  ASSERT_TRUE(Tap(root + "/Tabs/BtnEnemy"));
+  EXPECT_TRUE(Shown(root + "/Enemy"));
+  EXPECT_FALSE(Shown(root + "/Stat"));
+  EXPECT_TRUE(Find(root + "/Tabs/BtnStat")->GetComponent<Item_Battle_Toggle>()->IsDisabled());
+  std::vector<int> elites;
+  for (const TEnemyInfoData* e : pause->EliteEnemies()) elites.push_back(e->Idx);
+  EXPECT_EQ(elites, (std::vector<int>{90001, 90002, 1005, 1008}));
+  EXPECT_EQ(pause->NormalEnemies().size(), 2u) << "repeats shown once";
+  EXPECT_TRUE(Shown(root + "/Enemy/Normal/Item1"));
+  EXPECT_FALSE(Shown(root + "/Enemy/NoBoss"));
+  ASSERT_TRUE(Tap(root + "/Enemy/Boss/BtnPrev"));
+  EXPECT_EQ(pause->CurrentEliteIdx(), 3) << "wraps to the last";
+  ASSERT_TRUE(Tap(root + "/Enemy/Boss/BtnNext"));
+  EXPECT_EQ(pause->CurrentEliteIdx(), 0);
+  ASSERT_TRUE(Tap(root + "/Enemy/Boss/Icon"));
+  EXPECT_TRUE(Shown(root + "/Desc"));
+  EXPECT_EQ(TextAt(root + "/Desc/Title"), "Yellow Scarf Chief");
+  ASSERT_TRUE(Tap(root + "/CancelBG"));
+  EXPECT_FALSE(Shown(root + "/Desc"));
+}
+
+TEST_F(Pause, GivingUpIsAskedFirst) {
+  Battle_Pause* pause = Open();
+  ASSERT_TRUE(WaitOpened(pause));
+  ASSERT_TRUE(Tap(root + "/Bottom/BtnExit"));
+  MsgBoxBase* box = game.Ui().GetMsgBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetPopupName(), PopupName::Msg_YN);
+  box->OnNO();
+  game.StepFrames(30);
+  EXPECT_TRUE(results.empty()) << "no keeps the pause screen";
+  ASSERT_TRUE(Tap(root + "/Bottom/BtnExit"));
+  box = game.Ui().GetMsgBox();
+  ASSERT_NE(box, nullptr);
+  box->OnYES();
+  ASSERT_TRUE(game.StepUntil([&] { return !results.empty(); }, 60));
+  EXPECT_EQ(results, (std::vector<int>{Battle_Pause::RESULT_GIVE_UP}));
+}
+
+TEST_F(Pause, SettingsToggleAndStoreAtOnce) {
+  Battle_Pause* pause = Open();
+  ASSERT_TRUE(WaitOpened(pause));
+  ASSERT_TRUE(Tap(root + "/Bottom/BtnSetting"));
+  PopupBase* setting = game.Ui().GetLastPopup(PopupName::Battle_Setting);
+  ASSERT_TRUE(WaitOpened(setting));
+  const std::string s = "Popup/Battle_Setting";
+  SoundMng* snd = SoundMng::Instance();
+  ASSERT_NE(snd, nullptr);
+  EXPECT_EQ(TextAt(s + "/Music/Btn/Label"), "On");
+  ASSERT_TRUE(Tap(s + "/Music/Btn"));
+  EXPECT_EQ(snd->GetVolume(SoundMng::BGM), 0.0f);
+  EXPECT_EQ(TextAt(s + "/Music/Btn/Label"), "Off");
+  EXPECT_TRUE(Find(s + "/Music/Btn")->GetComponent<Item_Battle_Toggle>()->IsDisabled());
+  ASSERT_TRUE(Tap(s + "/Music/Btn"));
+  EXPECT_EQ(snd->GetVolume(SoundMng::BGM), 1.0f);
+  snd->SetVolume(SoundMng::EFF, 0.5f);  // set elsewhere: counts as off, a touch turns it on
+  ASSERT_TRUE(Tap(s + "/Effects/Btn"));
+  EXPECT_EQ(snd->GetVolume(SoundMng::EFF), 1.0f);
+
+  ASSERT_TRUE(info->IsViewDamage);
+  ASSERT_TRUE(Tap(s + "/Damage/Btn"));
+  EXPECT_FALSE(info->IsViewDamage);
+  engine::Settings* settings = game.Main().GetSettings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->GetInt("77_IsViewDamage", -1), 0) << "stored under the player's number";
+
+  ASSERT_TRUE(Tap(s + "/Quality/Q1"));
+  EXPECT_EQ(info->EffQuality, EEffQuality::Medium);
+  EXPECT_EQ(settings->GetInt("77_EffQuality", -1), 1);
+  EXPECT_FALSE(Find(s + "/Quality/Q1")->GetComponent<Item_Battle_Toggle>()->IsDisabled());
+  EXPECT_TRUE(Find(s + "/Quality/Q0")->GetComponent<Item_Battle_Toggle>()->IsDisabled());
+  EXPECT_EQ(TextAt(s + "/Quality/Q2/Label"), "High");
+}
+
+// --- result -----------------------------------------------------------------------------------------------
+
+class Result : public BattleScreens {
+protected:
+  Battle_Result* Open(bool won, std::vector<RewardInfo> rewards, std::vector<RewardInfo> sent = {}) {
+    return Battle_Result::Open(battle, won, std::move(rewards), std::move(sent), 3, 2, false);
+  }
+  static RewardInfo Item(int idx, int cnt) {
+    RewardInfo r;
+    r.Type = ERewardType::Item;
+    r.Idx = idx;
+    r.Cnt = cnt;
+    return r;
+  }
+  const std::string root = "Popup/Battle_Result";
+};
+
+TEST_F(Result, VictoryShowsHealthAndMergedRewardsThenTheButtonLeadsBack) {
+  battle->bunkerHp = 0.995f;
+  Battle_Result* result = Open(true, {Item(2, 100), Item(3, 5), Item(2, 20)});
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(TextAt(root + "/Title/State"), "Victory");
+  EXPECT_EQ(TextAt(root + "/Title/HP"), "Bunker HP 99%") << "99.5 % is floored";
+  EXPECT_TRUE(Shown(root + "/Title/Deco"));
+  ASSERT_EQ(result->Rewards().size(), 2u) << "the same item merged";
+  EXPECT_EQ(result->Rewards()[0].Cnt, 120);
+  EXPECT_FALSE(Shown(root + "/Rewards/Item0")) << "hidden until revealed";
+  ASSERT_TRUE(game.StepUntil([&] { return result->IsRevealDone(); }, 600));
+  EXPECT_TRUE(Shown(root + "/Rewards/Item0"));
+  EXPECT_EQ(TextAt(root + "/Rewards/Item0/Count"), "x120");
+  EXPECT_TRUE(Shown(root + "/Rewards/Item1"));
+  EXPECT_FALSE(Shown(root + "/Rewards/Item2"));
+  EXPECT_FALSE(Shown(root + "/Buttons/BtnAd")) << "the advert entry has no purchases";
+  ASSERT_TRUE(Tap(root + "/Buttons/BtnClose"));
+  ASSERT_TRUE(game.StepUntil([&] { return battle->lobby > 0; }, 60));
+  EXPECT_EQ(battle->lobby, 1);
+}
+
+TEST_F(Result, FullHealthAndDefeatTexts) {
+  Battle_Result* won = Open(true, {});
+  ASSERT_NE(won, nullptr);
+  EXPECT_EQ(TextAt(root + "/Title/HP"), "Bunker untouched");
+  EXPECT_TRUE(won->Rewards().empty());
+  game.Ui().Init_PopupUI();
+  game.Step();
+  Battle_Result* lost = Open(false, {Item(2, 10)});
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(TextAt(root + "/Title/State"), "Defeat");
+  EXPECT_FALSE(Shown(root + "/Title/HP")) << "a defeat outside the dungeon hides the health";
+  EXPECT_FALSE(Shown(root + "/Title/Deco"));
+}
+
+TEST_F(Result, AdvertRepeatAddsTheGrantedRewardsOnce) {
+  battle->shopInfo[51] = {1, 0};
+  battle->againRewards = {Item(2, 120), Item(5001, 1)};
+  Battle_Result* result = Open(true, {Item(2, 120)}, {Item(2, 60)});
+  ASSERT_NE(result, nullptr);
+  ASSERT_TRUE(game.StepUntil([&] { return result->IsRevealDone(); }, 600));
+  ASSERT_TRUE(Shown(root + "/Buttons/BtnAd"));
+  EXPECT_EQ(TextAt(root + "/Buttons/RemainCnt"), "Watch an advert for double rewards (1/1)");
+  ASSERT_TRUE(Tap(root + "/Buttons/BtnAd"));
+  EXPECT_EQ(battle->againSent, 1);
+  EXPECT_EQ(battle->countedBuys, (std::vector<int>{51}));
+  ASSERT_EQ(result->Rewards().size(), 2u);
+  EXPECT_EQ(result->Rewards()[0].Cnt, 240) << "matching items merged with the earlier ones";
+  EXPECT_FALSE(Shown(root + "/Buttons/BtnAd"));
+  EXPECT_FALSE(game.Ui().IsLoading());
+  result->OnClick_Ad();
+  EXPECT_EQ(battle->againSent, 1) << "once per battle";
+}
+
+TEST_F(Result, NoAdvertAvailableTellsThePlayerAndKeepsTheButton) {
+  battle->shopInfo[51] = {2, 0};
+  battle->advertResult = 0xFFFF;
+  Battle_Result* result = Open(true, {Item(2, 1)}, {Item(2, 1)});
+  ASSERT_TRUE(game.StepUntil([&] { return result->IsRevealDone(); }, 600));
+  ASSERT_TRUE(Tap(root + "/Buttons/BtnAd"));
+  MsgBoxBase* box = game.Ui().GetMsgBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetPopupName(), PopupName::Msg_Notice);
+  EXPECT_FALSE(game.Ui().IsLoading());
+  EXPECT_TRUE(Shown(root + "/Buttons/BtnAd"));
+  EXPECT_EQ(battle->againSent, 0);
+}
+
+// --- boss warning and active-skill banner --------------------------------------------------------------------
+
+class FakeBoss : public BattleEnemyView {
+public:
+  const TEnemyInfoData* record = nullptr;
+  float t = 0.0f;
+  bool dead = false;
+  const TEnemyInfoData* TEnemy() const override { return record; }
+  float HP() const override { return 100.0f; }
+  float MaxHP() const override { return 100.0f; }
+  bool IsDie() const override { return dead; }
+  float IntroTime() const override { return t; }
+  float IntroLand() const override { return 1.0f; }
+};
+
+TEST_F(BattleScreens, BossWarningFollowsTheEntranceAndClosesAtItsEnd) {
+  FakeBoss boss;
+  boss.record = td->Get_TEnemyInfo(90001);
+  int ends = 0;
+  PopupBase* p = game.Ui().Set_Popup(PopupName::Battle_Boss, [&](int, PopupBase*) { ++ends; },
+                                     {static_cast<BattleEnemyView*>(&boss)});
+  auto* warning = dynamic_cast<Battle_Boss*>(p);
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(TextAt("Popup/Battle_Boss/Frame/NamePivot/Name"), "Yellow Scarf Chief");
+  EXPECT_FLOAT_EQ(warning->MainDuration(), 3.0f);
+  EXPECT_FLOAT_EQ(warning->BandDuration(), 1.5f);
+  EXPECT_FLOAT_EQ(warning->Duration(), 3.0f) << "the later of 3 and 1 + 1.5";
+  game.Step();
+  EXPECT_TRUE(game.ui->IsInteractable()) << "counts as opened at once";
+  EXPECT_TRUE(game.Ui().IsBattlePlayState()) << "the warning does not stop the battle";
+  boss.t = 2.9f;
+  game.StepFrames(3);
+  EXPECT_EQ(ends, 0);
+  EXPECT_TRUE(warning->IsBubbleSet());
+  boss.t = 3.0f;
+  ASSERT_TRUE(game.StepUntil([&] { return ends == 1; }, 60));
+}
+
+TEST_F(BattleScreens, BossWarningClosesWhenTheBossLeavesPlay) {
+  FakeBoss boss;
+  boss.record = td->Get_TEnemyInfo(90001);
+  int ends = 0;
+  ASSERT_NE(game.Ui().Set_Popup(PopupName::Battle_Boss, [&](int, PopupBase*) { ++ends; }, {static_cast<BattleEnemyView*>(&boss)}),
+            nullptr);
+  game.StepFrames(2);
+  boss.dead = true;
+  ASSERT_TRUE(game.StepUntil([&] { return ends == 1; }, 30));
+}
+
+TEST_F(BattleScreens, ActiveSkillBannerReportsTheStartMarkThenCloses) {
+  class Hero : public BattleSlotUnit {
+  public:
+    const TUnitInfoData* record = nullptr;
+    const TUnitInfoData* TUnit() const override { return record; }
+    bool IsReadyActiveSkill() const override { return true; }
+    void StartActiveSkill() override {}
+  } hero;
+  hero.record = td->Get_TUnitInfo(1);
+  ASSERT_NE(hero.record, nullptr);
+  engine::Object* panel = game.Ui().GetObject()->FindChild("Popup");
+  engine::Object* object = game.templates->Load("Popup/ActiveSkill_Action", panel);
+  ASSERT_NE(object, nullptr);
+  auto* banner = object->GetComponent<ActiveSkill_Action>();
+  ASSERT_NE(banner, nullptr);
+  std::vector<int> results;
+  banner->SetData(PopupPos::POPUP, PopupName::NONE, [&](int r, PopupBase*) { results.push_back(r); },
+                  {static_cast<BattleSlotUnit*>(&hero)});
+  EXPECT_EQ(TextAt("Popup/ActiveSkill_Action/Band/Name"), hero.record->GetName(*td));
+  StepSeconds(0.6f);
+  EXPECT_EQ(results, (std::vector<int>{1})) << "the skill may start; the banner plays on";
+  ASSERT_TRUE(game.StepUntil([&] { return results.size() == 2; }, 120));
+  EXPECT_EQ(results, (std::vector<int>{1, 0}));
+}
+
+}  // namespace
+}  // namespace bunker_test

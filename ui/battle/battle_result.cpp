@@ -1,0 +1,211 @@
+#include "ui/battle/battle_result.h"
+
+#include "battle/data/stage_tables.h"
+#include "battle/data/tool_data.h"
+#include "battle/values/battle_info.h"
+#include "battle/values/reward_values.h"
+#include "core/managers/sound_mng.h"
+#include "engine/anim/animator_component.h"
+#include "ui/battle/battle_pause.h"
+#include "ui/boxes/msg_box_base.h"
+#include "user/util/utile_class_engine.h"
+#include "user/util/utile_class_text.h"
+
+namespace {
+template <typename T>
+T ArgAs(const PopupArgs& args, std::size_t i, T fallback) {
+  if (i >= args.size()) return fallback;
+  if (const auto* v = std::any_cast<T>(&args[i])) return *v;
+  return fallback;
+}
+}  // namespace
+
+Battle_Result* Battle_Result::Open(std::shared_ptr<BattleScreenHost> mng, bool won, std::vector<RewardInfo> rewards,
+                                   std::vector<RewardInfo> sendRewards, int round, int stars, bool tuto) {
+  UIMng* ui = ManagerLocator::POPUP();
+  if (ui == nullptr) return nullptr;
+  PopupBase* popup = ui->Set_Popup(
+      PopupName::Battle_Result,
+      [mng](int, PopupBase*) {
+        if (SoundMng* snd = ManagerLocator::SND()) snd->StopBGSound();
+        if (mng != nullptr) mng->GoLobby();
+      },
+      {mng, won, std::move(rewards), std::move(sendRewards), round, stars, tuto});
+  return dynamic_cast<Battle_Result*>(popup);
+}
+
+void Battle_Result::Awake() {
+  PopupBase::Awake();
+  if (BaseAnim() != nullptr) {
+    // The opening waits three frames, until the screen has been filled.
+    _animWait = 3;
+    BaseAnim()->animator.speed = 0.0f;
+  }
+}
+
+void Battle_Result::Update() {
+  if (_animWait <= 0) return;
+  if (--_animWait == 0 && BaseAnim() != nullptr) BaseAnim()->animator.speed = 1.0f;
+}
+
+bool Battle_Result::IsDungeon() const {
+  const BattleInfo* info = BATTLEINFO();
+  return info != nullptr && info->Content == EContentType::Stage_Dungeon_Horde;
+}
+
+void Battle_Result::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
+  Mng = aobjValue.size() > 0 ? BattleScreenHostFrom(aobjValue[0]) : nullptr;
+  m_IsWin = ArgAs<bool>(aobjValue, 1, false);
+  m_Rewards = RewardRules::Sum(ArgAs<std::vector<RewardInfo>>(aobjValue, 2, {}));
+  SendRewards = ArgAs<std::vector<RewardInfo>>(aobjValue, 3, {});
+  Round = ArgAs<int>(aobjValue, 4, 0);
+  StarCnt = ArgAs<int>(aobjValue, 5, 0);
+  _isTuto = ArgAs<bool>(aobjValue, 6, false);
+  if (SoundMng* snd = SND()) snd->PlayEffSound(m_IsWin ? BattleSnd::ui_victory : BattleSnd::ui_defeat);
+
+  const BattleInfo* info = BATTLEINFO();
+  const auto damage = [info](int unit) -> int64_t {
+    return info != nullptr && !info->Player.empty() ? info->Player[0].PlayData.GetTotalDMG(unit) : 0;
+  };
+  _units = Battle_Pause::DamageOrder(Mng != nullptr ? Mng->GetAllUnitIdx(0) : std::vector<int>{}, damage);
+  for (std::size_t i = 0; i < Units.size(); ++i) {
+    if (Units[i] == nullptr) continue;
+    Units[i]->GetObject()->SetActive(false);
+    if (i < _units.size()) Units[i]->SetData(_units[i], Mng);
+  }
+  FillRewards();
+  _rewardIcons.clear();
+  if (RewardContent != nullptr) {
+    for (std::size_t i = 0; i < RewardContent->ChildCount(); ++i) {
+      engine::Object* icon = RewardContent->GetChild(i);
+      if (!icon->ActiveSelf()) continue;
+      _rewardIcons.emplace_back(icon);
+      icon->SetActive(false);  // revealed one by one
+    }
+  }
+  if (BtnAnims != nullptr) BtnAnims->SetActive(false);
+  if (GoldPackage != nullptr) GoldPackage->SetActive(false);
+  PopupBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+}
+
+void Battle_Result::FillRewards() {
+  engine::Ref<Battle_Result> self(this);
+  FillItemList(RewardContent, RewardTemplate, static_cast<int>(m_Rewards.size()), [&](int i, engine::Object* entry) {
+    if (auto* item = entry->GetComponent<Item_Battle_RewardIcon>()) {
+      item->SetData(m_Rewards[static_cast<std::size_t>(i)], [self](const RewardInfo& r) {
+        if (self.IsValid()) self->ItemDescCB(r);
+      });
+    }
+  });
+}
+
+void Battle_Result::SetUI() {
+  PopupBase::SetUI();
+  const ToolData* td = TDATA();
+  const BattleInfo* info = BATTLEINFO();
+  const bool dungeon = IsDungeon();
+  if (Stage != nullptr && td != nullptr && info != nullptr && info->TStage != nullptr) Stage->SetText(info->TStage->GetName(*td));
+  if (Deco != nullptr) Deco->SetActive(m_IsWin);
+  if (ClearFx != nullptr) ClearFx->SetActive(m_IsWin);
+  if (HP != nullptr) HP->GetObject()->SetActive(dungeon || m_IsWin);
+  if (NewRecord != nullptr) NewRecord->SetActive(dungeon && info != nullptr && !info->Player.empty() && info->Player[0].PlayData.IsNewRecord);
+  if (m_IsWin) {
+    if (State != nullptr && td != nullptr) State->SetText(td->GetString(kUiVictory));
+    if (BG != nullptr && BGImg.size() > 1) BG->SetSprite(BGImg[1]);
+    const double h = ShownHpRatio(Mng != nullptr ? Mng->GetBunkerHPRatio(0) : 0.0f);
+    if (HP != nullptr && td != nullptr) HP->SetText(h >= 1.0 ? td->GetString(kUiHpFull) : td->GetString(kUiHp, {h}));
+  } else {
+    if (State != nullptr && td != nullptr) State->SetText(td->GetString(kUiDefeat));
+    if (BG != nullptr && !BGImg.empty()) BG->SetSprite(BGImg[0]);
+  }
+  if (dungeon && HP != nullptr && td != nullptr) {
+    const int64_t score = info != nullptr && !info->Player.empty() ? info->Player[0].PlayData.Score : 0;
+    HP->SetText(td->GetString(kUiScore, {Utile_Class_Text::CommaValue(score)}));
+  }
+  const auto [limit, bought] = Mng != nullptr ? Mng->GetShopBuyInfo(static_cast<int>(EShopIdx::Stage_Reward_2x_ADs))
+                                              : std::pair<int, int>{0, 0};
+  const bool showAd = !dungeon && !IsViewADs && limit - bought > 0;
+  if (AdBtn != nullptr) AdBtn->GetObject()->SetActive(showAd);
+  if (showAd) {
+    const bool removed = Mng != nullptr && Mng->IsRemoveADs();
+    if (AdIcon != nullptr && _adImg.size() > 1) AdIcon->SetSprite(_adImg[removed ? 1 : 0]);
+    if (RemainCnt != nullptr && td != nullptr) RemainCnt->SetText(td->GetString(kUiAdRemain, {limit - bought, limit}));
+  }
+  if (RemainCnt != nullptr) RemainCnt->GetObject()->SetActive(showAd);
+}
+
+bool Battle_Result::ISViewADs() const {
+  if (Mng == nullptr || SendRewards.empty()) return false;
+  const auto [limit, bought] = Mng->GetShopBuyInfo(static_cast<int>(EShopIdx::Stage_Reward_2x_ADs));
+  return !(limit > 0 && bought >= limit);
+}
+
+void Battle_Result::OnClick_Ad() {
+  // Once per battle, and never while an advert or its answer is still on the way.
+  if (!ISViewADs() || IsViewADs || m_AdPending) return;
+  UIMng* ui = POPUP();
+  if (ui != nullptr) ui->ActiveLoading(UIMng::LoadingAction::Normal, true);
+  m_AdPending = true;
+  auto rewarded = std::make_shared<bool>(false);
+  engine::Ref<Battle_Result> self(this);
+  Mng->ShowRewardAD([self, rewarded](int result) {
+    if (!self.IsValid()) return;
+    UIMng* popups = ManagerLocator::POPUP();
+    const auto hideCover = [popups] {
+      if (popups != nullptr) popups->ActiveLoading(UIMng::LoadingAction::Normal, false);
+    };
+    if (result == 1 || result == 2) {
+      *rewarded = true;
+      self->Mng->SendStageEndAgain(self->SendRewards, [self, hideCover](std::vector<RewardInfo> granted) {
+        if (!self.IsValid()) return;
+        Battle_Result& me = *self;
+        me.Mng->CountShopBuy(static_cast<int>(EShopIdx::Stage_Reward_2x_ADs));
+        me.m_Rewards.insert(me.m_Rewards.end(), granted.begin(), granted.end());
+        me.m_Rewards = RewardRules::Sum(me.m_Rewards);
+        me.IsViewADs = true;
+        me.m_AdPending = false;
+        me.SetUI();
+        me.FillRewards();
+        hideCover();
+      });
+      return;
+    }
+    if (result == 4 && *rewarded) return;  // the request's answer ends the cover
+    self->m_AdPending = false;
+    if (result == 0xFFFF || result == 0xFFFC || result == 0xFFFD) {
+      if (popups != nullptr) popups->Set_MsgBox(PopupName::Msg_Notice, kMsgNoAdvert);
+    }
+    hideCover();
+  });
+}
+
+void Battle_Result::ItemDescCB(const RewardInfo& reward) {
+  if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_ItemDetail_Info, [](int, PopupBase*) {}, {reward, false});
+}
+
+void Battle_Result::Start() {
+  PopupBase::Start();
+  StartRoutine(Reveal());
+}
+
+engine::Routine Battle_Result::Reveal() {
+  // Real time: the reveal must run even if the battle's time still stands at 0.
+  co_await engine::WaitWhile{[self = this] { return self->_animWait > 0 || !self->IsStart(); }};
+  for (const auto& icon : _rewardIcons) {
+    if (!icon.IsValid()) continue;
+    icon->SetActive(true);
+    co_await engine::WaitRealSeconds{0.05f};
+  }
+  co_await engine::WaitRealSeconds{0.3f};
+  for (std::size_t i = 0; i < Units.size() && i < _units.size(); ++i) {
+    if (Units[i] == nullptr) continue;
+    Units[i]->GetObject()->SetActive(true);
+    co_await engine::WaitRealSeconds{0.1f};
+  }
+  if (BtnAnims != nullptr) {
+    BtnAnims->SetActive(true);
+    auto* anim = BtnAnims->GetComponent<engine::anim::AnimatorComponent>();
+    co_await Utile_Class_Engine::CheckAniPlay(anim != nullptr ? &anim->animator : nullptr);
+  }
+  m_RevealDone = true;
+}

@@ -1,0 +1,67 @@
+#include "ui/battle/battle_select_card.h"
+
+#include "battle/data/card_tables.h"
+#include "battle/data/tool_data.h"
+#include "battle/values/card_values.h"
+#include "battle/values/stat_mng.h"
+#include "core/managers/sound_mng.h"
+#include "ui/battle/battle_list_items.h"
+
+void Battle_SelectCard::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
+  _mng = aobjValue.size() > 0 ? BattleScreenHostFrom(aobjValue[0]) : nullptr;
+  if (aobjValue.size() > 1) {
+    if (const auto* s = std::any_cast<StatMng_Player*>(&aobjValue[1])) _stat = *s;
+  }
+  _units = {0};
+  if (_mng != nullptr) {
+    const std::vector<int> heroes = _mng->GetAllUnitIdx(0);
+    _units.insert(_units.end(), heroes.begin(), heroes.end());
+  }
+  _unitCards.clear();
+  for (std::size_t i = 0; i < Units.size(); ++i) {
+    const int unit = i < _units.size() ? _units[i] : -1;
+    if (Units[i] != nullptr) Units[i]->SetData(unit, _mng, Item_LevelUpCard_Mini::Anim::OnNormal_NoMix);
+    if (unit >= 0) _unitCards[unit];
+  }
+  const ToolData* td = TDATA();
+  if (_stat != nullptr && td != nullptr) {
+    for (const auto& [idx, times] : _stat->GetCardList()) {
+      const TCardInfoData* card = td->Get_TCardInfo(idx);
+      // Cards that bring a hero onto the map are not the hero's own strength.
+      if (card == nullptr || CardRules::IsActiveCard(*td, *card) > 0) continue;
+      const auto it = _unitCards.find(card->Unit);
+      if (it != _unitCards.end()) it->second.emplace_back(idx, times);
+    }
+  }
+  SetScroll(0);
+  PopupBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+}
+
+void Battle_SelectCard::SetScroll(int unit) {
+  const auto it = _unitCards.find(unit);
+  if (it == _unitCards.end()) return;
+  m_Selected = unit;
+  _selectUnitCards.clear();
+  for (const auto& [idx, times] : it->second) {
+    for (int k = 0; k < times; ++k) _selectUnitCards.push_back(idx);
+  }
+  const ToolData* td = TDATA();
+  engine::Ref<Battle_SelectCard> self(this);
+  FillItemList(ScrollContent, ItemTemplate, static_cast<int>(_selectUnitCards.size()), [&](int i, engine::Object* entry) {
+    auto* item = entry->GetComponent<Item_Battle_CardList>();
+    if (item == nullptr || td == nullptr) return;
+    item->SetData(td->Get_TCardInfo(_selectUnitCards[static_cast<std::size_t>(i)]), [self](const TCardInfoData* card) {
+      if (self.IsValid()) self->OnClick_Card(card);
+    });
+  });
+}
+
+void Battle_SelectCard::OnClick(int slot) {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= _units.size() || _units[static_cast<std::size_t>(slot)] == -1) return;
+  if (SoundMng* snd = SND()) snd->PlayEffSound(BattleSnd::ui_button);
+  SetScroll(_units[static_cast<std::size_t>(slot)]);
+}
+
+void Battle_SelectCard::OnClick_Card(const TCardInfoData* card) {
+  if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Unit_CardInfo, {}, {card, false});
+}
