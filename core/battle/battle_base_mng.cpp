@@ -343,7 +343,7 @@ void BattleBaseMng::LoadMap() {
   }
   const BattleInfo* info = BATTLEINFO();
   const int mapNo = info != nullptr && info->TStage != nullptr ? info->TStage->Map : 0;
-  Map = battle_field::LoadMap(GetEngine(), mapNo);
+  Map = battle_field::LoadMap(*this, mapNo);
   if (Map == nullptr) {
     engine::Log::Warn("[Battle] map {} could not be made", mapNo);
     return;
@@ -386,7 +386,7 @@ void BattleBaseMng::SelectCard(int player, int idx, bool IsRankCard) {
   }
   SelectCard(stat, *card, IsRankCard);
   stat->AddSelectCardCnt();
-  OBunker* bunker = battle_field::GetBunker(Map, player);
+  BattleObjBase* bunker = battle_field::GetBunker(Map, player);
   battle_field::BunkerRecoverOnSelect(bunker, stat);
   battle_field::BunkerOnSelectCard(bunker, *card);
   if (card->Type != ECardType::ActiveSkill) {
@@ -416,7 +416,7 @@ void BattleBaseMng::SelectCard(StatMng_Player* stat, const TCardInfoData& tCard,
     // test content can name one).
     if (tCard.Unit == 0) {
       battle_field::BunkerLevelUp(battle_field::GetBunker(Map, stat->GetPos()));
-    } else if (OUnit* unit = battle_field::FindUnit(Map, stat->GetPos(), tCard.Unit)) {
+    } else if (BattleObjBase* unit = battle_field::FindUnit(Map, stat->GetPos(), tCard.Unit)) {
       battle_field::UnitLevelUp(unit);
       PlayUnitCardEff(unit, false);
     }
@@ -457,7 +457,7 @@ void BattleBaseMng::ActiveCard(StatMng_Player* stat, int idx) {
   if (stat != nullptr) ActiveCard(stat->GetPos(), idx);
 }
 
-void BattleBaseMng::PlayUnitCardEff(OUnit* unit, bool isNew) {
+void BattleBaseMng::PlayUnitCardEff(BattleObjBase* unit, bool isNew) {
   if (unit == nullptr) return;
   battle_field::PlayAppear(Map, unit, UNIT_CARD_EFF_TIME, isNew, UNIT_APPEAR_START_ALPHA, UNIT_APPEAR_FADE_TIME);
 }
@@ -469,16 +469,12 @@ void BattleBaseMng::SetCardCoolTime(StatMng_Player* stat, const OptionInfo& op, 
   const float factor = std::max(CardOption::GetStackRatio(op, pickcnt), 0.0f);
   if (op.Unit == 0) {
     battle_field::BunkerMulCoolTime(battle_field::GetBunker(Map, stat->GetPos()), factor);
-  } else if (OUnit* unit = battle_field::FindUnit(Map, stat->GetPos(), op.Unit)) {
+  } else if (BattleObjBase* unit = battle_field::FindUnit(Map, stat->GetPos(), op.Unit)) {
     battle_field::UnitMulCoolTime(unit, factor);
   }
 }
 
 std::pair<int, int> BattleBaseMng::GetUnitRank(int playerpos, int unit) const {
-  if (unit == 0) {
-    const OBunker* bunker = battle_field::GetBunker(Map, playerpos);
-    return bunker != nullptr ? battle_field::BunkerRank(bunker) : std::pair<int, int>{0, 0};
-  }
-  const OUnit* hero = battle_field::FindUnit(Map, playerpos, unit);
-  return hero != nullptr ? battle_field::UnitRank(hero) : std::pair<int, int>{0, 0};
+  if (unit == 0) return battle_field::Rank(battle_field::GetBunker(Map, playerpos));
+  return battle_field::Rank(battle_field::FindUnit(Map, playerpos, unit));
 }

@@ -29,6 +29,7 @@ class OMap;
 class OUnit;
 class OEnemy;
 class OBunker;
+class BattleObjBase;
 class StatMng_Player;
 class StatMng_Enemy;
 class TCardInfoData;
@@ -110,6 +111,8 @@ public:
   /// Waits while the predicate holds or the battle is paused; ends at once otherwise.
   engine::Routine WaitWhile(std::function<bool()> predicate);
 
+  /// A stage battle (the map's effect-quality guard runs only there).
+  virtual bool IsStageBattle() const { return false; }
   /// The battle has ended (base: never).
   virtual bool IsEnd() const { return false; }
   /// The battle waits for something outside it (base: never).
@@ -203,7 +206,7 @@ public:
   virtual void ActiveCard(int playerpos, int idx) { (void)playerpos, (void)idx; }
   void ActiveCard(StatMng_Player* stat, int idx);
   /// The hero's appearance effect; with isNew also its fade-in.
-  void PlayUnitCardEff(OUnit* unit, bool isNew);
+  void PlayUnitCardEff(BattleObjBase* unit, bool isNew);
   /// Scales current cool-downs for CoolTime_Per / CoolTime_Mul_Per options with Atk <= 0.
   void SetCardCoolTime(StatMng_Player* stat, const OptionInfo& op, int pickcnt);
   /// (rank, step) of the bunker (unit 0) or of the hero on the field; (0, 0) when absent.

@@ -1,54 +1,180 @@
 #include "core/battle/battle_field.h"
 
-// Until the battlefield's objects are in the build, the field is empty: no map loads, no
-// enemy spawns, nothing is on the field. The battle managers run their phases over it.
+#include <string>
+
+#include "battle/data/enemy_tables.h"
+#include "battle/map/eff_name.h"
+#include "battle/map/o_map.h"
+#include "battle/map/register_map.h"
+#include "battle/units/battle_obj_base.h"
+#include "battle/values/battle_info.h"
+#include "core/battle/battle_base_mng.h"
+#include "core/managers/main_mng.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/data/templates.h"
+#include "engine/render/register_render.h"
+
+// Operations that belong to one kind of field object (a hero's cool-downs, the bunker's shield,
+// an enemy's experience) act once that kind is on the field; until then they do nothing.
 
 namespace battle_field {
 
-OMap* LoadMap(engine::Engine&, int) { return nullptr; }
-void DestroyMap(OMap*) {}
-void InitMap(OMap*) {}
-void OnPlay(OMap*) {}
-void Update(OMap*, float, float) {}
-void SetTimeScale(OMap*, float) {}
-void ResetScreen(OMap*) {}
+OMap* LoadMap(BattleBaseMng& battle, int mapNo) {
+  MainMng* main = ManagerLocator::MAIN();
+  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+  if (templates == nullptr) return nullptr;
+  // The field's components, for a start-up that did not register them.
+  if (!battle.GetEngine().Registry().Contains(OMap::kTypeName)) {
+    if (!battle.GetEngine().Registry().Contains("SpriteRenderer")) engine::render::RegisterRenderComponents(*templates);
+    RegisterMapComponents(*templates);
+  }
+  engine::Object* object = templates->Load("World/Map/" + std::to_string(mapNo) + "_Map", nullptr);
+  OMap* map = object != nullptr ? object->GetComponent<OMap>() : nullptr;
+  if (map == nullptr) {
+    if (object != nullptr) battle.GetEngine().Destroy(object);
+    return nullptr;
+  }
+  object->SetPosition(engine::Vec3{0.0f, 0.0f, 0.0f});
+  object->SetLocalScale(engine::Vec3{1.0f, 1.0f, 1.0f});
+  map->SetTemplates(templates);
+  map->SetRandom(&battle.GetRandom());
+  BattleBaseMng* b = &battle;
+  map->PlayerStatSource = [b](int pos) { return b->GetPlayerStat(pos); };
+  map->IsBattlePlay = [b] { return b->IsState(BattleBaseMng::EState::Play); };
+  const bool stage = battle.IsStageBattle();
+  map->IsStageBattle = [stage] { return stage; };
+  map->Ui = main->GetContext().ui;
+  map->EffQualitySettings = main->GetSettings();
+  return map;
+}
 
-float GetBunkerHP(const OMap*) { return 0.0f; }
-float GetBunkerHPRatio(const OMap*, int) { return 0.0f; }
-std::vector<std::pair<OBunker*, int>> GetBunkers(const OMap*) { return {}; }
-OBunker* GetBunker(const OMap*, int) { return nullptr; }
-void BunkerSetStartLV(OBunker*) {}
-void BunkerPlayShieldOn(OBunker*) {}
-void BunkerMulCoolTime(OBunker*, float) {}
-void BunkerOnSelectCard(OBunker*, const TCardInfoData&) {}
-void BunkerRecoverOnSelect(OBunker*, StatMng_Player*) {}
-void BunkerLevelUp(OBunker*) {}
-std::pair<int, int> BunkerRank(const OBunker*) { return {0, 0}; }
-int BunkerLV(const OBunker*) { return 0; }
+void DestroyMap(OMap* map) {
+  if (map != nullptr && map->GetObject() != nullptr) map->GetEngine().Destroy(map->GetObject());
+}
 
-int PlayEnemyCount(const OMap*) { return 0; }
-OEnemy* SpawnEnemy(OMap*, const TEnemyInfoData&, const TStageInfoData::EnemyRoundOP&, std::optional<engine::Vec3>) {
+void InitMap(OMap* map) {
+  if (map == nullptr) return;
+  map->Init();
+  map->SetBunker(0);
+}
+
+void OnPlay(OMap* map) {
+  if (map != nullptr) map->OnPlay();
+}
+
+void Update(OMap* map, float delta, float runtime) {
+  if (map != nullptr) map->OnUpdate(delta, runtime);
+}
+
+void SetTimeScale(OMap* map, float scale) {
+  if (map != nullptr) map->SetTimeSclae(scale);
+}
+
+void ResetScreen(OMap* map) {
+  if (map != nullptr) map->ResetScreen();
+}
+
+float GetBunkerHP(const OMap* map) { return map != nullptr ? map->GetHP() : 0.0f; }
+
+bool IsBunkerDown(const OMap* map) {
+  const BattleObjBase* bunker = GetBunker(map, 0);
+  return bunker != nullptr && bunker->MaxHP > 0.0f && map->GetHP() < 1.0f;
+}
+
+float GetBunkerHPRatio(const OMap* map, int pos) {
+  const BattleObjBase* bunker = GetBunker(map, pos);
+  return bunker != nullptr ? bunker->GetHPRatio() : 0.0f;
+}
+
+std::vector<std::pair<BattleObjBase*, int>> GetBunkers(const OMap* map) {
+  std::vector<std::pair<BattleObjBase*, int>> out;
+  if (map == nullptr) return out;
+  for (const auto& [pos, ref] : map->GetAllBunkers()) {
+    if (ref.IsValid()) out.emplace_back(ref.Get(), pos);
+  }
+  return out;
+}
+
+BattleObjBase* GetBunker(const OMap* map, int pos) { return map != nullptr ? map->GetBunkerObj(pos) : nullptr; }
+
+void BunkerSetStartLV(BattleObjBase* bunker) {
+  if (bunker != nullptr) bunker->SetStartLV();
+}
+void BunkerPlayShieldOn(BattleObjBase*) {}
+void BunkerMulCoolTime(BattleObjBase*, float) {}
+void BunkerOnSelectCard(BattleObjBase*, const TCardInfoData&) {}
+void BunkerRecoverOnSelect(BattleObjBase*, StatMng_Player*) {}
+void BunkerLevelUp(BattleObjBase* bunker) {
+  if (bunker != nullptr) ++bunker->LV;
+}
+
+int PlayEnemyCount(OMap* map) {
+  return map != nullptr ? static_cast<int>(map->GetAllPlayEnemys<BattleObjBase>().size()) : 0;
+}
+
+BattleObjBase* SpawnEnemy(OMap* map, const TEnemyInfoData& kind, const TStageInfoData::EnemyRoundOP& roundOp,
+                          std::optional<engine::Vec3> pos) {
+  if (map == nullptr) return nullptr;
+  BattleObjBase* enemy = map->Load_EnemyObj(&kind, &roundOp, pos);
+  if (enemy != nullptr) enemy->OnPlay();
+  return enemy;
+}
+
+BattleObjBase* FindEnemyObj(OMap* map, const OEnemy* enemy) {
+  if (map == nullptr || enemy == nullptr) return nullptr;
+  for (BattleObjBase* obj : map->EnemyList<BattleObjBase>()) {
+    if (obj != nullptr && obj->AsEnemy() == enemy) return obj;
+  }
   return nullptr;
 }
-EEnemyGrade EnemyGrade(const OEnemy*) { return EEnemyGrade::Normal; }
-int EnemyExp(const OEnemy*) { return 0; }
-void OnEnemyEnd(OEnemy*, std::function<void()>) {}
 
-std::optional<engine::Vec3> GetRandomPosition(OMap*) { return std::nullopt; }
+EEnemyGrade EnemyGrade(BattleObjBase*) { return EEnemyGrade::Normal; }
+int EnemyExp(BattleObjBase*) { return 0; }
 
-int UnitCnt(const OMap*, int) { return 0; }
-int UnitMax(const OMap*) { return 0; }
-void SetUnitMax(OMap*, int) {}
-bool IsActiveUnit(const OMap*, int) { return false; }
-std::vector<OUnit*> GetUnits(const OMap*, int) { return {}; }
-OUnit* FindUnit(const OMap*, int, int) { return nullptr; }
-OUnit* LoadUnit(OMap*, int, int) { return nullptr; }
-void UnitOnPlay(OUnit*) {}
-void UnitSetStartLV(OUnit*) {}
-void UnitLevelUp(OUnit*) {}
-void UnitMulCoolTime(OUnit*, float) {}
-std::pair<int, int> UnitRank(const OUnit*) { return {0, 0}; }
-int UnitIdx(const OUnit*) { return 0; }
-void PlayAppear(OMap*, OUnit*, float, bool, float, float) {}
+void OnEnemyEnd(BattleObjBase* enemy, std::function<void()> cb) {
+  if (enemy == nullptr || !cb) return;
+  // End notices run once and are cleared with the object's end.
+  enemy->SetEndCB([cb](BattleObjBase*) { cb(); });
+}
+
+std::optional<engine::Vec3> GetRandomPosition(OMap* map) {
+  if (map == nullptr) return std::nullopt;
+  return map->GetRandomPosition(-1.0f);
+}
+
+int UnitCnt(const OMap* map, int pos) { return map != nullptr ? map->UnitCnt(pos) : 0; }
+int UnitMax(const OMap* map) { return map != nullptr ? map->GetUnitMaxCnt() : 0; }
+void SetUnitMax(OMap* map, int max) {
+  if (map != nullptr) map->SetUnitMaxCnt(max);
+}
+bool IsActiveUnit(const OMap* map, int idx) { return map != nullptr && map->IsActiveUnit(0, idx); }
+std::vector<BattleObjBase*> GetUnits(const OMap* map, int pos) {
+  return map != nullptr ? map->GetAllUnitObjs(pos) : std::vector<BattleObjBase*>{};
+}
+BattleObjBase* FindUnit(const OMap* map, int pos, int idx) { return map != nullptr ? map->GetUnitObj(pos, idx) : nullptr; }
+BattleObjBase* LoadUnit(OMap* map, int pos, int idx) { return map != nullptr ? map->Load_UnitObj(pos, idx) : nullptr; }
+void UnitOnPlay(BattleObjBase* unit) {
+  if (unit != nullptr) unit->OnPlay();
+}
+void UnitSetStartLV(BattleObjBase* unit) {
+  if (unit != nullptr) unit->SetStartLV();
+}
+void UnitLevelUp(BattleObjBase* unit) {
+  if (unit != nullptr) ++unit->LV;
+}
+void UnitMulCoolTime(BattleObjBase*, float) {}
+std::pair<int, int> Rank(const BattleObjBase* obj) { return obj != nullptr ? obj->GetRank() : std::pair<int, int>{0, 0}; }
+
+void PlayAppear(OMap* map, BattleObjBase* unit, float life, bool, float, float) {
+  if (map == nullptr || unit == nullptr) return;
+  BattleObjBase* eff = map->Load_EffObj(EEffName::Unit_Appear, EElement::None, unit->GetUnitIdx());
+  if (eff == nullptr) return;
+  eff->SetPosition(unit->GetPosition());
+  eff->OnPlay();
+  eff->SetDelayedCall(life, [](BattleObjBase* e) {
+    if (e != nullptr) e->Remove();
+  });
+}
 
 }  // namespace battle_field

@@ -1,6 +1,7 @@
 #pragma once
 // The battle managers' calls into the battlefield (map, bunker, heroes, enemies, effects), kept
-// in one place so that the phase and card logic reads the same whatever the field holds.
+// in one place so that the phase and card logic reads the same whatever the field holds. Field
+// objects travel as their common base; each call reaches the kind it needs.
 #include <functional>
 #include <optional>
 #include <utility>
@@ -11,21 +12,18 @@
 #include "engine/core/vec.h"
 
 class OMap;
-class OUnit;
 class OEnemy;
-class OBunker;
+class BattleObjBase;
+class BattleBaseMng;
 class TEnemyInfoData;
 class TCardInfoData;
 class StatMng_Player;
-namespace engine {
-class Engine;
-class Object;
-}  // namespace engine
 
 namespace battle_field {
 
-/// Makes the map object from "World/Map/{map}_Map"; nothing when the template or its map is missing.
-OMap* LoadMap(engine::Engine& engine, int mapNo);
+/// Makes the map object from "World/Map/{map}_Map" and hands it the battle (templates, the
+/// battle's generator, statistics, play state); nothing when the template or its map is missing.
+OMap* LoadMap(BattleBaseMng& battle, int mapNo);
 /// Destroys the map's object.
 void DestroyMap(OMap* map);
 /// OMap.Init, then SetBunker for player position 0.
@@ -41,33 +39,33 @@ void ResetScreen(OMap* map);
 
 /// Life of the player's bunker (position 0); 0 without one.
 float GetBunkerHP(const OMap* map);
+/// The player's bunker has fallen (below 1 life); a bunker without life yet (max 0) has not.
+bool IsBunkerDown(const OMap* map);
 /// Life share of the bunker of `pos` (0-1); 0 without one.
 float GetBunkerHPRatio(const OMap* map, int pos);
 /// Bunkers on the map with their player positions.
-std::vector<std::pair<OBunker*, int>> GetBunkers(const OMap* map);
-OBunker* GetBunker(const OMap* map, int pos);
-/// The bunker's start level, shield and reactions.
-void BunkerSetStartLV(OBunker* bunker);
-void BunkerPlayShieldOn(OBunker* bunker);
-void BunkerMulCoolTime(OBunker* bunker, float ratio);
-void BunkerOnSelectCard(OBunker* bunker, const TCardInfoData& card);
-void BunkerRecoverOnSelect(OBunker* bunker, StatMng_Player* stat);
-void BunkerLevelUp(OBunker* bunker);
-std::pair<int, int> BunkerRank(const OBunker* bunker);
-/// The bunker's life gauge is on screen (the main screen binds it).
-int BunkerLV(const OBunker* bunker);
+std::vector<std::pair<BattleObjBase*, int>> GetBunkers(const OMap* map);
+BattleObjBase* GetBunker(const OMap* map, int pos);
+/// The bunker's start level, shield, cool-downs and card reactions.
+void BunkerSetStartLV(BattleObjBase* bunker);
+void BunkerPlayShieldOn(BattleObjBase* bunker);
+void BunkerMulCoolTime(BattleObjBase* bunker, float ratio);
+void BunkerOnSelectCard(BattleObjBase* bunker, const TCardInfoData& card);
+void BunkerRecoverOnSelect(BattleObjBase* bunker, StatMng_Player* stat);
+void BunkerLevelUp(BattleObjBase* bunker);
 
 /// Enemies still in play.
-int PlayEnemyCount(const OMap* map);
-/// Spawns an enemy of a kind with the round multipliers (map chooses the place), started.
-OEnemy* SpawnEnemy(OMap* map, const TEnemyInfoData& kind, const TStageInfoData::EnemyRoundOP& roundOp,
-                   std::optional<engine::Vec3> pos = std::nullopt);
-/// The enemy's grade and experience.
-EEnemyGrade EnemyGrade(const OEnemy* enemy);
-int EnemyExp(const OEnemy* enemy);
-/// Registers a callback run once when the enemy ends.
-void OnEnemyEnd(OEnemy* enemy, std::function<void()> cb);
-
+int PlayEnemyCount(OMap* map);
+/// Spawns and starts an enemy of a kind with the round multipliers (none: the map chooses the place).
+BattleObjBase* SpawnEnemy(OMap* map, const TEnemyInfoData& kind, const TStageInfoData::EnemyRoundOP& roundOp,
+                          std::optional<engine::Vec3> pos = std::nullopt);
+/// The field object of an enemy, found among the map's enemies; nothing when it is not there.
+BattleObjBase* FindEnemyObj(OMap* map, const OEnemy* enemy);
+/// The enemy's grade and the experience it gives.
+EEnemyGrade EnemyGrade(BattleObjBase* enemy);
+int EnemyExp(BattleObjBase* enemy);
+/// Runs `cb` once when the enemy ends.
+void OnEnemyEnd(BattleObjBase* enemy, std::function<void()> cb);
 /// A random place on the map, from the battle's generator.
 std::optional<engine::Vec3> GetRandomPosition(OMap* map);
 
@@ -76,17 +74,17 @@ int UnitCnt(const OMap* map, int pos);
 int UnitMax(const OMap* map);
 void SetUnitMax(OMap* map, int max);
 bool IsActiveUnit(const OMap* map, int idx);
-std::vector<OUnit*> GetUnits(const OMap* map, int pos);
-OUnit* FindUnit(const OMap* map, int pos, int idx);
+std::vector<BattleObjBase*> GetUnits(const OMap* map, int pos);
+BattleObjBase* FindUnit(const OMap* map, int pos, int idx);
 /// Loads hero idx for a player (not yet started); nothing without a template.
-OUnit* LoadUnit(OMap* map, int pos, int idx);
-void UnitOnPlay(OUnit* unit);
-void UnitSetStartLV(OUnit* unit);
-void UnitLevelUp(OUnit* unit);
-void UnitMulCoolTime(OUnit* unit, float ratio);
-std::pair<int, int> UnitRank(const OUnit* unit);
-int UnitIdx(const OUnit* unit);
+BattleObjBase* LoadUnit(OMap* map, int pos, int idx);
+void UnitOnPlay(BattleObjBase* unit);
+void UnitSetStartLV(BattleObjBase* unit);
+void UnitLevelUp(BattleObjBase* unit);
+void UnitMulCoolTime(BattleObjBase* unit, float ratio);
+/// (rank, step) of a hero or the bunker.
+std::pair<int, int> Rank(const BattleObjBase* obj);
 /// The appearance effect at the hero (life in seconds) and, with fade, its fade-in.
-void PlayAppear(OMap* map, OUnit* unit, float life, bool fade, float startAlpha, float fadeTime);
+void PlayAppear(OMap* map, BattleObjBase* unit, float life, bool fade, float startAlpha, float fadeTime);
 
 }  // namespace battle_field

@@ -12,6 +12,7 @@
 #include "battle/data/skin_tables.h"
 #include "battle/data/tool_data.h"
 #include "battle/data/unit_tables.h"
+#include "battle/units/battle_obj_base.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/card_values.h"
 #include "battle/values/game_value.h"
@@ -91,7 +92,10 @@ engine::Routine StageMng::IE_Proc_Loading() {
   if (info != nullptr) info->MissionCheck.Init();
 
   LoadMap();
-  if (MainUI != nullptr) MainUI->SetBunkerGauge(battle_field::GetBunker(Map, 0));
+  if (MainUI != nullptr) {
+    BattleObjBase* bunker = battle_field::GetBunker(Map, 0);
+    MainUI->SetBunkerGauge(bunker != nullptr ? bunker->AsBunker() : nullptr);
+  }
 
   WaveInit();
   if (MainUI != nullptr) MainUI->SetLV(Exp, ExpMax, LV);
@@ -101,7 +105,7 @@ engine::Routine StageMng::IE_Proc_Loading() {
   }
   for (const auto& [bunker, pos] : battle_field::GetBunkers(Map)) {
     battle_field::BunkerSetStartLV(bunker);
-    for (OUnit* unit : battle_field::GetUnits(Map, pos)) battle_field::UnitSetStartLV(unit);
+    for (BattleObjBase* unit : battle_field::GetUnits(Map, pos)) battle_field::UnitSetStartLV(unit);
   }
 
   int selections = GetPlayerStat(0)->GetStartSelectCard(-1);
@@ -223,8 +227,8 @@ engine::Routine StageMng::CreateEnemy(TStage_Wave_PattenData::CreatInfo entry) {
   const TEnemyInfoData* kind = entry.GetTEnemy(info->TStage->Enemys, *td);
   if (kind == nullptr) co_return;
   for (int i = 0; i < entry.Cnt; ++i) {
-    OEnemy* enemy = battle_field::SpawnEnemy(Map, *kind, TEnemyRoundOp);
-    if (enemy != nullptr && MainUI != nullptr) MainUI->SetHPGauge(enemy);
+    BattleObjBase* enemy = battle_field::SpawnEnemy(Map, *kind, TEnemyRoundOp);
+    if (enemy != nullptr && MainUI != nullptr) MainUI->SetHPGauge(enemy->AsEnemy());
     co_await WaitSeconds(entry.Time[1]);
   }
   if (kind->Grade == EEnemyGrade::Elite && MainUI != nullptr) MainUI->SetShowEliteInfo();
@@ -277,7 +281,8 @@ void StageMng::SetMaxExp() {
 
 void StageMng::AddExp(OEnemy* enemy) {
   if (enemy == nullptr) return;
-  AddExp(battle_field::EnemyGrade(enemy), battle_field::EnemyExp(enemy));
+  BattleObjBase* obj = battle_field::FindEnemyObj(Map, enemy);
+  AddExp(battle_field::EnemyGrade(obj), battle_field::EnemyExp(obj));
 }
 
 void StageMng::AddExp(EEnemyGrade grade, int exp) {
@@ -423,9 +428,9 @@ void StageMng::ActiveCard(int playerpos, int idx) {
   const int slot = HeroesOnField(playerpos);
   const bool hasSlot = MainUI != nullptr ? MainUI->HasUnitSlot(slot) : slot < UnitMax();
   if (!hasSlot) return;
-  OUnit* unit = battle_field::LoadUnit(Map, playerpos, idx);
+  BattleObjBase* unit = battle_field::LoadUnit(Map, playerpos, idx);
   if (unit == nullptr) return;
-  if (MainUI != nullptr) MainUI->SetUnitSlot(slot, unit);
+  if (MainUI != nullptr) MainUI->SetUnitSlot(slot, unit->AsUnit());
   battle_field::UnitOnPlay(unit);
   PlayUnitCardEff(unit, true);
   battle_field::UnitSetStartLV(unit);
@@ -471,8 +476,8 @@ bool StageMng::IsWin() const { return m_IsCreateEnd && battle_field::PlayEnemyCo
 
 bool StageMng::IsEnd() const {
   if (IsWin()) return true;
-  // Without a map there is no bunker to lose.
-  if (Map != nullptr && battle_field::GetBunkerHP(Map) < 1.0f) return true;
+  // Without a bunker (or one not yet given its life) there is nothing to lose.
+  if (battle_field::IsBunkerDown(Map)) return true;
   return eState != EState::Play;
 }
 

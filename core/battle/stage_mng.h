@@ -115,6 +115,7 @@ public:
   bool OnBack() override;
   /// Stage speeds: 1, 1.5, 2, 3.
   float GetPlaySpeed() const override;
+  bool IsStageBattle() const override { return true; }
 
   // --- hooks for battles without a screen or without a server -------------------------------------
   /// Takes the card picks instead of the level-up popup.

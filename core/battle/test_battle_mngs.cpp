@@ -38,7 +38,7 @@ void TestBattleMngBase::LoadMap() {
     battle_field::DestroyMap(Map);
     Map = nullptr;
   }
-  Map = battle_field::LoadMap(GetEngine(), MapNo);
+  Map = battle_field::LoadMap(*this, MapNo);
   if (Map != nullptr) battle_field::InitMap(Map);
 }
 
@@ -68,7 +68,7 @@ void TestBattleMngBase::Spawn(std::size_t entry) {
   const ToolData* td = TDATA();
   const TEnemyInfoData* kind = td != nullptr ? td->Get_TEnemyInfo(Enemys[entry].Idx) : nullptr;
   if (kind == nullptr) return;
-  OEnemy* enemy = battle_field::SpawnEnemy(Map, *kind, TEnemyRoundOp, GetStartPosition(Enemys[entry]));
+  BattleObjBase* enemy = battle_field::SpawnEnemy(Map, *kind, TEnemyRoundOp, GetStartPosition(Enemys[entry]));
   ++m_Spawned;
   if (enemy == nullptr) {
     // Without a field the enemy "dies" at once, so the respawn still runs on its cool time.
@@ -136,7 +136,7 @@ engine::Routine CardTestMng::IE_Proc_Loading() {
   for (const OptionInfo& op : AddOptions) SetOp(0, op);
   for (const auto& [bunker, pos] : battle_field::GetBunkers(Map)) {
     battle_field::BunkerSetStartLV(bunker);
-    for (OUnit* unit : battle_field::GetUnits(Map, pos)) battle_field::UnitSetStartLV(unit);
+    for (BattleObjBase* unit : battle_field::GetUnits(Map, pos)) battle_field::UnitSetStartLV(unit);
   }
   StateChange(EState::Start);
   co_return;
@@ -150,7 +150,7 @@ std::optional<engine::Vec3> CardTestMng::GetStartPosition(const BenchEnemyInfo& 
 
 void CardTestMng::ActiveCard(int playerpos, int idx) {
   if (battle_field::UnitCnt(Map, playerpos) >= battle_field::UnitMax(Map)) return;
-  OUnit* unit = battle_field::LoadUnit(Map, playerpos, idx);
+  BattleObjBase* unit = battle_field::LoadUnit(Map, playerpos, idx);
   if (unit == nullptr) return;
   battle_field::UnitOnPlay(unit);
   PlayUnitCardEff(unit, true);

@@ -154,9 +154,10 @@ TEST_F(StageBattle, QueuedPopupsShowOneAfterAnotherWithTheBattleFrozen) {
   Stage().AddReservationPopup(PopupName::Battle_LevelUp, {}, PopupArgs{EEnemyGrade::Normal});
   Stage().AddReservationPopup(PopupName::Battle_LevelUp, {}, PopupArgs{EEnemyGrade::Normal});
   Stage().OnPause(true);
-  const float runtime = Stage().GetRuntime();
+  float runtime = -1.0f;
   for (int round = 0; round < 3; ++round) {
     ASSERT_TRUE(StepUntil([&] { return Ui().GetLastPopup() != nullptr && Ui().GetLastPopup()->IsStart(); }, 30));
+    if (runtime < 0.0f) runtime = Stage().GetRuntime();
     EXPECT_FLOAT_EQ(Scale(), 0.0f);
     Ui().GetLastPopup()->Close(0);
     ASSERT_TRUE(StepUntil([&] { return !Ui().IS_PopupUI(); }, 30));
@@ -175,7 +176,7 @@ TEST_F(StageBattle, UnknownReservationKindsNeverStallTheQueue) {
   ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
   int answered = 0;
   Stage().AddReservationPopup(PopupName::Battle_SelectCard, [&](int, PopupBase*) { ++answered; });
-  Stage().AddReservationPopup(PopupName::TalkBox, [&](int, PopupBase*) { ++answered; }, PopupArgs{false, 4});
+  Stage().AddReservationPopup(static_cast<PopupName>(10999), [&](int, PopupBase*) { ++answered; });
   const float runtime = Stage().GetRuntime();
   ASSERT_TRUE(StepUntil([&] { return Stage().GetRuntime() > runtime; }, 10));
   EXPECT_EQ(answered, 2);

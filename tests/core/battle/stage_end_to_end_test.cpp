@@ -163,8 +163,8 @@ TEST_F(StageEndToEnd, FirstStageIsPlayedToAWinAndItsRewardsArriveInThePlayerAndO
   ASSERT_NE(bench.Stage(), nullptr);
   const StageMng::StageResult& result = bench.Stage()->GetResult();
   EXPECT_TRUE(result.isWin) << bench.CourseText();
-  if (bench.Stage()->GetMap() != nullptr) {
-    EXPECT_FALSE(bench.Picks().empty()) << "cards were picked on the way";
+  if (bench.Info()->Player[0].PlayData.KillCnt[0] > 0) {
+    EXPECT_FALSE(bench.Picks().empty()) << "levels gained on the way offered cards";
   }
   ASSERT_FALSE(granted.empty()) << "a won stage grants rewards";
 
