@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/effects/register_effects.h"
 #include "core/battle/stage_mng.h"
 #include "core/managers/scene_mngs.h"
 #include "core/managers/sound_mng.h"
@@ -49,6 +50,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<TitleMng>();
   templates.Register<PlayMng>();
   RegisterBattleUiComponents(templates);
+  RegisterEffComponents(templates);
 }
 
 void BuildSceneManager(engine::Engine& engine, std::string_view sceneName) {
