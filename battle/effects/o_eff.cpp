@@ -351,7 +351,10 @@ BattleObjBase* OwnerOf(engine::physics::World& world, engine::physics::ShapeId i
   auto* collider = static_cast<BattleCollider*>(world.GetUserData(id));
   if (collider == nullptr) return nullptr;
   engine::Object* obj = collider->GetObject();
-  return obj != nullptr ? obj->GetComponentInParent<BattleObjBase>() : nullptr;
+  if (obj == nullptr) return nullptr;
+  // The shape's object almost always carries the battle object itself.
+  if (BattleObjBase* own = obj->GetComponent<BattleObjBase>()) return own;
+  return obj->GetComponentInParent<BattleObjBase>();
 }
 
 }  // namespace
@@ -369,11 +372,13 @@ bool OEff::CollectColliderOverlaps() {
   return true;
 }
 
-engine::physics::ContactFilter OEff::ObjectFilter(engine::physics::World& world) {
-  engine::physics::ContactFilter filter;
-  filter.layerMask = world.Layers().Mask({"Object"});
-  filter.includeTriggers = true;
-  return filter;
+const engine::physics::ContactFilter& OEff::ObjectFilter(engine::physics::World& world) {
+  if (!m_ObjectFilterReady) {
+    m_ObjectFilter.layerMask = world.Layers().Mask({"Object"});
+    m_ObjectFilter.includeTriggers = true;
+    m_ObjectFilterReady = true;
+  }
+  return m_ObjectFilter;
 }
 
 int OEff::CheckTrigger_Collider(int MaxCnt) {

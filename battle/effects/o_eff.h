@@ -239,8 +239,8 @@ protected:
   bool StillPlaying(std::uint64_t serial) const;
   /// Serial of the current use (raised by every SetData).
   std::uint64_t UseSerial() const { return m_UseSerial; }
-  /// Filter of the layer "Object", trigger shapes included.
-  static engine::physics::ContactFilter ObjectFilter(engine::physics::World& world);
+  /// Filter of the layer "Object", trigger shapes included (looked up once).
+  const engine::physics::ContactFilter& ObjectFilter(engine::physics::World& world);
   /// Hands a list of candidates (sorted nearest to ref first) to the hit filter; their number.
   int OfferSorted(std::vector<BattleObjBase*>& list, engine::Vec3 ref);
   /// Fills m_TriggerResult with the objects whose shapes overlap our own shape.
@@ -287,4 +287,6 @@ private:
   std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
   std::uint64_t m_UseSerial = 0;
   bool m_DefaultUseTrigger = true;
+  engine::physics::ContactFilter m_ObjectFilter;
+  bool m_ObjectFilterReady = false;
 };
