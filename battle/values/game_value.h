@@ -2,19 +2,32 @@
 // The battle's fixed numbers and the small formulas every damage, chance and distance goes
 // through. Pure functions over their arguments; the random draws take the battle's own
 // generator so a battle replays exactly from its seed.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "battle/data/table_enums.h"
+#include "user/util/color.h"
 #include "engine/core/random.h"
 #include "user/util/enum_names.h"
 
 class ToolData;
 class TStageInfoData;
 class TItemOptionInfoData;
+class TItemInfoData;
+class UItem;
+class UItem_Equip;
+class UserInfo;
+struct UDeck;
+struct RewardInfo;
+class FormatArg;
 
 /// Colour of a player's name.
 enum class ENicknameColor : int32_t { White = 0, Gold = 1, Silver = 2 };
@@ -156,4 +169,38 @@ public:
   static std::string GetDungeonTierIcon(int tier);
   /// UI text of the ranking title of a content; empty for others.
   static std::string GetRankTitle(const ToolData& td, EContentType stageType);
+  /// The grade's colour: UI text grade + 1 read as a colour (opaque black when unreadable).
+  static Color GetItemGradeColor(const ToolData& td, EGrade grade);
+  /// Image path of the grade's item frame; the type is not read.
+  static std::string GetIconBG(EItemType type, EGrade grade);
+  /// Image path of a price's currency: the advert mark (crossed out once adverts are removed),
+  /// the item's icon, or nothing.
+  static std::optional<std::string> GetPriceIcon(const ToolData& td, EPriceType type, int idx, bool removeADs);
+  /// Texts of the three string tables, with "{0}" placeholders filled when values are given.
+  static std::string GetUIString(const ToolData& td, int key);
+  static std::string GetUIString(const ToolData& td, int key, const std::vector<FormatArg>& args);
+  static std::string GetMsgString(const ToolData& td, int key);
+  static std::string GetMsgString(const ToolData& td, int key, const std::vector<FormatArg>& args);
+  static std::string GetSystemString(const ToolData& td, int key);
+  static std::string GetSystemString(const ToolData& td, int key, const std::vector<FormatArg>& args);
+  /// Ranking is on when the server configuration's "RANK_ONOFF" is 1 (absent: off).
+  static bool IsRankOn(const std::function<std::optional<std::string>(std::string_view)>& config);
+  /// The rewards of the server configuration's "LIKE_REWARDS", or nothing when absent.
+  static std::optional<std::vector<RewardInfo>> GetRankLikeRewards(
+      const std::function<std::optional<std::string>(std::string_view)>& config);
+  /// (an equal or better chip of its group sits in the slot, the chip would improve the slot:
+  /// a lower one of its group is there or an opened socket is free); (false, false) for items
+  /// that are not chips. `isOpenChip` tells whether a socket of the slot is opened.
+  static std::pair<bool, bool> GetChipIconState(const ToolData& td, const TItemInfoData& data, UDeck& deck,
+                                                const std::function<bool(int socket)>& isOpenChip);
+  /// Whether the equipment would improve on the piece the deck has in its slot.
+  static bool GetEquipIconState(const ToolData& td, const TItemInfoData& data, const UDeck& deck);
+  /// Sorts the player's items for a tab: chips and equipment by grade (then slot, then tier),
+  /// everything else by item kind.
+  static void ItemSort(const ToolData& td, std::vector<UItem*>& item, int SelectTab);
+  /// The item's count that can be given up: one less when a deck preset uses the piece.
+  static int64_t GetCnt_CheckAllPreset(const UserInfo& user, const UItem& item);
+  /// What dismantling an equipment piece yields: (shards, count) then (promote stones, count).
+  static std::vector<std::pair<int, int64_t>> CalcDismantleReward(const ToolData& td, const UserInfo& user,
+                                                                  const UItem_Equip& item);
 };

@@ -1,0 +1,146 @@
+// Look-ups of the lobby that read the player's items, decks and the server configuration.
+#include <algorithm>
+
+#include "battle/data/item_tables.h"
+#include "battle/data/reward_info.h"
+#include "battle/data/tool_data.h"
+#include "battle/values/game_value.h"
+#include "user/records/u_bunker.h"
+#include "user/records/u_item.h"
+#include "user/user_info.h"
+#include "user/util/enum_names.h"
+#include "user/util/utile_class_text.h"
+#include "user/util/utile_class_values.h"
+
+Color GameValue::GetItemGradeColor(const ToolData& td, EGrade grade) {
+  return Utile_Class_Color::GetColor(td.GetString(static_cast<int>(grade) + 1));
+}
+
+std::string GameValue::GetIconBG(EItemType /*type*/, EGrade grade) {
+  return "UI/Item/frame_item_" + std::string(EnumToName(grade));
+}
+
+std::optional<std::string> GameValue::GetPriceIcon(const ToolData& td, EPriceType type, int idx, bool removeADs) {
+  switch (type) {
+    case EPriceType::ADs: return std::string(removeADs ? "UI/Icon/icon_ADs_Delete" : "UI/Icon/icon_ADs");
+    case EPriceType::Item: {
+      const TItemInfoData* item = td.Get_TItemInfo(idx);
+      if (item == nullptr || item->Icon.empty()) return std::nullopt;
+      return item->Icon;
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::string GameValue::GetUIString(const ToolData& td, int key) { return td.GetString(ToolData::StringTable::UI, key); }
+std::string GameValue::GetUIString(const ToolData& td, int key, const std::vector<FormatArg>& args) {
+  return td.GetString(ToolData::StringTable::UI, key, args);
+}
+std::string GameValue::GetMsgString(const ToolData& td, int key) {
+  return td.GetString(ToolData::StringTable::MsgBox, key);
+}
+std::string GameValue::GetMsgString(const ToolData& td, int key, const std::vector<FormatArg>& args) {
+  return td.GetString(ToolData::StringTable::MsgBox, key, args);
+}
+std::string GameValue::GetSystemString(const ToolData& td, int key) {
+  return td.GetString(ToolData::StringTable::System, key);
+}
+std::string GameValue::GetSystemString(const ToolData& td, int key, const std::vector<FormatArg>& args) {
+  return td.GetString(ToolData::StringTable::System, key, args);
+}
+
+bool GameValue::IsRankOn(const std::function<std::optional<std::string>(std::string_view)>& config) {
+  const std::optional<std::string> value = config ? config("RANK_ONOFF") : std::nullopt;
+  return value && Utile_Class_Values::Get_Int32(*value) == 1;
+}
+
+std::optional<std::vector<RewardInfo>> GameValue::GetRankLikeRewards(
+    const std::function<std::optional<std::string>(std::string_view)>& config) {
+  const std::optional<std::string> value = config ? config("LIKE_REWARDS") : std::nullopt;
+  if (!value) return std::nullopt;
+  return RewardInfo::Create(*value);
+}
+
+std::pair<bool, bool> GameValue::GetChipIconState(const ToolData& td, const TItemInfoData& data, UDeck& deck,
+                                                  const std::function<bool(int socket)>& isOpenChip) {
+  if (data.Type != EItemType::Chip) return {false, false};
+  const auto slot = static_cast<EEquipType>(data.Value[0]);
+  const std::vector<int32_t>& chips = deck.GetChips(slot);
+  bool found = false;
+  bool lower = false;
+  for (const int32_t chip : chips) {
+    if (chip == 0) continue;
+    const TItemInfoData* sitting = td.Get_TItemInfo(chip);
+    if (sitting == nullptr || sitting->Group != data.Group) continue;
+    found = true;
+    lower = sitting->Grade < data.Grade;
+    break;
+  }
+  bool freeSocket = false;
+  for (std::size_t socket = 0; socket < chips.size() && !freeSocket; ++socket) {
+    freeSocket = chips[socket] == 0 && isOpenChip && isOpenChip(static_cast<int>(socket));
+  }
+  const bool first = found && !lower;
+  const bool second = (lower || (!found && freeSocket)) && !first;
+  return {first, second};
+}
+
+bool GameValue::GetEquipIconState(const ToolData& td, const TItemInfoData& data, const UDeck& deck) {
+  const auto slot = static_cast<EEquipType>(data.Value[0]);
+  const TItemInfoData* worn = td.Get_TItemInfo(deck.GetEquipment(slot).first);
+  const int wornValue = worn != nullptr ? worn->Value[1] : 0;
+  return wornValue < data.Value[1];
+}
+
+void GameValue::ItemSort(const ToolData& td, std::vector<UItem*>& item, int SelectTab) {
+  // Items without a record sort after those with one, so a broken row never breaks the order.
+  const auto record = [&td](const UItem* u) { return u != nullptr ? td.Get_TItemInfo(u->Idx) : nullptr; };
+  const auto content = static_cast<EContentType>(SelectTab);
+  std::sort(item.begin(), item.end(), [&](const UItem* a, const UItem* b) {
+    const TItemInfoData* ra = record(a);
+    const TItemInfoData* rb = record(b);
+    if (ra == nullptr || rb == nullptr) return ra != nullptr && rb == nullptr;
+    if (content == EContentType::MyItem_Chip || content == EContentType::MyItem_Equip) {
+      if (ra->Grade != rb->Grade) return ra->Grade > rb->Grade;
+      if (ra->Value[0] != rb->Value[0]) return ra->Value[0] < rb->Value[0];
+      if (content == EContentType::MyItem_Equip) return ra->Value[2] > rb->Value[2];
+      return false;
+    }
+    return ra->Type < rb->Type;
+  });
+}
+
+int64_t GameValue::GetCnt_CheckAllPreset(const UserInfo& user, const UItem& item) {
+  const int64_t count = item.GetCnt();
+  for (const auto& [index, deck] : user.Deck) {
+    (void)index;
+    for (const auto& [pos, piece] : deck.Equip) {
+      (void)pos;
+      const bool same = item.Seq > 0 ? piece.second == item.Seq : piece.first == item.Idx;
+      if (same) return count - 1;
+    }
+    for (const auto& [pos, chips] : deck.Chips) {
+      (void)pos;
+      if (item.Seq <= 0 && std::find(chips.begin(), chips.end(), item.Idx) != chips.end()) return count - 1;
+    }
+  }
+  return count;
+}
+
+std::vector<std::pair<int, int64_t>> GameValue::CalcDismantleReward(const ToolData& td, const UserInfo& user,
+                                                                    const UItem_Equip& item) {
+  const TItemInfoData* r = td.Get_TItemInfo(item.Idx);
+  const int64_t n = GetCnt_CheckAllPreset(user, item);
+  const int64_t s = item.UseShardCnt_Refine;
+  int64_t shards = s == 1 ? 1 : s / 2;
+  int64_t stones = 0;
+  if (r != nullptr) {
+    shards += static_cast<int64_t>(r->Value[3]) * n;
+    const TEquipTierData* tier = td.Get_TEquipTierInfo(r->Value[2]);
+    const TEquipGradeData* grade = td.Get_TEquipGradeInfo(r->Grade);
+    if (tier != nullptr && grade != nullptr) {
+      stones = n * static_cast<int64_t>(tier->DisStone) * static_cast<int64_t>(grade->StoneMul);
+    }
+  }
+  return {{static_cast<int>(EItemIdx::Equip_Shard), shards}, {static_cast<int>(EItemIdx::Equip_PromoteStone), stones}};
+}
