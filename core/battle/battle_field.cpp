@@ -149,8 +149,22 @@ void SetUnitMax(OMap* map, int max) {
   if (map != nullptr) map->SetUnitMaxCnt(max);
 }
 bool IsActiveUnit(const OMap* map, int idx) { return map != nullptr && map->IsActiveUnit(0, idx); }
-std::vector<BattleObjBase*> GetUnits(const OMap* map, int pos) {
+std::vector<BattleObjBase*> GetUnitObjs(const OMap* map, int pos) {
   return map != nullptr ? map->GetAllUnitObjs(pos) : std::vector<BattleObjBase*>{};
+}
+std::vector<OUnit*> GetUnits(const OMap* map, int pos) {
+  return map != nullptr ? map->GetAllUnits(pos) : std::vector<OUnit*>{};
+}
+int UnitIdx(const OUnit* unit) {
+  const BattleBaseMng* battle = ManagerLocator::BATTLE();
+  const OMap* map = battle != nullptr ? battle->GetMap() : nullptr;
+  if (map == nullptr || unit == nullptr) return 0;
+  for (const auto& [pos, list] : map->GetAllUnits()) {
+    for (BattleObjBase* obj : list) {
+      if (obj != nullptr && obj->AsUnit() == unit) return obj->GetUnitIdx();
+    }
+  }
+  return 0;
 }
 BattleObjBase* FindUnit(const OMap* map, int pos, int idx) { return map != nullptr ? map->GetUnitObj(pos, idx) : nullptr; }
 BattleObjBase* LoadUnit(OMap* map, int pos, int idx) { return map != nullptr ? map->Load_UnitObj(pos, idx) : nullptr; }

@@ -13,6 +13,7 @@
 
 class OMap;
 class OEnemy;
+class OUnit;
 class BattleObjBase;
 class BattleBaseMng;
 class TEnemyInfoData;
@@ -74,7 +75,10 @@ int UnitCnt(const OMap* map, int pos);
 int UnitMax(const OMap* map);
 void SetUnitMax(OMap* map, int max);
 bool IsActiveUnit(const OMap* map, int idx);
-std::vector<BattleObjBase*> GetUnits(const OMap* map, int pos);
+std::vector<BattleObjBase*> GetUnitObjs(const OMap* map, int pos);
+/// The same heroes as their own kind, and a hero's unit index (for the battle screens).
+std::vector<OUnit*> GetUnits(const OMap* map, int pos);
+int UnitIdx(const OUnit* unit);
 BattleObjBase* FindUnit(const OMap* map, int pos, int idx);
 /// Loads hero idx for a player (not yet started); nothing without a template.
 BattleObjBase* LoadUnit(OMap* map, int pos, int idx);

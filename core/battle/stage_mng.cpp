@@ -105,7 +105,7 @@ engine::Routine StageMng::IE_Proc_Loading() {
   }
   for (const auto& [bunker, pos] : battle_field::GetBunkers(Map)) {
     battle_field::BunkerSetStartLV(bunker);
-    for (BattleObjBase* unit : battle_field::GetUnits(Map, pos)) battle_field::UnitSetStartLV(unit);
+    for (BattleObjBase* unit : battle_field::GetUnitObjs(Map, pos)) battle_field::UnitSetStartLV(unit);
   }
 
   int selections = GetPlayerStat(0)->GetStartSelectCard(-1);

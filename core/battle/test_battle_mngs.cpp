@@ -136,7 +136,7 @@ engine::Routine CardTestMng::IE_Proc_Loading() {
   for (const OptionInfo& op : AddOptions) SetOp(0, op);
   for (const auto& [bunker, pos] : battle_field::GetBunkers(Map)) {
     battle_field::BunkerSetStartLV(bunker);
-    for (BattleObjBase* unit : battle_field::GetUnits(Map, pos)) battle_field::UnitSetStartLV(unit);
+    for (BattleObjBase* unit : battle_field::GetUnitObjs(Map, pos)) battle_field::UnitSetStartLV(unit);
   }
   StateChange(EState::Start);
   co_return;
