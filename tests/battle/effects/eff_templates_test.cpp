@@ -1,0 +1,130 @@
+// The shipped effect templates: each loads from the map's pool as the kind its callers expect,
+// and every projectile an enemy kind names exists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/effects/o_eff_gauges.h"
+#include "battle/effects/o_eff_move.h"
+#include "battle/effects/o_eff_timer.h"
+#include "eff_fixture.h"
+
+namespace bunker_test {
+namespace {
+
+enum class Kind { Timer, Move, Plain, HP, Shield };
+
+struct Shipped {
+  EEffName name;
+  Kind kind;
+};
+
+std::vector<Shipped> ShippedEffects() {
+  std::vector<Shipped> out;
+  for (EEffName n : {EEffName::Explosion, EEffName::Timer, EEffName::Unit_Appear, EEffName::Push_Teleport_Start,
+                     EEffName::Push_Teleport_End, EEffName::Monster_Summon, EEffName::Monster_Hide,
+                     EEffName::Monster_Immune, EEffName::Monster_Shield_Hit, EEffName::Monster_Split,
+                     EEffName::Monster_Hit, EEffName::Monster_Death, EEffName::Monster_Explosion, EEffName::Boss_Start,
+                     EEffName::Boss_Landing, EEffName::Boss_Death, EEffName::Enemy_Bullet_Shadow_Hit,
+                     EEffName::Enemy_Bullet_Venom_Hit, EEffName::Enemy_Bullet_Shell_Hit, EEffName::Enemy_Bullet_Laser_Hit,
+                     EEffName::Enemy_Bullet_Ember_Hit, EEffName::Enemy_Bullet_Ink_Hit, EEffName::Enemy_Bullet_Rock_Hit,
+                     EEffName::Enemy_Bullet_Lance_Hit}) {
+    out.push_back({n, Kind::Timer});
+  }
+  for (EEffName n : {EEffName::Enemy_Bullet_Shadow, EEffName::Enemy_Bullet_Venom, EEffName::Enemy_Bullet_Shell,
+                     EEffName::Enemy_Bullet_Laser, EEffName::Enemy_Bullet_Ember, EEffName::Enemy_Bullet_Ink,
+                     EEffName::Enemy_Bullet_Rock, EEffName::Enemy_Bullet_Lance}) {
+    out.push_back({n, Kind::Move});
+  }
+  out.push_back({EEffName::Buff_Stop, Kind::Plain});
+  out.push_back({EEffName::Elite_HP, Kind::HP});
+  out.push_back({EEffName::Monster_Shield, Kind::Shield});
+  return out;
+}
+
+TEST(EffTemplates, EachShippedEffectLoadsAsItsKindAndRunsItsTime) {
+  EffFixture fx;
+  for (const Shipped& s : ShippedEffects()) {
+    const std::string name(EnumToName(s.name));
+    OEff* eff = fx.Load(s.name, {3, 3});
+    ASSERT_NE(eff, nullptr) << name << ": " << fx.templates->LastError();
+    EXPECT_EQ(eff->EffName, s.name) << name;
+    EXPECT_EQ(eff->Type, BattleObjType::Eff) << name;
+    switch (s.kind) {
+      case Kind::Timer: {
+        auto* timer = dynamic_cast<OEff_Timer*>(eff);
+        ASSERT_NE(timer, nullptr) << name;
+        timer->SetTime(0.25f);
+        timer->OnPlay();
+        fx.StepFrames(2, 0.125f);
+        EXPECT_FALSE(timer->IsPlay) << name;
+        break;
+      }
+      case Kind::Move:
+        EXPECT_NE(dynamic_cast<OEff_Move*>(eff), nullptr) << name;
+        EXPECT_NE(eff->GetCollider(), nullptr) << name;
+        break;
+      case Kind::Plain:
+        eff->OnPlay();
+        fx.StepFrames(30);
+        EXPECT_TRUE(eff->IsPlay) << name;  // stays until its owner removes it
+        eff->Remove();
+        break;
+      case Kind::HP: {
+        auto* hp = dynamic_cast<OEff_HP*>(eff);
+        ASSERT_NE(hp, nullptr) << name;
+        EXPECT_GE(hp->HPColor.size(), 2u) << name;
+        EXPECT_EQ(hp->Gauge.size(), 2u) << name;
+        break;
+      }
+      case Kind::Shield: {
+        auto* shield = dynamic_cast<OEff_Monster_Shield*>(eff);
+        ASSERT_NE(shield, nullptr) << name;
+        EXPECT_FALSE(shield->Particles.empty()) << name;
+        break;
+      }
+    }
+  }
+}
+
+// A ranged enemy kind fires its AtkBullet and shows its AtkBulletHit: both must be shipped, as a
+// moving and a timed effect.
+TEST(EffTemplates, EveryProjectileAnEnemyKindNamesIsShipped) {
+  EffFixture fx;
+  const std::filesystem::path dir = std::filesystem::path(BUNKER_SOURCE_DIR) / "content/templates/World/Enemy";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no enemy templates yet";
+  int named = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path());
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << entry.path();
+    if (!j.contains("components")) continue;
+    for (const auto& c : j["components"]) {
+      if (!c.contains("fields")) continue;
+      const auto& f = c["fields"];
+      for (const char* key : {"AtkBullet", "AtkBulletHit"}) {
+        if (!f.contains(key) || !f[key].is_number_integer() || f[key].get<int>() == 0) continue;
+        const auto name = EnumFromNumber<EEffName>(f[key].get<int>());
+        ASSERT_TRUE(name.has_value()) << entry.path() << " " << key;
+        OEff* eff = fx.Load(*name);
+        ASSERT_NE(eff, nullptr) << entry.path() << " " << key << " " << EnumToName(*name);
+        if (std::string(key) == "AtkBullet") {
+          EXPECT_NE(dynamic_cast<OEff_Move*>(eff), nullptr) << EnumToName(*name);
+        } else {
+          EXPECT_NE(dynamic_cast<OEff_Timer*>(eff), nullptr) << EnumToName(*name);
+        }
+        eff->Remove();
+        ++named;
+      }
+    }
+  }
+  EXPECT_GT(named, 0);
+}
+
+}  // namespace
+}  // namespace bunker_test
