@@ -5,7 +5,12 @@
 #include "engine/physics/world.h"
 
 engine::physics::ShapeKind BattleCollider::Kind() const {
-  return engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
+  // Read on every body-size query: parse only when the text changed.
+  if (kind != m_KindText) {
+    m_KindText = kind;
+    m_Kind = engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
+  }
+  return m_Kind;
 }
 
 bool BattleCollider::IsShapeEnabled() const {
@@ -32,9 +37,29 @@ void BattleCollider::SyncTransform() {
   OMap* map = m_Map.Get();
   if (map == nullptr || !m_Shape.IsSet()) return;
   const engine::Object* o = GetObject();
+  if (map->IsFlatParent(o->Parent())) {
+    // Below a flat node the world transform is the local one: no walk up the tree.
+    m_LastParent = o->Parent();
+    m_LastPos = o->LocalPosition();
+    m_LastScale = o->LocalScale();
+    m_LastRot = o->LocalRotation();
+    map->Shapes().SetTransform(m_Shape, {{m_LastPos.x, m_LastPos.y}, m_LastRot, {m_LastScale.x, m_LastScale.y}});
+    return;
+  }
+  m_LastParent = nullptr;
   const engine::Vec3 p = o->Position();
   const engine::Vec3 s = o->LossyScale();
   map->Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->Rotation(), {s.x, s.y}});
+}
+
+void BattleCollider::SyncIfMoved() {
+  const engine::Object* o = GetObject();
+  if (m_LastParent != nullptr && o->Parent() == m_LastParent && o->LocalPosition() == m_LastPos &&
+      o->LocalScale() == m_LastScale && o->LocalRotation() == m_LastRot) {
+    OMap* map = m_Map.Get();
+    if (map != nullptr && map->IsFlatParent(m_LastParent)) return;
+  }
+  SyncTransform();
 }
 
 void BattleCollider::Attach(OMap* map) {
@@ -76,6 +101,7 @@ void BattleCollider::MakeShape() {
   const engine::Vec3 s = o->LossyScale();
   def.transform = {{p.x, p.y}, o->Rotation(), {s.x, s.y}};
   m_Shape = map->Shapes().CreateShape(def);
+  m_LastParent = nullptr;
   map->RegisterCollider(this);
 }
 

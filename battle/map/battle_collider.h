@@ -55,6 +55,10 @@ public:
   void SetOffset(engine::Vec2 o);
   /// Copies the object's transform into the world now.
   void SyncTransform();
+  /// The map's per-frame pass: copies the transform when it may have changed.
+  void SyncIfMoved();
+  /// Slot in the map's collider list (-1: not listed).
+  int registryIndex = -1;
   /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds.
   void Attach(OMap* map);
 
@@ -69,4 +73,11 @@ private:
 
   engine::Ref<OMap> m_Map;
   engine::physics::ShapeId m_Shape;
+  mutable std::string m_KindText;  ///< the kind text last parsed
+  mutable engine::physics::ShapeKind m_Kind = engine::physics::ShapeKind::Box;
+  // The local transform last copied while the parent was flat (world = local).
+  engine::Vec3 m_LastPos;
+  engine::Vec3 m_LastScale;
+  float m_LastRot = 0.0f;
+  const engine::Object* m_LastParent = nullptr;
 };

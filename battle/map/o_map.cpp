@@ -44,6 +44,7 @@ OMap::OMap() {
 OMap::~OMap() = default;
 
 void OMap::Awake() {
+  RefreshFlatPanels();
   for (auto& [pos, bunker] : Bunkers) {
     if (BattleObjBase* b = bunker.Get()) {
       b->SetMap(this);
@@ -67,6 +68,7 @@ int OMap::GetEffQuality() const {
 // --- set-up and frame ----------------------------------------------------------------------------
 
 void OMap::Init() {
+  RefreshFlatPanels();
   CUID = 0;
   UnitMax = 4;
   UnitPosGapAngle = 90.0f;
@@ -102,9 +104,20 @@ void OMap::OnUpdate(float delta, float run) {
 }
 
 void OMap::OnLateUpdate() {
+  ++m_FrameNo;
   m_BattleObjScale.Invoke();
   SortEnemy();
   SyncShapes();
+#if defined(BUNKER_VALIDATE) && BUNKER_VALIDATE
+  // Validation builds check the enemy list's bookkeeping after every frame.
+  for (std::size_t i = 0; i < m_Enemies.size(); ++i) {
+    const BattleObjBase* e = m_Enemies[i].obj;
+    if (e == nullptr || e->Slots().enemyIndex != static_cast<int>(i) || !m_AimWorld.IsValid(e->Slots().aimProxy)) {
+      engine::Log::Error("[OMap] enemy list entry {} is out of step with its enemy", i);
+      break;
+    }
+  }
+#endif
 }
 
 void OMap::Update() { HandleTouch(); }
@@ -135,55 +148,66 @@ engine::render::CameraComponent* OMap::MainCamera() const {
 
 // --- pooled loading ------------------------------------------------------------------------------
 
-engine::Pool* OMap::EffPoolOf(EEffName eff) {
+OMap::PoolQueue* OMap::EffPoolOf(EEffName eff) {
   auto it = EffPool.find(eff);
-  if (it != EffPool.end()) return it->second.get();
+  if (it != EffPool.end()) return &it->second;
   if (m_Templates == nullptr) {
     engine::Log::Warn("[OMap] no templates to load effect {}", EnumToName(eff));
     return nullptr;
   }
-  auto pool = std::make_unique<engine::Pool>(*m_Templates, EffTemplatePath(eff), GetLoadPanel(LoadPos::Pool));
-  engine::Pool* raw = pool.get();
-  EffPool.emplace(eff, std::move(pool));
-  return raw;
+  PoolQueue& q = EffPool[eff];
+  q.maker = std::make_unique<engine::Pool>(*m_Templates, EffTemplatePath(eff), GetLoadPanel(LoadPos::Pool));
+  return &q;
 }
 
-engine::Pool* OMap::EnemyPoolOf(int idx) {
+OMap::PoolQueue* OMap::EnemyPoolOf(int idx) {
   auto it = EnemyPool.find(idx);
-  if (it != EnemyPool.end()) return it->second.get();
+  if (it != EnemyPool.end()) return &it->second;
   if (m_Templates == nullptr) {
     engine::Log::Warn("[OMap] no templates to load enemy {}", idx);
     return nullptr;
   }
-  auto pool = std::make_unique<engine::Pool>(*m_Templates, "World/Enemy/" + std::to_string(idx) + "_Enemy",
-                                             GetLoadPanel(LoadPos::Pool));
-  engine::Pool* raw = pool.get();
-  EnemyPool.emplace(idx, std::move(pool));
-  return raw;
+  PoolQueue& q = EnemyPool[idx];
+  q.maker = std::make_unique<engine::Pool>(*m_Templates, "World/Enemy/" + std::to_string(idx) + "_Enemy",
+                                           GetLoadPanel(LoadPos::Pool));
+  return &q;
 }
 
-BattleObjBase* OMap::TakeFromPool(engine::Pool& pool, LoadPos pos) {
-  engine::Object* parent = GetLoadPanel(pos);
-  if (parent == nullptr) parent = nullptr;  // the scene's top level
-  engine::Object* copy = pool.Get(parent);
+BattleObjBase* OMap::TakeFromPool(PoolQueue& pool, LoadPos pos, int kind, int key) {
+  engine::Object* parent = GetLoadPanel(pos);  // none: the scene's top level
+  // The oldest idle copy first; copies destroyed meanwhile are skipped.
+  while (!pool.idle.empty()) {
+    BattleObjBase* obj = pool.idle.front().Get();
+    pool.idle.pop_front();
+    if (obj == nullptr || obj->GetObject()->IsDestroying()) continue;
+    obj->Slots().pooled = false;
+    if (obj->GetObject()->Parent() != parent) obj->GetObject()->SetParent(parent, false);
+    obj->GetObject()->SetActive(true);
+    obj->SetMap(this);
+    if (obj->Collider != nullptr) obj->Collider->Attach(this);
+    return obj;
+  }
+  engine::Object* copy = pool.maker->Get(parent);
   if (copy == nullptr) return nullptr;
   BattleObjBase* obj = copy->GetComponent<BattleObjBase>();
   if (obj == nullptr) {
-    engine::Log::Error("[OMap] template {} has no battle object", pool.Source() ? pool.Source()->Path() : "?");
-    pool.Return(copy);
+    engine::Log::Error("[OMap] template {} has no battle object",
+                       pool.maker->Source() ? pool.maker->Source()->Path() : "?");
+    copy->Destroy();
     return nullptr;
   }
   obj->SetMap(this);
   obj->Slots().pooled = false;
-  obj->Slots().pool = &pool;
+  obj->Slots().poolKind = kind;
+  obj->Slots().poolKey = key;
   if (obj->Collider != nullptr) obj->Collider->Attach(this);
   return obj;
 }
 
 BattleObjBase* OMap::Load_EffObj(EEffName eff, EElement ele, int UnitNo, const BattleObjBase::Args& args) {
-  engine::Pool* pool = EffPoolOf(eff);
+  PoolQueue* pool = EffPoolOf(eff);
   if (pool == nullptr) return nullptr;
-  BattleObjBase* obj = TakeFromPool(*pool, LoadPos::Eff);
+  BattleObjBase* obj = TakeFromPool(*pool, LoadPos::Eff, 1, static_cast<int>(eff));
   if (obj == nullptr) return nullptr;
   obj->Type = BattleObjType::Eff;
   obj->SetEffIdentity(eff, ele, UnitNo);
@@ -200,9 +224,9 @@ OEff* OMap::Load_Eff(EEffName eff, EElement ele, int UnitNo, const BattleObjBase
 BattleObjBase* OMap::Load_EnemyObj(const TEnemyInfoData* tEnemy, const TStageInfoData::EnemyRoundOP* tOP,
                                    std::optional<engine::Vec3> StartPos, std::any group) {
   if (tEnemy == nullptr) return nullptr;
-  engine::Pool* pool = EnemyPoolOf(tEnemy->Idx);
+  PoolQueue* pool = EnemyPoolOf(tEnemy->Idx);
   if (pool == nullptr) return nullptr;
-  BattleObjBase* obj = TakeFromPool(*pool, LoadPos::Enemy);
+  BattleObjBase* obj = TakeFromPool(*pool, LoadPos::Enemy, 2, tEnemy->Idx);
   if (obj == nullptr) return nullptr;
   obj->Type = BattleObjType::Enemy;
   ++CUID;
@@ -231,15 +255,19 @@ void OMap::RemoveObj(BattleObjBase* obj) {
   // not queue the object twice: two later loads would hand out the same object.
   if (obj->Slots().pooled) return;
   obj->Slots().pooled = true;
-  engine::Pool* pool = obj->Slots().pool;
-  if (pool != nullptr && pool->Owns(obj->GetObject())) {
-    pool->Return(obj->GetObject());
-    return;
-  }
-  // An object the pools did not make is parked out of play under the pool panel.
-  engine::Object* parkedUnder = GetLoadPanel(LoadPos::Pool);
+  // Parked out of play: switched off, so it leaves the broadcast lists and the shape world, and
+  // queued once. It stays under its panel: moving it in a list of a thousand siblings costs more
+  // than the whole rest of its park and reuse.
   obj->GetObject()->SetActive(false);
-  if (parkedUnder != nullptr) obj->GetObject()->SetParent(parkedUnder, false);
+  PoolQueue* pool = nullptr;
+  if (obj->Slots().poolKind == 1) {
+    auto it = EffPool.find(static_cast<EEffName>(obj->Slots().poolKey));
+    if (it != EffPool.end()) pool = &it->second;
+  } else if (obj->Slots().poolKind == 2) {
+    auto it = EnemyPool.find(obj->Slots().poolKey);
+    if (it != EnemyPool.end()) pool = &it->second;
+  }
+  if (pool != nullptr) pool->idle.emplace_back(obj);
 }
 
 void OMap::DestroyAllEffs() {
@@ -272,21 +300,33 @@ void OMap::DestroyAllChilds() {
 
 std::size_t OMap::EffPoolCount(EEffName eff) const {
   auto it = EffPool.find(eff);
-  return it != EffPool.end() ? it->second->FreeCount() : 0;
+  return it != EffPool.end() ? it->second.idle.size() : 0;
 }
 
 std::size_t OMap::EnemyPoolCount(int idx) const {
   auto it = EnemyPool.find(idx);
-  return it != EnemyPool.end() ? it->second->FreeCount() : 0;
+  return it != EnemyPool.end() ? it->second.idle.size() : 0;
 }
 
 std::string OMap::ValidatePools() {
-  for (auto& [k, p] : EffPool) {
-    std::string e = p->Validate();
+  auto check = [this](const PoolQueue& q) -> std::string {
+    std::vector<const BattleObjBase*> seen;
+    for (const auto& ref : q.idle) {
+      const BattleObjBase* o = ref.Get();
+      if (o == nullptr) continue;
+      if (std::find(seen.begin(), seen.end(), o) != seen.end()) return o->GetObject()->Name() + " is queued twice";
+      seen.push_back(o);
+      if (o->GetObject()->ActiveSelf()) return o->GetObject()->Name() + " is queued but switched on";
+      if (!o->Slots().pooled) return o->GetObject()->Name() + " is queued but not marked parked";
+    }
+    return {};
+  };
+  for (auto& [k, q] : EffPool) {
+    std::string e = check(q);
     if (!e.empty()) return e;
   }
-  for (auto& [k, p] : EnemyPool) {
-    std::string e = p->Validate();
+  for (auto& [k, q] : EnemyPool) {
+    std::string e = check(q);
     if (!e.empty()) return e;
   }
   return {};
@@ -596,10 +636,31 @@ BattleObjBase* OMap::FindUnitAt(engine::Vec2 world) {
 // --- shapes --------------------------------------------------------------------------------------
 
 void OMap::RegisterCollider(BattleCollider* collider) {
-  if (std::find(m_Colliders.begin(), m_Colliders.end(), collider) == m_Colliders.end()) m_Colliders.push_back(collider);
+  if (collider->registryIndex >= 0) return;
+  collider->registryIndex = static_cast<int>(m_Colliders.size());
+  m_Colliders.push_back(collider);
 }
 
-void OMap::UnregisterCollider(BattleCollider* collider) { std::erase(m_Colliders, collider); }
+void OMap::UnregisterCollider(BattleCollider* collider) {
+  const int i = collider->registryIndex;
+  if (i < 0 || i >= static_cast<int>(m_Colliders.size()) || m_Colliders[static_cast<std::size_t>(i)] != collider) return;
+  BattleCollider* last = m_Colliders.back();
+  m_Colliders[static_cast<std::size_t>(i)] = last;
+  last->registryIndex = i;
+  m_Colliders.pop_back();
+  collider->registryIndex = -1;
+}
+
+void OMap::RefreshFlatPanels() {
+  const engine::Object* root = GetObject();
+  m_FlatNodes[0] = root;
+  for (int i = 0; i < 4; ++i) m_FlatNodes[i + 1] = GetLoadPanel(static_cast<LoadPos>(i));
+  auto flat = [](const engine::Object* o) {
+    if (o == nullptr) return true;
+    return o->Position() == engine::Vec3{} && o->Rotation() == 0.0f && o->LossyScale() == engine::Vec3::One();
+  };
+  m_FlatPanels = root != nullptr && std::all_of(std::begin(m_FlatNodes), std::end(m_FlatNodes), flat);
+}
 
 void OMap::OnObjMoved(BattleObjBase* obj) {
   if (obj == nullptr) return;
@@ -608,7 +669,8 @@ void OMap::OnObjMoved(BattleObjBase* obj) {
 }
 
 void OMap::SyncShapes() {
-  for (BattleCollider* c : m_Colliders) c->SyncTransform();
+  RefreshFlatPanels();
+  for (BattleCollider* c : m_Colliders) c->SyncIfMoved();
   m_MaxAimReach = 0.0f;
   for (EnemyEntry& e : m_Enemies) UpdateAimProxy(e.obj);
 }

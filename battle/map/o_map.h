@@ -16,6 +16,7 @@
 //   o_map_damage.cpp   floating damage numbers
 #include <any>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -379,7 +380,10 @@ public:
   engine::Vec2 GetCrossArea(engine::Vec2 startPos, engine::Vec2 dir);
   /// First hit of a ray with bunker 0's shape (at least 0.002 away).
   bool TryGetBunkerCross(engine::Vec3 spos, engine::Vec3 dir, float dist, engine::Vec3& cross, engine::Vec3& normal);
-  void SetHorizonDirty() { horizonCacheDirty = true; }
+  void SetHorizonDirty() {
+    horizonCacheDirty = true;
+    m_BGFrameValid = false;
+  }
   float GrowDistance() const { return Horizon.growDistance; }
   engine::Vec2 SampleHorizonLocal(float t) const;
   engine::Vec3 SampleHorizonWorld(float t);
@@ -416,6 +420,13 @@ public:
   /// Collider bookkeeping.
   void RegisterCollider(BattleCollider* collider);
   void UnregisterCollider(BattleCollider* collider);
+  /// Whether `parent` is a node whose world transform is the identity (the map root and its load
+  /// panels while the map stands at the origin unturned): objects below it have world = local.
+  bool IsFlatParent(const engine::Object* parent) const {
+    return m_FlatPanels && parent != nullptr &&
+           (parent == m_FlatNodes[0] || parent == m_FlatNodes[1] || parent == m_FlatNodes[2] ||
+            parent == m_FlatNodes[3] || parent == m_FlatNodes[4]);
+  }
   /// Hero under a world point (taps).
   BattleObjBase* FindUnitAt(engine::Vec2 world);
 
@@ -436,6 +447,12 @@ protected:
   void OnDestroy() override;
 
 private:
+  /// Copies of one template: the engine pool makes them, the queue holds the idle ones, oldest
+  /// first. The queue is ours because parking and reuse happen dozens of times per frame.
+  struct PoolQueue {
+    std::unique_ptr<engine::Pool> maker;
+    std::deque<engine::Ref<BattleObjBase>> idle;
+  };
   struct EnemyEntry {
     BattleObjBase* obj = nullptr;
     int cuid = 0;
@@ -488,9 +505,9 @@ private:
   void ReindexEnemies();
 
   // Loading (o_map.cpp).
-  engine::Pool* EffPoolOf(EEffName eff);
-  engine::Pool* EnemyPoolOf(int idx);
-  BattleObjBase* TakeFromPool(engine::Pool& pool, LoadPos pos);
+  PoolQueue* EffPoolOf(EEffName eff);
+  PoolQueue* EnemyPoolOf(int idx);
+  BattleObjBase* TakeFromPool(PoolQueue& pool, LoadPos pos, int kind, int key);
   void ShakeStep(float dt, float run);
   void EffAutoStep();
   void ResetBGSize();
@@ -528,8 +545,8 @@ private:
   BattleBroadcast<float> m_BattleTimeScale;
 
   EffAutoInfo EffAuto;
-  std::map<EEffName, std::unique_ptr<engine::Pool>> EffPool;
-  std::map<int, std::unique_ptr<engine::Pool>> EnemyPool;
+  std::map<EEffName, PoolQueue> EffPool;
+  std::map<int, PoolQueue> EnemyPool;
   std::vector<EnemyEntry> m_Enemies;
   int CUID = 0;
   std::map<int, std::vector<BattleObjBase*>> UnitList;
@@ -541,6 +558,7 @@ private:
   bool BunkerFilterInit = false;
   std::vector<engine::Vec2> horizonSamples;
   bool horizonCacheDirty = true;
+  bool horizonIncreasing = false;  ///< samples run left to right (binary search)
   float spawnTStart = 0.0f;
   float spawnTEnd = 1.0f;
   bool IsSpawnInit = false;
@@ -561,5 +579,18 @@ private:
   std::vector<BattleObjBase*> m_Scratch;
   std::vector<BattleObjBase*> m_Candidates;
   std::vector<BattleObjBase*> m_Scratch2;
-  float m_MaxAimReach = 0.0f;  ///< largest |offset| + half body of a listed enemy (for position queries)
+  float m_MaxAimReach = 0.0f;
+  struct BGFrame {
+    engine::Vec3 pos;
+    engine::Vec3 scale{1.0f, 1.0f, 1.0f};
+    bool simple = false;
+  };
+  const BGFrame& BGFrameNow();
+  BGFrame m_BGFrame;
+  std::uint64_t m_BGFrameFrame = 0;
+  bool m_BGFrameValid = false;
+  std::uint64_t m_FrameNo = 0;  ///< counts late steps
+  const engine::Object* m_FlatNodes[5] = {};
+  bool m_FlatPanels = false;
+  void RefreshFlatPanels();  ///< largest |offset| + half body of a listed enemy (for position queries)
 };

@@ -195,6 +195,10 @@ bool OMap::BuildHorizonSamples() {
     horizonSamples[static_cast<std::size_t>(i)] =
         SampleHorizonLocal(static_cast<float>(i) / static_cast<float>(count - 1));
   }
+  horizonIncreasing = true;
+  for (std::size_t i = 0; i + 1 < horizonSamples.size(); ++i) {
+    if (!(horizonSamples[i].x <= horizonSamples[i + 1].x)) horizonIncreasing = false;
+  }
   horizonCacheDirty = false;
   return true;
 }
@@ -202,7 +206,9 @@ bool OMap::BuildHorizonSamples() {
 float OMap::EvaluateHorizonWorldY(float worldX) {
   if (!BG.IsValid() || !BuildHorizonSamples() || horizonSamples.size() < 2) return GetObject()->Position().y;
   const engine::Object* bg = BG.Get();
-  const float x = bg->InverseTransformPoint({worldX, bg->Position().y, 0.0f}).x;
+  // An unturned background (the usual case) maps x and y on their own: no walk up the tree.
+  const BGFrame& fr = BGFrameNow();
+  const float x = fr.simple ? (worldX - fr.pos.x) / fr.scale.x : bg->InverseTransformPoint({worldX, bg->Position().y, 0.0f}).x;
   const engine::Vec2 f = horizonSamples.front(), l = horizonSamples.back();
   float y;
   if (x <= std::min(f.x, l.x)) {
@@ -210,24 +216,35 @@ float OMap::EvaluateHorizonWorldY(float worldX) {
   } else {
     y = f.x <= l.x ? l.y : f.y;
     if (x < std::max(f.x, l.x)) {
-      for (std::size_t i = 0; i + 1 < horizonSamples.size(); ++i) {
-        const engine::Vec2 a = horizonSamples[i], b = horizonSamples[i + 1];
-        if ((x >= a.x && x <= b.x) || (x >= b.x && x <= a.x)) {
-          y = Utile_Class_Math::CheckFloatValue(a.x, b.x)
-                  ? a.y
-                  : a.y + (b.y - a.y) * std::clamp((x - a.x) / (b.x - a.x), 0.0f, 1.0f);
-          break;
+      std::size_t i = 0;
+      const std::size_t n = horizonSamples.size();
+      if (horizonIncreasing) {
+        // Samples left to right: the first pair holding x is the first whose right end is >= x.
+        auto it = std::lower_bound(horizonSamples.begin() + 1, horizonSamples.end(), x,
+                                   [](const engine::Vec2& p, float v) { return p.x < v; });
+        i = static_cast<std::size_t>(it - horizonSamples.begin()) - 1;
+      } else {
+        while (i + 1 < n) {
+          const engine::Vec2 a = horizonSamples[i], b = horizonSamples[i + 1];
+          if ((x >= a.x && x <= b.x) || (x >= b.x && x <= a.x)) break;
+          ++i;
         }
+      }
+      if (i + 1 < n) {
+        const engine::Vec2 a = horizonSamples[i], b = horizonSamples[i + 1];
+        y = Utile_Class_Math::CheckFloatValue(a.x, b.x)
+                ? a.y
+                : a.y + (b.y - a.y) * std::clamp((x - a.x) / (b.x - a.x), 0.0f, 1.0f);
       }
     }
   }
-  return bg->TransformPoint({x, y, 0.0f}).y;
+  return fr.simple ? fr.pos.y + y * fr.scale.y : bg->TransformPoint({x, y, 0.0f}).y;
 }
 
 float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, bool& finished) {
   finished = false;
   const float yh = EvaluateHorizonWorldY(worldPos.x);
-  const float g = Horizon.growDistance * (BG.IsValid() ? std::fabs(BG->LossyScale().y) : 1.0f);
+  const float g = Horizon.growDistance * (BG.IsValid() ? std::fabs(BGFrameNow().scale.y) : 1.0f);
   if (Utile_Class_Math::CheckBelowZero(g)) {
     finished = true;
     return Horizon.endScale;
@@ -261,6 +278,24 @@ bool OMap::TryGetHorizonCross(engine::Vec3 from, engine::Vec3 to, engine::Vec3& 
   const engine::Vec3 w = bg->TransformPoint({bestPoint.x, bestPoint.y, 0.0f});
   cross = {w.x, w.y, 0.0f};
   return true;
+}
+
+const OMap::BGFrame& OMap::BGFrameNow() {
+  const engine::Object* bg = BG.Get();
+  if (bg == nullptr) {
+    m_BGFrame = {};
+    return m_BGFrame;
+  }
+  // Refreshed once per frame by the late step (and at set-up); the background does not move
+  // during a frame.
+  if (m_BGFrameFrame != m_FrameNo || !m_BGFrameValid) {
+    m_BGFrame.pos = bg->Position();
+    m_BGFrame.scale = bg->LossyScale();
+    m_BGFrame.simple = bg->Rotation() == 0.0f && m_BGFrame.scale.x != 0.0f && m_BGFrame.scale.y != 0.0f;
+    m_BGFrameFrame = m_FrameNo;
+    m_BGFrameValid = true;
+  }
+  return m_BGFrame;
 }
 
 // --- spawning ------------------------------------------------------------------------------------

@@ -208,9 +208,28 @@ void OMap::SortEnemy() {
     const float k = (e.obj->GetPosition() - ref).SqrLength();
     e.key = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
   }
-  std::sort(m_Enemies.begin(), m_Enemies.end(), [](const EnemyEntry& a, const EnemyEntry& b) {
-    return a.key != b.key ? a.key < b.key : a.cuid < b.cuid;
-  });
+  auto before = [](const EnemyEntry& a, const EnemyEntry& b) { return a.key != b.key ? a.key < b.key : a.cuid < b.cuid; };
+  // Enemies move little between frames, so the list is nearly in order: an insertion sort is
+  // linear then. Too many moves and it hands over to the general sort. The order is total, so
+  // either gives the same list.
+  std::size_t moves = 0;
+  const std::size_t budget = 8 * m_Enemies.size();
+  bool done = true;
+  for (std::size_t i = 1; i < m_Enemies.size(); ++i) {
+    EnemyEntry e = m_Enemies[i];
+    std::size_t j = i;
+    while (j > 0 && before(e, m_Enemies[j - 1])) {
+      m_Enemies[j] = m_Enemies[j - 1];
+      --j;
+      ++moves;
+    }
+    m_Enemies[j] = e;
+    if (moves > budget) {
+      done = false;
+      break;
+    }
+  }
+  if (!done) std::sort(m_Enemies.begin(), m_Enemies.end(), before);
   ReindexEnemies();
 }
 

@@ -230,7 +230,12 @@ engine::Vec3 BattleObjBase::GetOffset() const {
 }
 
 engine::Vec3 BattleObjBase::GetPosition() const {
-  return GetObject() != nullptr ? GetObject()->Position() : engine::Vec3{};
+  const engine::Object* o = GetObject();
+  if (o == nullptr) return {};
+  // Below the map's flat panels world = local, which spares a walk up the tree per read.
+  const OMap* map = m_Map.Get();
+  if (map != nullptr && map->IsFlatParent(o->Parent())) return o->LocalPosition();
+  return o->Position();
 }
 
 engine::Vec3 BattleObjBase::GetOffsetPosition() const { return GetPosition() + GetOffset(); }
@@ -250,9 +255,12 @@ bool BattleObjBase::IsInAreaDis(engine::Vec3 spos, float mindis, float maxdis) c
 }
 
 void BattleObjBase::SetPosition(engine::Vec3 pos) {
-  if (GetObject() == nullptr) return;
-  GetObject()->SetPosition(pos);
-  if (OMap* map = Map()) map->OnObjMoved(this);
+  engine::Object* o = GetObject();
+  if (o == nullptr) return;
+  OMap* map = Map();
+  if (map != nullptr && map->IsFlatParent(o->Parent())) o->SetLocalPosition(pos);
+  else o->SetPosition(pos);
+  if (map != nullptr) map->OnObjMoved(this);
   SetDir();
 }
 

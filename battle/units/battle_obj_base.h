@@ -45,7 +45,6 @@ class OBunker;
 class BattleCollider;
 class TBuffInfoData;
 namespace engine {
-class Pool;
 namespace render {
 class ParticleSystemComponent;
 }
@@ -337,7 +336,8 @@ public:
     bool onScale = false;    ///< on the scale-refresh list
     bool onTimeScale = false;
     bool pooled = false;     ///< parked in the map's pool (queued once)
-    engine::Pool* pool = nullptr;  ///< the pool the object came from
+    int poolKind = 0;        ///< the map pool it came from: 0 none, 1 effects, 2 enemies
+    int poolKey = 0;         ///< its template there (effect name or enemy kind)
     int enemyIndex = -1;     ///< index in the map's enemy list, -1 when not listed
     engine::physics::ShapeId aimProxy;  ///< circle of the aim point in the map's enemy tree
     float aimRadius = -1.0f;

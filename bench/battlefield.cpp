@@ -1,0 +1,196 @@
+// One frame of the battlefield: 300 live enemies walking at the bunker, the bunker firing, and
+// 1,000 live shots that fly, test for hits through the map's queries each step and go back to the
+// pools; everything stepped by the real map of "World/Map/1_Map" inside a full engine frame.
+// Reports microseconds per frame and the share of a 16.7 ms frame.
+//
+// The kinds are small stand-ins of the enemy, the shot and the bunker's gun with the work each does
+// on the map every step (walk, aim, fire, fly, hit test, damage, die, reuse), so that the figure
+// measures the map and object model under a full battle's load.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "battle/map/battle_collider.h"
+#include "battle/map/o_map.h"
+#include "battle/map/register_map.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/data/assets.h"
+#include "engine/data/templates.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/register_render.h"
+
+namespace {
+
+constexpr int kEnemies = 300;
+constexpr int kShots = 1000;
+constexpr int kEnemyKind = 9901;
+constexpr float kDt = 1.0f / 60.0f;
+
+/// An enemy: walks down at the bunker, takes hits, dies and is reloaded at the top.
+class BenchEnemy : public BattleObjBase {
+  BUNKER_COMPONENT(BenchEnemy)
+public:
+  static void DescribeFields(auto& f) { BattleObjBase::DescribeFields(f); }
+  void SetData(const Args& args) override {
+    BattleObjBase::SetData(args);
+    HP = MaxHP = 60.0f;
+    UsePosScale();
+  }
+  bool OnDamage(BattleObjBase*, int, float damage, bool, bool) override {
+    if (!IsPlay || IsDie()) return false;
+    DamageHP(damage, GetPosition(), false);
+    if (IsDie()) Remove();
+    return true;
+  }
+  void Proc(float dt, float) override {
+    engine::Vec3 p = GetPosition();
+    if (p.y > 3.0f) {
+      p.y -= 1.2f * dt;
+      p.x += std::sin(p.y) * 0.3f * dt;
+      SetPosition(p);
+    }
+  }
+};
+
+/// A shot: flies along its direction, hits the first enemy its body touches, or ends after 2 s.
+class BenchShot : public BattleObjBase {
+  BUNKER_COMPONENT(BenchShot)
+public:
+  static void DescribeFields(auto& f) { BattleObjBase::DescribeFields(f); }
+  engine::Vec3 dir{0, 1, 0};
+  float life = 2.0f;
+  std::vector<BattleObjBase*> hits;
+  void SetData(const Args& args) override {
+    BattleObjBase::SetData(args);
+    life = 2.0f;
+  }
+  void Proc(float dt, float) override {
+    life -= dt;
+    if (life <= 0.0f) {
+      Remove();
+      return;
+    }
+    SetPosition(GetPosition() + dir * (14.0f * dt));
+    OMap* map = Map();
+    if (map->GetPlayEnemys_Arc<BattleObjBase>(&hits, GetPosition(), 0.0f, 0.25f, 0.0f, 360.0f, true, false) > 0) {
+      hits.front()->OnDamage(this, 0, 25.0f, false, false);
+      Remove();
+    }
+  }
+};
+
+/// The bunker's gun and the battle manager in one: steps the map, keeps the field full.
+class BenchBattle : public engine::Component {
+  BUNKER_COMPONENT(BenchBattle)
+public:
+  OMap* map = nullptr;
+  TEnemyInfoData kind;
+  float run = 0.0f;
+  int liveShots = 0;
+
+  void Fill() {
+    while (static_cast<int>(map->EnemyCount()) < kEnemies) {
+      engine::Random& r = map->Rand();
+      BattleObjBase* e = map->Load_EnemyObj(&kind, nullptr, engine::Vec3{r.Range(-8.5f, 8.5f), r.Range(6.0f, 15.0f), 0});
+      if (e == nullptr) return;
+      e->OnPlay();
+    }
+    // The gun aims at the nearest enemy once per frame and fires what the field is short of.
+    BattleObjBase* target = liveShots < kShots ? map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 40.0f, true) : nullptr;
+    const engine::Vec3 at = target != nullptr ? target->GetOffsetPosition() : engine::Vec3{0, 10, 0};
+    while (liveShots < kShots) {
+      BattleObjBase* s = map->Load_EffObj(EEffName::Bunker_Atk, EElement::None, 0);
+      if (s == nullptr) return;
+      auto* shot = static_cast<BenchShot*>(s);
+      engine::Random& r = map->Rand();
+      engine::Vec3 aim = at;
+      aim.x += r.Range(-6.0f, 6.0f);
+      shot->dir = aim.Normalized();
+      shot->SetPosition(shot->dir * r.Range(0.0f, 12.0f));
+      shot->life = r.Range(0.5f, 2.0f);
+      shot->SetEndCB([this](BattleObjBase*) { --liveShots; });
+      shot->OnPlay();
+      ++liveShots;
+    }
+  }
+
+protected:
+  void Update() override {
+    map->OnUpdate(kDt, run);
+    run += kDt;
+    Fill();
+  }
+};
+
+struct Field {
+  engine::Engine engine;
+  std::unique_ptr<engine::Assets> assets;
+  std::unique_ptr<engine::Templates> templates;
+  engine::Random random{7};
+  OMap* map = nullptr;
+  BenchBattle* battle = nullptr;
+
+  Field() {
+    assets = std::make_unique<engine::Assets>(
+        engine::AssetsConfig{std::string(BUNKER_BINARY_DIR) + "/bench_data", std::string(BUNKER_BINARY_DIR) + "/res"});
+    templates = std::make_unique<engine::Templates>(engine, *assets);
+    engine::Templates* t = templates.get();
+    const std::map<std::string, std::string> standIns{
+        {"World/Eff/Bunker_Atk",
+         R"({"components": [{"type": "BenchShot"}, {"type": "BattleCollider", "fields": {"kind": "Circle", "radius": 0.15}}]})"},
+        {"World/Enemy/" + std::to_string(kEnemyKind) + "_Enemy",
+         R"({"layer": 8, "components": [{"type": "BenchEnemy"}, {"type": "BattleCollider", "fields": {"kind": "Box", "size": [0.8, 1.0], "offset": [0, 0.5]}}]})"},
+    };
+    templates->SetSource([standIns, t](std::string_view path) -> std::optional<std::string> {
+      auto it = standIns.find(std::string(path));
+      if (it != standIns.end()) return it->second;
+      return t->ReadFromAssets(path);
+    });
+    engine::render::RegisterRenderComponents(*templates);
+    RegisterMapComponents(*templates);
+    templates->Register<BenchEnemy>();
+    templates->Register<BenchShot>();
+    engine::Object* camObj = engine.CreateObject("Main Camera");
+    auto* cam = camObj->AddComponent<engine::render::CameraComponent>();
+    cam->camera.orthographicSize = 16.0f;
+    cam->camera.SetAspect(0.5625f);
+    engine::Object* mapObj = templates->Load("World/Map/1_Map");
+    map = mapObj != nullptr ? mapObj->GetComponent<OMap>() : nullptr;
+    if (map == nullptr) return;
+    map->SetTemplates(templates.get());
+    map->SetRandom(&random);
+    map->Init();
+    map->SetBunker(0);
+    map->OnPlay();
+    battle = engine.CreateObject("Battle")->AddComponent<BenchBattle>();
+    battle->map = map;
+    battle->kind.Idx = kEnemyKind;
+    battle->Fill();
+    for (int i = 0; i < 120; ++i) engine.Step(kDt);  // warm the pools and the broad phase
+  }
+};
+
+}  // namespace
+
+static void BM_BattlefieldFrame(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  Field field;
+  if (field.map == nullptr) {
+    state.SkipWithError("World/Map/1_Map could not be loaded");
+    return;
+  }
+  for (auto _ : state) field.engine.Step(kDt);
+  state.counters["enemies"] = static_cast<double>(field.map->EnemyCount());
+  state.counters["shots"] = static_cast<double>(field.battle->liveShots);
+  // Per cent of a 60 Hz frame: seconds per frame x 6000.
+  state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BattlefieldFrame)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
