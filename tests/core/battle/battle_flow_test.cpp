@@ -175,7 +175,7 @@ TEST_F(StageBattle, UnknownReservationKindsNeverStallTheQueue) {
   Begin(Options());
   ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
   int answered = 0;
-  Stage().AddReservationPopup(PopupName::Battle_SelectCard, [&](int, PopupBase*) { ++answered; });
+  Stage().AddReservationPopup(static_cast<PopupName>(10998), [&](int, PopupBase*) { ++answered; });
   Stage().AddReservationPopup(static_cast<PopupName>(10999), [&](int, PopupBase*) { ++answered; });
   const float runtime = Stage().GetRuntime();
   ASSERT_TRUE(StepUntil([&] { return Stage().GetRuntime() > runtime; }, 10));
