@@ -12,6 +12,10 @@ using engine::Vec2;
 using engine::Vec3;
 using M = Utile_Class_Math;
 
+// A walk clipped to the range lands on it only up to rounding; a gap of a few float steps counts
+// as standing at range, or the last step would shrink below what a float position can move.
+float RangeSlack(float endDis) { return 1e-5f * std::max(1.0f, std::fabs(endDis)); }
+
 // MoveDir of 0 (within 8 smallest floats) would freeze the side motion; it means +1.
 void FixMoveDir(Walker& w) {
   if (std::fabs(w.moveDir) <= 8.0f * M::Epsilon) w.moveDir = 1.0f;
@@ -24,14 +28,14 @@ float MoveEndDis(float atkDis, float bunkerMaxBody, float ownMaxBody) {
 
 bool IsAtRange(Vec3 position, const Course& course) {
   const float dis = (position - course.bunker).Length();
-  return M::CheckBelowZero(dis - course.endDis);
+  return dis - course.endDis <= RangeSlack(course.endDis);
 }
 
 bool StepNormal(Walker& w, const Course& c, float dt) {
   const Vec2 v = c.bunker.XY() - w.position.XY();
   const float len = v.Length();
   const float remaining = len - c.endDis;
-  if (M::CheckBelowZero(remaining)) return true;
+  if (remaining <= RangeSlack(c.endDis)) return true;
   Vec2 d = v.SqrLength() <= 0.0001f ? Vec2{0.0f, 1.0f} : v / len;
   FixMoveDir(w);
   const float forward = std::clamp(c.forwardSpeed * dt, 0.0f, remaining);
@@ -65,7 +69,7 @@ void SnapToRange(Walker& w, const Course& c, Vec3 offset, float dis) {
 bool StepSpiral(Walker& w, const Course& c, float dt) {
   Vec3 o{w.position.x - c.bunker.x, w.position.y - c.bunker.y, 0.0f};
   float dis = o.XY().Length();
-  if (!M::CheckBelowZero(dis - c.endDis)) {
+  if (dis - c.endDis > RangeSlack(c.endDis)) {
     if (dis < 0.0001f) return false;
     FixMoveDir(w);
     const Vec2 u = o.XY() / dis;

@@ -25,7 +25,8 @@ struct Course {
 
 /// MoveEndDis: the attack distance beyond both bodies, plus half of each body.
 float MoveEndDis(float atkDis, float bunkerMaxBody, float ownMaxBody);
-/// Whether a point stands within range of the bunker (distance less range not above zero).
+/// Whether a point stands within range of the bunker: distance less range not above zero, give or
+/// take a rounding slack of 1e-5 of the range.
 bool IsAtRange(engine::Vec3 position, const Course& course);
 
 /// Straight walk with optional zig-zag. True when the enemy already stood at range (it does

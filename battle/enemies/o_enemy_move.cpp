@@ -1,0 +1,104 @@
+// The enemy's walk toward the bunker: the move choice at play start, the three move routines,
+// the attack-range test and the height clamp of ground enemies.
+#include <cmath>
+
+#include "battle/enemies/enemy_context.h"
+#include "battle/enemies/o_enemy.h"
+#include "user/util/utile_class_math.h"
+
+using engine::Vec3;
+using M = Utile_Class_Math;
+
+void OEnemy::SetMoveProc(EEnemyMoveMode mode) {
+  MoveDir = Rand().Range(0, 2) == 0 ? -1.0f : 1.0f;
+  switch (mode) {
+    case EEnemyMoveMode::Circle: {
+      const BattleObjBase* bunker = BunkerObj();
+      MoveModeValue = bunker ? M::GetAngle_Z(bunker->GetOffsetPosition(), GetObject()->Position()) : 0.0f;
+      MoveProc = [this](float dt) { Move_Circle(dt); };
+      break;
+    }
+    case EEnemyMoveMode::Spiral:
+      MoveModeValue = 0.0f;
+      MoveProc = [this](float dt) { Move_Spiral(dt); };
+      break;
+    case EEnemyMoveMode::Normal:
+    default:
+      MoveModeValue = 0.0f;
+      MoveProc = [this](float dt) { Move_Normal(dt); };
+      break;
+  }
+}
+
+float OEnemy::MoveEndDis(const BattleObjBase& bunker) const {
+  return enemy_move::MoveEndDis(Atk_DIS, bunker.GetMaxBodySize(), GetMaxBodySize());
+}
+
+enemy_move::Course OEnemy::MoveCourse() const {
+  enemy_move::Course c;
+  if (const BattleObjBase* bunker = BunkerObj()) {
+    c.bunker = bunker->GetOffsetPosition();
+    c.endDis = MoveEndDis(*bunker);
+  }
+  c.forwardSpeed = GetMoveSpeed();
+  c.side = TEnemy ? TEnemy->Dir[0] : 0.0f;
+  c.zigHalfTime = ZigHalfTime;
+  c.mapPosScale = MapPosScale;
+  return c;
+}
+
+bool OEnemy::IsMoveEnd() const {
+  if (BunkerObj() == nullptr) return false;
+  return enemy_move::IsAtRange(GetObject()->Position(), MoveCourse());
+}
+
+namespace {
+enemy_move::Walker WalkerOf(const engine::Object& object, float moveDir, float modeValue) {
+  return {object.Position(), moveDir, modeValue};
+}
+}  // namespace
+
+void OEnemy::Move_Normal(float dt) {
+  if (BunkerObj() == nullptr) return;
+  enemy_move::Walker w = WalkerOf(*GetObject(), MoveDir, MoveModeValue);
+  const bool atRange = enemy_move::StepNormal(w, MoveCourse(), dt);
+  MoveDir = w.moveDir;
+  MoveModeValue = w.modeValue;
+  if (atRange) {
+    StateChange(EState::Atk, 0.0f);
+    return;
+  }
+  SetPosition(w.position);
+}
+
+void OEnemy::Move_Circle(float dt) {
+  if (BunkerObj() == nullptr) return;
+  enemy_move::Walker w = WalkerOf(*GetObject(), MoveDir, MoveModeValue);
+  enemy_move::StepCircle(w, MoveCourse(), dt);
+  MoveDir = w.moveDir;
+  MoveModeValue = w.modeValue;
+  SetPosition(w.position);
+}
+
+void OEnemy::Move_Spiral(float dt) {
+  if (BunkerObj() == nullptr) return;
+  enemy_move::Walker w = WalkerOf(*GetObject(), MoveDir, MoveModeValue);
+  const Vec3 before = w.position;
+  const bool atRange = enemy_move::StepSpiral(w, MoveCourse(), dt);
+  MoveDir = w.moveDir;
+  MoveModeValue = w.modeValue;
+  if (!(w.position == before)) SetPosition(w.position);
+  if (atRange) StateChange(EState::Atk, 0.0f);
+}
+
+void OEnemy::ApplyScale() {
+  if (TEnemy && TEnemy->MoveType == EMoveType::Land) {
+    Vec3 pos = GetObject()->Position();
+    const float horizon = enemy_context::HorizonWorldY(*this, pos.x);
+    if (pos.y > horizon) {
+      pos.y = horizon;
+      GetObject()->SetPosition(pos);
+    }
+  }
+  BattleObjBase::ApplyScale();
+}

@@ -1,0 +1,16 @@
+#include "battle/enemies/register_enemies.h"
+
+#include "battle/enemies/enemy_battle_hooks.h"
+#include "battle/enemies/o_enemy.h"
+#include "battle/enemies/o_enemy_boss_base.h"
+#include "battle/enemies/o_enemy_spine.h"
+#include "battle/enemies/o_enemy_sprite.h"
+#include "engine/data/templates.h"
+
+void RegisterEnemyComponents(engine::Templates& templates) {
+  templates.Register<OEnemy>();
+  templates.Register<OEnemy_Spine>();
+  templates.Register<OEnemy_Sprite>();
+  templates.Register<OEnemy_BossBase>();
+  templates.Register<EnemyBattleHooks>();
+}
