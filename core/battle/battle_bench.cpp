@@ -156,7 +156,9 @@ void BattleBench::Attach(StageMng& stage) {
     m_Picks.push_back(card->Idx);
     std::string names;
     for (const TCardInfoData* c : offer) {
-      if (c != nullptr) names += (names.empty() ? "" : " ") + std::to_string(c->Idx);
+      if (c == nullptr) continue;
+      if (!names.empty()) names += ' ';
+      names += std::to_string(c->Idx);
     }
     const char* kind = grade == EEnemyGrade::Normal ? "level" : (grade == EEnemyGrade::Elite ? "elite" : "boss");
     Note(fmt::format("pick {} card {} of [{}]", kind, card->Idx, names));
@@ -179,7 +181,9 @@ void BattleBench::Attach(StageMng& stage) {
         for (const auto& [unit, d] : info->Player[0].PlayData.DMG) dmg[unit] += d;
       }
     }
-    for (const auto& [unit, d] : dmg) Note(fmt::format("damage {} {}", unit == 0 ? std::string("bunker") : "hero " + std::to_string(unit), d));
+    for (const auto& [unit, d] : dmg) {
+      Note(unit == 0 ? fmt::format("damage bunker {}", d) : fmt::format("damage hero {} {}", unit, d));
+    }
     if (info != nullptr && !info->Player.empty()) {
       const auto& k = info->Player[0].PlayData.KillCnt;
       Note(fmt::format("kills normal {} elite {} boss {}", k[0], k[1], k[2]));
