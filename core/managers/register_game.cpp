@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/effects/register_effects.h"
+#include "battle/enemies/register_enemies.h"
 #include "core/battle/stage_mng.h"
 #include "core/managers/scene_mngs.h"
 #include "core/managers/sound_mng.h"
@@ -51,6 +52,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<PlayMng>();
   RegisterBattleUiComponents(templates);
   RegisterEffComponents(templates);
+  RegisterEnemyComponents(templates);
 }
 
 void BuildSceneManager(engine::Engine& engine, std::string_view sceneName) {
