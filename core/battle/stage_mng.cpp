@@ -22,6 +22,7 @@
 #include "core/battle/stage_result.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"
+#include "core/net/web_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/settings.h"
@@ -635,6 +636,13 @@ void StageMng::SendResult() {
   };
   if (m_Sender) {
     m_Sender(m_Result, answer);
+    return;
+  }
+  MainMng* main = MAIN();
+  const BattleInfo* info = BATTLEINFO();
+  if (main != nullptr && main->GetWebMng() != nullptr && info != nullptr) {
+    // The server link applies the granted rewards to the player; no answer, no result popup.
+    main->GetWebMng()->SEND_REQ_STAGE_END(info->UserNo, MakeStageEnd(m_Result, *info), answer);
     return;
   }
   // Without a server link the battle ends offline: nothing is granted.
