@@ -8,7 +8,10 @@
 #include <atomic>
 #include <filesystem>
 
+#include "battle/map/o_map.h"
+#include "battle/units/battle_obj_base.h"
 #include "core/battle/battle_bench.h"
+#include "core/battle/stage_result.h"
 #include "core/battle/stage_mng.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
@@ -248,6 +251,58 @@ TEST(BattleBenchRun, SameSeedGivesTheSameCourse) {
   const std::string a = run(7);
   EXPECT_EQ(a, run(7));
   EXPECT_NE(a.find("result"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageBattle, TheBattleIsLostWhenTheBunkerFalls) {
+  Begin(Options());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  OMap* map = Stage().GetMap();
+  ASSERT_NE(map, nullptr);
+  BattleObjBase* bunker = map->GetBunkerObj(0);
+  ASSERT_NE(bunker, nullptr);
+  if (bunker->MaxHP <= 0.0f) bunker->MaxHP = 100.0f;
+  bunker->HP = bunker->MaxHP;
+  for (int i = 0; i < 30; ++i) bench->Step();
+  EXPECT_TRUE(Stage().IsState(BattleBaseMng::EState::Play)) << "a standing bunker keeps the battle going";
+  bunker->HP = 0.5f;
+  EXPECT_FALSE(Stage().IsPlay()) << "play is over as soon as the bunker is below 1";
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsResultDone(); }, 10));
+  const StageMng::StageResult& r = Stage().GetResult();
+  EXPECT_FALSE(r.isWin);
+  EXPECT_EQ(r.round, Stage().GetLV() - 1);
+  EXPECT_EQ(r.StarCnt, 0);
+  EXPECT_NEAR(r.rate, 0.005f, 1e-6f);
+  EXPECT_FALSE(r.isFailGame) << "stage 1 is below the failed-game stages";
+}
+
+// The result's own rules.
+TEST(StageResultRules, DungeonScoreAndFailedGames) {
+  EXPECT_EQ(DungeonScore(40101, 12, {150, 10, 3}), 106400);
+  TStageInfoData stage;
+  stage.Content = EContentType::Stage_Normal;
+  struct Case {
+    int stageNo;
+    bool won;
+    float rate;
+    int round;
+    bool fail;
+  };
+  const Case cases[] = {
+      {5, false, 0.0f, 3, true},  {5, false, 0.4f, 8, false}, {5, false, 0.4f, 9, true}, {4, false, 0.0f, 3, false},
+      {100, false, 0.0f, 1, true}, {101, false, 0.0f, 1, false}, {5, true, 0.0f, 12, false},
+  };
+  for (const Case& c : cases) {
+    stage.StageNo = c.stageNo;
+    EXPECT_EQ(IsFailGame(&stage, c.won, c.rate, c.round), c.fail) << c.stageNo << " " << c.rate << " " << c.round;
+  }
+  stage.StageNo = 5;
+  stage.Content = EContentType::Stage_Dungeon_Horde;
+  EXPECT_FALSE(IsFailGame(&stage, false, 0.0f, 3));
+  EXPECT_FALSE(IsFailGame(nullptr, false, 0.0f, 3));
 }
 
 }  // namespace
