@@ -141,6 +141,11 @@ public:
   float GetRunTime() const;
   /// The tied countdown, or none.
   TimeInfo* GetCastingTime() const { return m_CastingTime; }
+  /// Takes over the full and remaining own lifetime of another effect.
+  void CopyLifetimeOf(const OEff& other) {
+    EndTime.Init(other.EndTime.Max);
+    EndTime.Now = other.EndTime.Now;
+  }
 
   // --- intervals, calls, trail, pull ------------------------------------------------------------
   void SetIntervalTime(float time) { IntervalTime.Init(time); }

@@ -1,6 +1,7 @@
 #include "battle/effects/register_effects.h"
 
 #include "battle/effects/o_eff.h"
+#include "battle/effects/o_eff_beam.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_throw.h"
@@ -16,6 +17,7 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_HP>();
   templates.Register<OEff_Monster_Shield>();
   templates.Register<OEff_Boss_Beam>();
+  templates.Register<OEff_Beam>();
   templates.Register<OEff_Bunker_Shield_Wave>();
   templates.Register<OEff_Bunker_Steam_Gauge>();
 }
