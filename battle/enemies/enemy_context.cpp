@@ -119,7 +119,12 @@ float PlayerStat(const OEnemy& e, BattleObjBase* atk, int unit, int atkno, EOpti
   return stat != nullptr ? stat->GetStat(unit, atkno, key) : 0.0f;
 }
 
-float ElementDefIgnore(const OEnemy& /*e*/, BattleObjBase* /*atk*/, float chart) { return chart; }
+float ElementDefIgnore(const OEnemy& e, BattleObjBase* atk, float chart) {
+  if (!(chart < 1.0f)) return chart;
+  StatMng_Player* stat = AttackerStat(e, atk);
+  if (stat == nullptr) return chart;
+  return stat->ChipOps.Effects.ELEMENT_DEF_PROB_IGNORE.Roll(e.Rand()) ? 1.0f : chart;
+}
 
 void AddDamageRecord(OEnemy& /*e*/, BattleObjBase& atk, int64_t amount) {
   if (atk.Type != BattleObjType::Bunker && atk.Type != BattleObjType::Unit) return;

@@ -8,8 +8,9 @@
 
 #include "battle/enemies/enemy_move.h"
 #include "battle/enemies/o_enemy_boss_base.h"
-#include "engine/render/sprite_renderer.h"
+#include "battle/values/stat_mng.h"
 #include "battle/values/stat_mng_enemy.h"
+#include "engine/render/sprite_renderer.h"
 #include "enemy_field.h"
 
 using engine::Vec3;
@@ -509,4 +510,20 @@ TEST(EnemyBoss, IsNeverKnockedBackOrStoppedButFlinches) {
   const Vec3 before = boss->GetObject()->Position();
   boss->Set_Pull({0.0f, 0.0f, 0.0f}, 3.0f, 0.0f);
   EXPECT_EQ(boss->GetObject()->Position(), before);
+}
+
+TEST(EnemyDamage, ElementDefenceIgnoreChipLiftsAWeakChartToOne) {
+  EnemyField f(Tables({"1007,1,1,Water,Normal,Top,Near,Land,Normal,0,0,100,10,1,1,1,"}));
+  StatMng_Player stat(0, f.td.get());
+  stat.ChipOps.Effects.ELEMENT_DEF_PROB_IGNORE.Use = true;
+  stat.ChipOps.Effects.ELEMENT_DEF_PROB_IGNORE.Prob = 1.0f;  // always
+  f.map->PlayerStatSource = [&stat](int) { return &stat; };
+  OEnemy* e = f.Spawn(1007, {0.0f, 8.0f, 0.0f});
+  Activate(f);
+  f.hero->Ele = EElement::Fire;  // 0.75 on Water
+  ASSERT_TRUE(Hit(f, *e, 10));
+  EXPECT_FLOAT_EQ(e->MaxHP - e->HP, 10.0f);
+  f.hero->Ele = EElement::Wood;  // 1.0 on Water: a chart of 1 or more is left alone
+  ASSERT_TRUE(Hit(f, *e, 10));
+  EXPECT_FLOAT_EQ(e->MaxHP - e->HP, 20.0f);
 }
