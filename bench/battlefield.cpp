@@ -3,9 +3,10 @@
 // pools; everything stepped by the real map of "World/Map/1_Map" inside a full engine frame.
 // Reports microseconds per frame and the share of a 16.7 ms frame.
 //
-// The kinds are small stand-ins of the enemy, the shot and the bunker's gun with the work each does
-// on the map every step (walk, aim, fire, fly, hit test, damage, die, reuse), so that the figure
-// measures the map and object model under a full battle's load.
+// Enemies and the bunker's gun are small stand-ins with the work each does on the map every step
+// (walk, aim, fire, take hits, die, reuse). The shots are either stand-ins that test for hits with
+// the map's ring query (BM_BattlefieldFrame) or the game's own moving effect (OEff_Move: swept-box
+// hit test through the shape world, pass targets, piercing; BM_BattlefieldFrame_EffMove).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "battle/effects/o_eff_move.h"
+#include "battle/effects/register_effects.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
 #include "battle/map/register_map.h"
@@ -92,6 +95,7 @@ public:
   TEnemyInfoData kind;
   float run = 0.0f;
   int liveShots = 0;
+  bool realShots = false;
 
   void Fill() {
     while (static_cast<int>(map->EnemyCount()) < kEnemies) {
@@ -104,17 +108,31 @@ public:
     BattleObjBase* target = liveShots < kShots ? map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 40.0f, true) : nullptr;
     const engine::Vec3 at = target != nullptr ? target->GetOffsetPosition() : engine::Vec3{0, 10, 0};
     while (liveShots < kShots) {
-      BattleObjBase* s = map->Load_EffObj(EEffName::Bunker_Atk, EElement::None, 0);
+      BattleObjBase* s = map->Load_EffObj(realShots ? EEffName::Bunker_Atk_Steam : EEffName::Bunker_Atk, EElement::None, 0);
       if (s == nullptr) return;
-      auto* shot = static_cast<BenchShot*>(s);
       engine::Random& r = map->Rand();
       engine::Vec3 aim = at;
       aim.x += r.Range(-6.0f, 6.0f);
-      shot->dir = aim.Normalized();
-      shot->SetPosition(shot->dir * r.Range(0.0f, 12.0f));
-      shot->life = r.Range(0.5f, 2.0f);
-      shot->SetEndCB([this](BattleObjBase*) { --liveShots; });
-      shot->OnPlay();
+      const engine::Vec3 dir = aim.Normalized();
+      s->SetPosition(dir * r.Range(0.0f, 12.0f));
+      s->SetEndCB([this](BattleObjBase*) { --liveShots; });
+      if (realShots) {
+        auto* shot = static_cast<OEff_Move*>(s->AsEff());
+        shot->SetMoveType_Angle(std::atan2(dir.y, dir.x) * 57.29578f - 90.0f);
+        shot->SetSpeed(14.0f);
+        shot->SetPiercing(1);
+        shot->SetMoveDis(s->GetPosition(), r.Range(7.0f, 28.0f));
+        shot->SetTriggerCB([](OEff* e, BattleObjBase* t) {
+          e->SetPassTarget(t, 0.0f);
+          t->OnDamage(e, 0, 25.0f, false, false);
+          e->CheckPiercing();
+        });
+      } else {
+        auto* shot = static_cast<BenchShot*>(s);
+        shot->dir = dir;
+        shot->life = r.Range(0.5f, 2.0f);
+      }
+      s->OnPlay();
       ++liveShots;
     }
   }
@@ -135,7 +153,7 @@ struct Field {
   OMap* map = nullptr;
   BenchBattle* battle = nullptr;
 
-  Field() {
+  explicit Field(bool realShots) {
     assets = std::make_unique<engine::Assets>(
         engine::AssetsConfig{std::string(BUNKER_BINARY_DIR) + "/bench_data", std::string(BUNKER_BINARY_DIR) + "/res"});
     templates = std::make_unique<engine::Templates>(engine, *assets);
@@ -143,6 +161,8 @@ struct Field {
     const std::map<std::string, std::string> standIns{
         {"World/Eff/Bunker_Atk",
          R"({"components": [{"type": "BenchShot"}, {"type": "BattleCollider", "fields": {"kind": "Circle", "radius": 0.15}}]})"},
+        {"World/Eff/Bunker_Atk_Steam",
+         R"({"components": [{"type": "OEff_Move"}, {"type": "BattleCollider", "fields": {"kind": "Circle", "radius": 0.15, "layer": 0}}]})"},
         {"World/Enemy/" + std::to_string(kEnemyKind) + "_Enemy",
          R"({"layer": 8, "components": [{"type": "BenchEnemy"}, {"type": "BattleCollider", "fields": {"kind": "Box", "size": [0.8, 1.0], "offset": [0, 0.5]}}]})"},
     };
@@ -153,6 +173,7 @@ struct Field {
     });
     engine::render::RegisterRenderComponents(*templates);
     RegisterMapComponents(*templates);
+    RegisterEffComponents(*templates);
     templates->Register<BenchEnemy>();
     templates->Register<BenchShot>();
     engine::Object* camObj = engine.CreateObject("Main Camera");
@@ -169,6 +190,7 @@ struct Field {
     map->OnPlay();
     battle = engine.CreateObject("Battle")->AddComponent<BenchBattle>();
     battle->map = map;
+    battle->realShots = realShots;
     battle->kind.Idx = kEnemyKind;
     battle->Fill();
     for (int i = 0; i < 120; ++i) engine.Step(kDt);  // warm the pools and the broad phase
@@ -177,9 +199,9 @@ struct Field {
 
 }  // namespace
 
-static void BM_BattlefieldFrame(benchmark::State& state) {
+static void RunFrames(benchmark::State& state, bool realShots) {
   engine::Log::SetLevel(engine::LogLevel::Error);
-  Field field;
+  Field field(realShots);
   if (field.map == nullptr) {
     state.SkipWithError("World/Map/1_Map could not be loaded");
     return;
@@ -191,6 +213,11 @@ static void BM_BattlefieldFrame(benchmark::State& state) {
   state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+static void BM_BattlefieldFrame(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_BattlefieldFrame)->Unit(benchmark::kMicrosecond);
+
+static void BM_BattlefieldFrame_EffMove(benchmark::State& state) { RunFrames(state, true); }
+BENCHMARK(BM_BattlefieldFrame_EffMove)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
