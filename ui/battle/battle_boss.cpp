@@ -6,8 +6,10 @@
 #include "battle/data/enemy_tables.h"
 #include "battle/data/tool_data.h"
 #include "battle/data/unit_tables.h"
+#include "battle/enemies/o_enemy_boss_base.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/battle/battle_field_views.h"
 
 // --- Battle_Boss -------------------------------------------------------------------------------------
 
@@ -35,7 +37,13 @@ void Battle_Boss::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArg
   PopupBase::SetData(pos, popup, std::move(cb), aobjValue);
   Boss = nullptr;
   if (!aobjValue.empty()) {
-    if (const auto* b = std::any_cast<BattleEnemyView*>(&aobjValue[0])) Boss = *b;
+    if (const auto* b = std::any_cast<BattleEnemyView*>(&aobjValue[0])) {
+      Boss = *b;
+    } else if (const auto* boss = std::any_cast<OEnemy_BossBase*>(&aobjValue[0])) {
+      // A boss of the field opens the warning with itself.
+      m_OwnBoss = std::make_unique<OEnemyView>(*boss);
+      Boss = m_OwnBoss.get();
+    }
   }
   m_Close = false;
   m_BubbleSet = false;

@@ -67,6 +67,7 @@ protected:
 
 private:
   BattleEnemyView* Boss = nullptr;
+  std::unique_ptr<BattleEnemyView> m_OwnBoss;
   bool m_Close = false;
   bool m_BubbleSet = false;
   float m_Duration = kDefaultDuration;

@@ -1,12 +1,15 @@
 #include "ui/battle/battle_screen_host.h"
 
+#include "battle/data/enemy_tables.h"
 #include "battle/data/tool_data.h"
+#include "battle/enemies/o_enemy.h"
 #include "battle/data/unit_tables.h"
 #include "core/battle/battle_base_mng.h"
 #include "core/battle/battle_field.h"
 #include "core/managers/main_mng.h"
 #include "engine/core/engine.h"
 #include "engine/data/templates.h"
+#include "ui/battle/battle_field_views.h"
 
 std::shared_ptr<BattleScreenHost> BattleScreenHostFrom(const std::any& arg) {
   if (const auto* shared = std::any_cast<std::shared_ptr<BattleScreenHost>>(&arg)) return *shared;
@@ -150,4 +153,18 @@ BattleSlotUnit* BattleBaseMngHost::SlotUnit(OUnit* unit) {
   const ToolData* td = ManagerLocator::TDATA();
   m_Slots.push_back(std::make_unique<HeroSlot>(unit, td != nullptr ? td->Get_TUnitInfo(battle_field::UnitIdx(unit)) : nullptr));
   return m_Slots.back().get();
+}
+
+BattleEnemyView* BattleBaseMngHost::EnemyView(OEnemy* enemy) {
+  const TEnemyInfoData* record = enemy != nullptr ? enemy->GetTEnemy() : nullptr;
+  if (record == nullptr || record->Grade != EEnemyGrade::Boss) return nullptr;
+  // Views of enemies that are gone are dropped; a boss keeps its one view.
+  std::erase_if(m_Enemies, [](const std::unique_ptr<BattleEnemyView>& v) {
+    return static_cast<const OEnemyView*>(v.get())->Get() == nullptr;
+  });
+  for (const auto& v : m_Enemies) {
+    if (static_cast<const OEnemyView*>(v.get())->Get() == enemy) return v.get();
+  }
+  m_Enemies.push_back(std::make_unique<OEnemyView>(enemy));
+  return m_Enemies.back().get();
 }

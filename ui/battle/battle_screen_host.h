@@ -172,12 +172,15 @@ public:
   float RandomValue() override;
   void GoLobby() override;
   BattleSlotUnit* SlotUnit(OUnit* unit) override;
+  /// Bosses only: the bar follows nothing else.
+  BattleEnemyView* EnemyView(OEnemy* enemy) override;
 
 private:
   class HeroSlot;
   BattleBaseMng* Mng() const;
   engine::Ref<BattleBaseMng> m_Mng;
   std::vector<std::unique_ptr<HeroSlot>> m_Slots;
+  std::vector<std::unique_ptr<BattleEnemyView>> m_Enemies;
 };
 
 /// The host handed to a screen as an argument: a shared host or a plain pointer (not owned).

@@ -107,6 +107,12 @@ void MAIN_Stage::SetUnitSlot(int index, OUnit* unit) {
 }
 
 void MAIN_Stage::Update() {
+  if (m_Boss != nullptr && (m_Boss->IsDie() || m_Boss->HP() != m_BossHP)) {
+    BattleEnemyView* boss = m_Boss;
+    m_BossHP = boss->HP();
+    if (boss->IsDie()) m_Boss = nullptr;
+    SetBossHP(boss);
+  }
   BattleScreenHost* host = Host();
   if (host == nullptr || Bunker == nullptr) return;
   const float ratio = host->GetBunkerHPRatio(0);
@@ -135,10 +141,14 @@ void MAIN_Stage::SetHPGaugeView(BattleEnemyView* enemy) {
   if (BossActive == nullptr) return;
   if (enemy == nullptr) {
     BossActive->SetActive(false);
+    m_Boss = nullptr;
     return;
   }
   const TEnemyInfoData* record = enemy->TEnemy();
   if (record == nullptr || record->Grade != EEnemyGrade::Boss) return;
+  // Followed every frame as well: an enemy that cannot call back still moves the bar.
+  m_Boss = enemy;
+  m_BossHP = -1.0f;
   engine::Ref<MAIN_Stage> self(this);
   enemy->SetHPUICB([self](BattleEnemyView* e) {
     if (self.IsValid()) self->SetBossHP(e);
@@ -160,6 +170,7 @@ void MAIN_Stage::SetBossHP(BattleEnemyView* enemy) {
   if (BossActive == nullptr || enemy == nullptr) return;
   if (enemy->IsDie()) {
     BossActive->SetActive(false);
+    if (m_Boss == enemy) m_Boss = nullptr;
     return;
   }
   const int layers = static_cast<int>(BossHPColor.size()) - 1;

@@ -138,4 +138,6 @@ private:
   std::shared_ptr<BattleScreenHost> m_Host;
   engine::RoutineId _eliteCloseRoutine = 0;
   float m_LastBunkerRatio = -1.0f;
+  BattleEnemyView* m_Boss = nullptr;  ///< the boss the bar follows (owned by the host or the battle)
+  float m_BossHP = -1.0f;
 };

@@ -261,3 +261,56 @@ TEST_F(Stage, HeroSlotShowsItsHeroAndQueuesTheSkillScreenWhenReady) {
 
 }  // namespace
 }  // namespace bunker_test
+
+namespace bunker_test {
+namespace {
+
+TEST_F(Stage, BunkerGaugeFollowsTheBunkersHealthAndFlashesWhenItDrops) {
+  auto* gauge = Find(root + "/Bunker")->GetComponent<Gauge_Sprite>();
+  auto* fx = Find(root + "/Bunker")->GetComponent<Item_Battle_Bunker_HPFx>();
+  ASSERT_NE(gauge, nullptr);
+  ASSERT_NE(fx, nullptr);
+  game.Step();
+  EXPECT_FLOAT_EQ(gauge->GetAmount(), 1.0f);
+  const engine::ui::Color own = fx->Fill->color;
+  battle->bunkerHp = 0.2f;
+  game.Step();
+  EXPECT_FLOAT_EQ(gauge->GetAmount(), 0.2f);
+  EXPECT_TRUE(Shown(root + "/Bunker/LowHP")) << "low health warns";
+  game.Step();
+  EXPECT_NE(fx->Fill->color, own) << "a drop is a hit";
+}
+
+}  // namespace
+}  // namespace bunker_test
+
+namespace bunker_test {
+namespace {
+
+TEST_F(Stage, BossBarFollowsABossThatCannotCallBack) {
+  class Silent : public BattleEnemyView {
+  public:
+    const TEnemyInfoData* record = nullptr;
+    float hp = 300.0f;
+    const TEnemyInfoData* TEnemy() const override { return record; }
+    float HP() const override { return hp; }
+    float MaxHP() const override { return 300.0f; }
+    bool IsDie() const override { return hp < 1.0f; }
+  } boss;
+  boss.record = td->Get_TEnemyInfo(90001);
+  screen->SetHPGaugeView(&boss);
+  game.Step();
+  EXPECT_TRUE(Shown(root + "/Boss"));
+  EXPECT_EQ(TextAt(root + "/Boss/HPStep"), "x3");
+  boss.hp = 150.0f;
+  game.Step();
+  EXPECT_EQ(TextAt(root + "/Boss/HPStep"), "x2");
+  EXPECT_FLOAT_EQ(screen->BossGauge->fillAmount, 0.5f);
+  boss.hp = 0.0f;
+  game.Step();
+  EXPECT_FALSE(Shown(root + "/Boss")) << "hidden on its death";
+  screen->SetHPGaugeView(nullptr);
+}
+
+}  // namespace
+}  // namespace bunker_test
