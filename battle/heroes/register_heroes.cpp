@@ -1,0 +1,12 @@
+#include "battle/heroes/register_heroes.h"
+
+#include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
+#include "battle/units/o_unit.h"
+#include "battle/units/o_unit_battle_hooks.h"
+#include "engine/data/templates.h"
+
+void RegisterHeroComponents(engine::Templates& templates) {
+  templates.Register<OUnit>();
+  templates.Register<OUnit_ZhugeLiang>();
+  templates.Register<UnitBattleHooks>();
+}
