@@ -66,6 +66,7 @@ void OEff::SetData(const Args& args) {
   TailTime.Init(0.0f);
   TailTimeCB = nullptr;
   IsUseTrigger = m_DefaultUseTrigger;
+  ProcCB = nullptr;  // the last use's step must not run in this one
   BattleObjBase::SetData(args);
 }
 
@@ -188,7 +189,15 @@ float OEff::GetRunTime() const {
 }
 
 bool OEff::CheckEnd(float delta) {
-  if (m_CastingTime != nullptr) return !m_CastingTime->IsPlay();
+  if (m_CastingTime != nullptr) {
+    // Its end call normally ends the effect; a caster that restarted the countdown cleared that
+    // call, so an ended countdown ends the effect here too rather than leaving it for good.
+    if (m_CastingTime->IsUse() && m_CastingTime->IsEnd()) {
+      CastingEnd();
+      return true;
+    }
+    return !m_CastingTime->IsPlay();
+  }
   if (!EndTime.IsUse()) return false;
   EndTime.Update(-delta);
   if (!EndTime.IsEnd()) return false;

@@ -93,6 +93,24 @@ TEST(OEff_Timer, IntervalRoutineRunsEachIntervalIncludingTheLastFrame) {
   EXPECT_EQ(slowCalls, 3);
 }
 
+TEST(OEff_Timer, ReusedTimerDoesNotRunItsLastUsesStep) {
+  EffFixture fx;
+  auto* flash = fx.LoadAs<OEff_Timer>(EEffName::Timer);
+  flash->SetTime(0.25f);
+  flash->OnPlay();
+  fx.StepFrames(2, kStep);
+  ASSERT_FALSE(flash->IsPlay);
+  // Reused as a field that ends by its own lifetime only.
+  auto* field = fx.LoadAs<OEff_Timer>(EEffName::Timer);
+  ASSERT_EQ(field, flash);
+  field->SetCastingTime(1.0f);
+  field->OnPlay();
+  fx.StepFrames(4, kStep);
+  EXPECT_TRUE(field->IsPlay);
+  fx.StepFrames(4, kStep);
+  EXPECT_FALSE(field->IsPlay);
+}
+
 TEST(OEff_Timer, ReusedTimerStartsWithItsTemplateCheck) {
   EffFixture fx;
   auto* blast = fx.LoadAs<OEff_Timer>(EEffName::Explosion);

@@ -127,6 +127,19 @@ TEST(OEff, OwnLifetimeAndTiedCountdown) {
   casting.Update(-0.5f);
   EXPECT_FALSE(tied->IsPlay);
   EXPECT_FALSE(alsoTied->IsPlay);
+  // A caster that restarts its countdown (which drops the end calls) still ends the effect when
+  // the new count runs out.
+  TimeInfo restarted;
+  restarted.Init(1.0f);
+  OEff* kept = fx.Load(EEffName::Timer);
+  kept->SetCastingTime(&restarted);
+  restarted.Init(0.25f);
+  kept->OnPlay();
+  fx.Step(kStep);
+  restarted.Update(-0.25f);
+  EXPECT_TRUE(kept->IsPlay);
+  fx.Step(kStep);
+  EXPECT_FALSE(kept->IsPlay);
   // A later use of the same object is not ended by an old countdown.
   OEff* reused = fx.Load(EEffName::Timer);
   reused->OnPlay();
