@@ -173,10 +173,10 @@ OEnemy* LoadEnemy(OEnemy& e, const TEnemyInfoData* kind, const TStageInfoData::E
   return map->Load_Enemy(kind, op, at, g);
 }
 
-std::vector<OEnemy*> EnemiesAround(const OEnemy& e, float dis) {
+std::vector<OEnemy*> EnemiesAround(const OEnemy& e, Vec3 center, float dis) {
   OMap* map = e.Map();
   if (map == nullptr) return {};
-  return map->GetPlayEnemys<OEnemy>(e.GetOffsetPosition(), dis, false, true);
+  return map->GetPlayEnemys<OEnemy>(center, dis, false, true);
 }
 
 float HorizonWorldY(const OEnemy& e, float x) {
@@ -194,7 +194,11 @@ float CamAreaRight(const OEnemy& e) {
   return map != nullptr ? map->GetCamArea().w : 0.0f;
 }
 
-engine::render::MaterialPtr StealthMat(const OEnemy& /*e*/) { return nullptr; }
+engine::render::MaterialPtr StealthMat(const OEnemy& e) {
+  OMap* map = e.Map();
+  if (map == nullptr || map->GetStealthMat().empty()) return nullptr;
+  return std::make_shared<engine::render::Material>(map->GetStealthMat());
+}
 
 void ShowNumber(OEnemy& e, Vec3 pos, double value, bool isCri) {
   if (OMap* map = e.Map()) map->Play_DamageEff(pos, value, false, isCri);

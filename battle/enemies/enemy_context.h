@@ -52,8 +52,8 @@ float ElementChart(const OEnemy& e, EElement atk, EElement def);
 /// Loads an enemy (set up, listed, not started); null when it cannot be loaded.
 OEnemy* LoadEnemy(OEnemy& e, const TEnemyInfoData* kind, const TStageInfoData::EnemyRoundOP* op, engine::Vec3 at,
                   std::shared_ptr<OEnemy::SplitGroup> group);
-/// Living enemies in the play area whose bodies reach within dis of the enemy's aim point.
-std::vector<OEnemy*> EnemiesAround(const OEnemy& e, float dis);
+/// Living enemies in the play area whose bodies reach within dis of a point.
+std::vector<OEnemy*> EnemiesAround(const OEnemy& e, engine::Vec3 center, float dis);
 /// Horizon height at world x (the map's own y without a background).
 float HorizonWorldY(const OEnemy& e, float x);
 /// Top and right edges of the camera area.

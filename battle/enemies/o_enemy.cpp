@@ -445,9 +445,8 @@ void OEnemy::DamageHP(float damage, Vec3 hitpos, bool IsCri) {
 }
 
 void OEnemy::Recovery_AddHP(float add) {
-  const float before = HP;
   BattleObjBase::Recovery_AddHP(add);
-  if (HP != before) ShowNumber(GetOffsetPosition() + GetRandompos(), add, false);
+  ShowNumber(GetOffsetPosition() + GetRandompos(), add, false);
   if (HPUICB) HPUICB(*this);
 }
 
@@ -485,20 +484,20 @@ void OEnemy::OnDeath(BattleObjBase* /*atk*/) {
 }
 
 void OEnemy::Remove() {
-  if (!IsPlay) {
-    // Already ended (a second call in the same frame): nothing is queued twice.
-    return;
+  // The death look, the buffs, the stealth area and the split count belong to one use: a second
+  // removal of the same use (the map queues it once anyway) changes none of them again.
+  if (IsPlay) {
+    const EEnemyGrade grade = TEnemy ? TEnemy->Grade : EEnemyGrade::Normal;
+    const Vec3 scale = GetObject()->LocalScale();
+    if (grade == EEnemyGrade::Boss)
+      PlayTimedEff(EEffName::Boss_Death, EElement::None, 1.0f, GetOffsetPosition(), scale * 9.0f);
+    else
+      PlayTimedEff(EEffName::Monster_Death, EElement::None, 0.4f, GetOffsetPosition(),
+                   scale * (grade == EEnemyGrade::Elite ? 1.5f : 1.0f));
+    RemoveAllBuff();
+    StealthInit();
+    if (auto group = GetSplitGroup()) group->Cnt -= 1;
   }
-  const EEnemyGrade grade = TEnemy ? TEnemy->Grade : EEnemyGrade::Normal;
-  const Vec3 scale = GetObject()->LocalScale();
-  if (grade == EEnemyGrade::Boss)
-    PlayTimedEff(EEffName::Boss_Death, EElement::None, 1.0f, GetOffsetPosition(), scale * 9.0f);
-  else
-    PlayTimedEff(EEffName::Monster_Death, EElement::None, 0.4f, GetOffsetPosition(),
-                 scale * (grade == EEnemyGrade::Elite ? 1.5f : 1.0f));
-  RemoveAllBuff();
-  StealthInit();
-  if (auto group = GetSplitGroup()) group->Cnt -= 1;
   BattleObjBase::Remove();
 }
 

@@ -127,7 +127,7 @@ void OEnemy::Proc_Stealth(float delta) {
   if (!StealthArea.Active.IsPlay()) ActiveStealth();
   StealthArea.Active.Update(-left);
   ShowStealthEnemys();
-  for (OEnemy* e : enemy_context::EnemiesAround(*this, s->STEALTH.Area)) {
+  for (OEnemy* e : enemy_context::EnemiesAround(*this, GetOffsetPosition(), s->STEALTH.Area)) {
     if (e == nullptr || e->IsDie()) continue;
     const StatMng_Enemy* es = e->Stat();
     if (es != nullptr && es->STEALTH.IsUse()) continue;
@@ -188,7 +188,7 @@ void OEnemy::Proc_AreaHeal(float delta) {
   if (AreaHeal.Use) return;
   if (MaxHP <= 0.0f || HP / MaxHP > s->AREAHEAL.Start) return;
   StateChange(EState::Idle, s->AREAHEAL.CastingTime);
-  for (OEnemy* e : enemy_context::EnemiesAround(*this, s->AREAHEAL.Area)) {
+  for (OEnemy* e : enemy_context::EnemiesAround(*this, GetObject()->Position(), s->AREAHEAL.Area)) {
     if (e == nullptr || e == this || e->IsDie()) continue;
     e->Recovery_AddHP(e->MaxHP * s->AREAHEAL.Heal);
   }

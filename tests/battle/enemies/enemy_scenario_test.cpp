@@ -3,8 +3,11 @@
 // with the return to the pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 #include "battle/enemies/enemy_move.h"
 #include "battle/enemies/o_enemy_boss_base.h"
@@ -526,4 +529,37 @@ TEST(EnemyDamage, ElementDefenceIgnoreChipLiftsAWeakChartToOne) {
   f.hero->Ele = EElement::Wood;  // 1.0 on Water: a chart of 1 or more is left alone
   ASSERT_TRUE(Hit(f, *e, 10));
   EXPECT_FLOAT_EQ(e->MaxHP - e->HP, 20.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shipped data set
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+std::string ShippedTable(const char* name) {
+  std::ifstream in(std::string(BUNKER_SOURCE_DIR) + "/content/tables/" + name + ".csv", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+TEST(EnemyShipped, EveryKindLoadsFromItsTemplateWalksAndFights) {
+  EnemyField f({{"Datas/EnemyInfo", ShippedTable("EnemyInfo")}, {"Datas/EnemyOption", ShippedTable("EnemyOption")}});
+  std::vector<int> kinds;
+  for (const auto& [idx, rec] : f.td->EnemyInfo.DIC_Idx) kinds.push_back(idx);
+  ASSERT_FALSE(kinds.empty());
+  std::sort(kinds.begin(), kinds.end());
+  float x = -6.0f;
+  for (int kind : kinds) {
+    OEnemy* e = f.Spawn(kind, {x, 9.0f, 0.0f});
+    ASSERT_NE(e, nullptr) << "World/Enemy/" << kind << "_Enemy: " << f.templates->LastError();
+    EXPECT_GT(e->MaxHP, 0.0f) << kind;
+    EXPECT_GT(e->GetMoveSpeed(), 0.0f) << kind << " never walks";
+    x += 12.0f / static_cast<float>(kinds.size());
+  }
+  f.Step(60 * 20);
+  EXPECT_FALSE(f.bunker->Hits.empty());
+  for (const auto& hit : f.bunker->Hits) EXPECT_GT(hit.damage, 0.0f);
+  EXPECT_EQ(f.map->ValidatePools(), "");
 }
