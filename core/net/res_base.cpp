@@ -43,6 +43,12 @@ bool ReadOptionalInteger(const MsgPackNode& map, std::string_view name, int64_t&
 }
 
 bool ReadInt32(const MsgPackNode& node, int32_t& out) {
+  // Integers, the usual case, in one read; texts and fractions take the general road below.
+  switch (node.Read(out)) {
+    case MsgPackRead::Ok: return true;
+    case MsgPackRead::OutOfRange: return false;
+    default: break;
+  }
   if (!IsNumber(node)) return false;
   const int64_t v = node.AsInteger();
   if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
@@ -76,8 +82,11 @@ bool ReadItem(const MsgPackNode& element, RewardInfo& reward) {
   if (!ReadInt32(element.Item(0), reward.Idx) || !ReadInt32(element.Item(1), reward.Cnt)) return false;
   if (count > 2) {
     // Serials are 64-bit everywhere else in the player state; reading 32 bits would cut them.
-    if (!IsNumber(element.Item(2))) return false;
-    reward.SEQ = element.Item(2).AsInteger();
+    const MsgPackNode seq = element.Item(2);
+    if (seq.Read(reward.SEQ) != MsgPackRead::Ok) {
+      if (!IsNumber(seq)) return false;
+      reward.SEQ = seq.AsInteger();
+    }
   }
   if (count > 3) {
     const MsgPackNode options = element.Item(3);
@@ -85,11 +94,15 @@ bool ReadItem(const MsgPackNode& element, RewardInfo& reward) {
     for (std::size_t i = 0; i < options.Length(); ++i) {
       const MsgPackNode pair = options.Item(i);
       int32_t a = 0;
-      if (pair.GetType() != MsgPackType::Array || pair.Length() < 2 || !ReadInt32(pair.Item(0), a) ||
-          !IsNumber(pair.Item(1)))
-        return false;
+      if (pair.GetType() != MsgPackType::Array || pair.Length() < 2 || !ReadInt32(pair.Item(0), a)) return false;
       // Option values are read as floats and truncated toward zero.
-      const double b = std::trunc(pair.Item(1).AsFloat());
+      const MsgPackNode value = pair.Item(1);
+      double raw = 0.0;
+      if (value.Read(raw) != MsgPackRead::Ok) {
+        if (!IsNumber(value)) return false;
+        raw = value.AsFloat();
+      }
+      const double b = std::trunc(raw);
       if (!(b >= std::numeric_limits<int32_t>::min() && b <= std::numeric_limits<int32_t>::max())) return false;
       reward.Options.emplace_back(a, static_cast<int32_t>(b));
     }
