@@ -223,6 +223,11 @@ void BattleBench::Step() {
   StageMng* stage = Stage();
   if (stage != nullptr && stage != m_Attached) Attach(*stage);
   if (stage != nullptr) Watch(*stage);
+  if (stage != nullptr && m_Options.giveUpAfter > 0.0f && stage->IsState(BattleBaseMng::EState::Play) &&
+      stage->GetRuntime() > m_Options.giveUpAfter) {
+    Note("gave up");
+    stage->StateChange(BattleBaseMng::EState::Result);
+  }
   if (m_FrameHook) m_FrameHook();
 }
 

@@ -40,6 +40,9 @@ struct BattleBenchOptions {
   EBenchPick pick = EBenchPick::First;
   float frameSeconds = 1.0f / 60.0f;
   bool quiet = true;                     ///< log warnings only
+  /// Battle seconds of play after which the bench gives up, as the pause popup's give-up does
+  /// (0: never). A field that can neither win nor lose still ends.
+  float giveUpAfter = 600.0f;
   /// Templates laid over the shipped ones (path -> JSON), for test screens.
   std::map<std::string, std::string> extraTemplates;
 };

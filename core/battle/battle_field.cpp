@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/data/enemy_tables.h"
+#include "battle/enemies/o_enemy.h"
 #include "battle/map/eff_name.h"
 #include "battle/map/o_map.h"
 #include "battle/map/register_map.h"
@@ -129,8 +130,19 @@ BattleObjBase* FindEnemyObj(OMap* map, const OEnemy* enemy) {
   return nullptr;
 }
 
-EEnemyGrade EnemyGrade(BattleObjBase*) { return EEnemyGrade::Normal; }
-int EnemyExp(BattleObjBase*) { return 0; }
+EEnemyGrade EnemyGrade(BattleObjBase* enemy) {
+  const OEnemy* e = enemy != nullptr ? enemy->AsEnemy() : nullptr;
+  return e != nullptr && e->GetTEnemy() != nullptr ? e->GetTEnemy()->Grade : EEnemyGrade::Normal;
+}
+int EnemyExp(BattleObjBase* enemy) {
+  const OEnemy* e = enemy != nullptr ? enemy->AsEnemy() : nullptr;
+  return e != nullptr ? e->GetExp() : 0;
+}
+
+EEnemyGrade EnemyGrade(const OEnemy* e) {
+  return e != nullptr && e->GetTEnemy() != nullptr ? e->GetTEnemy()->Grade : EEnemyGrade::Normal;
+}
+int EnemyExp(const OEnemy* e) { return e != nullptr ? e->GetExp() : 0; }
 
 void OnEnemyEnd(BattleObjBase* enemy, std::function<void()> cb) {
   if (enemy == nullptr || !cb) return;

@@ -65,6 +65,8 @@ BattleObjBase* FindEnemyObj(OMap* map, const OEnemy* enemy);
 /// The enemy's grade and the experience it gives.
 EEnemyGrade EnemyGrade(BattleObjBase* enemy);
 int EnemyExp(BattleObjBase* enemy);
+EEnemyGrade EnemyGrade(const OEnemy* enemy);
+int EnemyExp(const OEnemy* enemy);
 /// Runs `cb` once when the enemy ends.
 void OnEnemyEnd(BattleObjBase* enemy, std::function<void()> cb);
 /// A random place on the map, from the battle's generator.

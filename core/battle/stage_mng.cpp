@@ -282,8 +282,7 @@ void StageMng::SetMaxExp() {
 
 void StageMng::AddExp(OEnemy* enemy) {
   if (enemy == nullptr) return;
-  BattleObjBase* obj = battle_field::FindEnemyObj(Map, enemy);
-  AddExp(battle_field::EnemyGrade(obj), battle_field::EnemyExp(obj));
+  AddExp(battle_field::EnemyGrade(enemy), battle_field::EnemyExp(enemy));
 }
 
 void StageMng::AddExp(EEnemyGrade grade, int exp) {

@@ -93,7 +93,9 @@ TEST_F(StageBattle, RunsThroughLoadingStartPlayAndResult) {
   EXPECT_TRUE(Stage().IsResultDone());
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen.back(), BattleBaseMng::EState::Result);
-  EXPECT_EQ(Stage().GetCreateWave(), bench->Info()->TWaveGroup->Max);
+  if (Stage().GetResult().isWin) {
+    EXPECT_EQ(Stage().GetCreateWave(), bench->Info()->TWaveGroup->Max);
+  }
 }
 
 TEST_F(StageBattle, PauseFreezesTheBattleWhileRealTimeRunsOn) {

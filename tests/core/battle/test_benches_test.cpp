@@ -6,6 +6,8 @@
 #include <atomic>
 #include <filesystem>
 
+#include "battle/map/o_map.h"
+#include "battle/units/battle_obj_base.h"
 #include "battle/values/stat_mng.h"
 #include "core/battle/battle_bench.h"
 #include "core/battle/test_battle_mngs.h"
@@ -46,6 +48,14 @@ TEST(CardTestMng, HeroLimitFollowsTheHeroList) {
   EXPECT_EQ(CardTestMng::UnitLimitFor({1, 2, 3, 4, 5, 6}), 6);
 }
 
+// Ends every enemy in play; returns how many there were.
+int KillAll(BattleBaseMng& mng) {
+  if (mng.GetMap() == nullptr) return 0;
+  std::vector<BattleObjBase*> enemies = mng.GetMap()->GetAllPlayEnemys<BattleObjBase>();
+  for (BattleObjBase* e : enemies) e->Remove();
+  return static_cast<int>(enemies.size());
+}
+
 template <typename T>
 struct BenchRun {
   BattleBench bench{BenchOptions()};
@@ -72,6 +82,14 @@ TEST(TestBenches, CardBenchAppliesItsCardsAndRunsEndlessly) {
     run.mng = dynamic_cast<CardTestMng*>(run.bench.Battle());
   }
   ASSERT_NE(run.mng, nullptr);
+  for (int i = 0; i < 120; ++i) run.bench.Step();
+  EXPECT_EQ(run.mng->GetSpawnCount(), 1) << "one kept enemy, the unknown kind never";
+  // Each death brings the enemy back after its cool time, for as long as play lasts.
+  for (int round = 0; round < 5; ++round) {
+    KillAll(*run.mng);
+    for (int i = 0; i < 45; ++i) run.bench.Step();
+  }
+  EXPECT_EQ(run.mng->GetSpawnCount(), 6);
   for (int i = 0; i < 3000; ++i) run.bench.Step();
   EXPECT_TRUE(run.mng->IsState(BattleBaseMng::EState::Play)) << "a bench never reaches the result";
   EXPECT_FALSE(run.mng->IsEnemyPlay());
@@ -79,8 +97,7 @@ TEST(TestBenches, CardBenchAppliesItsCardsAndRunsEndlessly) {
   StatMng_Player* stat = run.mng->GetPlayerStat(0);
   EXPECT_EQ(stat->GetCardCnt(10), 2);
   EXPECT_EQ(stat->GetCardCnt(11), 1);
-  EXPECT_GT(run.mng->GetSpawnCount(), 1) << "the known enemy keeps coming back";
-  EXPECT_GT(run.mng->GetRuntime(), 45.0f);
+  EXPECT_GT(run.mng->GetRuntime(), 50.0f);
 }
 
 TEST(TestBenches, EnemyBenchRunsEndlessly) {
@@ -96,11 +113,15 @@ TEST(TestBenches, EnemyBenchRunsEndlessly) {
     run.mng = dynamic_cast<EnemyTestMng*>(run.bench.Battle());
   }
   ASSERT_NE(run.mng, nullptr);
+  for (int i = 0; i < 10; ++i) run.bench.Step();
+  EXPECT_EQ(run.mng->GetSpawnCount(), 1) << "the inactive entry waits for a death it never has";
+  KillAll(*run.mng);
+  for (int i = 0; i < 70; ++i) run.bench.Step();
+  EXPECT_EQ(run.mng->GetSpawnCount(), 2);
   for (int i = 0; i < 3000; ++i) run.bench.Step();
   EXPECT_TRUE(run.mng->IsState(BattleBaseMng::EState::Play));
   EXPECT_TRUE(run.mng->IsEnemyPlay());
   EXPECT_EQ(run.bench.Info()->Content, EContentType::Enemy_Test);
-  EXPECT_GT(run.mng->GetSpawnCount(), 1);
 }
 
 }  // namespace
