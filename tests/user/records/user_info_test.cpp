@@ -605,6 +605,8 @@ TEST(UserInfo, StageClearKeepsTheBestAndClaimsMarkTheEarnedSteps) {
   // A lost battle records its round and time but no clear.
   user.SetClearStage(EContentType::Stage_Normal, 1002, 0, 0.0f, 4, 30);
   EXPECT_EQ(user.GetStage(EContentType::Stage_Normal).Clear, 1001);
+  r = user.GetStage(EContentType::Stage_Normal).GetClearReward_Idx(1001);  // the list grew
+  ASSERT_NE(r, nullptr);
   user.SetStarRewardsClaimed(EContentType::Stage_Normal, 1001, r->Star);
   EXPECT_TRUE(r->RewardStates[0] && r->RewardStates[1]);
   EXPECT_FALSE(r->RewardStates[2]);
