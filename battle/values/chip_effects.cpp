@@ -5,6 +5,7 @@
 
 #include "battle/data/tool_data.h"
 #include "battle/values/game_value.h"
+#include "battle/units/battle_obj_base.h"
 #include "user/util/utile_class_math.h"
 
 bool ChipProb::Roll(engine::Random& random) const { return Use && GameValue::CheckProb(random, Prob, 100); }
@@ -216,4 +217,54 @@ int ChipOptions::GetUseItemOP(const std::vector<int>& list) const {
     if (GetUseItemOPCnt(idx) > 0) return idx;
   }
   return -1;
+}
+
+// --- What the records do on battle objects ------------------------------------------------------
+
+BuffInfo* ChipBuff::Apply(BattleObjBase* target, BattleObjBase* source,
+                          std::function<void(BattleObjBase*, BuffInfo*)> tick) const {
+  if (Buff == nullptr || target == nullptr || target->IsDie()) return nullptr;
+  return target->SetBuff(Buff, source, std::move(tick));
+}
+
+bool ChipEffects::OnEnemyHit(BattleObjBase& enemy, BattleObjBase* atk, int atkno, bool isCri, double amount) const {
+  if (atk == nullptr || atkno < 0 || enemy.IsDie()) return false;
+  bool hit = false;
+  if (ONE_MOER_DMG_ATK_ENEMY.Use) {
+    const float cap = static_cast<float>(atk->GetMaxCriDmg(atkno, enemy.AsEnemy()));
+    enemy.OnDamage(atk, -1, OneMoreDamage(ONE_MOER_DMG_ATK_ENEMY, enemy.MaxHP, cap), false, true);
+    hit = true;
+  }
+  if (isCri && ONE_MOER_DMG_CRI_ATK_ENEMY.Use && !enemy.IsDie()) {
+    enemy.OnDamage(atk, -1, OneMoreDamage(ONE_MOER_DMG_CRI_ATK_ENEMY, enemy.MaxHP, static_cast<float>(amount)), false,
+                   true);
+    hit = true;
+  }
+  return hit;
+}
+
+void ChipEffects::OnEnemyDie(BattleObjBase& enemy, EEnemyGrade grade, BattleObjBase* atk) const {
+  (void)enemy;
+  BattleObjBase* bunker = atk != nullptr ? atk->BunkerObj() : nullptr;
+  if (bunker == nullptr) return;
+  if (RECOVERY_HP_ENEMY_DIE.Use) bunker->Recovery_AddHP(RECOVERY_HP_ENEMY_DIE.Per);
+  if (RECOVERY_HP_SPECIAL_ENEMY_DIE.Use && grade != EEnemyGrade::Normal)
+    bunker->Recovery_MaxHP(RECOVERY_HP_SPECIAL_ENEMY_DIE.Per);
+}
+
+void ChipEffects::Calc_Fire(BattleObjBase* target, const BuffInfo* buff, const TBuffInfoData* record, BattleObjBase* hero,
+                            float heroPower) {
+  if (target == nullptr || buff == nullptr || record == nullptr || hero == nullptr) return;
+  if (target->Type != BattleObjType::Enemy || target->IsDie()) return;
+  const float damage = std::min(target->MaxHP * buff->Value, heroPower * record->Value[1]);
+  target->OnDamage(hero, hero->GetElement(), GameValue::ATKNO_LASTCHIP_ONLY, damage, false, true);
+}
+
+void ChipEffects::UseBurnFollowUp(BattleObjBase* hero, BattleObjBase* enemy, float heroPower) {
+  auto& r = UNIT_DIAOCHAN_ONE_MOER_DMG_3SEC;
+  if (!r.Use || hero == nullptr || enemy == nullptr || enemy->IsDie()) return;
+  if (enemy->IsBuff(EBuffType::Fire)) r.CheckTime.Start(3.0f);
+  if (!r.CheckTime.IsRunning()) return;
+  const float damage = std::max(1.0f, std::min(enemy->MaxHP * r.Add, heroPower * r.Max));
+  enemy->OnDamage(hero, GameValue::ATKNO_LASTCHIP_ONLY, damage, false, true);
 }

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "battle/data/card_tables.h"
+#include "battle/data/table_enums.h"
 #include "engine/core/random.h"
 
 class ToolData;
 class TItemOptionInfoData;
+class BattleObjBase;
+struct BuffInfo;
 
 /// A countdown of battle seconds; not started while its maximum is 0.
 struct ChipCountdown {
@@ -52,6 +55,11 @@ struct ChipBuff {
   bool IsUse() const { return Buff != nullptr; }
   /// Keeps the new record if none is held or it is better by the family's rule; true if kept.
   bool Offer(const TBuffInfoData* buff, Keep keep);
+  /// Applies the held buff to a live target with `source` as its source and no additions (and
+  /// the tick routine, when given); the buff set, or null when none is held or the target is
+  /// absent or dead.
+  BuffInfo* Apply(BattleObjBase* target, BattleObjBase* source,
+                  std::function<void(BattleObjBase*, BuffInfo*)> tick = {}) const;
 };
 /// Two summed values (an addition and a cap, or a minimum and a maximum).
 struct ChipPair {
@@ -172,6 +180,24 @@ public:
   bool UsePiercingVolley();
   /// The further hit after a survived hit: max(1, min(MaxHP × Add, Max × maxCriDmg)).
   static float OneMoreDamage(const ChipPair& rec, float enemyMaxHP, float scale);
+
+  // --- What the records do on battle objects --------------------------------------------------
+  /// A hit the enemy took and survived (attack number atkno, critical or not, final damage
+  /// `amount`): the one-more-hit records strike again with attack number -1, so the further hit
+  /// sets off neither record. True when a further hit was dealt.
+  bool OnEnemyHit(BattleObjBase& enemy, BattleObjBase* atk, int atkno, bool isCri, double amount) const;
+  /// An enemy died from a hit of `atk`: its bunker recovers by the recovery records.
+  void OnEnemyDie(BattleObjBase& enemy, EEnemyGrade grade, BattleObjBase* atk) const;
+  /// The fire tick of the max-HP fire records (a buff's tick routine): min(target MaxHP × the
+  /// running buff's value, the hero's power × the record's second value), dealt by the hero with
+  /// its element and the last-chip-only attack number.
+  static void Calc_Fire(BattleObjBase* target, const BuffInfo* buff, const TBuffInfoData* record, BattleObjBase* hero,
+                        float heroPower);
+  /// DiaoChan's burn follow-up after her main hit: a burning enemy (re)starts the 3-second window;
+  /// while it runs every hit is followed by max(1, min(MaxHP × Add, power × Max)).
+  void UseBurnFollowUp(BattleObjBase* hero, BattleObjBase* enemy, float heroPower);
+  /// Its countdown, stepped from DiaoChan's frame.
+  void StepBurnFollowUp(float delta) { UNIT_DIAOCHAN_ONE_MOER_DMG_3SEC.CheckTime.Step(delta); }
 };
 
 /// Number of chip options applied by number, with the effects they switched on.
