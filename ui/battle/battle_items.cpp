@@ -108,6 +108,10 @@ void Item_MAIN_Battle_ItemSlot::SetData(BattleSlotUnit* unit) {
   SetIcon(unit->TUnit());
 }
 
+void Item_MAIN_Battle_ItemSlot::SetData(OUnit* unit) {
+  SetData(unit != nullptr && m_Host != nullptr ? m_Host->SlotUnit(unit) : static_cast<BattleSlotUnit*>(nullptr));
+}
+
 void Item_MAIN_Battle_ItemSlot::SetGauge(float amount) {
   if (Gauge != nullptr) Gauge->SetFillAmount(Clamp01(amount));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/managers/obj_mng.h"
+#include "battle/units/o_unit.h"
 #include "engine/anim/animator_component.h"
 #include "engine/core/vec.h"
 #include "engine/ui/graphic.h"
@@ -82,7 +83,8 @@ private:
 };
 
 /// A hero's slot on the battle screen: icon, level mark, cool-down gauge, active-skill button.
-class Item_MAIN_Battle_ItemSlot : public ObjMng {
+/// The hero of the field drives it through UnitSlotView.
+class Item_MAIN_Battle_ItemSlot : public ObjMng, public UnitSlotView {
   BUNKER_COMPONENT(Item_MAIN_Battle_ItemSlot)
 public:
   engine::Object* LVActive = nullptr;          ///< level mark
@@ -108,14 +110,16 @@ public:
 
   /// Binds a hero (shown with empty gauges, level 0, its icon) or, with none, hides the slot.
   void SetData(BattleSlotUnit* unit);
+  /// Binds a hero of the field, seen through the slot's battle.
+  void SetData(OUnit* unit) override;
   /// The battle the skill button queues its screen in.
   void SetHost(std::shared_ptr<BattleScreenHost> host) { m_Host = std::move(host); }
-  void SetGauge(float amount);
-  void SetActiveGauge(float amount);
+  void SetGauge(float amount) override;
+  void SetActiveGauge(float amount) override;
   void SetIcon(const TUnitInfoData* record);
   void SetLV(int lv);
   /// 0 not ready (mark shown, "ActiveSkill_Off"), 1 ready ("AcriveSkill_On"), others only hide the mark.
-  void SetActiveSkillState(int mode);
+  void SetActiveSkillState(int mode) override;
   /// The skill button: queues the hero's skill screen, then starts the skill.
   void OnClick_ActiveSkill();
   BattleSlotUnit* GetUnit() const { return m_Unit; }

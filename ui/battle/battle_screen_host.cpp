@@ -3,6 +3,7 @@
 #include "battle/data/enemy_tables.h"
 #include "battle/data/tool_data.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/units/o_unit.h"
 #include "battle/data/unit_tables.h"
 #include "core/battle/battle_base_mng.h"
 #include "core/battle/battle_field.h"
@@ -36,15 +37,23 @@ engine::Object* LoadBattleTemplate(std::string_view path, engine::Object* parent
 
 // --- BattleBaseMngHost ----------------------------------------------------------------------------------
 
-/// A hero of the field as its slot shows it: its table record by its unit index.
+/// A hero of the field as its slot shows it (a hero that is gone reads as not ready).
 class BattleBaseMngHost::HeroSlot : public BattleSlotUnit {
 public:
-  HeroSlot(OUnit* unit, const TUnitInfoData* record) : Unit(unit), Record(record) {}
-  const TUnitInfoData* TUnit() const override { return Record; }
-  // The skill's readiness lives with the hero; until it reports it the button stays inactive.
-  bool IsReadyActiveSkill() const override { return false; }
-  void StartActiveSkill() override {}
+  HeroSlot(OUnit* unit, const TUnitInfoData* record) : Unit(unit), Ref(unit), Record(record) {}
+  const TUnitInfoData* TUnit() const override {
+    const OUnit* u = Ref.Get();
+    return u != nullptr && u->TUnit != nullptr ? u->TUnit : Record;
+  }
+  bool IsReadyActiveSkill() const override {
+    const OUnit* u = Ref.Get();
+    return u != nullptr && u->IsReadyActiveSkill();
+  }
+  void StartActiveSkill() override {
+    if (OUnit* u = Ref.Get()) u->StartActiveSkill();
+  }
   OUnit* Unit;
+  engine::Ref<OUnit> Ref;
   const TUnitInfoData* Record;
 };
 
@@ -147,8 +156,9 @@ void BattleBaseMngHost::GoLobby() {
 
 BattleSlotUnit* BattleBaseMngHost::SlotUnit(OUnit* unit) {
   if (unit == nullptr) return nullptr;
+  // Entries stay while slots may point at them; one of a hero that is gone is never reused.
   for (const auto& s : m_Slots) {
-    if (s->Unit == unit) return s.get();
+    if (s->Ref.IsValid() && s->Unit == unit) return s.get();
   }
   const ToolData* td = ManagerLocator::TDATA();
   m_Slots.push_back(std::make_unique<HeroSlot>(unit, td != nullptr ? td->Get_TUnitInfo(battle_field::UnitIdx(unit)) : nullptr));
@@ -158,10 +168,7 @@ BattleSlotUnit* BattleBaseMngHost::SlotUnit(OUnit* unit) {
 BattleEnemyView* BattleBaseMngHost::EnemyView(OEnemy* enemy) {
   const TEnemyInfoData* record = enemy != nullptr ? enemy->GetTEnemy() : nullptr;
   if (record == nullptr || record->Grade != EEnemyGrade::Boss) return nullptr;
-  // Views of enemies that are gone are dropped; a boss keeps its one view.
-  std::erase_if(m_Enemies, [](const std::unique_ptr<BattleEnemyView>& v) {
-    return static_cast<const OEnemyView*>(v.get())->Get() == nullptr;
-  });
+  // Views stay while the bar may point at them (bosses are few); a boss keeps its one view.
   for (const auto& v : m_Enemies) {
     if (static_cast<const OEnemyView*>(v.get())->Get() == enemy) return v.get();
   }

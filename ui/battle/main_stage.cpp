@@ -7,6 +7,7 @@
 #include "battle/data/enemy_tables.h"
 #include "battle/data/stage_tables.h"
 #include "battle/data/tool_data.h"
+#include "battle/units/o_unit.h"
 #include "battle/values/battle_info.h"
 #include "core/battle/battle_base_mng.h"
 #include "core/managers/sound_mng.h"
@@ -62,7 +63,7 @@ bool MAIN_Stage::IsPlay() {
 
 void MAIN_Stage::Init() {
   for (Item_MAIN_Battle_ItemSlot* slot : Slots) {
-    if (slot != nullptr) slot->SetData(nullptr);
+    if (slot != nullptr) slot->SetData(static_cast<BattleSlotUnit*>(nullptr));
   }
   SetHPGaugeView(nullptr);
   if (EliteActive != nullptr) EliteActive->SetActive(false);
@@ -103,7 +104,9 @@ void MAIN_Stage::SetUnitSlot(int index, OUnit* unit) {
   BattleScreenHost* host = Host();
   if (slot == nullptr) return;
   slot->SetHost(m_Host);
-  slot->SetData(host != nullptr ? host->SlotUnit(unit) : nullptr);
+  slot->SetData(host != nullptr ? host->SlotUnit(unit) : static_cast<BattleSlotUnit*>(nullptr));
+  // The hero drives its slot's gauges from now on.
+  if (unit != nullptr) unit->SetSlotUI(slot);
 }
 
 void MAIN_Stage::Update() {
