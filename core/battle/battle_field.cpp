@@ -7,6 +7,8 @@
 #include "battle/map/eff_name.h"
 #include "battle/map/o_map.h"
 #include "battle/map/register_map.h"
+#include "battle/heroes/register_heroes.h"
+#include "battle/units/o_unit.h"
 #include "battle/units/battle_obj_base.h"
 #include "battle/values/battle_info.h"
 #include "core/battle/battle_base_mng.h"
@@ -30,6 +32,7 @@ OMap* LoadMap(BattleBaseMng& battle, int mapNo) {
     if (!battle.GetEngine().Registry().Contains("SpriteRenderer")) engine::render::RegisterRenderComponents(*templates);
     RegisterMapComponents(*templates);
   }
+  if (!battle.GetEngine().Registry().Contains("OUnit")) RegisterHeroComponents(*templates);
   engine::Object* object = templates->Load("World/Map/" + std::to_string(mapNo) + "_Map", nullptr);
   OMap* map = object != nullptr ? object->GetComponent<OMap>() : nullptr;
   if (map == nullptr) {
@@ -189,11 +192,14 @@ void UnitSetStartLV(BattleObjBase* unit) {
 void UnitLevelUp(BattleObjBase* unit) {
   if (unit != nullptr) ++unit->LV;
 }
-void UnitMulCoolTime(BattleObjBase*, float) {}
+void UnitMulCoolTime(BattleObjBase* unit, float ratio) {
+  if (OUnit* hero = unit != nullptr ? unit->AsUnit() : nullptr) hero->MulCoolTime(ratio);
+}
 std::pair<int, int> Rank(const BattleObjBase* obj) { return obj != nullptr ? obj->GetRank() : std::pair<int, int>{0, 0}; }
 
-void PlayAppear(OMap* map, BattleObjBase* unit, float life, bool, float, float) {
+void PlayAppear(OMap* map, BattleObjBase* unit, float life, bool fade, float startAlpha, float fadeTime) {
   if (map == nullptr || unit == nullptr) return;
+  if (OUnit* hero = unit->AsUnit(); hero != nullptr && fade) hero->PlayAppearFade(startAlpha, fadeTime);
   BattleObjBase* eff = map->Load_EffObj(EEffName::Unit_Appear, EElement::None, unit->GetUnitIdx());
   if (eff == nullptr) return;
   eff->SetPosition(unit->GetPosition());
