@@ -2,6 +2,7 @@
 
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_beam.h"
+#include "battle/effects/o_eff_chase_move.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_throw.h"
@@ -18,6 +19,7 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Monster_Shield>();
   templates.Register<OEff_Boss_Beam>();
   templates.Register<OEff_Beam>();
+  templates.Register<OEff_ChaseMove>();
   templates.Register<OEff_Bunker_Shield_Wave>();
   templates.Register<OEff_Bunker_Steam_Gauge>();
 }
