@@ -2,6 +2,7 @@
 // enemy, which calls back CalcLastDmg after its own rules.
 #include <numeric>
 
+#include "battle/bunker/o_bunker.h"
 #include "battle/data/enemy_tables.h"
 #include "battle/data/tool_data.h"
 #include "battle/enemies/o_enemy.h"
@@ -64,6 +65,7 @@ HeroDmgBattle OUnit::GetDmgBattle() {
       const auto& kills = info->Player[static_cast<std::size_t>(PlayerPos)].PlayData.KillCnt;
       b.killCnt = std::accumulate(kills.begin(), kills.end(), 0);
     }
+    if (const OBunker* own = Bunker()) b.bunkerHPHalfDown = own->IsHPHalfDown;
   }
   return b;
 }
