@@ -7,7 +7,10 @@
 #include "battle/map/eff_name.h"
 #include "battle/map/o_map.h"
 #include "battle/map/register_map.h"
+#include "battle/bunker/o_bunker.h"
+#include "battle/bunker/register_bunker.h"
 #include "battle/heroes/register_heroes.h"
+#include "battle/values/stat_mng.h"
 #include "battle/units/o_unit.h"
 #include "battle/units/battle_obj_base.h"
 #include "battle/values/battle_info.h"
@@ -33,11 +36,26 @@ OMap* LoadMap(BattleBaseMng& battle, int mapNo) {
     RegisterMapComponents(*templates);
   }
   if (!battle.GetEngine().Registry().Contains("OUnit")) RegisterHeroComponents(*templates);
+  if (!battle.GetEngine().Registry().Contains(OBunker::kTypeName)) RegisterBunkerComponents(*templates);
   engine::Object* object = templates->Load("World/Map/" + std::to_string(mapNo) + "_Map", nullptr);
   OMap* map = object != nullptr ? object->GetComponent<OMap>() : nullptr;
   if (map == nullptr) {
     if (object != nullptr) battle.GetEngine().Destroy(object);
     return nullptr;
+  }
+  // A map laid out with a stand-in bunker gets the player's real one in the same place.
+  for (auto& [pos, ref] : map->Bunkers) {
+    BattleObjBase* placed = ref.Get();
+    if (placed == nullptr || placed->AsBunker() != nullptr) continue;
+    engine::Object* real = templates->Load("World/Bunker", placed->GetObject()->Parent());
+    OBunker* bunker = real != nullptr ? real->GetComponent<OBunker>() : nullptr;
+    if (bunker == nullptr) {
+      if (real != nullptr) battle.GetEngine().Destroy(real);
+      continue;
+    }
+    real->SetLocalPosition(placed->GetObject()->LocalPosition());
+    battle.GetEngine().Destroy(placed->GetObject());
+    ref = engine::Ref<BattleObjBase>(bunker);
   }
   object->SetPosition(engine::Vec3{0.0f, 0.0f, 0.0f});
   object->SetLocalScale(engine::Vec3{1.0f, 1.0f, 1.0f});
@@ -105,10 +123,20 @@ BattleObjBase* GetBunker(const OMap* map, int pos) { return map != nullptr ? map
 void BunkerSetStartLV(BattleObjBase* bunker) {
   if (bunker != nullptr) bunker->SetStartLV();
 }
-void BunkerPlayShieldOn(BattleObjBase*) {}
-void BunkerMulCoolTime(BattleObjBase*, float) {}
-void BunkerOnSelectCard(BattleObjBase*, const TCardInfoData&) {}
-void BunkerRecoverOnSelect(BattleObjBase*, StatMng_Player*) {}
+void BunkerPlayShieldOn(BattleObjBase* bunker) {
+  if (OBunker* b = bunker != nullptr ? bunker->AsBunker() : nullptr) b->PlayShieldOn();
+}
+void BunkerMulCoolTime(BattleObjBase* bunker, float ratio) {
+  if (OBunker* b = bunker != nullptr ? bunker->AsBunker() : nullptr) b->MulCoolTime(ratio);
+}
+void BunkerOnSelectCard(BattleObjBase* bunker, const TCardInfoData& card) {
+  if (OBunker* b = bunker != nullptr ? bunker->AsBunker() : nullptr) b->OnSelectCard_SteamPack(card);
+}
+void BunkerRecoverOnSelect(BattleObjBase* bunker, StatMng_Player* stat) {
+  // The chip that heals the bunker by a share of its life on every pick.
+  if (bunker == nullptr || stat == nullptr || !stat->ChipOps.Effects.RECOVERY_HP_SELECT_CARD.Use) return;
+  bunker->Recovery_MaxHP(stat->ChipOps.Effects.RECOVERY_HP_SELECT_CARD.Per);
+}
 void BunkerLevelUp(BattleObjBase* bunker) {
   if (bunker != nullptr) ++bunker->LV;
 }

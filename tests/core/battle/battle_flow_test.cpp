@@ -277,7 +277,7 @@ TEST_F(StageBattle, TheBattleIsLostWhenTheBunkerFalls) {
   EXPECT_FALSE(r.isWin);
   EXPECT_EQ(r.round, Stage().GetLV() - 1);
   EXPECT_EQ(r.StarCnt, 0);
-  EXPECT_NEAR(r.rate, 0.005f, 1e-6f);
+  EXPECT_NEAR(r.rate, 0.5f / bunker->MaxHP, 1e-6f);
   EXPECT_FALSE(r.isFailGame) << "stage 1 is below the failed-game stages";
 }
 
