@@ -135,8 +135,18 @@ void AddDamageRecord(OEnemy& /*e*/, BattleObjBase& atk, int64_t amount) {
   info->Player[static_cast<std::size_t>(atk.PlayerPos)].PlayData.AddDmg(atk.GetUnitIdx(), static_cast<int>(held));
 }
 
-void ChipOnEnemyDie(OEnemy& /*e*/, BattleObjBase* /*atk*/) {}
-void ChipOnEnemyHit(OEnemy& /*e*/, BattleObjBase* /*atk*/, bool /*isCri*/, int64_t /*amount*/) {}
+void ChipOnEnemyDie(OEnemy& e, BattleObjBase* atk) {
+  StatMng_Player* stat = AttackerStat(e, atk);
+  if (stat == nullptr) return;
+  const TEnemyInfoData* t = e.GetTEnemy();
+  stat->ChipOps.Effects.OnEnemyDie(e, t != nullptr ? t->Grade : EEnemyGrade::Normal, atk);
+}
+
+void ChipOnEnemyHit(OEnemy& e, BattleObjBase* atk, int atkno, bool isCri, int64_t amount) {
+  StatMng_Player* stat = AttackerStat(e, atk);
+  if (stat == nullptr) return;
+  stat->ChipOps.Effects.OnEnemyHit(e, atk, atkno, isCri, static_cast<double>(amount));
+}
 
 const std::vector<int>* StageEnemys(const OEnemy& /*e*/) {
   const BattleInfo* info = ManagerLocator::BATTLEINFO();

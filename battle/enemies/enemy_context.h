@@ -36,7 +36,7 @@ float ElementDefIgnore(const OEnemy& e, BattleObjBase* atk, float chart);
 void AddDamageRecord(OEnemy& e, BattleObjBase& atk, int64_t amount);
 /// The attacking player's chip options on a kill and on a hit.
 void ChipOnEnemyDie(OEnemy& e, BattleObjBase* atk);
-void ChipOnEnemyHit(OEnemy& e, BattleObjBase* atk, bool isCri, int64_t amount);
+void ChipOnEnemyHit(OEnemy& e, BattleObjBase* atk, int atkno, bool isCri, int64_t amount);
 /// The stage's enemy roster, or null.
 const std::vector<int>* StageEnemys(const OEnemy& e);
 /// Opens the boss intro popup with the boss as its argument.

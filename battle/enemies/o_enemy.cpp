@@ -426,7 +426,7 @@ bool OEnemy::OnDamage(BattleObjBase* atk, int atkno, float damage, bool isCri, b
     OnDeath(atk);
   } else {
     if (UseHitEff) StartHitEff(hitPos);
-    enemy_context::ChipOnEnemyHit(*this, atk, isCri, amount);
+    enemy_context::ChipOnEnemyHit(*this, atk, atkno, isCri, amount);
   }
   return true;
 }

@@ -88,6 +88,7 @@ EnemyField::EnemyField(std::map<std::string, std::string> tables, std::uint64_t 
   engine::Object* heroObj = engine.CreateObject("Hero");
   hero = heroObj->AddComponent<TestAttacker>();
   hero->Type = BattleObjType::Unit;
+  hero->SetMap(map);
   map->OnPlay();
 }
 

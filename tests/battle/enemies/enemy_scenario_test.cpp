@@ -563,3 +563,18 @@ TEST(EnemyShipped, EveryKindLoadsFromItsTemplateWalksAndFights) {
   for (const auto& hit : f.bunker->Hits) EXPECT_GT(hit.damage, 0.0f);
   EXPECT_EQ(f.map->ValidatePools(), "");
 }
+
+TEST(EnemyDamage, KillRecoveryChipHealsTheAttackersBunker) {
+  EnemyField f(Tables({"1001,1,1,Wood,Normal,Top,Near,Land,Normal,0,0,100,10,1,1,1,"}));
+  StatMng_Player stat(0, f.td.get());
+  stat.ChipOps.Effects.RECOVERY_HP_ENEMY_DIE.Use = true;
+  stat.ChipOps.Effects.RECOVERY_HP_ENEMY_DIE.Per = 50.0f;
+  f.map->PlayerStatSource = [&stat](int) { return &stat; };
+  f.bunker->HP = 500.0f;
+  OEnemy* e = f.Spawn(1001, {0.0f, 8.0f, 0.0f});
+  Activate(f);
+  ASSERT_TRUE(Hit(f, *e, 10));
+  EXPECT_FLOAT_EQ(f.bunker->HP, 500.0f) << "a survived hit heals nothing";
+  ASSERT_TRUE(Hit(f, *e, 1000));
+  EXPECT_FLOAT_EQ(f.bunker->HP, 550.0f);
+}
