@@ -152,8 +152,10 @@ EElement OUnit::GetElement() const {
 
 void OUnit::OnDestroy() {
   UnhookSpine();
-  if (Target != nullptr && m_TargetEndId != 0) Target->RemoveEndCB(m_TargetEndId);
+  // The target may already be gone (the whole scene unloads): only a live one is unhooked.
+  if (OEnemy* t = m_TargetRef.Get(); t != nullptr && m_TargetEndId != 0) t->RemoveEndCB(m_TargetEndId);
   Target = nullptr;
+  m_TargetRef.Reset();
   BattleObjBase::OnDestroy();
 }
 
@@ -501,9 +503,10 @@ float OUnit::GetDungeonBuffCoolTimeMul(int atk) const {
 // --- targets -----------------------------------------------------------------------------------
 
 void OUnit::SetTargetPos(BattleObjBase* target) {
-  if (Target != nullptr && m_TargetEndId != 0) Target->RemoveEndCB(m_TargetEndId);
+  if (OEnemy* old = m_TargetRef.Get(); old != nullptr && m_TargetEndId != 0) old->RemoveEndCB(m_TargetEndId);
   m_TargetEndId = 0;
   Target = target != nullptr ? target->AsEnemy() : nullptr;
+  m_TargetRef = Target;
   if (Target != nullptr) {
     const engine::Ref<OUnit> self(this);
     m_TargetEndId = Target->SetEndCB([self](BattleObjBase* t) {

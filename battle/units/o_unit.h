@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/enemies/o_enemy.h"
 #include "battle/units/battle_obj_base.h"
 #include "battle/units/hero_damage.h"
 #include "battle/values/battle_info.h"
@@ -246,6 +247,7 @@ private:
   const StatMng_Player* m_DamageStat = nullptr;
   const engine::Random* m_DamageRandom = nullptr;
   engine::ListenerId m_TargetEndId = 0;
+  engine::Ref<OEnemy> m_TargetRef;  ///< checkable twin of Target
   engine::Ref<engine::anim::BoneFollower> boneFollower;
   std::uint32_t m_SpineEventListener = 0;
   std::uint32_t m_SpineCompleteListener = 0;
