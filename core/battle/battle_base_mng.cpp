@@ -1,5 +1,8 @@
 #include "core/battle/battle_base_mng.h"
 
+#include "engine/anim/skeleton_animation.h"
+#include "engine/data/assets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -293,6 +296,12 @@ void BattleBaseMng::SetTimeScale(float scale) {
 
 void BattleBaseMng::Init_MainCameraPosition() {
   engine::render::CameraComponent* cameraComp = engine::render::CameraComponent::FindMain(GetEngine());
+  if (cameraComp == nullptr) {
+    // The field's play area is the main camera's view: a battle scene without a camera gets one,
+    // or no enemy would ever count as on the field.
+    cameraComp = GetEngine().CreateObject("Main Camera", GetObject())->AddComponent<engine::render::CameraComponent>();
+    cameraComp->isMain = true;
+  }
   engine::render::OrthoCamera fallback;
   engine::render::OrthoCamera& camera = cameraComp != nullptr ? cameraComp->camera : fallback;
   if (UIMng* ui = POPUP()) {
@@ -336,7 +345,20 @@ void BattleBaseMng::OnScreenChanged() {
   if (Map != nullptr) battle_field::ResetScreen(Map);
 }
 
+void BattleBaseMng::EnsureAnimationLibrary() {
+  // Skeletons and animators of the field's objects load from the one library of the engine;
+  // the battle brings one when the game has none yet.
+  engine::Engine& engine = GetEngine();
+  if (engine::anim::AnimationLibrary::Find(engine) != nullptr) return;
+  MainMng* main = MAIN();
+  engine::Assets* assets = main != nullptr ? main->GetContext().assets : nullptr;
+  if (assets == nullptr) return;
+  auto* library = engine.CreateObject("AnimationLibrary", GetObject())->AddComponent<engine::anim::AnimationLibrary>();
+  library->SetSource([assets](std::string_view path) { return assets->LoadText(path); });
+}
+
 void BattleBaseMng::LoadMap() {
+  EnsureAnimationLibrary();
   if (Map != nullptr) {
     battle_field::DestroyMap(Map);
     Map = nullptr;

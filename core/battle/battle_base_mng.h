@@ -173,6 +173,8 @@ public:
   void OnScreenChanged();
   /// Loads the stage's map ("World/Map/{map}_Map"), Init, SetBunker(0).
   virtual void LoadMap();
+  /// Makes the engine's animation library when the game has none, so the field's skeletons load.
+  void EnsureAnimationLibrary();
   /// The battle map, or nothing before it is loaded.
   OMap* GetMap() const { return Map; }
   /// Camera size and position last placed (half visible height; position).
