@@ -3,6 +3,8 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -88,7 +90,11 @@ struct World::Impl {
   };
 
   LayerTable layers;
-  b2DynamicTree tree;
+  // One broad phase per layer, made when the layer first gets a shape: a query walks only the
+  // trees of the layers its filter accepts, so shots never wade through each other to find enemies.
+  std::array<std::unique_ptr<b2DynamicTree>, LayerTable::kCount> trees;
+  std::array<int, LayerTable::kCount> layerProxyCount{};
+  uint32_t occupiedLayers = 0;  // bit n set: layer n's tree holds at least one shape
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
   std::vector<uint32_t> dirtyList;
@@ -219,19 +225,45 @@ struct World::Impl {
     slot.hasGeometry = slot.bounds.IsValid();
   }
 
+  b2DynamicTree& TreeOf(int layer) {
+    auto& tree = trees[static_cast<size_t>(layer)];
+    if (!tree) tree = std::make_unique<b2DynamicTree>();
+    return *tree;
+  }
+
+  // Enters a slot into its layer's tree with its current bounds.
+  void AddProxy(uint32_t index) {
+    Slot& slot = slots[index];
+    slot.proxy = TreeOf(slot.layer).CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
+    ++proxyCount;
+    if (layerProxyCount[static_cast<size_t>(slot.layer)]++ == 0) occupiedLayers |= 1u << slot.layer;
+  }
+
+  void RemoveProxy(Slot& slot) {
+    trees[static_cast<size_t>(slot.layer)]->DestroyProxy(slot.proxy);
+    slot.proxy = b2_nullNode;
+    --proxyCount;
+    if (--layerProxyCount[static_cast<size_t>(slot.layer)] == 0) occupiedLayers &= ~(1u << slot.layer);
+  }
+
   void UpdateProxy(uint32_t index, const b2AABB& before, bool hadGeometry) {
     Slot& slot = slots[index];
     const bool wanted = slot.alive && slot.enabled && slot.hasGeometry;
     if (wanted && slot.proxy == b2_nullNode) {
-      slot.proxy = tree.CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
-      ++proxyCount;
+      AddProxy(index);
     } else if (wanted) {
       const b2Vec2 displacement = hadGeometry ? slot.bounds.GetCenter() - before.GetCenter() : b2Vec2_zero;
-      tree.MoveProxy(slot.proxy, slot.bounds, displacement);
+      trees[static_cast<size_t>(slot.layer)]->MoveProxy(slot.proxy, slot.bounds, displacement);
     } else if (slot.proxy != b2_nullNode) {
-      tree.DestroyProxy(slot.proxy);
-      slot.proxy = b2_nullNode;
-      --proxyCount;
+      RemoveProxy(slot);
+    }
+  }
+
+  // Calls fn(tree) for the tree of every occupied layer the filter accepts, lowest layer first.
+  template <typename Fn>
+  void ForEachTree(const ContactFilter& filter, Fn&& fn) const {
+    for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
+      fn(*trees[static_cast<size_t>(std::countr_zero(mask))]);
     }
   }
 
@@ -248,18 +280,20 @@ struct World::Impl {
     dirtyList.clear();
   }
 
-  // Calls fn(index) for every slot in the tree whose fat bounds meet box.
+  // Calls fn(index) for every slot on a layer the filter accepts whose fat bounds meet box.
   template <typename Fn>
-  void Candidates(const b2AABB& box, Fn& fn) const {
-    struct Callback {
-      const b2DynamicTree* tree;
-      Fn* fn;
-      bool QueryCallback(int32 proxy) {
-        (*fn)(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
-        return true;
-      }
-    } callback{&tree, &fn};
-    tree.Query(&callback, box);
+  void Candidates(const b2AABB& box, const ContactFilter& filter, Fn& fn) const {
+    ForEachTree(filter, [&](const b2DynamicTree& tree) {
+      struct Callback {
+        const b2DynamicTree* tree;
+        Fn* fn;
+        bool QueryCallback(int32 proxy) {
+          (*fn)(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
+          return true;
+        }
+      } callback{&tree, &fn};
+      tree.Query(&callback, box);
+    });
   }
 
   // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded.
@@ -282,7 +316,7 @@ struct World::Impl {
         }
       }
     };
-    Candidates(queryBounds, visit);
+    Candidates(queryBounds, filter, visit);
     std::sort(scratch.begin(), scratch.end());
     for (uint32_t index : scratch) out.push_back(IdOf(index));
     return static_cast<int>(out.size());
@@ -418,11 +452,7 @@ void World::DestroyShape(ShapeId id) {
   Impl& w = *impl_;
   Impl::Slot* slot = w.Get(id);
   if (!slot) return;
-  if (slot->proxy != b2_nullNode) {
-    w.tree.DestroyProxy(slot->proxy);
-    slot->proxy = b2_nullNode;
-    --w.proxyCount;
-  }
+  if (slot->proxy != b2_nullNode) w.RemoveProxy(*slot);
   slot->alive = false;
   slot->hasGeometry = false;
   slot->userData = nullptr;
@@ -481,7 +511,13 @@ int World::GetLayer(ShapeId id) const {
 bool World::SetLayer(ShapeId id, int layer) {
   auto* s = impl_->Get(id);
   if (!s || layer < 0 || layer >= LayerTable::kCount) return false;
+  if (s->layer == layer) return true;
+  // The proxy changes trees at once, with the bounds its old tree held; a pending move follows
+  // at the next sync.
+  const bool inTree = s->proxy != b2_nullNode;
+  if (inTree) impl_->RemoveProxy(*s);
   s->layer = static_cast<int8_t>(layer);
+  if (inTree) impl_->AddProxy(id.index);
   return true;
 }
 
@@ -752,12 +788,13 @@ int World::RayCast(Vec2 origin, Vec2 direction, float distance, const ContactFil
 
   struct Callback {
     Impl* w;
+    const b2DynamicTree* tree;
     const ContactFilter* filter;
     b2Vec2 dir;
     float distance;
     std::vector<RayHit>* out;
     float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
-      const auto index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(w->tree.GetUserData(proxy)));
+      const auto index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)));
       const Impl::Slot& slot = w->slots[index];
       if (!filter->Accepts(slot.layer, slot.trigger)) return in.maxFraction;
       float t = 0.0f;
@@ -768,8 +805,11 @@ int World::RayCast(Vec2 origin, Vec2 direction, float distance, const ContactFil
       }
       return in.maxFraction;  // keep going: every hit is wanted
     }
-  } callback{&w, &filter, dir, distance, &out};
-  w.tree.RayCast(&callback, input);
+  } callback{&w, nullptr, &filter, dir, distance, &out};
+  w.ForEachTree(filter, [&](const b2DynamicTree& tree) {
+    callback.tree = &tree;
+    tree.RayCast(&callback, input);
+  });
   std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.shape.index < b.shape.index;
   });
@@ -794,12 +834,13 @@ std::optional<RayHit> World::RayCastClosest(Vec2 origin, Vec2 direction, float d
 
   struct Callback {
     Impl* w;
+    const b2DynamicTree* tree;
     const ContactFilter* filter;
     b2Vec2 dir;
     float distance;
     std::optional<RayHit> best;
     float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
-      const auto index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(w->tree.GetUserData(proxy)));
+      const auto index = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy)));
       const Impl::Slot& slot = w->slots[index];
       if (!filter->Accepts(slot.layer, slot.trigger)) return -1.0f;
       float t = 0.0f;
@@ -812,8 +853,14 @@ std::optional<RayHit> World::RayCastClosest(Vec2 origin, Vec2 direction, float d
       // with a lower index is seen.
       return std::max(t, b2_epsilon);
     }
-  } callback{&w, &filter, dir, distance, std::nullopt};
-  w.tree.RayCast(&callback, input);
+  } callback{&w, nullptr, &filter, dir, distance, std::nullopt};
+  // Each further tree starts with the ray clipped where the best hit so far lies.
+  b2RayCastInput clipped = input;
+  w.ForEachTree(filter, [&](const b2DynamicTree& tree) {
+    callback.tree = &tree;
+    if (callback.best) clipped.maxFraction = std::max(callback.best->fraction, b2_epsilon);
+    tree.RayCast(&callback, clipped);
+  });
   return callback.best;
 }
 
@@ -854,7 +901,7 @@ std::optional<NearestHit> World::Nearest(Vec2 point, float maxDistance, const Co
     b2AABB box;
     box.lowerBound = p - reach;
     box.upperBound = p + reach;
-    w.Candidates(box, visit);
+    w.Candidates(box, filter, visit);
     if ((best && best->distance <= r) || r >= maxDistance) break;
     r = std::min(r * 2.0f, maxDistance);
   }
@@ -866,6 +913,7 @@ bool World::Validate() {
   w.Sync();
   int live = 0;
   int proxies = 0;
+  std::array<int, LayerTable::kCount> layerProxies{};
   for (uint32_t i = 0; i < w.slots.size(); ++i) {
     const Impl::Slot& slot = w.slots[i];
     if (!slot.alive) {
@@ -877,14 +925,22 @@ bool World::Validate() {
     if (wanted != (slot.proxy != b2_nullNode)) return false;
     if (!wanted) continue;
     ++proxies;
-    if (reinterpret_cast<uintptr_t>(w.tree.GetUserData(slot.proxy)) != i) return false;
-    if (!w.tree.GetFatAABB(slot.proxy).Contains(slot.bounds)) return false;
+    ++layerProxies[static_cast<size_t>(slot.layer)];
+    const b2DynamicTree* tree = w.trees[static_cast<size_t>(slot.layer)].get();
+    if (!tree) return false;
+    if (reinterpret_cast<uintptr_t>(tree->GetUserData(slot.proxy)) != i) return false;
+    if (!tree->GetFatAABB(slot.proxy).Contains(slot.bounds)) return false;
+  }
+  for (size_t layer = 0; layer < w.trees.size(); ++layer) {
+    if (layerProxies[layer] != w.layerProxyCount[layer]) return false;
+    if ((layerProxies[layer] > 0) != (((w.occupiedLayers >> layer) & 1u) != 0)) return false;
+    // Box2D's validation asserts on an empty tree.
+    if (layerProxies[layer] > 0) w.trees[layer]->Validate();
   }
   for (uint32_t index : w.freeSlots) {
     if (index >= w.slots.size() || w.slots[index].alive) return false;
   }
   if (live != w.liveCount || proxies != w.proxyCount) return false;
-  w.tree.Validate();
   return true;
 }
 

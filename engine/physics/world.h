@@ -2,9 +2,10 @@
 // The world of collision shapes and the queries the battle asks of it. No rigid bodies: shapes
 // stand where their owners put them, and queries answer which shapes a region or a ray meets.
 //
-// Shapes live in a Box2D dynamic tree (broad phase), so a query among thousands of shapes only
-// tests the few whose bounds it meets. A shape whose owner moved is updated in place (the tree's
-// MoveProxy), never rebuilt.
+// Shapes live in Box2D dynamic trees (broad phase), one per layer in use, so a query among
+// thousands of shapes only tests the few on its filter's layers whose bounds it meets. A shape
+// whose owner moved is updated in place (the tree's MoveProxy), never rebuilt; a layer change
+// moves it to the other layer's tree.
 //
 // Owners set each shape's transform (SetTransform) when they move; the world takes the changes in
 // at the next query (or SyncTransforms), so queries always see the latest transforms.

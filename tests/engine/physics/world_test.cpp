@@ -96,6 +96,59 @@ TEST(PhysicsWorld, FiltersByLayerMaskTriggerFlagAndEnabledFlag) {
   EXPECT_TRUE(world.OverlapShape(onObject, kAll).empty());
 }
 
+// Each layer has its own broad phase: a shape changing layers, also with a move still pending or
+// while switched off, is found on its new layer only, and queries over several layers keep the
+// slot-index order and tie-breaks across layers.
+TEST(PhysicsWorld, LayerChangesAndQueriesOverSeveralLayers) {
+  World world;
+  const ContactFilter layer1{1u << 1, true};
+  const ContactFilter layer3{1u << 3, true};
+  const ContactFilter layers1And5{(1u << 1) | (1u << 5), true};
+
+  const ShapeId mover = world.CreateShape(Circle({0, 0}, 1, 1));
+  ASSERT_EQ(world.OverlapPoint({0, 0}, layer1), (std::vector<ShapeId>{mover}));
+  world.SetTransform(mover, Transform{{10, 0}, 0, {1, 1}});
+  ASSERT_TRUE(world.SetLayer(mover, 3));
+  EXPECT_TRUE(world.OverlapPoint({0, 0}, layer1).empty());
+  EXPECT_TRUE(world.OverlapPoint({10, 0}, layer1).empty());
+  EXPECT_TRUE(world.OverlapPoint({0, 0}, layer3).empty()) << "the pending move was taken in";
+  EXPECT_EQ(world.OverlapPoint({10, 0}, layer3), (std::vector<ShapeId>{mover}));
+  EXPECT_EQ(world.RayCastClosest({5, 0}, {1, 0}, 10, layer3)->shape, mover);
+  EXPECT_EQ(world.Nearest({5, 0}, 10, layer3)->shape, mover);
+  EXPECT_FALSE(world.Nearest({5, 0}, 10, layer1).has_value());
+  EXPECT_TRUE(world.SetLayer(mover, 3)) << "the same layer again changes nothing";
+  EXPECT_TRUE(world.Validate());
+
+  world.SetEnabled(mover, false);
+  ASSERT_TRUE(world.SetLayer(mover, 1));
+  EXPECT_TRUE(world.OverlapPoint({10, 0}, kAll).empty());
+  world.SetEnabled(mover, true);
+  EXPECT_EQ(world.OverlapPoint({10, 0}, layer1), (std::vector<ShapeId>{mover}));
+  EXPECT_TRUE(world.OverlapPoint({10, 0}, layer3).empty());
+  EXPECT_TRUE(world.Validate());
+
+  // Equal shapes on two layers, the lower slot on the higher layer: every tie goes to it.
+  const ShapeId high = world.CreateShape(Box({20, 0}, {2, 2}, 5));
+  const ShapeId low = world.CreateShape(Box({20, 0}, {2, 2}, 1));
+  EXPECT_EQ(world.OverlapPoint({20, 0}, layers1And5), (std::vector<ShapeId>{high, low}));
+  const std::vector<RayHit> hits = world.RayCast({15, 0}, {1, 0}, 10, layers1And5);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(hits[0].shape, high);
+  EXPECT_EQ(hits[1].shape, low);
+  EXPECT_EQ(world.RayCastClosest({15, 0}, {1, 0}, 10, layers1And5)->shape, high);
+  EXPECT_EQ(world.RayCastClosest({20, 0}, {1, 0}, 10, layers1And5)->shape, high) << "from inside";
+  EXPECT_EQ(world.Nearest({17, 0}, 10, layers1And5)->shape, high);
+  EXPECT_EQ(world.OverlapShape(low, layers1And5), (std::vector<ShapeId>{high}));
+
+  // A destroyed shape leaves its layer's tree; the slot reused on another layer works there.
+  world.DestroyShape(high);
+  EXPECT_EQ(world.OverlapPoint({20, 0}, layers1And5), (std::vector<ShapeId>{low}));
+  const ShapeId reused = world.CreateShape(Box({20, 0}, {2, 2}, 3));
+  EXPECT_EQ(world.OverlapPoint({20, 0}, kAll), (std::vector<ShapeId>{reused, low}));
+  EXPECT_TRUE(world.OverlapPoint({20, 0}, ContactFilter{1u << 5, true}).empty());
+  EXPECT_TRUE(world.Validate());
+}
+
 TEST(PhysicsWorld, MovedShapesAreFoundWhereTheyNowStand) {
   World world;
   std::vector<ShapeId> shapes;
