@@ -447,6 +447,207 @@ bool UserInfo::IsEquipLvUpAlram() const {
   return false;
 }
 
+// --- Bunker options and skin skills ----------------------------------------------------------
+
+int32_t UserInfo::GetSkinLV(int32_t idx) const {
+  auto it = Skin.find(idx);
+  return it == Skin.end() ? 0 : it->second;
+}
+
+bool UserInfo::IsBunkerUpgradeAlram() const {
+  const TUpgrade_BunkerData* rec = m_tdata ? m_tdata->Get_TUpgrade_Bunker(Bunker.LV) : nullptr;
+  if (rec == nullptr) return false;
+  bool stepsLeft = false;
+  for (std::size_t i = 0; i < Bunker.Upgrade.size(); ++i)
+    if (Bunker.Upgrade[i] < rec->Cnt[i]) stepsLeft = true;
+  if (!stepsLeft) return false;
+  return std::all_of(rec->Price.begin(), rec->Price.end(), [&](const PriceInfo& pr) { return CheckPrice(pr); });
+}
+
+bool UserInfo::IsBunkerSkinAlram(ESkinType type) const {
+  const auto* skins = m_tdata ? m_tdata->Get_TSkinInfos(type) : nullptr;
+  if (skins == nullptr || skins->empty()) return false;
+  for (const TSkinInfoData* skin : *skins) {
+    const int32_t lv = GetSkinLV(skin->Idx);
+    if (lv >= skin->MaxLevel) continue;
+    const TUpgrade_SkinData* up = m_tdata->Get_TUpgrade_Skin(skin->Grade, lv);
+    if (up != nullptr && GetItemCnt(skin->UpgradeItem) >= up->Price) return true;
+  }
+  return false;
+}
+
+float UserInfo::Get_Bunker_OptionValue(int lv, int pos, EOptionType type) const {
+  if (m_tdata == nullptr) return 0.0f;
+  float sum = 0.0f;
+  auto add = [&](const TUpgrade_BunkerData& rec, const std::array<int32_t, 3>& counts) {
+    for (std::size_t i = 0; i < rec.Option.size(); ++i)
+      if (rec.Option[i].Atk == pos && rec.Option[i].Type == type) sum += rec.Option[i].Value * static_cast<float>(counts[i]);
+  };
+  for (int L = 1; L < lv; ++L)
+    if (const TUpgrade_BunkerData* rec = m_tdata->Get_TUpgrade_Bunker(L)) {
+      std::array<int32_t, 3> full{rec->Cnt[0], rec->Cnt[1], rec->Cnt[2]};
+      add(*rec, full);
+    }
+  // The steps bought so far always belong to the bunker's own level.
+  if (const TUpgrade_BunkerData* rec = m_tdata->Get_TUpgrade_Bunker(Bunker.LV)) add(*rec, Bunker.Upgrade);
+  return sum;
+}
+
+void UserInfo::Bunker_Option_LVUP(int idx, std::function<void(int, bool)> CB) {
+  if (idx < 0 || idx >= static_cast<int>(Bunker.Upgrade.size())) {
+    engine::Log::Warn("[User] bunker option {} out of range, nothing sent", idx);
+    return;
+  }
+  const TUpgrade_BunkerData* rec = m_tdata ? m_tdata->Get_TUpgrade_Bunker(Bunker.LV) : nullptr;
+  const auto i = static_cast<std::size_t>(idx);
+  if (rec == nullptr || Bunker.Upgrade[i] >= rec->Cnt[i]) {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_BUNKER_STEPS_DONE);
+    return;
+  }
+  for (const PriceInfo& price : rec->Price)
+    if (!CheckPrice(price)) {
+      if (CB) CB(ERROR_BUNKER_LV_ITEM, false);
+      return;
+    }
+  auto atTutoStep = [this] { return m_hooks.IsTuto && m_hooks.IsTuto(TUTO_TRAINING, 3); };
+  if (atTutoStep() && m_hooks.TutoEndCall) m_hooks.TutoEndCall();
+  if (!m_hooks.SendBunkerOptionLvUp) return;
+  m_hooks.SendBunkerOptionLvUp(idx, Bunker.Upgrade[i] + 1, [this, atTutoStep, CB = std::move(CB)](int result, bool up) {
+    if (atTutoStep() && m_hooks.TutoNext) m_hooks.TutoNext();
+    if (CB) CB(result, up);
+  });
+}
+
+bool UserInfo::ApplyBunkerOptionLvUp(int32_t newLV, const std::array<int32_t, 3>& steps) {
+  const int32_t before = Bunker.LV;
+  if (const TUpgrade_BunkerData* rec = m_tdata ? m_tdata->Get_TUpgrade_Bunker(before) : nullptr)
+    for (const PriceInfo& price : rec->Price) UseItem(price.Value, price.Cnt);
+  const int tableMax = m_tdata ? m_tdata->Get_MaxLV_Bunker() : 0;
+  const int max = tableMax > 0 ? tableMax : INT32_MAX;
+  if (newLV > max) {
+    // Beyond the table the top level is shown complete, as the bunker reader does.
+    Bunker.LV = max;
+    if (const auto* top = m_tdata->Get_TUpgrade_Bunker(max))
+      for (std::size_t i = 0; i < Bunker.Upgrade.size(); ++i) Bunker.Upgrade[i] = top->Cnt[i];
+  } else {
+    Bunker.LV = newLV;
+    Bunker.Upgrade = steps;
+  }
+  return Bunker.LV > before;
+}
+
+bool UserInfo::Bunker_SkinSkill_FindEquipped(const DIC_SkinSkill& dic, int idx, int& pos, int& posIdx) {
+  pos = 0;
+  posIdx = 0;
+  if (idx <= 0) return false;
+  for (const auto& [key, list] : dic) {
+    auto it = std::find(list.begin(), list.end(), idx);
+    if (it == list.end()) continue;
+    pos = key;
+    posIdx = static_cast<int>(it - list.begin());
+    return true;
+  }
+  return false;
+}
+
+std::optional<std::pair<int, std::vector<int32_t>>> UserInfo::Bunker_SkinSkill_FindSameUnitGroup(
+    const DIC_SkinSkill& dic, int unitIdx) const {
+  if (m_tdata == nullptr) return std::nullopt;
+  for (const auto& [key, list] : dic) {
+    if (list.empty() || list[0] <= 0) continue;
+    const TItemOptionInfoData* rec = m_tdata->GetItemOptionInfo(list[0]);
+    if (rec != nullptr && !rec->Options.empty() && rec->Options[0].Unit == unitIdx) return std::pair{key, list};
+  }
+  return std::nullopt;
+}
+
+bool UserInfo::Bunker_SkinSkill_FindEmptyGroup(const DIC_SkinSkill& dic, int& pos, int& posIdx) {
+  pos = 0;
+  posIdx = 0;
+  for (const auto& [key, list] : dic)
+    if (!list.empty() && list[0] <= 0) {
+      pos = key;
+      return true;
+    }
+  return false;
+}
+
+void UserInfo::Bunker_SkinSkill_Change(const TItemOptionInfoData& data, std::function<void(int)> CB) {
+  const DIC_SkinSkill& dic = Bunker.SkinSkill;
+  int pos = 0, posIdx = 0, equipIdx = 0;
+  auto noSlot = [&] {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_NO_SKINSKILL_SLOT);
+    if (CB) CB(0);
+  };
+  if (!Bunker_SkinSkill_FindEquipped(dic, data.Idx, pos, posIdx)) {
+    equipIdx = data.Idx;
+    const int unit = data.Options.empty() ? -1 : data.Options[0].Unit;
+    if (auto group = Bunker_SkinSkill_FindSameUnitGroup(dic, unit)) {
+      const auto& list = group->second;
+      auto freeSlot = std::find_if(list.begin(), list.end(), [](int32_t v) { return v <= 0; });
+      if (freeSlot == list.end()) return noSlot();
+      pos = group->first;
+      posIdx = static_cast<int>(freeSlot - list.begin());
+    } else if (!Bunker_SkinSkill_FindEmptyGroup(dic, pos, posIdx)) {
+      return noSlot();
+    }
+  }
+  if (m_hooks.SendBunkerSkinSkillChange) m_hooks.SendBunkerSkinSkillChange(pos, posIdx, equipIdx, std::move(CB));
+}
+
+// --- Heroes ----------------------------------------------------------------------------------
+
+int32_t UserInfo::GetUnitLV(int32_t idx) {
+  const TUnitInfoData* rec = m_tdata ? m_tdata->Get_TUnitInfo(idx) : nullptr;
+  if (rec == nullptr || LV < rec->OpenLV) return 0;
+  return GetUnit(idx).LV;
+}
+
+void UserInfo::Unit_LVUP(int32_t unitIdx, std::function<void(int)> CB) {
+  const int32_t level = GetUnitLV(unitIdx);
+  const int max = m_tdata ? m_tdata->Get_MaxLV_Unit() : 0;
+  if (level >= max) {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_MAX_LEVEL);
+    return;
+  }
+  const TUpgrade_UnitData* rec = m_tdata->Get_TUpgrade_Unit(level);
+  std::vector<PriceInfo> prices = rec ? rec->GetPrices(*m_tdata, unitIdx) : std::vector<PriceInfo>{};
+  for (const PriceInfo& price : prices)
+    if (!CheckPrice(price)) {
+      if (CB) CB(ERROR_UNIT_LV_ITEM);
+      return;
+    }
+  auto atTutoStep = [this] { return m_hooks.IsTuto && m_hooks.IsTuto(TUTO_UNIT_UPGRADE, 3); };
+  if (atTutoStep() && m_hooks.TutoEndCall) m_hooks.TutoEndCall();
+  if (!m_hooks.SendUnitLvUp) return;
+  m_hooks.SendUnitLvUp(unitIdx, prices, [this, atTutoStep, CB = std::move(CB)](int result) {
+    if (atTutoStep() && m_hooks.TutoNext) m_hooks.TutoNext();
+    if (CB) CB(result);
+  });
+}
+
+bool UserInfo::IsEquipUnitSkinSkill(int32_t skinIdx) const {
+  return skinIdx > 0 && std::find(UnitSkinSkill.begin(), UnitSkinSkill.end(), skinIdx) != UnitSkinSkill.end();
+}
+
+void UserInfo::Unit_SkinSkill_Change(const TSkinInfoData& skinData, const TItemOptionInfoData& data,
+                                     std::function<void(int)> CB) {
+  int slot = -1, skin = 0, skill = 0;
+  auto worn = std::find(UnitSkinSkill.begin(), UnitSkinSkill.end(), skinData.Idx);
+  if (skinData.Idx > 0 && worn != UnitSkinSkill.end()) {
+    slot = static_cast<int>(worn - UnitSkinSkill.begin());
+  } else if (auto free = std::find(UnitSkinSkill.begin(), UnitSkinSkill.end(), 0); free != UnitSkinSkill.end()) {
+    slot = static_cast<int>(free - UnitSkinSkill.begin());
+    skin = skinData.Idx;
+    skill = data.Idx;
+  } else {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_NO_SKINSKILL_SLOT);
+    if (CB) CB(0);
+    return;
+  }
+  if (m_hooks.SendUnitSkinSkillChange) m_hooks.SendUnitSkinSkillChange(slot, skin, skill, std::move(CB));
+}
+
 // --- Decks -----------------------------------------------------------------------------------
 
 UDeck& UserInfo::GetDeckInfo(int32_t idx) {

@@ -23,6 +23,8 @@
 #include "user/util/msgpack_reader.h"
 
 class ToolData;
+class TItemOptionInfoData;
+class TSkinInfoData;
 class Utile_Class_Files;
 
 /// What the player state asks of the managers around it: change notices, alarm checks, content
@@ -51,6 +53,20 @@ struct UserInfoHooks {
   std::function<int64_t(int shopIdx)> GetBuyCnt;
   /// Server clock in milliseconds.
   std::function<int64_t()> ServerTimeMs;
+  /// Bunker option step request (option, its new step count, callback with result and level gained).
+  std::function<void(int idx, int lv, std::function<void(int, bool)>)> SendBunkerOptionLvUp;
+  /// Bunker skin-skill change request (group, slot, option index or 0 to take it off, callback).
+  std::function<void(int pos, int posIdx, int equipIdx, std::function<void(int)>)> SendBunkerSkinSkillChange;
+  /// Hero level-up request (hero, the prices the client checked, callback).
+  std::function<void(int unitIdx, const std::vector<PriceInfo>&, std::function<void(int)>)> SendUnitLvUp;
+  /// Hero skin-skill change request (slot, skin or 0, option index or 0, callback).
+  std::function<void(int slot, int skinIdx, int skillIdx, std::function<void(int)>)> SendUnitSkinSkillChange;
+  /// Whether a tutorial stands at a step.
+  std::function<bool(int kind, int step)> IsTuto;
+  /// Ends the current tutorial step.
+  std::function<void()> TutoEndCall;
+  /// Advances the tutorial.
+  std::function<void()> TutoNext;
 };
 
 /// The player's state.
@@ -70,6 +86,17 @@ public:
   static constexpr int MSG_NOTHING_AFFORDABLE = 11;
   /// Message-box text: highest level reached.
   static constexpr int MSG_MAX_LEVEL = 12;
+  /// Result code of a bunker option step the player cannot pay.
+  static constexpr int ERROR_BUNKER_LV_ITEM = 16580606;
+  /// Result code of a hero level-up the player cannot pay.
+  static constexpr int ERROR_UNIT_LV_ITEM = 16515069;
+  /// Message-box text: every step of the bunker level is bought.
+  static constexpr int MSG_BUNKER_STEPS_DONE = 28;
+  /// Message-box text: no free skin-skill slot.
+  static constexpr int MSG_NO_SKINSKILL_SLOT = 33;
+  /// Tutorials whose step 3 waits on a level-up here.
+  static constexpr int TUTO_TRAINING = 5;
+  static constexpr int TUTO_UNIT_UPGRADE = 6;
 
   /// A fresh player: level 1, no items. `tdata` (may be null) gives the tables and must outlive this.
   explicit UserInfo(const ToolData* tdata = nullptr);
@@ -182,6 +209,44 @@ public:
                          int64_t SendGold);
   /// Applies a successful single level-up answer.
   void ApplyEquipLvUp(EEquipType pos);
+
+  // --- Bunker options and skin skills ---------------------------------------------------------
+  /// Skin-skill slots: group -> option index per slot.
+  using DIC_SkinSkill = std::map<int, std::vector<int32_t>>;
+  /// Level of a skin, 0 when not owned.
+  int32_t GetSkinLV(int32_t idx) const;
+  /// Some option of the current bunker level has steps left and its price is held.
+  bool IsBunkerUpgradeAlram() const;
+  /// Some skin of the kind can take its next level with the items held.
+  bool IsBunkerSkinAlram(ESkinType type) const;
+  /// Sum of the matching option values: completed levels below `lv` fully, the bunker's own
+  /// current level by the steps bought.
+  float Get_Bunker_OptionValue(int lv, int pos, EOptionType type) const;
+  /// Checks and sends one option step; CB gets (result, whether the bunker level rose).
+  void Bunker_Option_LVUP(int idx, std::function<void(int, bool)> CB);
+  /// Applies a successful option step: spends the level's price, takes the new level and steps.
+  /// True when the bunker level rose.
+  bool ApplyBunkerOptionLvUp(int32_t newLV, const std::array<int32_t, 3>& steps);
+  /// Puts a skin-skill option on (the hero's group, else the first free group) or takes it off.
+  void Bunker_SkinSkill_Change(const TItemOptionInfoData& data, std::function<void(int)> CB);
+  /// Group and slot holding option `idx` (> 0).
+  static bool Bunker_SkinSkill_FindEquipped(const DIC_SkinSkill& dic, int idx, int& pos, int& posIdx);
+  /// First group whose first slot holds an option of the hero.
+  std::optional<std::pair<int, std::vector<int32_t>>> Bunker_SkinSkill_FindSameUnitGroup(const DIC_SkinSkill& dic,
+                                                                                         int unitIdx) const;
+  /// First group whose first slot is free (slot 0).
+  static bool Bunker_SkinSkill_FindEmptyGroup(const DIC_SkinSkill& dic, int& pos, int& posIdx);
+
+  // --- Heroes -----------------------------------------------------------------------------------
+  /// The hero's level; 0 without a table record or while the player is below its unlock level.
+  int32_t GetUnitLV(int32_t idx);
+  /// Checks the price of the hero's next level and sends it.
+  void Unit_LVUP(int32_t unitIdx, std::function<void(int)> CB);
+  /// Whether a skin (> 0) stands in one of the hero skin-skill slots.
+  bool IsEquipUnitSkinSkill(int32_t skinIdx) const;
+  /// Takes an equipped skin off, or puts it in the first free slot with option `data`.
+  void Unit_SkinSkill_Change(const TSkinInfoData& skinData, const TItemOptionInfoData& data,
+                             std::function<void(int)> CB);
 
   // --- Decks ------------------------------------------------------------------------------------
   /// Preset the server holds as active.
