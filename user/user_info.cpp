@@ -697,6 +697,21 @@ int UserInfo::IsUseChip(int32_t chipIdx) {
   return remembered;
 }
 
+int UserInfo::IsUseEquip(int32_t equipIdx, int64_t equipUid) {
+  if (equipIdx == 0) return -1;
+  const TItemInfoData* rec = m_tdata ? m_tdata->Get_TItemInfo(equipIdx) : nullptr;
+  if (rec == nullptr) return -1;
+  const auto pos = static_cast<EEquipType>(rec->Value[0]);
+  const std::pair<int32_t, int64_t> piece{equipIdx, equipUid};
+  int remembered = -1;
+  for (int i = 0; i < GetMaxPresetCnt(); ++i) {
+    if (!IsOpenPreset(i) || GetDeckInfo(i).GetEquipment(pos) != piece) continue;
+    if (i != DeckIdx) return i;
+    remembered = i;
+  }
+  return remembered;
+}
+
 // --- Records ---------------------------------------------------------------------------------
 
 UStage& UserInfo::GetStage(EContentType content) {

@@ -271,6 +271,8 @@ public:
   static constexpr int GetMaxPresetCnt() { return 6; }
   /// Preset using a chip (another open preset first), or -1.
   int IsUseChip(int32_t chipIdx);
+  /// Preset wearing an equipment piece (another open preset first), or -1.
+  int IsUseEquip(int32_t equipIdx, int64_t equipUid);
 
   // --- Records ----------------------------------------------------------------------------------
   /// The bunker.

@@ -365,3 +365,23 @@ TEST(UserInfoUnit, SkinSkillSlots) {
   EXPECT_EQ(rec.notices, (std::vector<int>{UserInfo::MSG_NO_SKINSKILL_SLOT}));
   EXPECT_EQ(results, (std::vector<int>{0}));
 }
+
+TEST(UserInfoDeck, EquipmentInUseNamesAnotherOpenPresetFirst) {
+  Tables t;
+  t.Item(3100, EItemType::Equip, 2);  // a radar piece
+  UserInfo user(&t.td);
+  UserInfoHooks hooks;
+  int64_t bought1 = 0;
+  hooks.GetBuyCnt = [&](int shop) { return shop == 1 ? bought1 : 0; };
+  user.SetHooks(hooks);
+  user.GetDeckInfo(0).Equip[EEquipType::Radar] = {3100, 77};
+  user.GetDeckInfo(3).Equip[EEquipType::Radar] = {3100, 77};
+  user.GetDeckInfo(1).Equip[EEquipType::Radar] = {3100, 78};  // another piece of the same kind
+  EXPECT_EQ(user.IsUseEquip(3100, 77), 0);  // preset 3 still closed
+  bought1 = 1;
+  EXPECT_EQ(user.IsUseEquip(3100, 77), 3);
+  EXPECT_EQ(user.IsUseEquip(3100, 78), 1);
+  EXPECT_EQ(user.IsUseEquip(3100, 79), -1);
+  EXPECT_EQ(user.IsUseEquip(0, 77), -1);
+  EXPECT_EQ(user.IsUseEquip(4242, 77), -1);  // no item record
+}
