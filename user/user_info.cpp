@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -72,6 +73,11 @@ void UserInfo::CopyFrom(const UserInfo& o) {
   iap_count = o.iap_count;
   UserNo = o.UserNo;
   CSID = o.CSID;
+  ClearPkg_TotalLoseCount = o.ClearPkg_TotalLoseCount;
+  ClearPkg_CurrentLoseCount = o.ClearPkg_CurrentLoseCount;
+  m_SessionUserNo = o.m_SessionUserNo;
+  m_FirstLobbyUserNo = o.m_FirstLobbyUserNo;
+  m_ClearPkgLosePercent = o.m_ClearPkgLosePercent;
   Info = o.Info;
   LvupCheck = o.LvupCheck;
   DeckIdx = o.DeckIdx;
@@ -710,6 +716,44 @@ int UserInfo::IsUseEquip(int32_t equipIdx, int64_t equipUid) {
     remembered = i;
   }
   return remembered;
+}
+
+// --- Clear-package counters ------------------------------------------------------------------
+
+void UserInfo::CheckSessionAccount() {
+  if (UserNo == m_SessionUserNo) return;
+  m_SessionUserNo = UserNo;
+  ClearPkg_TotalLoseCount = 0;
+  ClearPkg_CurrentLoseCount = 0;
+  m_ClearPkgLosePercent = -1;
+}
+
+void UserInfo::RecordClearPackageStageResult(const TStageInfoData* stage, bool isWin, float rate, int32_t round) {
+  m_ClearPkgLosePercent = -1;
+  if (stage == nullptr) return;
+  if (stage->Content != EContentType::Stage_Normal && stage->Content != EContentType::Stage_Elite) return;
+  if (stage->StageNo < 1 || stage->StageNo > 100) return;
+  if (isWin) {
+    ClearPkg_CurrentLoseCount = 0;
+    return;
+  }
+  // A loss late in a good run is not a reason to offer help.
+  if (rate > 0.0f && round <= 8) return;
+  const bool first = ClearPkg_TotalLoseCount == 0;
+  ++ClearPkg_TotalLoseCount;
+  ++ClearPkg_CurrentLoseCount;
+  if (first)
+    m_ClearPkgLosePercent = 100;
+  else if (ClearPkg_CurrentLoseCount >= 2)
+    m_ClearPkgLosePercent = m_hooks.GetConfigValueInt ? m_hooks.GetConfigValueInt("CLEARPKG_LOSE_PROB") : 0;
+}
+
+int UserInfo::ConsumeClearPackageLoseChance() { return std::exchange(m_ClearPkgLosePercent, -1); }
+
+bool UserInfo::UseFirstLobby() {
+  if (UserNo == m_FirstLobbyUserNo) return false;
+  m_FirstLobbyUserNo = UserNo;
+  return true;
 }
 
 // --- Records ---------------------------------------------------------------------------------

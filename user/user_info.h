@@ -25,6 +25,7 @@
 class ToolData;
 class TItemOptionInfoData;
 class TSkinInfoData;
+class TStageInfoData;
 class Utile_Class_Files;
 
 /// What the player state asks of the managers around it: change notices, alarm checks, content
@@ -61,6 +62,8 @@ struct UserInfoHooks {
   std::function<void(int unitIdx, const std::vector<PriceInfo>&, std::function<void(int)>)> SendUnitLvUp;
   /// Hero skin-skill change request (slot, skin or 0, option index or 0, callback).
   std::function<void(int slot, int skinIdx, int skillIdx, std::function<void(int)>)> SendUnitSkinSkillChange;
+  /// A whole-number value of the server configuration (the clear-package chance among them).
+  std::function<int(std::string_view key)> GetConfigValueInt;
   /// Whether a tutorial stands at a step.
   std::function<bool(int kind, int step)> IsTuto;
   /// Ends the current tutorial step.
@@ -294,6 +297,18 @@ public:
   /// Marks star steps 0 .. `star` - 1 of a stage claimed.
   void SetStarRewardsClaimed(EContentType content, int32_t idx, int32_t star);
 
+  /// Defeats counted for the clear-package offer since the last reset, and since the last win.
+  int32_t ClearPkg_TotalLoseCount = 0;
+  int32_t ClearPkg_CurrentLoseCount = 0;
+  /// Resets the clear-package counters when another account plays.
+  void CheckSessionAccount();
+  /// Counts a finished normal or elite stage (stage numbers 1 to 100) for the clear-package offer.
+  void RecordClearPackageStageResult(const TStageInfoData* stage, bool isWin, float rate, int32_t round);
+  /// The pending clear-package chance in percent (-1 for none); consumed by the call.
+  int ConsumeClearPackageLoseChance();
+  /// True once per account: the first lobby entry.
+  bool UseFirstLobby();
+
   // --- Readers of server answers: true when the node was read whole ---------------------------
   /// The whole user-info answer (an array of the groups in order); 0, or -1 when a group failed.
   int READ_RES_USER_INFO_ALL(const MsgPackNode& res);
@@ -340,6 +355,9 @@ private:
 
   const ToolData* m_tdata = nullptr;
   UserInfoHooks m_hooks;
+  int64_t m_SessionUserNo = -1;
+  int64_t m_FirstLobbyUserNo = -1;
+  int m_ClearPkgLosePercent = -1;
   // The server clock the timed items read; the holder is shared with them.
   std::shared_ptr<std::function<int64_t()>> m_clock = std::make_shared<std::function<int64_t()>>();
   // Every item in order of creation; the maps point into it.

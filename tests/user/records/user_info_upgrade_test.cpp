@@ -385,3 +385,38 @@ TEST(UserInfoDeck, EquipmentInUseNamesAnotherOpenPresetFirst) {
   EXPECT_EQ(user.IsUseEquip(0, 77), -1);
   EXPECT_EQ(user.IsUseEquip(4242, 77), -1);  // no item record
 }
+
+TEST(UserInfoStage, ClearPackageChanceAfterCountedLosses) {
+  UserInfo user;
+  UserInfoHooks hooks;
+  hooks.GetConfigValueInt = [](std::string_view key) { return key == "CLEARPKG_LOSE_PROB" ? 40 : -5; };
+  user.SetHooks(hooks);
+  TStageInfoData stage;
+  stage.Content = EContentType::Stage_Normal;
+  stage.StageNo = 100;
+  user.UserNo = 7;
+  user.CheckSessionAccount();
+
+  user.RecordClearPackageStageResult(&stage, false, 0.5f, 8);  // a good run lost late: not counted
+  EXPECT_EQ(user.ConsumeClearPackageLoseChance(), -1);
+  user.RecordClearPackageStageResult(&stage, false, 0.5f, 9);
+  EXPECT_EQ(user.ConsumeClearPackageLoseChance(), 100);
+  EXPECT_EQ(user.ConsumeClearPackageLoseChance(), -1);
+  user.RecordClearPackageStageResult(&stage, false, 0.0f, 1);
+  EXPECT_EQ(user.ConsumeClearPackageLoseChance(), 40);
+  user.RecordClearPackageStageResult(&stage, true, 1.0f, 10);
+  EXPECT_EQ(user.ClearPkg_CurrentLoseCount, 0);
+  EXPECT_EQ(user.ClearPkg_TotalLoseCount, 2);
+  user.RecordClearPackageStageResult(&stage, false, 0.0f, 1);  // one loss after a win
+  EXPECT_EQ(user.ConsumeClearPackageLoseChance(), -1);
+
+  TStageInfoData outside = stage;
+  outside.StageNo = 101;
+  user.RecordClearPackageStageResult(&outside, false, 0.0f, 1);
+  EXPECT_EQ(user.ClearPkg_TotalLoseCount, 3);
+  user.UserNo = 8;
+  user.CheckSessionAccount();
+  EXPECT_EQ(user.ClearPkg_TotalLoseCount, 0);
+  EXPECT_TRUE(user.UseFirstLobby());
+  EXPECT_FALSE(user.UseFirstLobby());
+}
