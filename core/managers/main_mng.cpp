@@ -1,12 +1,16 @@
 #include "core/managers/main_mng.h"
 
+#include <algorithm>
 #include <cassert>
+#include <chrono>
+#include <exception>
 #include <filesystem>
 #include <utility>
 
 #include "battle/data/table_source.h"
 #include "battle/data/tool_data.h"
 #include "battle/values/battle_info.h"
+#include "core/managers/local_push_mng.h"
 #include "core/managers/register_game.h"
 #include "core/managers/start_link_view.h"
 #include "core/net/account_mng.h"
@@ -20,11 +24,13 @@
 #include "engine/data/settings.h"
 #include "engine/data/templates.h"
 #include "engine/services/device_stand_in.h"
+#include "engine/services/local_notifications_stand_in.h"
 #include "engine/services/name_table.h"
 #include "engine/services/sign_in_stand_in.h"
 #include "engine/ui/ui_system.h"
 #include "core/managers/utile_factory.h"
 #include "ui/title/title.h"
+#include "user/records/u_item.h"
 #include "user/user_info.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class.h"
@@ -51,6 +57,34 @@ public:
 private:
   const Utile_Class_Files& m_Files;
 };
+
+// UI texts of the local notices (title, body): energy full, patrol over, return reminder.
+constexpr int kEnergyTitleText = 176000;
+constexpr int kPatrolTitleText = 176002;
+constexpr int kReturnTitleText = 176004;
+
+// Wording used when the text tables are not loaded (going to the background during start-up).
+std::string FallbackPushText(int id) {
+  switch (id) {
+    case 176000: return "Energy is full";
+    case 176001: return "Your energy is full again. The bunker is waiting!";
+    case 176002: return "Patrol complete";
+    case 176003: return "Your patrol is over. Come and collect its finds!";
+    case 176004: return "The bunker needs you";
+    case 176005: return "The enemies are gathering again. Come back and defend the bunker!";
+    default: return {};
+  }
+}
+
+int64_t ConfigInt(const WebMng& web, const std::string& key) {
+  const auto it = web.WEB_CONFIG.find(key);
+  if (it == web.WEB_CONFIG.end()) return 0;
+  try {
+    return std::stoll(it->second);
+  } catch (const std::exception&) {
+    return 0;  // an unreadable code turns the gate off like a missing one
+  }
+}
 
 constexpr std::pair<MainMng::State, std::string_view> kStateNames[] = {
     {MainMng::State::START, "START"}, {MainMng::State::LOGO, "LOGO"},   {MainMng::State::TITLE, "TITLE"},
@@ -147,6 +181,11 @@ void MainMng::Init() {
   if (SoundMng* snd = SoundMng::Instance()) snd->Init(m_Settings.get());
   if (!m_Link) m_Link = m_Context.link ? m_Context.link : std::make_shared<LocalStartLink>();
   InitLink();
+  if (!m_LocalPush) {
+    m_Notifications = m_Context.localNotifications ? m_Context.localNotifications
+                                                   : std::make_shared<engine::services::LocalNotificationsStandIn>();
+    m_LocalPush = std::make_unique<LocalPushMng>(*m_Notifications);
+  }
   m_Notices.SetNoticeShower([](const ActiveCondition& condition) {
     UIMng* ui = ManagerLocator::POPUP();
     const ToolData* td = ManagerLocator::TDATA();
@@ -330,6 +369,129 @@ void MainMng::OnApplicationPause(bool paused) { OnPause(paused); }
 
 void MainMng::OnPause(bool Pause) {
   if (ObjMng* scene = m_SceneMng.Get()) scene->OnPause(Pause);
+  HandleLocalPushPause(Pause);
+}
+
+void MainMng::SetLocalNotifications(std::shared_ptr<engine::services::ILocalNotifications> service) {
+  if (!service) return;
+  m_LocalPush.reset();
+  m_Notifications = std::move(service);
+  m_LocalPush = std::make_unique<LocalPushMng>(*m_Notifications);
+}
+
+int64_t MainMng::AdjustLocalPushNight(int64_t localSeconds) {
+  constexpr int64_t kDay = 86400;
+  constexpr int64_t kMorning = 8 * 3600;
+  const int64_t dayStart = (localSeconds >= 0 ? localSeconds / kDay : (localSeconds - kDay + 1) / kDay) * kDay;
+  const int64_t hour = (localSeconds - dayStart) / 3600;
+  if (hour >= 21) return dayStart + kDay + kMorning;
+  if (hour <= 7) return dayStart + kMorning;
+  return localSeconds;
+}
+
+std::vector<MainMng::LocalPushRequest> MainMng::BuildLocalPushRequests(const LocalPushFacts& facts) {
+  auto text = [&](int id) {
+    std::string t = facts.text ? facts.text(id) : std::string();
+    return t.empty() ? FallbackPushText(id) : t;
+  };
+  std::vector<LocalPushRequest> list;
+  if (facts.energyFullSeconds >= static_cast<double>(kLocalPushSpacing)) {
+    list.push_back({AdjustLocalPushNight(facts.now + static_cast<int64_t>(facts.energyFullSeconds)), 0,
+                    text(kEnergyTitleText), text(kEnergyTitleText + 1)});
+  }
+  if (!facts.patrolLocked) {
+    const double seconds =
+        (static_cast<double>(facts.recentPatrolTime + facts.patrolMaxTime) - facts.serverMilli) * 0.001;
+    if (seconds > 0 && facts.recentPatrolTime > 0) {
+      list.push_back({AdjustLocalPushNight(facts.now + static_cast<int64_t>(seconds)), 1, text(kPatrolTitleText),
+                      text(kPatrolTitleText + 1)});
+    }
+  }
+  list.push_back({AdjustLocalPushNight(facts.now + 24 * 3600), 2, text(kReturnTitleText), text(kReturnTitleText + 1)});
+  std::sort(list.begin(), list.end(), [](const LocalPushRequest& a, const LocalPushRequest& b) {
+    return a.Time != b.Time ? a.Time < b.Time : a.Priority < b.Priority;
+  });
+  return list;
+}
+
+MainMng::LocalPushFacts MainMng::MakeLocalPushFacts() {
+  LocalPushFacts facts;
+  facts.now = static_cast<int64_t>(m_Utile->Get_Time_Milli() / 1000.0);
+  facts.serverMilli = m_Utile->Get_ServerTime_Milli();
+  if (m_User) {
+    if (const UItem_Interval* energy = m_User->GetEnergy()) facts.energyFullSeconds = energy->GetMaxRemainTime();
+  }
+  facts.patrolLocked = m_Notices.IsLockContent(EContentType::Patrol, false);
+  // The player state carries no patrol record yet: recentPatrolTime stays 0 and no patrol notice
+  // is made.
+  const ToolData* td = m_ToolData.get();
+  facts.text = [td](int id) { return td != nullptr ? td->GetString(id) : std::string(); };
+  return facts;
+}
+
+void MainMng::HandleLocalPushPause(bool Pause) {
+  if (!m_LocalPush) return;
+  try {
+    m_LocalPush->CancelAll();
+    if (!Pause) return;
+    if (!m_Utile) return;
+    const LocalPushFacts facts = MakeLocalPushFacts();
+    // The service takes real instants: local wall-clock seconds less the zone offset now.
+    const int64_t utcNow = m_Utile->Clock().utcNowMilli ? m_Utile->Clock().utcNowMilli() / 1000 : facts.now;
+    const int64_t zoneOffset = facts.now - utcNow;
+    const std::vector<LocalPushRequest> list = BuildLocalPushRequests(facts);
+    std::optional<int64_t> last;
+    for (const LocalPushRequest& request : list) {
+      if (last && request.Time - *last < kLocalPushSpacing) continue;
+      const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(request.Time - zoneOffset));
+      m_LocalPush->Reserve(at, request.Title, request.Body, [](int result) {
+        if (result != LocalPushMng::RESULT_OK) engine::Log::Warn("로컬 푸시 예약 실패: {}", result);
+      });
+      last = request.Time;
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Warn("로컬 푸시 연동 실패: {}", e.what());
+  } catch (...) {
+    engine::Log::Warn("로컬 푸시 연동 실패: {}", "unknown error");
+  }
+}
+
+std::string MainMng::GetMarketURL() const {
+  if (!m_Web || !m_Utile) return {};
+  const char* key = m_Utile->Market == EMarketType::Apple ? "IOS_MARKET_URL" : "GOOGLE_MARKET_URL";
+  const auto it = m_Web->WEB_CONFIG.find(key);
+  return it != m_Web->WEB_CONFIG.end() ? it->second : std::string();
+}
+
+bool MainMng::CheckUpdate() {
+  if (!m_Utile || !m_Web) return false;
+  const EMarketType market = m_Utile->Market;
+  if (market != EMarketType::Apple && market != EMarketType::Google) return false;
+  const int64_t required = ConfigInt(*m_Web, market == EMarketType::Apple ? "IOS_CODE" : "GOOGLE_CODE");
+  if (required == 0 || m_Utile->CLIENT_VERSION_CODE() >= required) return false;
+  engine::Log::Info("[Main] client version {} is below the required {}: update box", m_Utile->CLIENT_VERSION_CODE(),
+                    required);
+  m_Web->SetError(true);
+  OpenAppUpdate();
+  return true;
+}
+
+void MainMng::OpenAppUpdate() {
+  if (m_UIMng == nullptr) return;
+  const std::string msg = "A new version is available. Please update the game to keep playing.";
+  m_UIMng->Set_MsgBox(PopupName::Msg_AppUpdate, msg, [](int, PopupBase*) {
+    MainMng* main = ManagerLocator::MAIN();
+    if (main == nullptr) return;
+    const std::string url = main->GetMarketURL();
+    if (!url.empty() && main->m_Device) main->m_Device->OpenUrl(url);
+    // An outdated client must not go on: the box stays up after the store is opened.
+    main->OpenAppUpdate();
+  });
+}
+
+bool MainMng::CheckState() {
+  // The daily reset check of the server link joins here once the link offers it.
+  return CheckUpdate();
 }
 
 bool MainMng::SetLanguage(std::string code) {

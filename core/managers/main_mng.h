@@ -32,6 +32,7 @@ class UiSystem;
 }
 namespace services {
 class DeviceStandIn;
+class ILocalNotifications;
 }
 }  // namespace engine
 
@@ -46,7 +47,11 @@ struct MainMngContext {
   float serviceWaitSeconds = 5.0f;          ///< longest real-time wait for each optional service
   std::string serverUrl;                    ///< game server base address (empty: the build's addresses)
   std::string serverCaFile;                 ///< certificate the server link trusts (empty: the build's)
+  /// The platform's local notifications (null: the stand-in the manager owns).
+  std::shared_ptr<engine::services::ILocalNotifications> localNotifications;
 };
+
+class LocalPushMng;
 
 class MainMng : public ObjMng {
   BUNKER_COMPONENT(MainMng)
@@ -55,6 +60,26 @@ public:
   enum class State : int32_t { START = -1, LOGO = 0, TITLE = 1, PLAY = 2, STAGE = 3 };
   /// How a state change loads its scene.
   enum class SceneLoadMode : int32_t { NORMAL = 1, LOADANI = 2, BACKGROUND = 3, ADDITIVESTART = 4, ADDITIVEEND = 5 };
+
+  /// A local notification to reserve when the app goes to the background.
+  struct LocalPushRequest {
+    int64_t Time = 0;      ///< local wall-clock seconds since the epoch at which to notify
+    int32_t Priority = 0;  ///< lower first on equal times
+    std::string Title;
+    std::string Body;
+  };
+  /// What the notices are built from when the app goes to the background.
+  struct LocalPushFacts {
+    int64_t now = 0;                 ///< local wall-clock seconds since the epoch
+    double serverMilli = 0;          ///< server time, milliseconds
+    double energyFullSeconds = 0;    ///< seconds until energy is full
+    bool patrolLocked = true;        ///< the patrol content is locked
+    int64_t recentPatrolTime = 0;    ///< start of the running patrol, server milliseconds (0: never)
+    int64_t patrolMaxTime = 0;       ///< longest patrol, milliseconds
+    std::function<std::string(int)> text;  ///< UI text of an id
+  };
+  /// Requests closer than this to the last reserved one are skipped, seconds.
+  static constexpr int64_t kLocalPushSpacing = 60;
 
   /// Scene names of the states, in state order.
   static constexpr std::string_view kSceneNames[] = {"Logo", "Title", "Play", "Stage"};
@@ -128,6 +153,31 @@ public:
   /// Listeners told of every state change (new state, previous state), in order added.
   std::vector<std::function<void(State, State)>>& StateChangedListeners() { return m_StateChanged; }
 
+  /// The forced-update gate: this client is older than the store's required version; the update
+  /// box is open and the caller must not go on.
+  bool CheckUpdate();
+  /// CheckUpdate; true means the caller must not go on.
+  bool CheckState();
+  /// The store page of this client's market from the configuration, or empty.
+  std::string GetMarketURL() const;
+
+  /// Reschedules local notifications: cancels them all, and going to the background reserves the
+  /// energy, patrol and return notices again. Never throws; failures are logged.
+  void HandleLocalPushPause(bool Pause);
+  /// The notices for `facts`, sorted by time then priority (spacing not applied).
+  static std::vector<LocalPushRequest> BuildLocalPushRequests(const LocalPushFacts& facts);
+  /// Night shift: 21:00 or later moves to 08:00 of the next day, 07:59 or earlier to 08:00 of the
+  /// same day.
+  static int64_t AdjustLocalPushNight(int64_t localSeconds);
+  /// The local notification manager.
+  LocalPushMng* GetLocalPush() const { return m_LocalPush.get(); }
+  /// The notification service under it.
+  engine::services::ILocalNotifications* GetLocalNotifications() const { return m_Notifications.get(); }
+  /// Replaces the notification service (platform glue, tests).
+  void SetLocalNotifications(std::shared_ptr<engine::services::ILocalNotifications> service);
+  /// The device stand-in (store links, vibration).
+  engine::services::DeviceStandIn* GetDevice() const { return m_Device.get(); }
+
   /// The back key went down: the interface first, then the scene manager, else the exit prompt.
   void CheckBack();
   /// The app goes to the background (true) or comes back (false).
@@ -158,6 +208,8 @@ private:
   engine::Routine Scene_Loading();
   engine::Routine SceneCheck(engine::Scene* scene, std::function<void()> cb);
   void RegisterScenes();
+  void OpenAppUpdate();
+  LocalPushFacts MakeLocalPushFacts();
 
   static MainMng* m_Instance;
 
@@ -183,6 +235,8 @@ private:
   std::unique_ptr<IWebMngView> m_WebView;
   std::unique_ptr<WebMng> m_Web;
   std::unique_ptr<AccountMng> m_Acc;
+  std::shared_ptr<engine::services::ILocalNotifications> m_Notifications;
+  std::unique_ptr<LocalPushMng> m_LocalPush;
   std::vector<std::function<void(State, State)>> m_StateChanged;
 };
 

@@ -74,6 +74,8 @@ engine::Routine Title::StartUp() {
   auto configured = std::make_shared<bool>(false);
   main->GetStartLink().FetchConfiguration([configured](int) { *configured = true; });
   while (!*configured) co_await engine::NextFrame{};
+  // A client older than the store's required version goes no further than the update box.
+  if (main->CheckUpdate()) co_return;
 
   const float limit = main->GetContext().serviceWaitSeconds;
   const std::vector<std::string> services = main->GetStartLink().OptionalServices();
