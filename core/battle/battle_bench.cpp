@@ -42,7 +42,11 @@ BattleBench::BattleBench(BattleBenchOptions options) : m_Options(std::move(optio
 }
 
 BattleBench::~BattleBench() {
-  // The top manager and its scenes go with the engine, before the services they use.
+  // The scenes' objects still use the touch system while they go, and the touch system unhooks
+  // itself from the engine: objects first, then the touch system, then the engine, before the
+  // templates and assets everything was made from.
+  if (m_Engine) m_Engine->Scenes().UnloadEverything();
+  m_Ui.reset();
   m_Engine.reset();
 }
 

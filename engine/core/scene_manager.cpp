@@ -258,7 +258,7 @@ void SceneManager::UnloadEverything() {
     for (const auto& s : loaded_) {
       if (!s->roots_.empty()) scene = s.get();
     }
-    if (scene == nullptr && !persistent_->roots_.empty()) scene = persistent_.get();
+    if (scene == nullptr && persistent_ && !persistent_->roots_.empty()) scene = persistent_.get();
     if (scene == nullptr) break;
     engine_.DestroyNow(scene->roots_.back().get());
   }

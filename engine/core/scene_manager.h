@@ -115,7 +115,7 @@ public:
   void StepOperations();
   /// All loaded scenes, the surviving one last.
   std::vector<Scene*> AllLoaded() const;
-  /// Frees every scene and its objects (engine teardown).
+  /// Frees every scene and its objects (engine teardown); calling it again does nothing.
   void UnloadEverything();
 
 private:
