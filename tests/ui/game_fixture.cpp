@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "core/managers/ui_mng.h"
+#include "ui/popup_base.h"
 #include "engine/data/settings.h"
 
 namespace bunker_test {
@@ -96,6 +97,18 @@ GameFixture::~GameFixture() {
 }
 
 UIMng& GameFixture::Ui() const { return *main->GetUIMng(); }
+
+bool GameFixture::ReachTapToStart() {
+  return StepUntil([&] {
+    const PopupBase* top = Ui().GetLastPopup();
+    return top != nullptr && top->GetPopupName() == PopupName::Tap_To_Start && top->IsStart();
+  });
+}
+
+bool GameFixture::ReachLobby() {
+  return ReachTapToStart() && ui->Click("UIMng/Popup/Tap_To_Start/BtnTap") &&
+         StepUntil([&] { return Main().IS_State(MainMng::State::PLAY); });
+}
 
 bool GameFixture::StepUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {

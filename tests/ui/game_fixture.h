@@ -59,6 +59,10 @@ public:
   void Step() { engine.Step(kFrame); }
   /// Steps until `done` holds or `maxFrames` ran; true when it held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 30000);
+  /// Steps until the tap-to-start screen has opened; true when it did.
+  bool ReachTapToStart();
+  /// From the start through the tap into the lobby (PLAY); true when it got there.
+  bool ReachLobby();
   /// Steps `frames` frames.
   void StepFrames(int frames);
 

@@ -24,12 +24,7 @@ namespace {
 class LanguagePage : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(game.StepUntil([&] {
-      const PopupBase* top = game.Ui().GetLastPopup();
-      return top != nullptr && top->GetPopupName() == PopupName::Tap_To_Start && top->IsStart();
-    }));
-    ASSERT_TRUE(game.ui->Click("UIMng/Popup/Tap_To_Start/BtnTap"));
-    ASSERT_TRUE(game.StepUntil([&] { return game.Main().IS_State(MainMng::State::PLAY); }));
+    ASSERT_TRUE(game.ReachLobby());
     game.StepFrames(2);
     page = dynamic_cast<Lobby_Setting_Language*>(game.Ui().Set_Popup(PopupName::Lobby_Setting_Language));
     ASSERT_NE(page, nullptr);

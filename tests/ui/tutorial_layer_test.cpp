@@ -16,10 +16,7 @@ namespace {
 class TutorialLayer : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(game.StepUntil([&] {
-      const PopupBase* top = game.Ui().GetLastPopup();
-      return top != nullptr && top->GetPopupName() == PopupName::Tap_To_Start && top->IsStart();
-    }));
+    ASSERT_TRUE(game.ReachTapToStart());
   }
   GameFixture game;
 };

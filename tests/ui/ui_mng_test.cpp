@@ -51,12 +51,7 @@ std::map<std::string, std::string> TestScreens() {
 class Lobby : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(game.StepUntil([&] {
-      const PopupBase* top = game.Ui().GetLastPopup();
-      return top != nullptr && top->GetPopupName() == PopupName::Tap_To_Start && top->IsStart();
-    }));
-    ASSERT_TRUE(game.ui->Click("UIMng/Popup/Tap_To_Start/BtnTap"));
-    ASSERT_TRUE(game.StepUntil([&] { return game.Main().IS_State(MainMng::State::PLAY); }));
+    ASSERT_TRUE(game.ReachLobby());
     game.StepFrames(2);
     ASSERT_FALSE(game.Ui().IS_PopupUI());
   }

@@ -73,12 +73,7 @@ class LocalPush : public ::testing::Test {
 protected:
   void SetUp() override {
     // To the lobby, where the item tables (energy among them) are loaded.
-    ASSERT_TRUE(game.StepUntil([&] {
-      const PopupBase* top = game.Ui().GetLastPopup();
-      return top != nullptr && top->GetPopupName() == PopupName::Tap_To_Start && top->IsStart();
-    }));
-    ASSERT_TRUE(game.ui->Click("UIMng/Popup/Tap_To_Start/BtnTap"));
-    ASSERT_TRUE(game.StepUntil([&] { return game.Main().IS_State(MainMng::State::PLAY); }));
+    ASSERT_TRUE(game.ReachLobby());
     service = std::make_shared<engine::services::LocalNotificationsStandIn>();
     game.Main().SetLocalNotifications(service);
   }
