@@ -85,7 +85,9 @@ void UserInfo::CopyFrom(const UserInfo& o) {
   Deck = o.Deck;
   PresetOpenShopIdx = o.PresetOpenShopIdx;
   Bunker = o.Bunker;
-  Stages = o.Stages;
+  Stages.clear();
+  for (const auto& [content, stage] : o.Stages) StoreStage(stage->Clone());
+  DIC_ClearList = o.DIC_ClearList;
   Skin = o.Skin;
   Units = o.Units;
   UnitSkinSkill = o.UnitSkinSkill;
@@ -718,88 +720,12 @@ int UserInfo::IsUseEquip(int32_t equipIdx, int64_t equipUid) {
   return remembered;
 }
 
-// --- Clear-package counters ------------------------------------------------------------------
-
-void UserInfo::CheckSessionAccount() {
-  if (UserNo == m_SessionUserNo) return;
-  m_SessionUserNo = UserNo;
-  ClearPkg_TotalLoseCount = 0;
-  ClearPkg_CurrentLoseCount = 0;
-  m_ClearPkgLosePercent = -1;
-}
-
-void UserInfo::RecordClearPackageStageResult(const TStageInfoData* stage, bool isWin, float rate, int32_t round) {
-  m_ClearPkgLosePercent = -1;
-  if (stage == nullptr) return;
-  if (stage->Content != EContentType::Stage_Normal && stage->Content != EContentType::Stage_Elite) return;
-  if (stage->StageNo < 1 || stage->StageNo > 100) return;
-  if (isWin) {
-    ClearPkg_CurrentLoseCount = 0;
-    return;
-  }
-  // A loss late in a good run is not a reason to offer help.
-  if (rate > 0.0f && round <= 8) return;
-  const bool first = ClearPkg_TotalLoseCount == 0;
-  ++ClearPkg_TotalLoseCount;
-  ++ClearPkg_CurrentLoseCount;
-  if (first)
-    m_ClearPkgLosePercent = 100;
-  else if (ClearPkg_CurrentLoseCount >= 2)
-    m_ClearPkgLosePercent = m_hooks.GetConfigValueInt ? m_hooks.GetConfigValueInt("CLEARPKG_LOSE_PROB") : 0;
-}
-
-int UserInfo::ConsumeClearPackageLoseChance() { return std::exchange(m_ClearPkgLosePercent, -1); }
-
-bool UserInfo::UseFirstLobby() {
-  if (UserNo == m_FirstLobbyUserNo) return false;
-  m_FirstLobbyUserNo = UserNo;
-  return true;
-}
-
 // --- Records ---------------------------------------------------------------------------------
-
-UStage& UserInfo::GetStage(EContentType content) {
-  auto it = Stages.find(content);
-  if (it != Stages.end()) return it->second;
-  UStage& stage = Stages[content];
-  stage.Content = content;
-  return stage;
-}
 
 UUnit& UserInfo::GetUnit(int32_t idx) {
   UUnit& unit = Units[idx];
   unit.Idx = idx;
   return unit;
-}
-
-void UserInfo::SetClearStage(EContentType content, int32_t idx, int32_t StarCnt, float rate, int32_t round,
-                             int32_t time) {
-  UStage& stage = GetStage(content);
-  UStage_ClearReward* record = stage.GetClearReward_Idx(idx);
-  if (record == nullptr) {
-    UStage_ClearReward fresh;
-    fresh.Content = content;
-    fresh.Idx = idx;
-    stage.ClearRewards.push_back(fresh);
-    record = &stage.ClearRewards.back();
-  }
-  if (StarCnt > 0) {
-    const TStageInfoData* now = m_tdata ? m_tdata->Get_TStageInfo(idx) : nullptr;
-    const TStageInfoData* cleared = m_tdata && stage.Clear > 0 ? m_tdata->Get_TStageInfo(stage.Clear) : nullptr;
-    // The furthest stage cleared stays the cleared one.
-    if (stage.Clear <= 0 || (now != nullptr && (cleared == nullptr || now->StageNo > cleared->StageNo))) stage.Clear = idx;
-    record->Star = std::max(record->Star, StarCnt);
-    record->Rate = std::floor(std::max(record->Rate, rate) * 100.0f) / 100.0f;
-  }
-  record->Round = std::max(record->Round, round);
-  record->Time = std::max(record->Time, time);
-}
-
-void UserInfo::SetStarRewardsClaimed(EContentType content, int32_t idx, int32_t star) {
-  UStage_ClearReward* record = GetStage(content).GetClearReward_Idx(idx);
-  if (record == nullptr) return;
-  for (int32_t i = 0; i < star && i < static_cast<int32_t>(record->RewardStates.size()); ++i)
-    record->RewardStates[static_cast<std::size_t>(i)] = true;
 }
 
 // --- Readers ---------------------------------------------------------------------------------
@@ -979,62 +905,6 @@ bool UserInfo::READ_RES_DECKINFO(const MsgPackNode& res) {
     }
   }
   ChangeDeck = DeckIdx;
-  return ok;
-}
-
-bool UserInfo::READ_RES_STAGEINFO(const MsgPackNode& res) {
-  constexpr std::string_view ctx = "STAGEINFO";
-  if (!RequireArray(res, ctx)) return false;
-  Stages.clear();
-  bool ok = true;
-  for (const MsgPackNode& e : res.AsArray()) {
-    int32_t content = 0;
-    if (!ReadAt(e, 0, content, ctx)) {
-      ok = false;
-      continue;
-    }
-    UStage stage;
-    stage.Content = static_cast<EContentType>(content);
-    ok &= ReadAt(e, 1, stage.Clear, ctx);
-    ok &= ReadAt(e, 2, stage.LTime, ctx);
-    ok &= ReadAt(e, 3, stage.ETime, ctx);
-    ok &= ReadAt(e, 4, stage.Cnt, ctx);
-    ok &= ReadAt(e, 5, stage.TotalCnt, ctx);
-    Stages[stage.Content] = std::move(stage);
-  }
-  return ok;
-}
-
-bool UserInfo::READ_RES_STAGE_REWARDINFO(const MsgPackNode& res) {
-  constexpr std::string_view ctx = "STAGE_REWARDINFO";
-  if (!RequireArray(res, ctx)) return false;
-  bool ok = true;
-  for (const MsgPackNode& e : res.AsArray()) {
-    int32_t content = 0;
-    UStage_ClearReward r;
-    if (!ReadAt(e, 0, content, ctx) || !ReadAt(e, 1, r.Idx, ctx)) {
-      ok = false;
-      continue;
-    }
-    r.Content = static_cast<EContentType>(content);
-    ok &= ReadAt(e, 2, r.Star, ctx);
-    for (std::size_t s = 0; s < 3; ++s) {
-      int64_t flag = 0;
-      ok &= ReadAt(e, 3 + s, flag, ctx);
-      r.RewardStates[s] = flag > 0;
-    }
-    if (r.Star <= 2) {
-      const MsgPackNode best = e.Item(6);
-      int64_t rate = 0;
-      ok &= ReadAt(best, 0, r.Round, ctx);
-      ok &= ReadAt(best, 1, r.Time, ctx);
-      if (ReadAt(best, 2, rate, ctx))
-        r.Rate = static_cast<float>(rate) / 100.0f;
-      else
-        ok = false;
-    }
-    GetStage(r.Content).ClearRewards.push_back(r);
-  }
   return ok;
 }
 

@@ -70,6 +70,14 @@ struct UserInfoHooks {
   std::function<void()> TutoEndCall;
   /// Advances the tutorial.
   std::function<void()> TutoNext;
+  /// Server time in milliseconds of the daily reset that governs the current day.
+  std::function<int64_t()> ServerResetTimeMs;
+  /// An event for the attribution service (no parameters).
+  std::function<void(std::string_view name)> SendAttributionEvent;
+  /// A mission event: kind, value, second value, count.
+  std::function<void(EMissionType, int64_t value, int64_t value2, int64_t count)> CheckMission;
+  /// The battle set-up moves on to the next stage of a chain.
+  std::function<void(int32_t stageIdx)> SetBattleStageIdx;
 };
 
 /// The player's state.
@@ -114,6 +122,12 @@ public:
   void SetHooks(UserInfoHooks hooks);
   /// Server time in milliseconds (0 without a clock).
   int64_t ServerTimeMs() const { return m_hooks.ServerTimeMs ? m_hooks.ServerTimeMs() : 0; }
+  /// The daily reset governing the server's current day (UTC midnight without a hook).
+  int64_t ServerResetTimeMs() const;
+  /// Buy count of a shop entry (0 without a shop).
+  int64_t GetShopBuyCnt(int shopIdx) const { return m_hooks.GetBuyCnt ? m_hooks.GetBuyCnt(shopIdx) : 0; }
+  /// The tables the rules read (may be null).
+  const ToolData* GetToolData() const { return m_tdata; }
   /// Clears the level-up record.
   void Init() { LvupCheck.reset(); }
 
@@ -164,6 +178,8 @@ public:
   UItem& GetItem_SEQ(int32_t idx, int64_t seq);
   /// GetItem_Idx for seq <= 0, else GetItem_SEQ.
   UItem& GetItem(int32_t idx, int64_t seq = 0) { return seq <= 0 ? GetItem_Idx(idx) : GetItem_SEQ(idx, seq); }
+  /// The item of an index (serial <= 0: the stack item) without creating it, or null.
+  const UItem* FindItem(int32_t idx, int64_t seq = 0) const;
   /// Count of a stack item without creating it.
   int64_t GetItemCnt(int32_t idx) const;
   /// A new item of the kind the item table names, not yet stored.
@@ -280,22 +296,45 @@ public:
   // --- Records ----------------------------------------------------------------------------------
   /// The bunker.
   UBunker Bunker;
-  /// Stage progress per content.
-  std::map<EContentType, UStage> Stages;
+  /// Stage progress per content; the horde dungeon's is a UStage_Dungeon.
+  std::map<EContentType, std::unique_ptr<UStage>> Stages;
+  /// Other players' clears by stage index.
+  std::map<int32_t, std::vector<UStage_ClearListInfo>> DIC_ClearList;
   /// Skin levels by skin index.
   std::map<int32_t, int32_t> Skin;
   /// Heroes.
   DIC_Unit Units;
   /// Skin index worn in each hero skin-skill slot; 0 = empty.
   std::array<int32_t, 3> UnitSkinSkill{0, 0, 0};
-  /// The content's record (created when missing).
+  /// The content's record (created when missing, bound to this player).
   UStage& GetStage(EContentType content);
+  /// The horde dungeon's record.
+  UStage_Dungeon& GetDungeonStage();
   /// A hero's record (created when missing).
   UUnit& GetUnit(int32_t idx);
   /// Records a stage the server accepted as played: stars, best rate, round and time (seconds).
   void SetClearStage(EContentType content, int32_t idx, int32_t StarCnt, float rate, int32_t round, int32_t time);
   /// Marks star steps 0 .. `star` - 1 of a stage claimed.
   void SetStarRewardsClaimed(EContentType content, int32_t idx, int32_t star);
+  /// Every finished battle: counts it for the clear-package offer.
+  void SetStageResult(const TStageInfoData* TData, EContentType content, int32_t idx, int32_t StarCnt, float rate,
+                      int32_t round, int32_t time, bool isWin);
+  /// A won battle: the first clear of the content's play stage reports the stage's attribution
+  /// event. The rewards are left as they are.
+  void CheckFirstStageClear(EContentType content, int32_t idx, std::vector<RewardInfo>& rewards);
+  /// A star reward of the content waits to be taken.
+  bool IsClearRewardAlram(EContentType content);
+  /// Re-evaluates the clear-reward red dot of a stage content.
+  void SetClearRewardAlram(EContentType content);
+  /// The clear list of a stage (created empty when missing).
+  std::vector<UStage_ClearListInfo>& GetClearList_Idx(int32_t idx);
+  /// The player's base power for an element: base power plus the current deck's equipment and
+  /// chip power.
+  int64_t GetDefaultPower(EElement element);
+  /// A stat of one attack kind, added as 0 when missing.
+  static float GetStat(std::map<EOptionType, float>& stats, EOptionType type);
+  /// Dungeon red dot: open, unlocked, and plays or a record reward left.
+  bool IsDungeonAlram();
 
   /// Defeats counted for the clear-package offer since the last reset, and since the last win.
   int32_t ClearPkg_TotalLoseCount = 0;
@@ -330,6 +369,11 @@ public:
   bool READ_RES_STAGEINFO(const MsgPackNode& res);
   /// Stage clear records, appended to their contents.
   bool READ_RES_STAGE_REWARDINFO(const MsgPackNode& res);
+  /// Other players' clears [idx, nickname, icon, power, [[hero, rank, upgrades]...]]; a stage the
+  /// answer names gets its list replaced.
+  bool READ_RES_STAGE_CLEARLIST(const MsgPackNode& res);
+  /// The horde dungeon's state into its stage record; an empty answer changes nothing.
+  bool READ_RES_DUNGEONINFO(const MsgPackNode& res);
   /// Items [idx, seq, cnt, lock, time, options, shards...]; IsAll empties the items first.
   bool READ_RES_ITEMINFO(const MsgPackNode& res, bool IsAll);
 
@@ -349,6 +393,7 @@ public:
 private:
   void CopyFrom(const UserInfo& other);
   UItem& StoreItem(std::unique_ptr<UItem> item);
+  UStage& StoreStage(std::unique_ptr<UStage> stage);
   void Notice(int32_t key, int64_t value, int64_t max) const {
     if (m_hooks.ResChange) m_hooks.ResChange(key, value, max);
   }

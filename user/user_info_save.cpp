@@ -57,10 +57,18 @@ std::string UserInfo::ToSaveText() const {
   json stages = json::array();
   for (const auto& [content, s] : Stages) {
     json rewards = json::array();
-    for (const auto& r : s.ClearRewards)
+    for (const auto& r : s->ClearRewards)
       rewards.push_back({static_cast<int>(r.Content), r.Idx, r.Star, r.RewardStates, r.Round, r.Time, r.Rate});
-    stages.push_back({{"Content", static_cast<int>(content)}, {"Clear", s.Clear}, {"Cnt", s.Cnt},
-                      {"TotalCnt", s.TotalCnt}, {"LTime", s.LTime}, {"ETime", s.ETime}, {"ClearRewards", rewards}});
+    json stage = {{"Content", static_cast<int>(content)}, {"Clear", s->Clear}, {"Cnt", s->Cnt},
+                  {"TotalCnt", s->TotalCnt}, {"LTime", s->LTime}, {"ETime", s->ETime}, {"ClearRewards", rewards}};
+    if (const auto* d = dynamic_cast<const UStage_Dungeon*>(s.get())) {
+      json records = json::array();
+      for (const auto& r : d->Records) records.push_back({r.Idx, r.MaxLV, r.ClearOpen, r.RewardStates, r.BestScore});
+      stage["Dungeon"] = {{"Theme", d->Theme},       {"Levels", d->Levels},         {"Records", records},
+                          {"Buffs", d->Buffs},       {"Tier", d->Tier},             {"MaxRewardTier", d->MaxRewardTier},
+                          {"IsCommander", d->IsCommander}, {"AutoReward", d->AutoReward}};
+    }
+    stages.push_back(std::move(stage));
   }
   j["Stages"] = std::move(stages);
   json skins = json::array();
@@ -136,6 +144,21 @@ bool UserInfo::FromSaveText(std::string_view text) {
         cr.Time = r.at(5).get<int32_t>();
         cr.Rate = r.at(6).get<float>();
         stage.ClearRewards.push_back(cr);
+      }
+      // Saves written before the dungeon was kept have no "Dungeon" part.
+      auto* dungeon = dynamic_cast<UStage_Dungeon*>(&stage);
+      if (dungeon != nullptr && s.contains("Dungeon")) {
+        const json& d = s.at("Dungeon");
+        dungeon->Theme = d.at("Theme").get<int32_t>();
+        dungeon->Levels = d.at("Levels").get<std::vector<int32_t>>();
+        for (const json& r : d.at("Records"))
+          dungeon->Records.push_back({r.at(0).get<int32_t>(), r.at(1).get<int32_t>(), r.at(2).get<bool>(),
+                                      r.at(3).get<std::vector<bool>>(), r.at(4).get<int64_t>()});
+        dungeon->Buffs = d.at("Buffs").get<std::vector<int32_t>>();
+        dungeon->Tier = d.at("Tier").get<int32_t>();
+        dungeon->MaxRewardTier = d.at("MaxRewardTier").get<int32_t>();
+        dungeon->IsCommander = d.at("IsCommander").get<bool>();
+        dungeon->AutoReward = d.at("AutoReward").get<std::string>();
       }
     }
     for (const json& s : j.at("Skin")) fresh.Skin[s.at(0).get<int32_t>()] = s.at(1).get<int32_t>();

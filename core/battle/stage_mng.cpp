@@ -597,11 +597,14 @@ engine::Routine StageMng::IE_Proc_Result() {
     if (BattleInfo::PlayerInfo* p = FirstPlayer()) {
       p->PlayData.LV = LV;
       p->PlayData.Score = DungeonScore(info->StageIdx, LV, p->PlayData.KillCnt);
-      // The best score lives in the player's dungeon record, which the lobby keeps; a first
-      // record is never reported as new.
-      p->PlayData.IsNewRecord = false;
+      // Only a score beating a stored best is new: a first record never is.
+      const UStage_DungeonRecord* best = nullptr;
+      if (UserInfo* user = ManagerLocator::USER()) best = user->GetDungeonStage().GetRecord(info->StageIdx);
+      p->PlayData.IsNewRecord = best != nullptr && best->BestScore > 0 && best->BestScore < p->PlayData.Score;
     }
   } else if (m_Result.isWin) {
+    if (UserInfo* user = ManagerLocator::USER(); user != nullptr && info != nullptr)
+      user->CheckFirstStageClear(content, info->StageIdx, m_Result.rewards);
     m_Result.StarCnt = GetStarCnt();
     if (content == EContentType::Stage_Normal && info != nullptr) info->GuideStackCnt = 0;
   } else if (content == EContentType::Stage_Normal && info != nullptr) {
@@ -611,6 +614,10 @@ engine::Routine StageMng::IE_Proc_Result() {
   }
   m_Result.isTuto = false;
   m_Result.isFailGame = IsFailGame(info != nullptr ? info->TStage : nullptr, m_Result.isWin, m_Result.rate, m_Result.round);
+  if (UserInfo* user = ManagerLocator::USER(); user != nullptr && info != nullptr) {
+    user->SetStageResult(info->TStage, content, info->StageIdx, m_Result.StarCnt, m_Result.rate, m_Result.round,
+                         static_cast<int32_t>(Runtime), m_Result.isWin);
+  }
   SendResult();
   co_return;
 }

@@ -231,6 +231,20 @@ void MainMng::InitLink() {
     hooks.ResChange = [](int32_t key, int64_t value, int64_t max) {
       if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Call_ResChange(key, value, max);
     };
+    hooks.ServerResetTimeMs = [] {
+      Utile_Class* utile = ManagerLocator::UTILE();
+      return utile != nullptr ? static_cast<int64_t>(utile->Get_ServerResetTime()) : int64_t{0};
+    };
+    hooks.CheckAlram = [](EContentType content) {
+      if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Check_Alram(content);
+    };
+    hooks.IsLockContent = [](EContentType content) {
+      MainMng* main = ManagerLocator::MAIN();
+      return main != nullptr && main->Notices().IsLockContent(content, false);
+    };
+    hooks.SetBattleStageIdx = [](int32_t stageIdx) {
+      if (BattleInfo* info = ManagerLocator::BATTLEINFO()) info->StageIdx = stageIdx;
+    };
     m_User->SetHooks(std::move(hooks));
   }
   if (!m_Acc) {

@@ -8,6 +8,8 @@
 
 #include "battle/data/table_enums.h"
 
+class UserInfo;
+
 /// One equipment position of the bunker and its level.
 struct UEquip {
   /// The position.
@@ -61,4 +63,10 @@ struct UDeck {
     auto it = Equip.find(pos);
     return it == Equip.end() ? std::pair<int32_t, int64_t>{0, 0} : it->second;
   }
+  /// Stats of the chips in the sockets for `unit`, by attack kind.
+  std::map<int, std::map<EOptionType, float>> GetChipStats(const UserInfo& user, int unit, EElement ele) const;
+  /// Stats of the worn equipment for `unit`, by attack kind: the pieces' rolled options when
+  /// `includeOption`, their base power and position-level power (kind -1) when `includeDefault`.
+  std::map<int, std::map<EOptionType, float>> GetEquipStats(const UserInfo& user, int unit, bool includeOption,
+                                                            bool includeDefault, EElement ele) const;
 };

@@ -281,6 +281,44 @@ TEST_F(StageBattle, TheBattleIsLostWhenTheBunkerFalls) {
   EXPECT_FALSE(r.isFailGame) << "stage 1 is below the failed-game stages";
 }
 
+TEST_F(StageBattle, AFallenBunkerCountsTowardTheClearPackageOffer) {
+  Begin(Options());
+  UserInfo& user = *bench->Main()->GetUserInfo();
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  BattleObjBase* bunker = Stage().GetMap()->GetBunkerObj(0);
+  ASSERT_NE(bunker, nullptr);
+  bunker->HP = 0.0f;
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsResultDone(); }, 10));
+  EXPECT_FALSE(Stage().GetResult().isWin);
+  // The first counted defeat of the account offers the package for sure.
+  EXPECT_EQ(user.ClearPkg_TotalLoseCount, 1);
+  EXPECT_EQ(user.ConsumeClearPackageLoseChance(), 100);
+}
+
+TEST_F(StageBattle, ADungeonScoreAboveTheStoredBestIsANewRecord) {
+  constexpr int kHordeStage = 30001;
+  Begin(Options(kHordeStage));
+  UserInfo& user = *bench->Main()->GetUserInfo();
+  user.GetDungeonStage().Records.push_back({kHordeStage, 1, false, {}, 1});
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  BattleObjBase* bunker = Stage().GetMap()->GetBunkerObj(0);
+  ASSERT_NE(bunker, nullptr);
+  bunker->HP = 0.0f;
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsResultDone(); }, 10));
+  const BattleInfo::BattlePlayData& play = bench->Info()->Player[0].PlayData;
+  EXPECT_GE(play.Score, 100000) << "stage 1 of its theme";
+  EXPECT_TRUE(play.IsNewRecord);
+  EXPECT_EQ(user.ClearPkg_TotalLoseCount, 0) << "dungeon defeats are not counted";
+}
+
+TEST_F(StageBattle, AFirstDungeonRecordIsNeverNew) {
+  Begin(Options(30001));
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  Stage().GetMap()->GetBunkerObj(0)->HP = 0.0f;
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsResultDone(); }, 10));
+  EXPECT_FALSE(bench->Info()->Player[0].PlayData.IsNewRecord);
+}
+
 // The result's own rules.
 TEST(StageResultRules, DungeonScoreAndFailedGames) {
   EXPECT_EQ(DungeonScore(40101, 12, {150, 10, 3}), 106400);

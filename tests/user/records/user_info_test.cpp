@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/user/records/stage_fixture.h"
 #include "tests/user/records/user_fixture.h"
 
 using user_test::Answer;
@@ -592,7 +593,9 @@ TEST(UserInfo, ExperienceExactlyAtTheRequirementGainsTheLevel) {
 }
 
 TEST(UserInfo, StageClearKeepsTheBestAndClaimsMarkTheEarnedSteps) {
-  UserInfo user;
+  Tables t;
+  user_test::AddStageChain(t.td);
+  UserInfo user(&t.td);
   user.SetClearStage(EContentType::Stage_Normal, 1001, 2, 0.556f, 8, 90);
   user.SetClearStage(EContentType::Stage_Normal, 1001, 1, 0.3f, 10, 60);
   const UStage_ClearReward* r = user.GetStage(EContentType::Stage_Normal).GetClearReward_Idx(1001);

@@ -1,0 +1,59 @@
+#include "battle/data/tool_data.h"
+#include "battle/values/game_value.h"
+#include "user/records/u_bunker.h"
+#include "user/user_info.h"
+
+OptionStats UDeck::GetChipStats(const UserInfo& user, int unit, EElement ele) const {
+  OptionStats stats;
+  const ToolData* td = user.GetToolData();
+  if (td == nullptr) return stats;
+  for (int p = 1; p <= 6; ++p) {
+    const auto it = Chips.find(static_cast<EEquipType>(p));
+    if (it == Chips.end()) continue;
+    for (int32_t chip : it->second) {
+      if (chip <= 0) continue;
+      const TItemInfoData* rec = td->Get_TItemInfo(chip);
+      if (rec == nullptr) continue;
+      const TItemOptionInfoData* option = td->GetItemOptionInfo(rec->Value[1]);
+      if (option == nullptr) continue;
+      GameValue::ItemOpToStat(*td, stats, unit, *option, ele, user.LV);
+    }
+  }
+  return stats;
+}
+
+OptionStats UDeck::GetEquipStats(const UserInfo& user, int unit, bool includeOption, bool includeDefault,
+                                 EElement ele) const {
+  OptionStats stats;
+  stats[-1][EOptionType::PowerBase] = 0.0f;
+  const ToolData* td = user.GetToolData();
+  if (td == nullptr) return stats;
+  for (int p = 1; p <= 6; ++p) {
+    const auto pos = static_cast<EEquipType>(p);
+    auto [idx, seq] = GetEquipment(pos);
+    // A position without a piece wears its base equipment.
+    if (idx <= 0) {
+      idx = GameValue::GetBaseEquipItemIdx(p);
+      seq = 0;
+    }
+    if (includeDefault) {
+      int64_t power = 0;
+      if (const TItemInfoData* rec = td->Get_TItemInfo(idx)) power += rec->Value[1];
+      const auto level = user.Bunker.Equip.find(pos);
+      if (const TUpgrade_EquipData* up = td->Get_TUpgrade_Equip(pos, level != user.Bunker.Equip.end() ? level->second.LV : 0))
+        power += up->Power;
+      stats[-1][EOptionType::PowerBase] += static_cast<float>(power);
+    }
+    if (!includeOption) continue;
+    const auto* piece = dynamic_cast<const UItem_Equip*>(user.FindItem(idx, seq));
+    if (piece == nullptr) continue;
+    for (const auto& [slot, option] : piece->CurrentOptions) {
+      for (const OptionInfo& line : td->GetItemOptions(option.first)) {
+        if (line.Unit != unit) continue;
+        auto& inner = stats[line.Atk];
+        for (EOptionType t : GameValue::ConvertItemOption(line.Type, ele)) inner[t] += static_cast<float>(option.second);
+      }
+    }
+  }
+  return stats;
+}
