@@ -91,6 +91,14 @@ void UserInfo::CopyFrom(const UserInfo& o) {
   Skin = o.Skin;
   Units = o.Units;
   UnitSkinSkill = o.UnitSkinSkill;
+  Shield = o.Shield;
+  BuyInfo = o.BuyInfo;
+  PIDs_Idx = o.PIDs_Idx;
+  PIDs = o.PIDs;
+  ShopDayInfos = o.ShopDayInfos;
+  DIC_TimeDealPackages = o.DIC_TimeDealPackages;
+  FailGameCount = o.FailGameCount;
+  RefineGameCount = o.RefineGameCount;
   Items.clear();
   DIC_Item.clear();
   DIC_Item_SEQ.clear();
@@ -680,7 +688,8 @@ void UserInfo::CheckDeckChange(std::function<void(int)> CB) {
 bool UserInfo::IsOpenPreset(int slot) const {
   if (slot < 0 || slot >= GetMaxPresetCnt()) return false;
   const int s = PresetOpenShopIdx[static_cast<std::size_t>(slot)];
-  return s < 1 || (m_hooks.GetBuyCnt && m_hooks.GetBuyCnt(s) > 0);
+  if (s < 1) return true;
+  return GetShopBuyCnt(s) > 0;
 }
 
 int UserInfo::GetOpenPresetCnt() const {
@@ -733,10 +742,10 @@ UUnit& UserInfo::GetUnit(int32_t idx) {
 int UserInfo::READ_RES_USER_INFO_ALL(const MsgPackNode& res) {
   if (!RequireArray(res, "USER_INFO")) return -1;
   bool ok = true;
-  // Element order of the answer; groups this client keeps elsewhere (shield, shop, time deals)
-  // are read by their own owners.
+  // Element order of the answer.
   ok &= READ_RES_USERINFO(res.Item(0));
   ok &= READ_RES_BUNKERINFO(res.Item(1));
+  ok &= READ_RES_SHIELDINFO(res.Item(2));
   ok &= READ_RES_UNITINFO(res.Item(3));
   ok &= READ_RES_SKININFO(res.Item(4));
   ok &= READ_RES_SKINSKILLINFO(res.Item(5));
@@ -745,6 +754,8 @@ int UserInfo::READ_RES_USER_INFO_ALL(const MsgPackNode& res) {
   ok &= READ_RES_STAGEINFO(res.Item(8));
   ok &= READ_RES_STAGE_REWARDINFO(res.Item(9));
   ok &= READ_RES_ITEMINFO(res.Item(10), true);
+  ok &= READ_RES_BUYINFO_DATA(res.Item(11));
+  ok &= READ_RES_TIMEDEAL_DATA(res.Item(12));
   return ok ? 0 : -1;
 }
 

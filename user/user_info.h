@@ -16,14 +16,18 @@
 
 #include "battle/data/reward_info.h"
 #include "battle/data/table_enums.h"
+#include "user/records/shop_buy_info.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"
+#include "user/records/u_shield.h"
 #include "user/records/u_stage.h"
+#include "user/records/u_time_deal_info.h"
 #include "user/records/u_unit.h"
 #include "user/util/msgpack_reader.h"
 
 class ToolData;
 class TItemOptionInfoData;
+class TShopConditionData;
 class TSkinInfoData;
 class TStageInfoData;
 class Utile_Class_Files;
@@ -54,6 +58,8 @@ struct UserInfoHooks {
   std::function<int64_t(int shopIdx)> GetBuyCnt;
   /// Server clock in milliseconds.
   std::function<int64_t()> ServerTimeMs;
+  /// The server's daily reset offset in milliseconds from UTC midnight (0 or negative).
+  std::function<int64_t()> ServerResetMs;
   /// Bunker option step request (option, its new step count, callback with result and level gained).
   std::function<void(int idx, int lv, std::function<void(int, bool)>)> SendBunkerOptionLvUp;
   /// Bunker skin-skill change request (group, slot, option index or 0 to take it off, callback).
@@ -62,6 +68,12 @@ struct UserInfoHooks {
   std::function<void(int unitIdx, const std::vector<PriceInfo>&, std::function<void(int)>)> SendUnitLvUp;
   /// Hero skin-skill change request (slot, skin or 0, option index or 0, callback).
   std::function<void(int slot, int skinIdx, int skillIdx, std::function<void(int)>)> SendUnitSkinSkillChange;
+  /// Skin level-up request for an owned skin, and the unlock request for one not owned.
+  std::function<void(int skinIdx, std::function<void(int)>)> SendSkinLvUp;
+  std::function<void(int skinIdx, std::function<void(int)>)> SendSkinUnlock;
+  /// Shield level-up request (new level, callback) and shield-skill level-up (skill, new level, callback).
+  std::function<void(int lv, std::function<void(int)>)> SendShieldLvUp;
+  std::function<void(int idx, int lv, std::function<void(int)>)> SendShieldSkillLvUp;
   /// A whole-number value of the server configuration (the clear-package chance among them).
   std::function<int(std::string_view key)> GetConfigValueInt;
   /// Whether a tutorial stands at a step.
@@ -101,6 +113,10 @@ public:
   static constexpr int ERROR_BUNKER_LV_ITEM = 16580606;
   /// Result code of a hero level-up the player cannot pay.
   static constexpr int ERROR_UNIT_LV_ITEM = 16515069;
+  /// Result code of a skin unlock or level-up the player cannot pay.
+  static constexpr int ERROR_SKIN_ITEM = 16318458;
+  /// Result code of a shield or shield-skill level-up the player cannot pay.
+  static constexpr int ERROR_SHIELD_LV_ITEM = 15532028;
   /// Message-box text: every step of the bunker level is bought.
   static constexpr int MSG_BUNKER_STEPS_DONE = 28;
   /// Message-box text: no free skin-skill slot.
@@ -124,10 +140,14 @@ public:
   int64_t ServerTimeMs() const { return m_hooks.ServerTimeMs ? m_hooks.ServerTimeMs() : 0; }
   /// The daily reset governing the server's current day (UTC midnight without a hook).
   int64_t ServerResetTimeMs() const;
-  /// Buy count of a shop entry (0 without a shop).
-  int64_t GetShopBuyCnt(int shopIdx) const { return m_hooks.GetBuyCnt ? m_hooks.GetBuyCnt(shopIdx) : 0; }
+  /// The daily reset offset in milliseconds after UTC midnight (0 or negative; 0 without a clock).
+  int64_t ServerResetMs() const { return m_hooks.ServerResetMs ? m_hooks.ServerResetMs() : 0; }
+  /// Buy count of a shop entry: the shop hook when set, else the player's own buy records.
+  int64_t GetShopBuyCnt(int shopIdx) const { return m_hooks.GetBuyCnt ? m_hooks.GetBuyCnt(shopIdx) : GetBuyCnt(shopIdx); }
   /// The tables the rules read (may be null).
   const ToolData* GetToolData() const { return m_tdata; }
+  /// Whether a content is locked (never without the hook).
+  bool IsLockContent(EContentType content) const { return m_hooks.IsLockContent && m_hooks.IsLockContent(content); }
   /// Clears the level-up record.
   void Init() { LvupCheck.reset(); }
 
@@ -266,6 +286,90 @@ public:
   /// Takes an equipped skin off, or puts it in the first free slot with option `data`.
   void Unit_SkinSkill_Change(const TSkinInfoData& skinData, const TItemOptionInfoData& data,
                              std::function<void(int)> CB);
+  /// The first skin-skill option of the skin in a hero skin-skill slot (0..2), or null.
+  const TItemOptionInfoData* GetUnitSkinSkill_Option(int slotIdx) const;
+  /// Some hero of the player can pay its next level.
+  bool IsUnitUpgradeAlram() const;
+  /// Some hero of the player has a skin that can take its next level.
+  bool IsUnitSkinAlram() const;
+
+  // --- Skins ------------------------------------------------------------------------------------
+  /// Skin 0 (the base look) or a skin in Skin.
+  bool IsOpenSkin(int32_t idx) const;
+  /// Raises a skin's level by 1; a skin not owned yet gets level 1.
+  void AddSkinLv(int32_t idx);
+  /// Checks the price and sends the unlock (skin not owned) or the level-up.
+  void Skin_LVUP(int32_t idx, std::function<void(int)> CB);
+
+  // --- Shield -----------------------------------------------------------------------------------
+  /// The shield.
+  UShield Shield;
+  /// The shield's next level can be paid (false while locked or at the top level).
+  bool IsShieldUpgradeAlram() const;
+  /// Some shield skill's next level can be paid (false while locked).
+  bool IsShieldSkillAlram() const;
+  /// The skill is open at the shield's level and its next level can be paid.
+  bool IsShieldSkillAlram(int32_t idx) const;
+  /// Checks the price of the next shield level and sends it.
+  void Shield_LVUP(std::function<void(int)> CB);
+  /// Checks the price of the skill's next level and sends it.
+  void Shield_Skill_LVUP(int32_t idx, std::function<void(int)> CB);
+
+  // --- Shop buy records -------------------------------------------------------------------------
+  /// Buy records by shop row.
+  std::map<int32_t, ShopBuyInfo> BuyInfo;
+  /// Product ids by shop row, and the same in arrival order.
+  std::map<int32_t, PIDInfo> PIDs_Idx;
+  std::vector<PIDInfo> PIDs;
+  /// Opening windows of shop groups; nothing fills them in this version.
+  std::vector<ShopDayInfo> ShopDayInfos;
+  /// The buy record of a row; created with no buys when missing.
+  ShopBuyInfo& GetBuyInfo(int32_t shopIdx);
+  /// The buy record of the row that a product id belongs to.
+  ShopBuyInfo& GetBuyInfo(std::string_view pid) { return GetBuyInfo(GetPID_ShopIdx(pid)); }
+  /// Counted buys of a row now, without creating a record (0 when none).
+  int32_t GetBuyCnt(int32_t shopIdx) const;
+  /// The product id of a row; empty when the row has none.
+  std::string GetPID(int32_t shopIdx) const;
+  /// Row of the first product record with that id; 0 when none.
+  int32_t GetPID_ShopIdx(std::string_view pid) const;
+  /// Every distinct product id in arrival order.
+  std::vector<std::string> GetPID_All() const;
+  /// The first opening window of a group and group value, or null.
+  const ShopDayInfo* GetShopDayInfo(EShopGroupType group, int32_t groupValue) const;
+
+  // --- Time deals -------------------------------------------------------------------------------
+  /// Every time-deal record in arrival order, also by the group of its condition.
+  TimeDealPackages DIC_TimeDealPackages;
+  /// Failed stages and equipment refines counted for the time deals.
+  int64_t FailGameCount = 0;
+  int64_t RefineGameCount = 0;
+  /// The record of a shop row, or null.
+  UTimeDealInfo* GetTimeDeal(int32_t shopIdx) { return DIC_TimeDealPackages.Find(shopIdx); }
+  const UTimeDealInfo* GetTimeDeal(int32_t shopIdx) const { return DIC_TimeDealPackages.Find(shopIdx); }
+  /// The records of a group in arrival order, or null when the group has none.
+  const std::vector<UTimeDealInfo*>* GetTimeDeals(EShopCondGroup group) const { return DIC_TimeDealPackages.Group(group); }
+  /// Stores a record (replacing the one of its row) and files it under its condition's group.
+  UTimeDealInfo& AddTimeDealInfo(UTimeDealInfo record);
+  /// A time-deal answer: finds or adds the record, sets the window, clears the local marks and
+  /// takes the values (none given empties them).
+  UTimeDealInfo& UpdateTimeDealInfo(int32_t shopIdx, int64_t start, int64_t end,
+                                    const std::vector<int32_t>* values = nullptr);
+  /// Whether the server switches a group's deals on (groups without a switch always are).
+  bool IsTimeDealEnable(EShopCondGroup group) const;
+  /// A configured number of minutes in milliseconds.
+  int64_t GetTimeDealConfigTime(std::string_view key) const;
+  /// The row exists and its group rests after a failed reopen (Refine, RefineSpecial, Break).
+  static bool IsRestGroup(const TShopConditionData* row);
+  /// Sink of the time-deal decision lines; keeps nothing.
+  void TimeDealLog(std::string_view text) const { (void)text; }
+  /// A server time as local wall-clock text "HH:mm:ss".
+  static std::string TimeDealLogTime(int64_t ms);
+  /// Test overrides of the deal timings: the values as given.
+  static int64_t GetTestRefineSellTime(int64_t t) { return t; }
+  static int64_t GetTestLimitSellTime(int64_t t) { return t; }
+  static int64_t GetTestRefineRestTime(int64_t t) { return t; }
+  static int GetTestRefineReopenProb(int p) { return p; }
 
   // --- Decks ------------------------------------------------------------------------------------
   /// Preset the server holds as active.
@@ -355,6 +459,8 @@ public:
   bool READ_RES_USERINFO(const MsgPackNode& res);
   /// Bunker level, steps, skins.
   bool READ_RES_BUNKERINFO(const MsgPackNode& res);
+  /// Shield [level, skill 1 level, skill 2 level, ...].
+  bool READ_RES_SHIELDINFO(const MsgPackNode& res);
   /// Heroes [index, level, skin].
   bool READ_RES_UNITINFO(const MsgPackNode& res);
   /// Skins [index, level] (replaces all).
@@ -376,6 +482,12 @@ public:
   bool READ_RES_DUNGEONINFO(const MsgPackNode& res);
   /// Items [idx, seq, cnt, lock, time, options, shards...]; IsAll empties the items first.
   bool READ_RES_ITEMINFO(const MsgPackNode& res, bool IsAll);
+  /// Buy records [idx, cnt, btime, total, (gacha total)] (replaces all).
+  bool READ_RES_BUYINFO_DATA(const MsgPackNode& res);
+  /// Product ids [pid, -, idx]; the first record of a row wins.
+  bool READ_RES_PIDINFO_DATA(const MsgPackNode& res);
+  /// Time deals [fail count, refine count, [[shop, start, end, [values]], ...]] (replaces all).
+  bool READ_RES_TIMEDEAL_DATA(const MsgPackNode& res);
 
   // --- Saved state ------------------------------------------------------------------------------
   /// File name and extension of the saved state.

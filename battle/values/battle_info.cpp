@@ -106,6 +106,8 @@ BattleSetupInput BattleSetupFromUser(UserInfo& user) {
   in.BunkerLV = user.Bunker.LV;
   const auto skin = user.Bunker.Skin.find(ESkinType::Bunker);
   in.BunkerSkin = skin != user.Bunker.Skin.end() ? skin->second : 0;
+  in.ShieldLV = user.Shield.LV;
+  in.ShieldSkillLv = user.Shield.SkillLv;
   UDeck& deck = user.GetDeckInfo(-1);
   for (int p = 1; p <= 6; ++p) {
     const auto pos = static_cast<EEquipType>(p);

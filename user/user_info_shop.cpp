@@ -1,0 +1,283 @@
+// Shield, shop buy records and time-deal records of the player state, with their answer readers.
+// A reader keeps a record's previous value for a field that is missing or mistyped, logs it and
+// reports the failure; an element that names no record at all is skipped.
+#include "user/user_info.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "battle/data/tool_data.h"
+#include "engine/core/log.h"
+
+namespace {
+
+bool RequireArrayNode(const MsgPackNode& res, std::string_view context) {
+  if (res.GetType() == MsgPackType::Array) return true;
+  engine::Log::Warn("[User] {}: expected an array, got {}", context, EnumToName(res.GetType()));
+  return false;
+}
+
+}  // namespace
+
+// --- Shield ------------------------------------------------------------------------------------
+
+bool UserInfo::IsShieldUpgradeAlram() const {
+  if (m_tdata == nullptr || IsLockContent(EContentType::HQ_Shield_Upgrade)) return false;
+  if (Shield.LV >= m_tdata->Get_MaxLV_Shield()) return false;
+  const TShieldUpgradeData* next = m_tdata->Get_TShieldUpgrade(Shield.LV + 1);
+  return next != nullptr && CheckPrice(next->Price);
+}
+
+bool UserInfo::IsShieldSkillAlram() const {
+  if (m_tdata == nullptr || IsLockContent(EContentType::HQ_Shield_Upgrade)) return false;
+  for (const TShieldSkillData* skill : m_tdata->Get_TShieldSkills())
+    if (skill != nullptr && IsShieldSkillAlram(skill->Idx)) return true;
+  return false;
+}
+
+bool UserInfo::IsShieldSkillAlram(int32_t idx) const {
+  const TShieldSkillData* skill = m_tdata ? m_tdata->Get_TShieldSkill(idx) : nullptr;
+  if (skill == nullptr || !skill->IsOpen(Shield.LV)) return false;
+  const int32_t lv = Shield.SkillLevelOrOne(idx);
+  if (lv >= m_tdata->Get_MaxLV_ShieldSkill()) return false;
+  const TShieldSkillUpgradeData* next = m_tdata->Get_TShieldSkillUpgrade(lv + 1);
+  return next != nullptr && CheckPrice(next->Price);
+}
+
+void UserInfo::Shield_LVUP(std::function<void(int)> CB) {
+  const int max = m_tdata ? m_tdata->Get_MaxLV_Shield() : 0;
+  if (Shield.LV >= max) {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_MAX_LEVEL);
+    return;
+  }
+  const TShieldUpgradeData* next = m_tdata->Get_TShieldUpgrade(Shield.LV + 1);
+  if (next == nullptr || !CheckPrice(next->Price)) {
+    if (CB) CB(ERROR_SHIELD_LV_ITEM);
+    return;
+  }
+  if (m_hooks.SendShieldLvUp) m_hooks.SendShieldLvUp(Shield.LV + 1, std::move(CB));
+}
+
+void UserInfo::Shield_Skill_LVUP(int32_t idx, std::function<void(int)> CB) {
+  const int32_t lv = Shield.GetSkillLv(idx);
+  const int max = m_tdata ? m_tdata->Get_MaxLV_ShieldSkill() : 0;
+  if (lv >= max) {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_MAX_LEVEL);
+    return;
+  }
+  const TShieldSkillUpgradeData* next = m_tdata->Get_TShieldSkillUpgrade(lv + 1);
+  if (next == nullptr || !CheckPrice(next->Price)) {
+    if (CB) CB(ERROR_SHIELD_LV_ITEM);
+    return;
+  }
+  if (m_hooks.SendShieldSkillLvUp) m_hooks.SendShieldSkillLvUp(idx, lv + 1, std::move(CB));
+}
+
+bool UserInfo::READ_RES_SHIELDINFO(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "SHIELDINFO";
+  if (!RequireArrayNode(res, ctx)) return false;
+  const UShield before = Shield;
+  Shield.LV = 0;
+  Shield.SkillLv.clear();
+  if (res.Length() == 0) return true;
+  bool ok = true;
+  if (!res.ReadItem(0, Shield.LV, ctx)) {
+    Shield.LV = before.LV;
+    ok = false;
+  }
+  for (std::size_t i = 1; i < res.Length(); ++i) {
+    const auto skill = static_cast<int32_t>(i);
+    int32_t lv = 0;
+    if (!res.ReadItem(i, lv, ctx)) {
+      // An unreadable level keeps what the skill had.
+      if (auto it = before.SkillLv.find(skill); it != before.SkillLv.end()) Shield.SkillLv[skill] = it->second;
+      ok = false;
+      continue;
+    }
+    Shield.SkillLv[skill] = std::max(lv, 1);
+  }
+  return ok;
+}
+
+// --- Shop buy records --------------------------------------------------------------------------
+
+ShopBuyInfo& UserInfo::GetBuyInfo(int32_t shopIdx) {
+  auto [it, added] = BuyInfo.try_emplace(shopIdx);
+  if (added) it->second.Idx = shopIdx;
+  return it->second;
+}
+
+int32_t UserInfo::GetBuyCnt(int32_t shopIdx) const {
+  auto it = BuyInfo.find(shopIdx);
+  return it == BuyInfo.end() ? 0 : it->second.GetBuyCnt(*this);
+}
+
+std::string UserInfo::GetPID(int32_t shopIdx) const {
+  auto it = PIDs_Idx.find(shopIdx);
+  return it == PIDs_Idx.end() ? std::string() : it->second.PID;
+}
+
+int32_t UserInfo::GetPID_ShopIdx(std::string_view pid) const {
+  for (const PIDInfo& info : PIDs)
+    if (info.PID == pid) return info.Idx;
+  return 0;
+}
+
+std::vector<std::string> UserInfo::GetPID_All() const {
+  std::vector<std::string> out;
+  for (const PIDInfo& info : PIDs)
+    if (std::find(out.begin(), out.end(), info.PID) == out.end()) out.push_back(info.PID);
+  return out;
+}
+
+const ShopDayInfo* UserInfo::GetShopDayInfo(EShopGroupType group, int32_t groupValue) const {
+  for (const ShopDayInfo& day : ShopDayInfos)
+    if (day.m_Group == group && day.m_GroupValue == groupValue) return &day;
+  return nullptr;
+}
+
+bool UserInfo::READ_RES_BUYINFO_DATA(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "BUYINFO";
+  if (!RequireArrayNode(res, ctx)) return false;
+  std::map<int32_t, ShopBuyInfo> before = std::move(BuyInfo);
+  BuyInfo.clear();
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    int32_t idx = 0;
+    if (!e.ReadItem(0, idx, ctx)) {
+      ok = false;
+      continue;
+    }
+    auto old = before.find(idx);
+    ShopBuyInfo rec = old != before.end() ? old->second : ShopBuyInfo{};
+    rec.Idx = idx;
+    ok &= e.ReadItem(1, rec.Cnt, ctx);
+    ok &= e.ReadItem(2, rec.BTime, ctx);
+    // Draw rows keep their life-long total one place further on. A row the table lacks is read
+    // like an ordinary row.
+    const TShopInfoData* row = m_tdata ? m_tdata->GetShopInfo(idx) : nullptr;
+    const bool draw = row != nullptr && (row->m_Group == EShopGroupType::Gacha || row->m_Group == EShopGroupType::LuckyDraw_Gacha);
+    ok &= e.ReadItem(draw ? 4 : 3, rec.TotalCnt, ctx);
+    BuyInfo[idx] = rec;
+  }
+  return ok;
+}
+
+bool UserInfo::READ_RES_PIDINFO_DATA(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "PIDINFO";
+  if (!RequireArrayNode(res, ctx)) return false;
+  bool ok = true;
+  for (const MsgPackNode& e : res.AsArray()) {
+    PIDInfo info;
+    if (!e.ReadItem(0, info.PID, ctx) || !e.ReadItem(2, info.Idx, ctx)) {
+      ok = false;
+      continue;
+    }
+    if (PIDs_Idx.count(info.Idx) > 0) continue;  // the first record of a row wins
+    PIDs_Idx[info.Idx] = info;
+    PIDs.push_back(std::move(info));
+  }
+  return ok;
+}
+
+// --- Time deals --------------------------------------------------------------------------------
+
+UTimeDealInfo& UserInfo::AddTimeDealInfo(UTimeDealInfo record) {
+  const TShopConditionData* row = record.ConditionData(m_tdata);
+  std::optional<EShopCondGroup> group;
+  if (row != nullptr) group = row->m_Group;
+  return DIC_TimeDealPackages.Add(std::move(record), group);
+}
+
+UTimeDealInfo& UserInfo::UpdateTimeDealInfo(int32_t shopIdx, int64_t start, int64_t end, const std::vector<int32_t>* values) {
+  UTimeDealInfo* deal = GetTimeDeal(shopIdx);
+  if (deal == nullptr) {
+    UTimeDealInfo fresh;
+    fresh.ShopIdx = shopIdx;
+    deal = &AddTimeDealInfo(std::move(fresh));
+  }
+  deal->Stime = start;
+  deal->Etime = end;
+  deal->EndChecked = false;
+  deal->ExpiredOnLoad = false;
+  deal->Values = values != nullptr ? *values : std::vector<int32_t>{};
+  return *deal;
+}
+
+bool UserInfo::IsTimeDealEnable(EShopCondGroup group) const {
+  const auto config = [this](std::string_view key) { return m_hooks.GetConfigValueInt ? m_hooks.GetConfigValueInt(key) : 0; };
+  switch (group) {
+    case EShopCondGroup::Limited:
+    case EShopCondGroup::Refine:
+    case EShopCondGroup::RefineSpecial:
+    case EShopCondGroup::Break: return config("LIMITPKG_ENABLE") > 0;
+    case EShopCondGroup::Equip: return config("EQUIPPKG_ENABLE") > 0;
+    default: return true;
+  }
+}
+
+int64_t UserInfo::GetTimeDealConfigTime(std::string_view key) const {
+  const int minutes = m_hooks.GetConfigValueInt ? m_hooks.GetConfigValueInt(key) : 0;
+  return int64_t{minutes} * 60'000;
+}
+
+bool UserInfo::IsRestGroup(const TShopConditionData* row) {
+  if (row == nullptr) return false;
+  const auto g = static_cast<int32_t>(row->m_Group);
+  return g >= static_cast<int32_t>(EShopCondGroup::Refine) && g <= static_cast<int32_t>(EShopCondGroup::Break);
+}
+
+std::string UserInfo::TimeDealLogTime(int64_t ms) {
+  const auto seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) return "00:00:00";
+  return fmt::format("{:02}:{:02}:{:02}", local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+bool UserInfo::READ_RES_TIMEDEAL_DATA(const MsgPackNode& res) {
+  constexpr std::string_view ctx = "TIMEDEAL";
+  if (!RequireArrayNode(res, ctx)) return false;
+  TimeDealPackages before = std::move(DIC_TimeDealPackages);
+  DIC_TimeDealPackages.clear();
+  if (res.Length() == 0) return true;
+  bool ok = true;
+  ok &= res.ReadItem(0, FailGameCount, ctx);
+  ok &= res.ReadItem(1, RefineGameCount, ctx);
+  const MsgPackNode deals = res.Item(2);
+  if (deals.GetType() != MsgPackType::Array) {
+    engine::Log::Warn("[User] {}: deal list missing or not an array", ctx);
+    return false;
+  }
+  const int64_t now = ServerTimeMs();
+  for (const MsgPackNode& e : deals.AsArray()) {
+    int32_t shop = 0;
+    if (!e.ReadItem(0, shop, ctx)) {
+      ok = false;
+      continue;
+    }
+    const UTimeDealInfo* old = before.Find(shop);
+    UTimeDealInfo deal = old != nullptr ? *old : UTimeDealInfo{};
+    deal.ShopIdx = shop;
+    deal.EndChecked = false;
+    ok &= e.ReadItem(1, deal.Stime, ctx);
+    ok &= e.ReadItem(2, deal.Etime, ctx);
+    const MsgPackNode values = e.Item(3);
+    if (values.Exists()) {
+      if (values.GetType() == MsgPackType::Array) {
+        std::vector<int32_t> read(values.Length(), 0);
+        for (std::size_t k = 0; k < read.size(); ++k) ok &= values.ReadItem(k, read[k], ctx);
+        deal.Values = std::move(read);
+      } else {
+        engine::Log::Warn("[User] {}: values of deal {} are not an array", ctx, shop);
+        ok = false;
+      }
+    } else {
+      deal.Values.clear();
+    }
+    deal.ExpiredOnLoad = now >= deal.Etime;
+    AddTimeDealInfo(std::move(deal));
+  }
+  return ok;
+}
