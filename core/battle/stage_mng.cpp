@@ -60,7 +60,14 @@ public:
     const UserInfo* user = ManagerLocator::USER();
     return user != nullptr ? user->GetItemCnt(item) : 0;
   }
-  std::optional<std::pair<int, bool>> DungeonProgress() const override { return std::nullopt; }
+  std::optional<std::pair<int, bool>> DungeonProgress() const override {
+    const UserInfo* user = ManagerLocator::USER();
+    if (user == nullptr) return std::nullopt;
+    const auto it = user->Stages.find(EContentType::Stage_Dungeon_Horde);
+    const auto* dungeon = it != user->Stages.end() ? dynamic_cast<const UStage_Dungeon*>(it->second.get()) : nullptr;
+    if (dungeon == nullptr) return std::nullopt;
+    return std::make_pair(dungeon->MaxRewardTier, dungeon->IsCommander);
+  }
   int UnitRank(int unit) const override { return m_Battle.GetUnitRank(0, unit).first; }
   int CardCnt(int card) const override { return m_Battle.GetPlayerStat(0)->GetCardCnt(card); }
 

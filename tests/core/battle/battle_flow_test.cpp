@@ -8,6 +8,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "battle/data/tool_data.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
 #include "core/battle/battle_bench.h"
@@ -317,6 +318,30 @@ TEST_F(StageBattle, AFirstDungeonRecordIsNeverNew) {
   Stage().GetMap()->GetBunkerObj(0)->HP = 0.0f;
   ASSERT_TRUE(StepUntil([&] { return Stage().IsResultDone(); }, 10));
   EXPECT_FALSE(bench->Info()->Player[0].PlayData.IsNewRecord);
+}
+
+TEST_F(StageBattle, DungeonTierCardConditionsReadThePlayersDungeonRecord) {
+  Begin(Options());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  ToolData& td = *bench->Main()->GetToolData();
+  const TCardInfoData* card = nullptr;
+  for (const TCardInfoData* c : td.CardInfo.AllList) {
+    if (td.GetActiveCondition(EContentType::Card, c->Idx) == nullptr && Stage().Check_UsedCard(*c)) {
+      card = c;
+      break;
+    }
+  }
+  if (card == nullptr) GTEST_SKIP() << "no card can be taken on this field";
+  auto group = std::make_unique<TActiveConditionGroupData>();
+  group->Conditions.push_back({1, {ActiveCondition{EConditionType::DungeonTier, {2, 0}}}});
+  td.ActiveCondition.DIC_Content[EContentType::Card][card->Idx] = std::move(group);
+
+  UserInfo& user = *bench->Main()->GetUserInfo();
+  EXPECT_FALSE(Stage().Check_UsedCard(*card)) << "no dungeon progress";
+  user.GetDungeonStage().MaxRewardTier = 1;
+  EXPECT_FALSE(Stage().Check_UsedCard(*card));
+  user.GetDungeonStage().MaxRewardTier = 2;
+  EXPECT_TRUE(Stage().Check_UsedCard(*card));
 }
 
 // The result's own rules.
