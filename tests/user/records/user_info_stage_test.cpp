@@ -572,3 +572,29 @@ TEST(UserInfoStat, MissingStatIsAddedAsZero) {
   EXPECT_FLOAT_EQ(UserInfo::GetStat(stats, EOptionType::Power_Per), 0.0f);
   EXPECT_EQ(stats.count(EOptionType::Power_Per), 1u);
 }
+
+TEST_F(StagePlayer, MalformedStageAnswersNeverBreakTheReaders) {
+  user_test::AddDungeon(td, 1000, 3, 0);
+  using Reader = bool (UserInfo::*)(const MsgPackNode&);
+  const Reader readers[] = {&UserInfo::READ_RES_STAGEINFO, &UserInfo::READ_RES_STAGE_REWARDINFO,
+                            &UserInfo::READ_RES_STAGE_CLEARLIST, &UserInfo::READ_RES_DUNGEONINFO};
+  // Wrong kinds at every depth: a nil, numbers for lists, lists for numbers, short elements.
+  const char* answers[] = {
+      "null", "7", R"("text")", "{}", "[null]", "[[]]", "[[[]]]", "[7, 8, 9]", R"([{"a": 1}])",
+      R"([[1, [2], {"x": 1}, null, "t", [], [[[]]]]])", R"([[3, 1003, 2, 1, 0, 1, [1, [2], "3"]]])",
+      R"([1, null, [null, "a"], [null, [1], [1, 2, 3, [null], "s"]], {}, [], 1, 1, [1, 2, 3, 4, [[null]], 1], null, 5])",
+      R"([2, 1, [3, 5], [[1103, 6, 0, 5, 5400]], [71], 4, 1, 0, [3, 2, 15, 88000, 9, 1], [5], ["x"]])"};
+  for (const char* text : answers) {
+    Answer answer(text);
+    for (Reader read : readers) {
+      (user.*read)(answer.Root());
+      for (const auto& [content, stage] : user.Stages) ASSERT_NE(stage, nullptr) << text;
+    }
+  }
+  // Whatever the answers were, the records still answer their questions.
+  UStage_Dungeon& d = user.GetDungeonStage();
+  EXPECT_GE(d.GetRemainCnt(), 0);
+  (void)d.GetPlayStage();
+  (void)d.IsCanReward();
+  (void)Normal().GetNoPerfectIdx();
+}
