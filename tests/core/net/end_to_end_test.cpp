@@ -11,6 +11,7 @@
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "server/game_server.h"
+#include "user/user_info.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
 
@@ -77,6 +78,23 @@ protected:
     return false;
   }
   // The full player read; returns the energy (item 5) and the item 2 count.
+  // A guest account on the server; its user number.
+  int64_t SignInGuest() {
+    WebMng::AuthInfo info;
+    info.accountId = "guest-fedcba9876543210";
+    info.udid = "device";
+    info.nation = "KR";
+    info.language = "en";
+    int32_t code = -2;
+    WebMng::AuthResult auth;
+    web_->SEND_REQ_AUTH(info, [&](int32_t c, const WebMng::AuthResult& r) {
+      code = c;
+      auth = r;
+    });
+    EXPECT_TRUE(RunUntil([&] { return code != -2; }));
+    EXPECT_EQ(code, 0);
+    return auth.UserNo;
+  }
   std::pair<int64_t, int64_t> ReadPlayer(int64_t userNo) {
     int32_t code = -2;
     std::pair<int64_t, int64_t> counts{-1, -1};
@@ -174,6 +192,29 @@ TEST_F(EndToEnd, GuestPlaysTheFirstStageAndKeepsItsRewardsAcrossAServerRestart) 
   EXPECT_FALSE(starItems.empty());
   EXPECT_TRUE(view_.messages.empty());
   EXPECT_FALSE(view_.loading);
+}
+
+TEST_F(EndToEnd, TheGamesOwnReaderTakesTheWholePlayerAnswer) {
+  const int64_t userNo = SignInGuest();
+  ASSERT_GT(userNo, 0);
+  UserInfo user;
+  user.UserNo = userNo;
+  user.Shield.LV = 3;
+  user.GetBuyInfo(44).Cnt = 2;
+  user.UpdateTimeDealInfo(401, 1, 2);
+  web_->SetUser(&user);
+  int32_t code = -2;
+  web_->SEND_REQ_USER_INFO(userNo, nullptr, [&](int32_t c) { code = c; });
+  ASSERT_TRUE(RunUntil([&] { return code != -2; }));
+  // Every element of the answer, the shield, buy records and time deals among them, reads whole;
+  // a new player's shield, buy records and time deals are empty.
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(user.LV, 1);
+  EXPECT_EQ(user.Shield.LV, 0);
+  EXPECT_TRUE(user.BuyInfo.empty());
+  EXPECT_TRUE(user.DIC_TimeDealPackages.empty());
+  EXPECT_GT(user.GetItemCnt(5), 0);  // the items came along
+  web_->SetUser(nullptr);
 }
 
 }  // namespace
