@@ -1,6 +1,8 @@
 // Stage progress of the player: the stage answers, clear results, other players' clears, the
 // horde dungeon, the base power and the clear-reward red dots.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +19,23 @@ constexpr EContentType kNormal = EContentType::Stage_Normal;
 constexpr EContentType kElite = EContentType::Stage_Elite;
 constexpr EContentType kHorde = EContentType::Stage_Dungeon_Horde;
 constexpr int64_t kDayMs = 86'400'000;
+
+/// Log lines written while it lives.
+class LogCapture {
+public:
+  LogCapture() : m_Sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
+    spdlog::default_logger()->sinks().push_back(m_Sink);
+  }
+  ~LogCapture() { std::erase(spdlog::default_logger()->sinks(), m_Sink); }
+  bool Contains(const std::string& text) const {
+    for (const std::string& line : m_Sink->last_formatted())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+private:
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_Sink;
+};
 
 /// A player on the chain 1001 -> 1002 -> 1003 with every hook recorded.
 struct StagePlayer : ::testing::Test {
@@ -73,7 +92,10 @@ TEST_F(StagePlayer, StageInfoMakesADungeonRecordForTheHordeAndReplacesTheOldReco
 
 TEST_F(StagePlayer, StageInfoWithAMistypedFieldKeepsTheDefaultAndReportsIt) {
   Answer answer(R"([[1, 1002, "late", 2000, 3], ["two", 5, 0, 0, 0, 0]])");
+  LogCapture log;
   EXPECT_FALSE(user.READ_RES_STAGEINFO(answer.Root()));
+  EXPECT_TRUE(log.Contains("STAGEINFO: field 2 has the wrong type"));
+  EXPECT_TRUE(log.Contains("STAGEINFO: field 5 is missing"));
   EXPECT_EQ(Normal().Clear, 1002);
   EXPECT_EQ(Normal().LTime, 0);
   EXPECT_EQ(Normal().Cnt, 3);
@@ -403,7 +425,10 @@ TEST_F(StagePlayer, DungeonAnswersWithoutASeasonAndWithMoreAutoRewards) {
   EXPECT_TRUE(user.READ_RES_DUNGEONINFO(empty.Root()));
   EXPECT_EQ(d.Theme, 1);
   Answer broken(R"([2, 3, "levels", [[1103]], [], 4, 0, 0, []])");
+  LogCapture log;
   EXPECT_FALSE(user.READ_RES_DUNGEONINFO(broken.Root()));
+  EXPECT_TRUE(log.Contains("DUNGEONINFO: expected an array"));
+  EXPECT_TRUE(log.Contains("DUNGEONINFO: field 10 is missing"));
   EXPECT_EQ(d.Theme, 2);
   EXPECT_EQ(d.Levels, (std::vector<int32_t>{3, 5}));
   EXPECT_EQ(d.MaxRewardTier, 5);
