@@ -9,6 +9,7 @@
 // hit test through the shape world, pass targets, piercing; BM_BattlefieldFrame_EffMove).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -67,7 +68,8 @@ public:
   static void DescribeFields(auto& f) { BattleObjBase::DescribeFields(f); }
   engine::Vec3 dir{0, 1, 0};
   float life = 2.0f;
-  std::vector<BattleObjBase*> hits;
+  std::vector<BattleObjBase*> found;
+  long long* hits = nullptr;
   void SetData(const Args& args) override {
     BattleObjBase::SetData(args);
     life = 2.0f;
@@ -80,8 +82,9 @@ public:
     }
     SetPosition(GetPosition() + dir * (14.0f * dt));
     OMap* map = Map();
-    if (map->GetPlayEnemys_Arc<BattleObjBase>(&hits, GetPosition(), 0.0f, 0.25f, 0.0f, 360.0f, true, false) > 0) {
-      hits.front()->OnDamage(this, 0, 25.0f, false, false);
+    if (map->GetPlayEnemys_Arc<BattleObjBase>(&found, GetPosition(), 0.0f, 0.25f, 0.0f, 360.0f, true, false) > 0) {
+      if (hits != nullptr) ++*hits;
+      found.front()->OnDamage(this, 0, 25.0f, false, false);
       Remove();
     }
   }
@@ -95,6 +98,7 @@ public:
   TEnemyInfoData kind;
   float run = 0.0f;
   int liveShots = 0;
+  long long hits = 0;  ///< shots that struck an enemy
   bool realShots = false;
 
   void Fill() {
@@ -122,7 +126,8 @@ public:
         shot->SetSpeed(14.0f);
         shot->SetPiercing(1);
         shot->SetMoveDis(s->GetPosition(), r.Range(7.0f, 28.0f));
-        shot->SetTriggerCB([](OEff* e, BattleObjBase* t) {
+        shot->SetTriggerCB([this](OEff* e, BattleObjBase* t) {
+          ++hits;
           e->SetPassTarget(t, 0.0f);
           t->OnDamage(e, 0, 25.0f, false, false);
           e->CheckPiercing();
@@ -130,6 +135,7 @@ public:
       } else {
         auto* shot = static_cast<BenchShot*>(s);
         shot->dir = dir;
+        shot->hits = &hits;
         shot->life = r.Range(0.5f, 2.0f);
       }
       s->OnPlay();
@@ -206,7 +212,10 @@ static void RunFrames(benchmark::State& state, bool realShots) {
     state.SkipWithError("World/Map/1_Map could not be loaded");
     return;
   }
+  const long long hitsBefore = field.battle->hits;
   for (auto _ : state) field.engine.Step(kDt);
+  state.counters["hits_per_frame"] =
+      static_cast<double>(field.battle->hits - hitsBefore) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["enemies"] = static_cast<double>(field.map->EnemyCount());
   state.counters["shots"] = static_cast<double>(field.battle->liveShots);
   // Per cent of a 60 Hz frame: seconds per frame x 6000.

@@ -71,8 +71,11 @@ struct World::Impl {
     bool alive = false;
     bool enabled = true;
     bool hasGeometry = false;
-    bool dirty = false;
+    bool dirty = false;          // queued in the dirty list of layer queuedLayer
+    int8_t queuedLayer = 0;
+    bool geometryDirty = false;  // transform or geometry changed since the last rebuild
     int32_t proxy = b2_nullNode;
+    b2AABB treeBounds{};         // bounds the proxy was last moved with (valid while it exists)
     Vec2 offset;
     Vec2 size{1, 1};
     float radius = 0.5f;
@@ -97,7 +100,11 @@ struct World::Impl {
   uint32_t occupiedLayers = 0;  // bit n set: layer n's tree holds at least one shape
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
-  std::vector<uint32_t> dirtyList;
+  // Shapes changed since their layer's tree was last brought up to date, one list per layer: a
+  // layer's tree is updated only when a query reads it, so shapes on layers nobody asks about
+  // (the shots) cost a flag per move, not a tree update.
+  std::array<std::vector<uint32_t>, LayerTable::kCount> dirtyLists;
+  uint32_t dirtyLayers = 0;  // bit n set: layer n's list is not empty
   std::vector<uint32_t> scratch;  // candidate indices of the running query
   int liveCount = 0;
   int proxyCount = 0;
@@ -114,9 +121,24 @@ struct World::Impl {
 
   void MarkDirty(uint32_t index) {
     Slot& slot = slots[index];
-    if (slot.dirty) return;
+    slot.geometryDirty = true;
+    if (slot.dirty && slot.queuedLayer == slot.layer) return;
+    Queue(index);
+  }
+  // Queues the slot in its current layer's list; an entry left in another list (the slot was
+  // destroyed and reused, or changed layers) is skipped there.
+  void Queue(uint32_t index) {
+    Slot& slot = slots[index];
     slot.dirty = true;
-    dirtyList.push_back(index);
+    slot.queuedLayer = slot.layer;
+    dirtyLists[static_cast<size_t>(slot.layer)].push_back(index);
+    dirtyLayers |= 1u << slot.layer;
+  }
+  // The shape's own world geometry, rebuilt when it changed (its tree entry may still lag).
+  void EnsureGeometry(Slot& slot) {
+    if (!slot.geometryDirty) return;
+    slot.geometryDirty = false;
+    Rebuild(slot);
   }
   void MarkDirty(ShapeId id) { MarkDirty(id.index); }
 
@@ -246,14 +268,16 @@ struct World::Impl {
     if (--layerProxyCount[static_cast<size_t>(slot.layer)] == 0) occupiedLayers &= ~(1u << slot.layer);
   }
 
-  void UpdateProxy(uint32_t index, const b2AABB& before, bool hadGeometry) {
+  void UpdateProxy(uint32_t index) {
     Slot& slot = slots[index];
     const bool wanted = slot.alive && slot.enabled && slot.hasGeometry;
     if (wanted && slot.proxy == b2_nullNode) {
       AddProxy(index);
+      slot.treeBounds = slot.bounds;
     } else if (wanted) {
-      const b2Vec2 displacement = hadGeometry ? slot.bounds.GetCenter() - before.GetCenter() : b2Vec2_zero;
+      const b2Vec2 displacement = slot.bounds.GetCenter() - slot.treeBounds.GetCenter();
       trees[static_cast<size_t>(slot.layer)]->MoveProxy(slot.proxy, slot.bounds, displacement);
+      slot.treeBounds = slot.bounds;
     } else if (slot.proxy != b2_nullNode) {
       RemoveProxy(slot);
     }
@@ -267,17 +291,23 @@ struct World::Impl {
     }
   }
 
-  void Sync() {
-    for (uint32_t index : dirtyList) {
-      Slot& slot = slots[index];
-      slot.dirty = false;
-      if (!slot.alive) continue;
-      const b2AABB before = slot.bounds;
-      const bool hadGeometry = slot.hasGeometry;
-      Rebuild(slot);
-      UpdateProxy(index, before, hadGeometry);
+  // Brings the trees of the layers in mask up to date with every pending change.
+  void Sync(uint32_t mask = ~0u) {
+    for (uint32_t pending = mask & dirtyLayers; pending != 0; pending = mask & dirtyLayers) {
+      const int layer = std::countr_zero(pending);
+      dirtyLayers &= ~(1u << layer);
+      std::vector<uint32_t>& list = dirtyLists[static_cast<size_t>(layer)];
+      for (size_t k = 0; k < list.size(); ++k) {
+        const uint32_t index = list[k];
+        Slot& slot = slots[index];
+        if (!slot.dirty || slot.queuedLayer != layer) continue;  // a stale entry
+        slot.dirty = false;
+        if (!slot.alive) continue;
+        EnsureGeometry(slot);
+        UpdateProxy(index);
+      }
+      list.clear();
     }
-    dirtyList.clear();
   }
 
   // Calls fn(index) for every slot on a layer the filter accepts whose fat bounds meet box.
@@ -517,7 +547,11 @@ bool World::SetLayer(ShapeId id, int layer) {
   const bool inTree = s->proxy != b2_nullNode;
   if (inTree) impl_->RemoveProxy(*s);
   s->layer = static_cast<int8_t>(layer);
-  if (inTree) impl_->AddProxy(id.index);
+  if (inTree) {
+    impl_->AddProxy(id.index);
+    s->treeBounds = s->bounds;
+  }
+  if (s->dirty) impl_->Queue(id.index);  // a pending change goes with it to the new layer's list
   return true;
 }
 
@@ -634,16 +668,18 @@ void World::SetTransform(ShapeId id, const Transform& transform) {
 void World::SyncTransforms() { impl_->Sync(); }
 
 Bounds World::GetBounds(ShapeId id) {
-  impl_->Sync();
-  const auto* s = impl_->Get(id);
-  if (!s || !s->hasGeometry) return {};
+  auto* s = impl_->Get(id);
+  if (!s) return {};
+  impl_->EnsureGeometry(*s);
+  if (!s->hasGeometry) return {};
   return {FromB2(s->bounds.lowerBound), FromB2(s->bounds.upperBound)};
 }
 
 std::optional<Vec2> World::ClosestPoint(ShapeId id, Vec2 point) {
-  impl_->Sync();
-  const auto* s = impl_->Get(id);
-  if (!s || !s->hasGeometry || !IsFinite(point)) return std::nullopt;
+  auto* s = impl_->Get(id);
+  if (!s) return std::nullopt;
+  impl_->EnsureGeometry(*s);
+  if (!s->hasGeometry || !IsFinite(point)) return std::nullopt;
   const Piece* pieces = s->Pieces();
   float best = b2_maxFloat;
   b2Vec2 closest = ToB2(point);
@@ -666,10 +702,12 @@ std::optional<float> World::Distance(ShapeId id, Vec2 point) {
 }
 
 bool World::TestOverlap(ShapeId a, ShapeId b) {
-  impl_->Sync();
-  const auto* sa = impl_->Get(a);
-  const auto* sb = impl_->Get(b);
-  if (!sa || !sb || !sa->hasGeometry || !sb->hasGeometry) return false;
+  auto* sa = impl_->Get(a);
+  auto* sb = impl_->Get(b);
+  if (!sa || !sb) return false;
+  impl_->EnsureGeometry(*sa);
+  impl_->EnsureGeometry(*sb);
+  if (!sa->hasGeometry || !sb->hasGeometry) return false;
   for (int32_t i = 0; i < sa->pieceCount; ++i) {
     for (int32_t j = 0; j < sb->pieceCount; ++j) {
       if (detail::Overlaps(sa->Pieces()[i], sb->Pieces()[j])) return true;
@@ -680,9 +718,10 @@ bool World::TestOverlap(ShapeId a, ShapeId b) {
 
 int World::OverlapShape(ShapeId id, const ContactFilter& filter, std::vector<ShapeId>& out) {
   Impl& w = *impl_;
-  w.Sync();
-  const auto* s = w.Get(id);
-  if (!s || s->proxy == b2_nullNode) {
+  w.Sync(filter.layerMask);
+  auto* s = w.Get(id);
+  if (s) w.EnsureGeometry(*s);
+  if (!s || !s->enabled || !s->hasGeometry) {
     out.clear();
     return 0;
   }
@@ -697,7 +736,7 @@ std::vector<ShapeId> World::OverlapShape(ShapeId id, const ContactFilter& filter
 
 int World::OverlapBox(const OrientedBox& box, const ContactFilter& filter, std::vector<ShapeId>& out) {
   Impl& w = *impl_;
-  w.Sync();
+  w.Sync(filter.layerMask);
   if (!(box.size.x > 0.0f && box.size.y > 0.0f) || !IsFinite(box.size) || !IsFinite(box.center) ||
       !std::isfinite(box.rotation)) {
     out.clear();
@@ -724,7 +763,7 @@ std::vector<ShapeId> World::OverlapBox(const OrientedBox& box, const ContactFilt
 
 int World::OverlapCircle(Vec2 center, float radius, const ContactFilter& filter, std::vector<ShapeId>& out) {
   Impl& w = *impl_;
-  w.Sync();
+  w.Sync(filter.layerMask);
   if (!(radius >= 0.0f) || !std::isfinite(radius) || !IsFinite(center)) {
     out.clear();
     return 0;
@@ -778,7 +817,7 @@ std::optional<RaySetup> MakeRay(Vec2 origin, Vec2 direction, float distance) {
 int World::RayCast(Vec2 origin, Vec2 direction, float distance, const ContactFilter& filter,
                    std::vector<RayHit>& out) {
   Impl& w = *impl_;
-  w.Sync();
+  w.Sync(filter.layerMask);
   out.clear();
   const std::optional<RaySetup> ray = MakeRay(origin, direction, distance);
   if (!ray) return 0;
@@ -825,7 +864,7 @@ std::vector<RayHit> World::RayCast(Vec2 origin, Vec2 direction, float distance, 
 std::optional<RayHit> World::RayCastClosest(Vec2 origin, Vec2 direction, float distance,
                                             const ContactFilter& filter) {
   Impl& w = *impl_;
-  w.Sync();
+  w.Sync(filter.layerMask);
   const std::optional<RaySetup> ray = MakeRay(origin, direction, distance);
   if (!ray) return std::nullopt;
   const b2Vec2 dir = ray->dir;
@@ -869,7 +908,7 @@ bool World::RaysHitFromInside() const { return impl_->raysHitFromInside; }
 
 std::optional<NearestHit> World::Nearest(Vec2 point, float maxDistance, const ContactFilter& filter) {
   Impl& w = *impl_;
-  w.Sync();
+  w.Sync(filter.layerMask);
   if (w.proxyCount == 0 || !IsFinite(point) || !(maxDistance >= 0.0f)) return std::nullopt;
   maxDistance = std::min(maxDistance, kMaxRayDistance);
   const b2Vec2 p = ToB2(point);

@@ -7,8 +7,9 @@
 // whose owner moved is updated in place (the tree's MoveProxy), never rebuilt; a layer change
 // moves it to the other layer's tree.
 //
-// Owners set each shape's transform (SetTransform) when they move; the world takes the changes in
-// at the next query (or SyncTransforms), so queries always see the latest transforms.
+// Owners set each shape's transform (SetTransform) when they move; a layer's tree takes the changes
+// in at the next query that reads that layer (or SyncTransforms), so queries always see the latest
+// transforms, and shapes on layers no query reads cost no tree updates.
 //
 // Order of results: overlap queries list shapes by slot index (the order of creation while no
 // shape was destroyed) unless sorted with SortByDistance; ray casts list hits nearest first, equal

@@ -149,6 +149,44 @@ TEST(PhysicsWorld, LayerChangesAndQueriesOverSeveralLayers) {
   EXPECT_TRUE(world.Validate());
 }
 
+// A layer's tree is brought up to date only by queries that read the layer: changes on a layer
+// nobody asks about wait, yet the shape's own geometry, slot reuse and layer changes stay exact.
+TEST(PhysicsWorld, ChangesOnUnreadLayersWaitWithoutLosingShapes) {
+  World world;
+  const ContactFilter objects{1u << 8, true};
+  const ShapeId enemy = world.CreateShape(Circle({5, 0}, 1, 8));
+  const ShapeId shot = world.CreateShape(Circle({0, 0}, 0.25f, 0));
+  // The shot flies onto the enemy while only the enemy's layer is read.
+  for (int frame = 0; frame < 20; ++frame) {
+    world.SetTransform(shot, Transform{{0.25f * static_cast<float>(frame + 1), 0}, 0, {1, 1}});
+    EXPECT_TRUE(world.OverlapPoint({-5, 0}, objects).empty());
+  }
+  EXPECT_NEAR(world.GetBounds(shot).Center().x, 5.0f, 1e-4f) << "its own bounds are current";
+  EXPECT_EQ(world.OverlapShape(shot, objects), (std::vector<ShapeId>{enemy}));
+  EXPECT_TRUE(world.TestOverlap(shot, enemy));
+  EXPECT_EQ(world.OverlapPoint({5, 0}, kAll), (std::vector<ShapeId>{enemy, shot})) << "read at last, at its new place";
+  EXPECT_TRUE(world.OverlapPoint({0, 0}, kAll).empty());
+
+  // A slot freed while its change waited on an unread layer, reused on a read layer: found there.
+  world.SetTransform(shot, Transform{{9, 0}, 0, {1, 1}});
+  world.DestroyShape(shot);
+  const ShapeId second = world.CreateShape(Circle({-3, 0}, 0.5f, 8));
+  ASSERT_EQ(second.index, shot.index);
+  EXPECT_EQ(world.OverlapPoint({-3, 0}, objects), (std::vector<ShapeId>{second}));
+
+  // A shape changing layers while its move waits is found where it now stands, on its new layer.
+  const ShapeId mover = world.CreateShape(Circle({20, 0}, 0.5f, 0));
+  world.SetTransform(mover, Transform{{30, 0}, 0, {1, 1}});
+  ASSERT_TRUE(world.SetLayer(mover, 8));
+  EXPECT_EQ(world.OverlapPoint({30, 0}, objects), (std::vector<ShapeId>{mover}));
+  world.SetTransform(mover, Transform{{40, 0}, 0, {1, 1}});
+  ASSERT_TRUE(world.SetLayer(mover, 0));
+  ASSERT_TRUE(world.SetLayer(mover, 8));
+  EXPECT_EQ(world.OverlapPoint({40, 0}, objects), (std::vector<ShapeId>{mover}));
+  EXPECT_TRUE(world.OverlapPoint({30, 0}, kAll).empty());
+  EXPECT_TRUE(world.Validate());
+}
+
 TEST(PhysicsWorld, MovedShapesAreFoundWhereTheyNowStand) {
   World world;
   std::vector<ShapeId> shapes;
