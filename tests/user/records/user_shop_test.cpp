@@ -665,3 +665,110 @@ TEST(UserInfo, FullUserReadFillsShieldShopAndTimeDeals) {
   EXPECT_EQ(p.user.BuyInfo.count(12), 0u);
   EXPECT_EQ(p.user.GetTimeDeal(401)->Stime, 1700000000000);
 }
+
+TEST(UserInfo, NewReadersRefuseWrongShapesWithoutCrashing) {
+  DealTables t;
+  t.ShopRow(10, EShopGroupType::Gacha, 0);
+  const char* shapes[] = {R"(null)", R"(5)", R"("text")", R"({})", R"({"a": [1]})", R"(true)", R"(1.5)"};
+  for (const char* shape : shapes) {
+    SCOPED_TRACE(shape);
+    Player p(&t.td);
+    p.user.Shield.LV = 2;
+    p.user.GetBuyInfo(10).Cnt = 1;
+    p.user.UpdateTimeDealInfo(401, 1, 2);
+    Answer a(shape);
+    EXPECT_FALSE(p.user.READ_RES_SHIELDINFO(a.Root()));
+    EXPECT_FALSE(p.user.READ_RES_BUYINFO_DATA(a.Root()));
+    EXPECT_FALSE(p.user.READ_RES_PIDINFO_DATA(a.Root()));
+    EXPECT_FALSE(p.user.READ_RES_TIMEDEAL_DATA(a.Root()));
+    // A node that is not an array changes nothing.
+    EXPECT_EQ(p.user.Shield.LV, 2);
+    EXPECT_EQ(p.user.BuyInfo.at(10).Cnt, 1);
+    EXPECT_NE(p.user.GetTimeDeal(401), nullptr);
+  }
+  // Elements of the wrong shape inside an array are reported and skipped.
+  const char* inner[] = {R"([null])", R"([5])", R"([{}])", R"([[]])", R"([[[1]]])", R"(["x"])"};
+  for (const char* shape : inner) {
+    SCOPED_TRACE(shape);
+    Player p(&t.td);
+    Answer a(shape);
+    EXPECT_FALSE(p.user.READ_RES_BUYINFO_DATA(a.Root()));
+    EXPECT_FALSE(p.user.READ_RES_PIDINFO_DATA(a.Root()));
+    EXPECT_FALSE(p.user.READ_RES_TIMEDEAL_DATA(a.Root()));
+    // [5] is a whole shield answer (level 5, no skills); every other shape is not.
+    EXPECT_EQ(p.user.READ_RES_SHIELDINFO(a.Root()), std::string_view(shape) == "[5]");
+    EXPECT_TRUE(p.user.BuyInfo.empty());
+    EXPECT_TRUE(p.user.PIDs.empty());
+  }
+}
+
+namespace {
+// The top-level elements of a readable array description, as text.
+std::vector<std::string> TopLevelElements(const std::string& text) {
+  std::vector<std::string> parts;
+  int depth = 0;
+  bool inText = false;
+  std::string cur;
+  for (std::size_t k = text.find('[') + 1; k < text.size(); ++k) {
+    const char c = text[k];
+    if (c == '"') inText = !inText;
+    if (!inText && (c == '[' || c == '{')) ++depth;
+    if (!inText && (c == ']' || c == '}')) {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (!inText && depth == 0 && c == ',') {
+      parts.push_back(cur);
+      cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  parts.push_back(cur);
+  return parts;
+}
+}  // namespace
+
+TEST(UserInfo, EveryElementOfTheAnswerBrokenInTurnFailsTheReadAndTheRestStillLands) {
+  DealTables t;
+  t.ShopRow(10, EShopGroupType::Gacha, 0);
+  t.ShopRow(12, EShopGroupType::Cash, 0);
+  const std::vector<std::string> parts = TopLevelElements(kAnswerWithShopAndDeals);
+  ASSERT_EQ(parts.size(), 13u);
+  for (std::size_t broken = 0; broken < parts.size(); ++broken) {
+    SCOPED_TRACE(broken);
+    std::string answer = "[";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      if (i > 0) answer += ",";
+      answer += i == broken ? std::string("7") : parts[i];
+    }
+    answer += "]";
+    Player p(&t.td);
+    Answer a(answer);
+    EXPECT_EQ(p.user.READ_RES_USER_INFO_ALL(a.Root()), -1);
+    if (broken != 0) {
+      EXPECT_EQ(p.user.LV, 7);
+    }
+    if (broken != 2) {
+      EXPECT_EQ(p.user.Shield.LV, 6);
+    }
+    if (broken != 10) {
+      EXPECT_EQ(p.user.Coin(), 120);
+    }
+    if (broken != 11) {
+      EXPECT_EQ(p.user.BuyInfo.size(), 2u);
+    }
+    if (broken != 12) {
+      EXPECT_NE(p.user.GetTimeDeal(401), nullptr);
+    }
+  }
+  // The whole answer with one element too few fails on the missing one alone.
+  std::string shortAnswer = "[";
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) shortAnswer += (i > 0 ? "," : "") + parts[i];
+  shortAnswer += "]";
+  Player p(&t.td);
+  Answer a(shortAnswer);
+  EXPECT_EQ(p.user.READ_RES_USER_INFO_ALL(a.Root()), -1);
+  EXPECT_EQ(p.user.BuyInfo.size(), 2u);
+  EXPECT_TRUE(p.user.DIC_TimeDealPackages.empty());
+}

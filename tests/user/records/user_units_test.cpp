@@ -285,3 +285,27 @@ TEST(UserInfoSkin, LevelUpChecksTheMainThenTheSecondPrice) {
   user.Skin_LVUP(999, [&](int) { called = true; });
   EXPECT_FALSE(called);
 }
+
+TEST(UserInfoUnit, HeroAnswerKeepsAbsentHeroesAndOldValuesOfBrokenFields) {
+  UserInfo user;
+  user_test::Answer first(R"([[101, 4, 1], [102, 9, 0]])");
+  ASSERT_TRUE(user.READ_RES_UNITINFO(first.Root()));
+  user_test::Answer second(R"([[101, 5, "blue"], [103, 2, 0], ["x", 1, 1]])");
+  EXPECT_FALSE(user.READ_RES_UNITINFO(second.Root()));
+  EXPECT_EQ(user.Units.at(101).LV, 5);
+  EXPECT_EQ(user.Units.at(101).Skin, 1);  // mistyped: kept
+  EXPECT_EQ(user.Units.at(102).LV, 9);    // not in the answer: kept
+  EXPECT_EQ(user.Units.at(103).LV, 2);
+  EXPECT_EQ(user.Units.size(), 3u);  // the element without a hero index made no record
+}
+
+TEST(UserInfoSkin, SkinAnswerReplacesTheOwnedSkins) {
+  UserInfo user;
+  user_test::Answer first(R"([[501, 2], [502, 1]])");
+  ASSERT_TRUE(user.READ_RES_SKININFO(first.Root()));
+  user_test::Answer second(R"([[502, 3]])");
+  ASSERT_TRUE(user.READ_RES_SKININFO(second.Root()));
+  EXPECT_FALSE(user.IsOpenSkin(501));
+  EXPECT_EQ(user.GetSkinLV(502), 3);
+  EXPECT_TRUE(user.IsOpenSkin(0));
+}
