@@ -78,6 +78,16 @@ std::string UserInfo::ToSaveText() const {
   for (const auto& [idx, u] : Units) units.push_back({u.Idx, u.LV, u.Skin});
   j["Units"] = std::move(units);
   j["UnitSkinSkill"] = UnitSkinSkill;
+  json shieldSkills = json::array();
+  for (const auto& [idx, lv] : Shield.SkillLv) shieldSkills.push_back({idx, lv});
+  j["Shield"] = {{"LV", Shield.LV}, {"SkillLv", std::move(shieldSkills)}};
+  json buys = json::array();
+  for (const auto& [idx, b] : BuyInfo) buys.push_back({b.Idx, b.Cnt, b.BTime, b.TotalCnt});
+  j["BuyInfo"] = std::move(buys);
+  json deals = json::array();
+  for (const auto& d : DIC_TimeDealPackages.All())
+    deals.push_back({d->ShopIdx, d->Stime, d->Etime, d->Values, d->EndChecked, d->ExpiredOnLoad});
+  j["TimeDeal"] = {{"FailGameCount", FailGameCount}, {"RefineGameCount", RefineGameCount}, {"Deals", std::move(deals)}};
   return j.dump();
 }
 
@@ -168,6 +178,35 @@ bool UserInfo::FromSaveText(std::string_view text) {
       unit.Skin = u.at(2).get<int32_t>();
     }
     fresh.UnitSkinSkill = j.at("UnitSkinSkill").get<std::array<int32_t, 3>>();
+    // Saves written before the shield, the buy records and the time deals were kept lack them.
+    if (j.contains("Shield")) {
+      const json& sh = j.at("Shield");
+      fresh.Shield.LV = sh.at("LV").get<int32_t>();
+      for (const json& e : sh.at("SkillLv")) fresh.Shield.SkillLv[e.at(0).get<int32_t>()] = e.at(1).get<int32_t>();
+    }
+    if (j.contains("BuyInfo")) {
+      for (const json& e : j.at("BuyInfo")) {
+        ShopBuyInfo& b = fresh.GetBuyInfo(e.at(0).get<int32_t>());
+        b.Cnt = e.at(1).get<int32_t>();
+        b.BTime = e.at(2).get<int64_t>();
+        b.TotalCnt = e.at(3).get<int64_t>();
+      }
+    }
+    if (j.contains("TimeDeal")) {
+      const json& td = j.at("TimeDeal");
+      fresh.FailGameCount = td.at("FailGameCount").get<int64_t>();
+      fresh.RefineGameCount = td.at("RefineGameCount").get<int64_t>();
+      for (const json& e : td.at("Deals")) {
+        UTimeDealInfo d;
+        d.ShopIdx = e.at(0).get<int32_t>();
+        d.Stime = e.at(1).get<int64_t>();
+        d.Etime = e.at(2).get<int64_t>();
+        d.Values = e.at(3).get<std::vector<int32_t>>();
+        d.EndChecked = e.at(4).get<bool>();
+        d.ExpiredOnLoad = e.at(5).get<bool>();
+        fresh.AddTimeDealInfo(std::move(d));
+      }
+    }
     *this = fresh;
     return true;
   } catch (const json::exception& e) {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/user/records/user_fixture.h"
 #include "user/user_info.h"
 
@@ -771,4 +773,53 @@ TEST(UserInfo, EveryElementOfTheAnswerBrokenInTurnFailsTheReadAndTheRestStillLan
   EXPECT_EQ(p.user.READ_RES_USER_INFO_ALL(a.Root()), -1);
   EXPECT_EQ(p.user.BuyInfo.size(), 2u);
   EXPECT_TRUE(p.user.DIC_TimeDealPackages.empty());
+}
+
+TEST(UserInfoSave, ShieldBuyRecordsAndTimeDealsSurviveTheSavedState) {
+  DealTables t;
+  UserInfo user(&t.td);
+  user.Shield.LV = 5;
+  user.Shield.SkillLv = {{1, 2}, {3, 4}};
+  ShopBuyInfo& buy = user.GetBuyInfo(44);
+  buy.Cnt = 2;
+  buy.BTime = kT0;
+  buy.TotalCnt = 6000000000;
+  user.FailGameCount = 6000000001;
+  user.RefineGameCount = 3;
+  user.AddTimeDealInfo(Deal(404, 10, 20, {7, 1}));
+  user.AddTimeDealInfo(Deal(777, 30, 40));
+  user.AddTimeDealInfo(Deal(401, 50, 60, {2}));
+  user.GetTimeDeal(401)->EndChecked = true;
+
+  UserInfo back(&t.td);
+  ASSERT_TRUE(back.FromSaveText(user.ToSaveText()));
+  EXPECT_EQ(back.Shield.LV, 5);
+  EXPECT_EQ(back.Shield.SkillLv, user.Shield.SkillLv);
+  EXPECT_EQ(back.BuyInfo.at(44).Cnt, 2);
+  EXPECT_EQ(back.BuyInfo.at(44).BTime, kT0);
+  EXPECT_EQ(back.BuyInfo.at(44).TotalCnt, 6000000000);
+  EXPECT_EQ(back.FailGameCount, 6000000001);
+  EXPECT_EQ(back.RefineGameCount, 3);
+  std::vector<int> order;
+  for (const auto& d : back.DIC_TimeDealPackages.All()) order.push_back(d->ShopIdx);
+  EXPECT_EQ(order, (std::vector<int>{404, 777, 401}));
+  EXPECT_EQ(back.GetTimeDeal(404)->Values, (std::vector<int32_t>{7, 1}));
+  EXPECT_TRUE(back.GetTimeDeal(401)->EndChecked);
+  EXPECT_EQ(back.GetTimeDeals(EShopCondGroup::Break)->front(), back.GetTimeDeal(404));
+
+  // A saved state written before these parts were kept still reads, with them empty.
+  nlohmann::json older = nlohmann::json::parse(user.ToSaveText());
+  older.erase("Shield");
+  older.erase("BuyInfo");
+  older.erase("TimeDeal");
+  UserInfo fromOlder(&t.td);
+  ASSERT_TRUE(fromOlder.FromSaveText(older.dump()));
+  EXPECT_EQ(fromOlder.Shield.LV, 0);
+  EXPECT_TRUE(fromOlder.BuyInfo.empty());
+  EXPECT_TRUE(fromOlder.DIC_TimeDealPackages.empty());
+  // A damaged part refuses the whole text and keeps the state as it was.
+  nlohmann::json damaged = nlohmann::json::parse(user.ToSaveText());
+  damaged["TimeDeal"]["Deals"][0][1] = "later";
+  EXPECT_FALSE(back.FromSaveText(damaged.dump()));
+  EXPECT_EQ(back.GetTimeDeal(404)->Stime, 10);
 }
