@@ -28,6 +28,7 @@
 class ToolData;
 class TItemOptionInfoData;
 class TShopConditionData;
+class TShopInfoData;
 class TSkinInfoData;
 class TStageInfoData;
 class Utile_Class_Files;
@@ -335,8 +336,21 @@ public:
   int32_t GetPID_ShopIdx(std::string_view pid) const;
   /// Every distinct product id in arrival order.
   std::vector<std::string> GetPID_All() const;
-  /// The first opening window of a group and group value, or null.
+  /// The first opening window of a group and group value, or null; by shop row or index, the
+  /// window of the row's group and group value.
   const ShopDayInfo* GetShopDayInfo(EShopGroupType group, int32_t groupValue) const;
+  const ShopDayInfo* GetShopDayInfo(const TShopInfoData& row) const;
+  const ShopDayInfo* GetShopDayInfo(int32_t shopIdx) const;
+  /// Opening windows come from nowhere in this version: these read nothing.
+  bool READ_RES_SHOPDAYINFO_DATA(const MsgPackNode& res) { (void)res; return true; }
+  void Init_ShopInfo_DayInfo() {}
+  /// A money-priced row without a product id is closed; else its window decides, open without one.
+  bool IsOpen_ShopItem(const TShopInfoData& row) const;
+  bool IsOpen_ShopItem(int32_t shopIdx) const;
+  /// The open rows of the day, week and month limits, gems and coins, in table order.
+  std::vector<const TShopInfoData*> GetShopItems() const;
+  /// The shop badge: not locked, and some row of GetShopItems is free and not sold out.
+  bool IsShopAlram() const;
 
   // --- Time deals -------------------------------------------------------------------------------
   /// Every time-deal record in arrival order, also by the group of its condition.

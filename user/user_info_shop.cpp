@@ -138,6 +138,56 @@ const ShopDayInfo* UserInfo::GetShopDayInfo(EShopGroupType group, int32_t groupV
   return nullptr;
 }
 
+const ShopDayInfo* UserInfo::GetShopDayInfo(const TShopInfoData& row) const {
+  return GetShopDayInfo(row.m_Group, row.m_GroupValue);
+}
+
+const ShopDayInfo* UserInfo::GetShopDayInfo(int32_t shopIdx) const {
+  const TShopInfoData* row = m_tdata ? m_tdata->GetShopInfo(shopIdx) : nullptr;
+  return row != nullptr ? GetShopDayInfo(*row) : nullptr;
+}
+
+bool UserInfo::IsOpen_ShopItem(const TShopInfoData& row) const {
+  if (row.m_Price.Type == EPriceType::IAP && GetPID(row.m_Idx).empty()) return false;
+  const ShopDayInfo* day = GetShopDayInfo(row);
+  return day == nullptr || day->IsOpen(ServerTimeMs());
+}
+
+bool UserInfo::IsOpen_ShopItem(int32_t shopIdx) const {
+  const TShopInfoData* row = m_tdata ? m_tdata->GetShopInfo(shopIdx) : nullptr;
+  return row != nullptr && IsOpen_ShopItem(*row);
+}
+
+std::vector<const TShopInfoData*> UserInfo::GetShopItems() const {
+  std::vector<const TShopInfoData*> out;
+  if (m_tdata == nullptr) return out;
+  for (const TShopInfoData* row : m_tdata->GetAllShopInfos()) {
+    if (row == nullptr) continue;
+    switch (row->m_Group) {
+      case EShopGroupType::DayLimit:
+      case EShopGroupType::WeekLimit:
+      case EShopGroupType::MonthLimit:
+      case EShopGroupType::Cash:
+      case EShopGroupType::Coin:
+        if (IsOpen_ShopItem(*row)) out.push_back(row);
+        break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+bool UserInfo::IsShopAlram() const {
+  if (IsLockContent(EContentType::Menu_Shop)) return false;
+  for (const TShopInfoData* row : GetShopItems()) {
+    if (row->m_Price.Type != EPriceType::None) continue;
+    auto it = BuyInfo.find(row->m_Idx);
+    // A row never bought has no record yet and is not sold out.
+    if (it == BuyInfo.end() || !it->second.IsSoldOut(*this)) return true;
+  }
+  return false;
+}
+
 bool UserInfo::READ_RES_BUYINFO_DATA(const MsgPackNode& res) {
   constexpr std::string_view ctx = "BUYINFO";
   if (!RequireArrayNode(res, ctx)) return false;

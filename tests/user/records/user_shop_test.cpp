@@ -823,3 +823,50 @@ TEST(UserInfoSave, ShieldBuyRecordsAndTimeDealsSurviveTheSavedState) {
   EXPECT_FALSE(back.FromSaveText(damaged.dump()));
   EXPECT_EQ(back.GetTimeDeal(404)->Stime, 10);
 }
+
+TEST(UserInfoShop, CatalogueKeepsOpenRowsOfItsGroupsAndTheBadgeWantsAFreeRowLeft) {
+  ShopTables t;
+  TShopInfoData& gems = t.ShopRow(501, EShopGroupType::Cash, 0);
+  gems.m_Price.Type = EPriceType::IAP;  // a money row: open only with a product id
+  TShopInfoData& daily = t.ShopRow(502, EShopGroupType::DayLimit, 1);
+  daily.m_Price.Type = EPriceType::None;  // free once a day
+  daily.m_GroupValue = 1;
+  t.ShopRow(503, EShopGroupType::Coin, 0).m_Price = PriceInfo::Item(static_cast<int>(EItemIdx::Cash), 10);
+  t.ShopRow(504, EShopGroupType::Package, 0);  // not a catalogue group
+  Player p(&t.td);
+  const auto indexes = [&] {
+    std::vector<int> out;
+    for (const TShopInfoData* row : p.user.GetShopItems()) out.push_back(row->m_Idx);
+    return out;
+  };
+  EXPECT_EQ(indexes(), (std::vector<int>{502, 503}));
+  Answer pids(R"([["gems_100", 0, 501]])");
+  ASSERT_TRUE(p.user.READ_RES_PIDINFO_DATA(pids.Root()));
+  EXPECT_EQ(indexes(), (std::vector<int>{501, 502, 503}));
+
+  EXPECT_TRUE(p.user.IsShopAlram());
+  p.user.GetBuyInfo(502).Cnt = 1;  // the free row is used up
+  EXPECT_FALSE(p.user.IsShopAlram());
+  p.user.GetBuyInfo(502).Cnt = 0;
+  // A window of the row's group decides while it exists.
+  p.user.ShopDayInfos.push_back({EShopGroupType::DayLimit, 1, kT0 + kMin, kT0 + 2 * kMin});
+  EXPECT_FALSE(p.user.IsOpen_ShopItem(502));
+  EXPECT_EQ(p.user.GetShopDayInfo(502), &p.user.ShopDayInfos.front());
+  EXPECT_FALSE(p.user.IsShopAlram());
+  p.now = kT0 + kMin;
+  EXPECT_TRUE(p.user.IsOpen_ShopItem(502));
+  EXPECT_FALSE(p.user.IsOpen_ShopItem(999));
+}
+
+TEST(UserInfoShop, NoBadgeWhileTheShopIsLocked) {
+  ShopTables t;
+  t.ShopRow(502, EShopGroupType::DayLimit, 1).m_Price.Type = EPriceType::None;
+  UserInfo user(&t.td);
+  bool locked = true;
+  UserInfoHooks hooks;
+  hooks.IsLockContent = [&](EContentType c) { return locked && c == EContentType::Menu_Shop; };
+  user.SetHooks(hooks);
+  EXPECT_FALSE(user.IsShopAlram());
+  locked = false;
+  EXPECT_TRUE(user.IsShopAlram());
+}
