@@ -59,8 +59,6 @@ struct UserInfoHooks {
   std::function<int64_t(int shopIdx)> GetBuyCnt;
   /// Server clock in milliseconds.
   std::function<int64_t()> ServerTimeMs;
-  /// The server's daily reset offset in milliseconds from UTC midnight (0 or negative).
-  std::function<int64_t()> ServerResetMs;
   /// Bunker option step request (option, its new step count, callback with result and level gained).
   std::function<void(int idx, int lv, std::function<void(int, bool)>)> SendBunkerOptionLvUp;
   /// Bunker skin-skill change request (group, slot, option index or 0 to take it off, callback).
@@ -141,8 +139,8 @@ public:
   int64_t ServerTimeMs() const { return m_hooks.ServerTimeMs ? m_hooks.ServerTimeMs() : 0; }
   /// The daily reset governing the server's current day (UTC midnight without a hook).
   int64_t ServerResetTimeMs() const;
-  /// The daily reset offset in milliseconds after UTC midnight (0 or negative; 0 without a clock).
-  int64_t ServerResetMs() const { return m_hooks.ServerResetMs ? m_hooks.ServerResetMs() : 0; }
+  /// The daily reset's offset in milliseconds after UTC midnight (0 .. one day - 1).
+  int64_t ServerResetMs() const;
   /// Buy count of a shop entry: the shop hook when set, else the player's own buy records.
   int64_t GetShopBuyCnt(int shopIdx) const { return m_hooks.GetBuyCnt ? m_hooks.GetBuyCnt(shopIdx) : GetBuyCnt(shopIdx); }
   /// The tables the rules read (may be null).

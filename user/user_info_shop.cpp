@@ -103,6 +103,12 @@ bool UserInfo::READ_RES_SHIELDINFO(const MsgPackNode& res) {
 
 // --- Shop buy records --------------------------------------------------------------------------
 
+int64_t UserInfo::ServerResetMs() const {
+  constexpr int64_t kDay = 86'400'000;
+  const int64_t offset = ServerResetTimeMs() % kDay;
+  return offset < 0 ? offset + kDay : offset;
+}
+
 ShopBuyInfo& UserInfo::GetBuyInfo(int32_t shopIdx) {
   auto [it, added] = BuyInfo.try_emplace(shopIdx);
   if (added) it->second.Idx = shopIdx;

@@ -228,10 +228,6 @@ void MainMng::InitLink() {
       if (web == nullptr || web->ServerTime() == 0 || utile == nullptr) return int64_t{0};
       return static_cast<int64_t>(utile->Get_ServerTime_Milli());
     };
-    hooks.ServerResetMs = [] {
-      const Utile_Class* utile = ManagerLocator::UTILE();
-      return utile != nullptr ? utile->Get_ResetTIme_Millisec() : int64_t{0};
-    };
     hooks.ResChange = [](int32_t key, int64_t value, int64_t max) {
       if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Call_ResChange(key, value, max);
     };

@@ -870,3 +870,27 @@ TEST(UserInfoShop, NoBadgeWhileTheShopIsLocked) {
   locked = false;
   EXPECT_TRUE(user.IsShopAlram());
 }
+
+TEST(ShopBuyInfo, DailyLimitPeriodEndsAtTheServersResetHour) {
+  constexpr int64_t kHour = 60 * kMin;
+  constexpr int64_t kMidnight = 19'676LL * 86'400'000;  // a UTC midnight
+  ShopTables t;
+  t.ShopRow(310, EShopGroupType::DayLimit, 1).LimitInitInfo = TimeInitInfo{ETimeInitType::ServerResetTime, 1440};
+  UserInfo user(&t.td);
+  int64_t now = kMidnight + 10 * kHour;
+  UserInfoHooks hooks;
+  hooks.ServerTimeMs = [&] { return now; };
+  // The server resets at 09:00 UTC: the reset governing a day is at 09:00 of that day or the one before.
+  hooks.ServerResetTimeMs = [&] { return kMidnight + 9 * kHour + ((now - kMidnight - 9 * kHour) / 86'400'000) * 86'400'000; };
+  user.SetHooks(hooks);
+  EXPECT_EQ(user.ServerResetMs(), 9 * kHour);
+  ShopBuyInfo& buy = user.GetBuyInfo(310);
+  buy.Cnt = 1;
+  buy.BTime = kMidnight + 10 * kHour;
+  now = kMidnight + 32 * kHour;  // the next day, before its 09:00 reset
+  EXPECT_TRUE(buy.IsSoldOut(user));
+  EXPECT_EQ(buy.GetRemainingTime(user), kHour);
+  now = kMidnight + 33 * kHour;
+  EXPECT_EQ(buy.GetBuyCnt(user), 0);
+  EXPECT_FALSE(buy.IsSoldOut(user));
+}
