@@ -303,7 +303,9 @@ bool UserInfo::READ_RES_TIMEDEAL_DATA(const MsgPackNode& res) {
   ok &= res.ReadItem(1, RefineGameCount, ctx);
   const MsgPackNode deals = res.Item(2);
   if (deals.GetType() != MsgPackType::Array) {
+    // Without a readable list the records read before stay.
     engine::Log::Warn("[User] {}: deal list missing or not an array", ctx);
+    DIC_TimeDealPackages = std::move(before);
     return false;
   }
   const int64_t now = ServerTimeMs();

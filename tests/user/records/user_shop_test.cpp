@@ -578,6 +578,12 @@ TEST(UserInfoTimeDeal, BrokenEntriesAreReportedAndSkippedOrKeepTheirOldValues) {
   EXPECT_EQ(user.DIC_TimeDealPackages.size(), 2u);
   Answer listMissing(R"([1, 2])");
   EXPECT_FALSE(user.READ_RES_TIMEDEAL_DATA(listMissing.Root()));
+  EXPECT_EQ(user.DIC_TimeDealPackages.size(), 2u);  // no readable list: the records stay
+  ASSERT_NE(user.GetTimeDeals(EShopCondGroup::Limited), nullptr);
+  EXPECT_EQ(user.GetTimeDeals(EShopCondGroup::Limited)->front(), user.GetTimeDeal(401));
+  Answer listMistyped(R"([1, 2, "none"])");
+  EXPECT_FALSE(user.READ_RES_TIMEDEAL_DATA(listMistyped.Root()));
+  EXPECT_EQ(user.DIC_TimeDealPackages.size(), 2u);
 }
 
 TEST(UserInfoTimeDeal, UpdatesReplaceInPlaceAndCopiesOwnTheirRecords) {
