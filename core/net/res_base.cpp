@@ -42,8 +42,8 @@ bool ReadOptionalInteger(const MsgPackNode& map, std::string_view name, int64_t&
   return true;
 }
 
-bool ReadInt32(const MsgPackNode& node, int32_t& out) {
-  // Integers, the usual case, in one read; texts and fractions take the general road below.
+// The general road of ReadInt32: texts and fractions, and integers of other widths.
+[[gnu::noinline]] bool ReadInt32Other(const MsgPackNode& node, int32_t& out) {
   switch (node.Read(out)) {
     case MsgPackRead::Ok: return true;
     case MsgPackRead::OutOfRange: return false;
@@ -56,13 +56,25 @@ bool ReadInt32(const MsgPackNode& node, int32_t& out) {
   return true;
 }
 
+// Integers, the usual case, in one inline step.
+inline bool ReadInt32(const MsgPackNode& node, int32_t& out) {
+  if (node.GetType() != MsgPackType::Integer) return ReadInt32Other(node, out);
+  const int64_t v = node.AsInteger();
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+
 bool ReadChange(const MsgPackNode& c, RewardInfo& reward) {
   if (c.GetType() != MsgPackType::Array || c.Length() < 2) return false;
   // The record of an earlier answer is reused when nobody else holds it.
   std::shared_ptr<RewardInfo> change =
       reward.Change && reward.Change.use_count() == 1 ? std::move(reward.Change) : std::make_shared<RewardInfo>();
-  *change = RewardInfo{};
   change->Type = ERewardType::Item;
+  change->Idx = change->Cnt = 0;
+  change->SEQ = 0;
+  change->Change.reset();
+  change->Options.clear();
   if (!ReadInt32(c.Item(0), change->Idx) || !ReadInt32(c.Item(1), change->Cnt)) return false;
   reward.Change = std::move(change);
   return true;
@@ -102,9 +114,9 @@ bool ReadItem(const MsgPackNode& element, RewardInfo& reward) {
         if (!IsNumber(value)) return false;
         raw = value.AsFloat();
       }
-      const double b = std::trunc(raw);
-      if (!(b >= std::numeric_limits<int32_t>::min() && b <= std::numeric_limits<int32_t>::max())) return false;
-      reward.Options.emplace_back(a, static_cast<int32_t>(b));
+      // The cast truncates; the bounds are those of the truncated value (NaN fails both).
+      if (!(raw > -2147483649.0 && raw < 2147483648.0)) return false;
+      reward.Options.emplace_back(a, static_cast<int32_t>(raw));
     }
   }
   if (!isMap && count == 5) change = element.Item(4);

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <memory>
+#include <type_traits>
 #include <msgpack.hpp>
 #include <nlohmann/json.hpp>
 
@@ -12,15 +15,9 @@
 
 namespace {
 
-using msgpack::type::object_type;
-
-const msgpack::object* Obj(const void* raw) { return static_cast<const msgpack::object*>(raw); }
-
 using detail::EqualsIgnoreCase;
-
-std::string_view StrOf(const msgpack::object& object) {
-  return std::string_view(object.via.str.ptr, object.via.str.size);
-}
+using detail::MsgPackPair;
+using detail::MsgPackValue;
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
@@ -32,42 +29,11 @@ std::optional<int64_t> RoundToInt64(double value) {
   return static_cast<int64_t>(rounded);
 }
 
-bool IsFloat(object_type type) { return type == object_type::FLOAT32 || type == object_type::FLOAT64; }
-
-// Every string and binary references the document's own copy of the bytes: no copies per field.
-bool ReferenceAll(object_type /*type*/, std::size_t /*size*/, void* /*user*/) { return true; }
+std::string_view BytesOf(const MsgPackValue& value) { return std::string_view(value.bytes, value.size); }
 
 }  // namespace
 
 // --- Node -----------------------------------------------------------------------------------------
-
-MsgPackType MsgPackNode::GetType() const {
-  if (!m_object) return MsgPackType::Missing;
-  switch (Obj(m_object)->type) {
-    case object_type::NIL: return MsgPackType::Nil;
-    case object_type::BOOLEAN: return MsgPackType::Boolean;
-    case object_type::POSITIVE_INTEGER:
-      return Obj(m_object)->via.u64 > static_cast<uint64_t>(INT64_MAX) ? MsgPackType::UInteger : MsgPackType::Integer;
-    case object_type::NEGATIVE_INTEGER: return MsgPackType::Integer;
-    case object_type::FLOAT32: return MsgPackType::Float32;
-    case object_type::FLOAT64: return MsgPackType::Float64;
-    case object_type::STR: return MsgPackType::String;
-    case object_type::BIN: return MsgPackType::Binary;
-    case object_type::ARRAY: return MsgPackType::Array;
-    case object_type::MAP: return MsgPackType::Map;
-    default: return MsgPackType::Missing;  // extensions never survive decoding
-  }
-}
-
-MsgPackNode MsgPackNode::FindObject(std::string_view name) const {
-  if (!m_object || Obj(m_object)->type != object_type::MAP) return {};
-  const msgpack::object_map& map = Obj(m_object)->via.map;
-  for (uint32_t i = 0; i < map.size; ++i) {
-    const std::string_view key = StrOf(map.ptr[i].key);  // keys are checked to be texts
-    if (EqualsIgnoreCase(key, name)) return MsgPackNode(reinterpret_cast<const Raw*>(&map.ptr[i].val), key);
-  }
-  return {};
-}
 
 MsgPackNode MsgPackNode::ForcePathObject(std::string_view path) const {
   auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -80,7 +46,7 @@ MsgPackNode MsgPackNode::ForcePathObject(std::string_view path) const {
     path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
     if (step.empty()) continue;
     if (!node.Exists()) return {};
-    if (Obj(node.m_object)->type == object_type::ARRAY) {
+    if (node.m_value->type == MsgPackType::Array) {
       std::size_t index = 0;
       const auto [end, ec] = std::from_chars(step.data(), step.data() + step.size(), index);
       if (ec != std::errc() || end != step.data() + step.size()) return {};
@@ -92,27 +58,6 @@ MsgPackNode MsgPackNode::ForcePathObject(std::string_view path) const {
   return node;
 }
 
-std::size_t MsgPackNode::Length() const {
-  if (!m_object) return 0;
-  const msgpack::object& object = *Obj(m_object);
-  if (object.type == object_type::ARRAY) return object.via.array.size;
-  if (object.type == object_type::MAP) return object.via.map.size;
-  return 0;
-}
-
-MsgPackNode MsgPackNode::Item(std::size_t index) const {
-  if (!m_object) return {};
-  const msgpack::object& object = *Obj(m_object);
-  if (object.type == object_type::ARRAY && index < object.via.array.size) {
-    return MsgPackNode(reinterpret_cast<const Raw*>(&object.via.array.ptr[index]), {});
-  }
-  if (object.type == object_type::MAP && index < object.via.map.size) {
-    const msgpack::object_kv& pair = object.via.map.ptr[index];
-    return MsgPackNode(reinterpret_cast<const Raw*>(&pair.val), StrOf(pair.key));
-  }
-  return {};
-}
-
 std::vector<MsgPackNode> MsgPackNode::AsArray() const {
   std::vector<MsgPackNode> children;
   const std::size_t count = Length();
@@ -121,96 +66,73 @@ std::vector<MsgPackNode> MsgPackNode::AsArray() const {
   return children;
 }
 
-int64_t MsgPackNode::AsInteger() const {
-  if (!m_object) return 0;
-  const msgpack::object& object = *Obj(m_object);
-  switch (object.type) {
-    case object_type::POSITIVE_INTEGER:
-      return object.via.u64 > static_cast<uint64_t>(INT64_MAX) ? 0 : static_cast<int64_t>(object.via.u64);
-    case object_type::NEGATIVE_INTEGER: return object.via.i64;
-    case object_type::FLOAT32:
-    case object_type::FLOAT64: return RoundToInt64(object.via.f64).value_or(0);
-    case object_type::STR: return EnUsNumbers::TryParseInt64(StrOf(object)).value_or(0);
-    default: return 0;
+int64_t MsgPackNode::AsIntegerOther() const {
+  if (!m_value) return 0;
+  switch (m_value->type) {
+    case MsgPackType::Integer: return m_value->i64;
+    case MsgPackType::Float32:
+    case MsgPackType::Float64: return RoundToInt64(m_value->f64).value_or(0);
+    case MsgPackType::String: return EnUsNumbers::TryParseInt64(BytesOf(*m_value)).value_or(0);
+    default: return 0;  // unsigned values past INT64_MAX do not fit
   }
 }
 
 double MsgPackNode::AsFloat() const {
-  if (!m_object) return 0.0;
-  const msgpack::object& object = *Obj(m_object);
-  switch (object.type) {
-    case object_type::POSITIVE_INTEGER: return static_cast<double>(object.via.u64);
-    case object_type::NEGATIVE_INTEGER: return static_cast<double>(object.via.i64);
-    case object_type::FLOAT32:
-    case object_type::FLOAT64: return object.via.f64;
-    case object_type::STR: return EnUsNumbers::TryParseDouble(StrOf(object)).value_or(0.0);
+  if (!m_value) return 0.0;
+  switch (m_value->type) {
+    case MsgPackType::Integer: return static_cast<double>(m_value->i64);
+    case MsgPackType::UInteger: return static_cast<double>(m_value->u64);
+    case MsgPackType::Float32:
+    case MsgPackType::Float64: return m_value->f64;
+    case MsgPackType::String: return EnUsNumbers::TryParseDouble(BytesOf(*m_value)).value_or(0.0);
     default: return 0.0;
   }
 }
 
 bool MsgPackNode::AsBoolean() const {
-  if (!m_object) return false;
-  const msgpack::object& object = *Obj(m_object);
-  switch (object.type) {
-    case object_type::BOOLEAN: return object.via.boolean;
-    case object_type::POSITIVE_INTEGER: return object.via.u64 != 0;
-    case object_type::NEGATIVE_INTEGER: return object.via.i64 != 0;
-    case object_type::STR: return EqualsIgnoreCase(StrOf(object), "true");
+  if (!m_value) return false;
+  switch (m_value->type) {
+    case MsgPackType::Boolean: return m_value->boolean;
+    case MsgPackType::Integer: return m_value->i64 != 0;
+    case MsgPackType::UInteger: return true;
+    case MsgPackType::String: return EqualsIgnoreCase(BytesOf(*m_value), "true");
     default: return false;
   }
 }
 
 std::string MsgPackNode::AsString() const {
-  if (!m_object) return {};
-  const msgpack::object& object = *Obj(m_object);
+  if (!m_value) return {};
   char buffer[64];
   auto written = [&buffer](std::to_chars_result result) { return std::string(buffer, result.ptr); };
-  switch (object.type) {
-    case object_type::STR: return std::string(StrOf(object));
-    case object_type::BIN: return std::string(object.via.bin.ptr, object.via.bin.size);
-    case object_type::BOOLEAN: return object.via.boolean ? "True" : "False";
-    case object_type::POSITIVE_INTEGER: return written(std::to_chars(buffer, buffer + sizeof buffer, object.via.u64));
-    case object_type::NEGATIVE_INTEGER: return written(std::to_chars(buffer, buffer + sizeof buffer, object.via.i64));
-    case object_type::FLOAT32:
-      return written(std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(object.via.f64)));
-    case object_type::FLOAT64: return written(std::to_chars(buffer, buffer + sizeof buffer, object.via.f64));
+  switch (m_value->type) {
+    case MsgPackType::String:
+    case MsgPackType::Binary: return std::string(BytesOf(*m_value));
+    case MsgPackType::Boolean: return m_value->boolean ? "True" : "False";
+    case MsgPackType::Integer: return written(std::to_chars(buffer, buffer + sizeof buffer, m_value->i64));
+    case MsgPackType::UInteger: return written(std::to_chars(buffer, buffer + sizeof buffer, m_value->u64));
+    case MsgPackType::Float32:
+      return written(std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(m_value->f64)));
+    case MsgPackType::Float64: return written(std::to_chars(buffer, buffer + sizeof buffer, m_value->f64));
     default: return {};
   }
 }
 
-std::string_view MsgPackNode::AsStringView() const {
-  if (!m_object || Obj(m_object)->type != object_type::STR) return {};
-  return StrOf(*Obj(m_object));
-}
-
 std::span<const std::uint8_t> MsgPackNode::AsBinary() const {
-  if (!m_object) return {};
-  const msgpack::object& object = *Obj(m_object);
-  if (object.type == object_type::BIN) {
-    return {reinterpret_cast<const std::uint8_t*>(object.via.bin.ptr), object.via.bin.size};
-  }
-  if (object.type == object_type::STR) {
-    return {reinterpret_cast<const std::uint8_t*>(object.via.str.ptr), object.via.str.size};
-  }
-  return {};
+  if (!m_value || (m_value->type != MsgPackType::Binary && m_value->type != MsgPackType::String)) return {};
+  return {reinterpret_cast<const std::uint8_t*>(m_value->bytes), m_value->size};
 }
 
-MsgPackRead MsgPackNode::Read(int64_t& out) const {
-  if (!m_object) return MsgPackRead::Missing;
-  const msgpack::object& object = *Obj(m_object);
-  switch (object.type) {
-    case object_type::POSITIVE_INTEGER:
-      if (object.via.u64 > static_cast<uint64_t>(INT64_MAX)) return MsgPackRead::OutOfRange;
-      out = static_cast<int64_t>(object.via.u64);
-      return MsgPackRead::Ok;
-    case object_type::NEGATIVE_INTEGER:
-      out = object.via.i64;
-      return MsgPackRead::Ok;
-    case object_type::FLOAT32:
-    case object_type::FLOAT64: {
+MsgPackRead MsgPackNode::ReadOther(int64_t& out) const {
+  if (!m_value) return MsgPackRead::Missing;
+  switch (m_value->type) {
+    case MsgPackType::Integer: out = m_value->i64; return MsgPackRead::Ok;
+    case MsgPackType::UInteger: return MsgPackRead::OutOfRange;
+    case MsgPackType::Float32:
+    case MsgPackType::Float64: {
       // A whole number written as a float still counts as an integer.
-      if (std::isfinite(object.via.f64) && std::trunc(object.via.f64) != object.via.f64) return MsgPackRead::WrongType;
-      const auto value = RoundToInt64(object.via.f64);
+      const double f = m_value->f64;
+      if (std::isfinite(f) && std::trunc(f) != f) return MsgPackRead::WrongType;
+      const auto value = RoundToInt64(f);
       if (!value) return MsgPackRead::OutOfRange;
       out = *value;
       return MsgPackRead::Ok;
@@ -219,18 +141,9 @@ MsgPackRead MsgPackNode::Read(int64_t& out) const {
   }
 }
 
-MsgPackRead MsgPackNode::Read(int32_t& out) const {
-  int64_t wide = 0;
-  const MsgPackRead result = Read(wide);
-  if (result != MsgPackRead::Ok) return result;
-  if (wide < INT32_MIN || wide > INT32_MAX) return MsgPackRead::OutOfRange;
-  out = static_cast<int32_t>(wide);
-  return MsgPackRead::Ok;
-}
-
 MsgPackRead MsgPackNode::Read(uint64_t& out) const {
-  if (m_object && Obj(m_object)->type == object_type::POSITIVE_INTEGER) {
-    out = Obj(m_object)->via.u64;
+  if (m_value && m_value->type == MsgPackType::UInteger) {
+    out = m_value->u64;
     return MsgPackRead::Ok;
   }
   int64_t wide = 0;
@@ -238,16 +151,6 @@ MsgPackRead MsgPackNode::Read(uint64_t& out) const {
   if (result != MsgPackRead::Ok) return result;
   if (wide < 0) return MsgPackRead::OutOfRange;
   out = static_cast<uint64_t>(wide);
-  return MsgPackRead::Ok;
-}
-
-MsgPackRead MsgPackNode::Read(double& out) const {
-  if (!m_object) return MsgPackRead::Missing;
-  const object_type type = Obj(m_object)->type;
-  if (!IsFloat(type) && type != object_type::POSITIVE_INTEGER && type != object_type::NEGATIVE_INTEGER) {
-    return MsgPackRead::WrongType;
-  }
-  out = AsFloat();
   return MsgPackRead::Ok;
 }
 
@@ -263,23 +166,22 @@ MsgPackRead MsgPackNode::Read(float& out) const {
 }
 
 MsgPackRead MsgPackNode::Read(bool& out) const {
-  if (!m_object) return MsgPackRead::Missing;
-  const msgpack::object& object = *Obj(m_object);
-  if (object.type == object_type::BOOLEAN) {
-    out = object.via.boolean;
+  if (!m_value) return MsgPackRead::Missing;
+  if (m_value->type == MsgPackType::Boolean) {
+    out = m_value->boolean;
     return MsgPackRead::Ok;
   }
-  if (object.type == object_type::POSITIVE_INTEGER && object.via.u64 <= 1) {
-    out = object.via.u64 == 1;
+  if (m_value->type == MsgPackType::Integer && (m_value->i64 == 0 || m_value->i64 == 1)) {
+    out = m_value->i64 == 1;
     return MsgPackRead::Ok;
   }
   return MsgPackRead::WrongType;
 }
 
 MsgPackRead MsgPackNode::Read(std::string& out) const {
-  if (!m_object) return MsgPackRead::Missing;
-  if (Obj(m_object)->type != object_type::STR) return MsgPackRead::WrongType;
-  out.assign(StrOf(*Obj(m_object)));
+  if (!m_value) return MsgPackRead::Missing;
+  if (m_value->type != MsgPackType::String) return MsgPackRead::WrongType;
+  out.assign(BytesOf(*m_value));
   return MsgPackRead::Ok;
 }
 
@@ -292,13 +194,225 @@ void MsgPackNode::LogBadField(std::string_view context, std::string_view field, 
 
 // --- Document -------------------------------------------------------------------------------------
 
+namespace {
+
+// Storage of the decoded values. Its blocks are kept from one answer to the next, so that a
+// steady stream of answers allocates nothing; a rare huge answer gives its blocks back at the
+// next decode.
+class ValueArena {
+public:
+  void Reset() {
+    if (m_capacity > kKeptBytes) {
+      m_blocks.clear();
+      m_capacity = 0;
+    }
+    m_block = 0;
+    m_used = 0;
+  }
+
+  template <typename T>
+  T* Allocate(std::size_t count) {
+    static_assert(std::is_trivially_default_constructible_v<T> && sizeof(T) % kAlign == 0 && alignof(T) <= kAlign);
+    const std::size_t bytes = count * sizeof(T);
+    if (m_block >= m_blocks.size() || m_blocks[m_block].size - m_used < bytes) NextBlock(bytes);
+    std::byte* place = m_blocks[m_block].data.get() + m_used;
+    m_used += bytes;
+    T* values = reinterpret_cast<T*>(place);
+    std::uninitialized_default_construct_n(values, count);  // starts their lifetime; no code
+    return values;
+  }
+
+private:
+  static constexpr std::size_t kAlign = 16;  // what operator new[] gives at least
+  static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
+  static constexpr std::size_t kKeptBytes = std::size_t{4} << 20;
+
+  void NextBlock(std::size_t bytes) {
+    // Blocks of the earlier answers first; a block too small for this request is skipped.
+    while (m_block + 1 < m_blocks.size()) {
+      ++m_block;
+      m_used = 0;
+      if (m_blocks[m_block].size >= bytes) return;
+    }
+    const std::size_t grown = m_blocks.empty() ? kFirstBlock : m_blocks.back().size * 2;
+    const std::size_t size = std::max(bytes, grown);
+    m_blocks.push_back(Block{std::make_unique_for_overwrite<std::byte[]>(size), size});
+    m_capacity += size;
+    m_block = m_blocks.size() - 1;
+    m_used = 0;
+  }
+
+  struct Block {
+    std::unique_ptr<std::byte[]> data;
+    std::size_t size = 0;
+  };
+  std::vector<Block> m_blocks;
+  std::size_t m_block = 0;  // the block being filled
+  std::size_t m_used = 0;   // bytes of it taken
+  std::size_t m_capacity = 0;
+};
+
+// Builds the tree straight from the parser's events and refuses, as it goes, what the server
+// never sends: extensions, keys that are not texts, counts and nesting past the limits. One
+// pass over the bytes, nothing walked again afterwards. `slots` holds, per open array or map
+// (and the root below them), where the next value goes; a map's pairs are walked as key,
+// value, key, value.
+static_assert(std::is_standard_layout_v<MsgPackPair> && offsetof(MsgPackPair, key) == 0);
+
+class TreeBuilder : public msgpack::null_visitor {
+public:
+  TreeBuilder(ValueArena& arena, std::vector<MsgPackValue*>& slots, MsgPackValue& root, std::size_t maxArray,
+              std::size_t maxMap, std::size_t maxDepth)
+      : m_arena(arena), m_maxArray(maxArray), m_maxMap(maxMap), m_maxDepth(maxDepth) {
+    slots.resize(maxDepth + 1);
+    m_bottom = m_top = slots.data();
+    *m_top = &root;
+  }
+
+  const char* Problem() const { return m_problem; }
+
+  bool visit_nil() {
+    Set(MsgPackType::Nil);
+    return true;
+  }
+  bool visit_boolean(bool v) {
+    Set(MsgPackType::Boolean)->boolean = v;
+    return true;
+  }
+  bool visit_positive_integer(uint64_t v) {
+    if (v > static_cast<uint64_t>(INT64_MAX)) {
+      Set(MsgPackType::UInteger)->u64 = v;
+    } else {
+      Set(MsgPackType::Integer)->i64 = static_cast<int64_t>(v);
+    }
+    return true;
+  }
+  // The parser reports every signed format here, whatever the sign.
+  bool visit_negative_integer(int64_t v) {
+    Set(MsgPackType::Integer)->i64 = v;
+    return true;
+  }
+  bool visit_float32(float v) {
+    Set(MsgPackType::Float32)->f64 = v;
+    return true;
+  }
+  bool visit_float64(double v) {
+    Set(MsgPackType::Float64)->f64 = v;
+    return true;
+  }
+  bool visit_str(const char* v, uint32_t size) {
+    SetBytes(MsgPackType::String, v, size);
+    return true;
+  }
+  bool visit_bin(const char* v, uint32_t size) {
+    SetBytes(MsgPackType::Binary, v, size);
+    return true;
+  }
+  bool visit_ext(const char* /*v*/, uint32_t /*size*/) { return Refuse("extension types are not accepted"); }
+
+  bool start_array(uint32_t count) {
+    if (count > m_maxArray) return Refuse("not a MessagePack answer: array size overflow");
+    if (!CanOpen()) return false;
+    MsgPackValue* array = *m_top;
+    array->type = MsgPackType::Array;
+    array->size = count;
+    MsgPackValue* items = count > 0 ? m_arena.Allocate<MsgPackValue>(count) : nullptr;
+    array->items = items;
+    *++m_top = items;
+    return true;
+  }
+  bool start_array_item() { return true; }
+  bool end_array_item() {
+    ++*m_top;
+    return true;
+  }
+  bool end_array() {
+    --m_top;
+    return true;
+  }
+  bool start_map(uint32_t count) {
+    if (count > m_maxMap) return Refuse("not a MessagePack answer: map size overflow");
+    if (!CanOpen()) return false;
+    MsgPackValue* map = *m_top;
+    map->type = MsgPackType::Map;
+    map->size = count;
+    MsgPackPair* pairs = count > 0 ? m_arena.Allocate<MsgPackPair>(count) : nullptr;
+    map->pairs = pairs;
+    *++m_top = pairs ? &pairs->key : nullptr;
+    return true;
+  }
+  bool start_map_key() { return true; }
+  bool end_map_key() {
+    if ((*m_top)->type != MsgPackType::String) return Refuse("map key is not a text");
+    *m_top = &PairOfKey(*m_top)->value;
+    return true;
+  }
+  bool start_map_value() { return true; }
+  bool end_map_value() {
+    *m_top = &(PairOfValue(*m_top) + 1)->key;
+    return true;
+  }
+  bool end_map() {
+    --m_top;
+    return true;
+  }
+  void parse_error(size_t /*parsed*/, size_t /*error*/) { m_problem = "not a MessagePack answer: parse error"; }
+  void insufficient_bytes(size_t /*parsed*/, size_t /*error*/) {
+    m_problem = "not a MessagePack answer: insufficient bytes";
+  }
+
+private:
+  static MsgPackPair* PairOfKey(MsgPackValue* key) { return reinterpret_cast<MsgPackPair*>(key); }
+  static MsgPackPair* PairOfValue(MsgPackValue* value) {
+    return reinterpret_cast<MsgPackPair*>(reinterpret_cast<std::byte*>(value) - offsetof(MsgPackPair, value));
+  }
+  bool Refuse(const char* problem) {
+    m_problem = problem;
+    return false;
+  }
+  MsgPackValue* Set(MsgPackType type) {
+    MsgPackValue* value = *m_top;
+    value->type = type;
+    value->size = 0;
+    return value;
+  }
+  void SetBytes(MsgPackType type, const char* bytes, uint32_t size) {
+    MsgPackValue* value = Set(type);
+    value->size = size;
+    value->bytes = bytes;
+  }
+  bool CanOpen() {
+    if (static_cast<std::size_t>(m_top - m_bottom) >= m_maxDepth) {
+      return Refuse("not a MessagePack answer: depth size overflow");
+    }
+    return true;
+  }
+
+  ValueArena& m_arena;
+  MsgPackValue** m_bottom;  // the root's slot
+  MsgPackValue** m_top;     // the innermost open container's slot
+  std::size_t m_maxArray;
+  std::size_t m_maxMap;
+  std::size_t m_maxDepth;
+  const char* m_problem = nullptr;
+};
+
+// Every step of the parser and the builder inlined into one loop: left to itself, the compiler
+// keeps the per-value steps as calls, which costs a quarter of the decode.
+[[gnu::flatten]] msgpack::v2::parse_return Parse(const char* data, std::size_t length, std::size_t& offset,
+                                                  TreeBuilder& builder) {
+  return msgpack::v2::detail::parse_imp(data, length, offset, builder);
+}
+
+}  // namespace
+
 struct MsgPackDocument::State {
   MsgPackLimits limits;
-  msgpack::zone zone;
+  ValueArena arena;
   std::vector<char> buffer;
-  msgpack::object root;
+  MsgPackValue root{};
   bool hasRoot = false;
-  std::vector<const msgpack::object*> stack;  // the validation walk's work list, reused
+  std::vector<MsgPackValue*> slots;  // the builder's stack, reused
 };
 
 MsgPackDocument::MsgPackDocument(MsgPackLimits limits) : m_state(std::make_unique<State>()) {
@@ -315,55 +429,31 @@ bool MsgPackDocument::DecodeFromBytes(std::string_view bytes, std::string* error
 bool MsgPackDocument::DecodeFromBytes(std::span<const std::uint8_t> bytes, std::string* error) {
   State& state = *m_state;
   state.hasRoot = false;
-  state.zone.clear();
-  auto fail = [error](std::string text) {
-    if (error) *error = std::move(text);
+  state.arena.Reset();
+  auto fail = [error](std::string_view text) {
+    if (error) *error = text;
     return false;
   };
   if (bytes.empty()) return fail("empty answer");
   if (bytes.size() > state.limits.maxBytes) return fail("answer larger than the limit");
+  // The nodes view their texts in this copy, which lives as long as they do.
   state.buffer.assign(bytes.begin(), bytes.end());
   const std::size_t length = bytes.size();
   // Every element takes at least one byte, so no count can exceed the input: the limits stop
   // a 5-byte header from reserving gigabytes before its elements are read.
-  const msgpack::unpack_limit limit(std::min(length, state.limits.maxArray), std::min(length / 2, state.limits.maxMap),
-                                    length, length, 0, state.limits.maxDepth);
+  TreeBuilder builder(state.arena, state.slots, state.root, std::min(length, state.limits.maxArray),
+                      std::min(length / 2, state.limits.maxMap), std::min(length, state.limits.maxDepth));
   std::size_t offset = 0;
+  msgpack::v2::parse_return parsed = msgpack::v2::PARSE_PARSE_ERROR;
   try {
-    state.root = msgpack::unpack(state.zone, state.buffer.data(), length, offset, ReferenceAll, nullptr, limit);
+    // The parser of msgpack::unpack itself (the newer one of msgpack::parse runs slower here).
+    parsed = Parse(state.buffer.data(), length, offset, builder);
   } catch (const std::exception& e) {
-    state.zone.clear();
     return fail(std::string("not a MessagePack answer: ") + e.what());
   }
-  if (offset != length) {
-    state.zone.clear();
-    return fail("trailing bytes after the answer");
-  }
-  // Walk once: no extension anywhere, every map key a text.
-  state.stack.clear();
-  state.stack.push_back(&state.root);
-  while (!state.stack.empty()) {
-    const msgpack::object* object = state.stack.back();
-    state.stack.pop_back();
-    switch (object->type) {
-      case object_type::EXT:
-        state.zone.clear();
-        return fail("extension types are not accepted");
-      case object_type::ARRAY:
-        for (uint32_t i = 0; i < object->via.array.size; ++i) state.stack.push_back(&object->via.array.ptr[i]);
-        break;
-      case object_type::MAP:
-        for (uint32_t i = 0; i < object->via.map.size; ++i) {
-          if (object->via.map.ptr[i].key.type != object_type::STR) {
-            state.zone.clear();
-            return fail("map key is not a text");
-          }
-          state.stack.push_back(&object->via.map.ptr[i].val);
-        }
-        break;
-      default:
-        break;
-    }
+  if (parsed == msgpack::v2::PARSE_EXTRA_BYTES) return fail("trailing bytes after the answer");
+  if (parsed != msgpack::v2::PARSE_SUCCESS || offset != length) {
+    return fail(builder.Problem() ? builder.Problem() : "not a MessagePack answer");
   }
   state.hasRoot = true;
   return true;
@@ -371,7 +461,7 @@ bool MsgPackDocument::DecodeFromBytes(std::span<const std::uint8_t> bytes, std::
 
 MsgPackNode MsgPackDocument::Root() const {
   if (!m_state || !m_state->hasRoot) return {};
-  return MsgPackNode(reinterpret_cast<const MsgPackNode::Raw*>(&m_state->root), {});
+  return MsgPackNode(&m_state->root, {});
 }
 
 // --- Writer ---------------------------------------------------------------------------------------

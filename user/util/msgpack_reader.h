@@ -55,6 +55,36 @@ struct EnumNames<MsgPackRead> {
                                                        {MsgPackRead::OutOfRange, "OutOfRange"}};
 };
 
+namespace detail {
+
+struct MsgPackPair;
+
+/// One decoded value as the document stores it (in its own arena): small and flat, so that
+/// the node accessors below can be inline. Texts and binaries view the document's bytes.
+struct MsgPackValue {
+  MsgPackType type;
+  std::uint32_t size;  ///< elements of an array, pairs of a map, bytes of a text or binary
+  union {
+    bool boolean;
+    std::int64_t i64;   ///< Integer
+    std::uint64_t u64;  ///< UInteger
+    double f64;         ///< Float32 (widened) and Float64
+    const char* bytes;  ///< String and Binary
+    const MsgPackValue* items;
+    const MsgPackPair* pairs;
+  };
+};
+
+/// A map entry: its key is always a text (decoding refuses other keys).
+struct MsgPackPair {
+  MsgPackValue key;
+  MsgPackValue value;
+
+  std::string_view Key() const { return std::string_view(key.bytes, key.size); }
+};
+
+}  // namespace detail
+
 /// One node of a decoded document: a view, valid while its document lives and is not decoded
 /// again. Copying a node is cheap.
 class MsgPackNode {
@@ -63,9 +93,9 @@ public:
   MsgPackNode() = default;
 
   /// The kind of value; Missing for a look-up that found nothing.
-  MsgPackType GetType() const;
+  MsgPackType GetType() const { return m_value ? m_value->type : MsgPackType::Missing; }
   /// True unless this is a missing node.
-  bool Exists() const { return m_object != nullptr; }
+  bool Exists() const { return m_value != nullptr; }
   /// The node's name within its map (empty for array elements and the root).
   std::string_view name() const { return m_name; }
 
@@ -130,15 +160,81 @@ public:
 
 private:
   friend class MsgPackDocument;
-  // A msgpack::object of the document's zone, kept opaque so that this header needs no
-  // MessagePack headers.
-  struct Raw;
-  MsgPackNode(const Raw* object, std::string_view name) : m_object(object), m_name(name) {}
+  MsgPackNode(const detail::MsgPackValue* value, std::string_view name) : m_value(value), m_name(name) {}
   static void LogBadField(std::string_view context, std::string_view field, MsgPackRead result);
+  // The less common kinds of the inline reads.
+  int64_t AsIntegerOther() const;
+  MsgPackRead ReadOther(int64_t& out) const;
 
-  const Raw* m_object = nullptr;
+  const detail::MsgPackValue* m_value = nullptr;
   std::string_view m_name;
 };
+
+// The reads the answer decoders make for every field, inline: a call per field costs more
+// than the read itself.
+
+inline MsgPackNode MsgPackNode::FindObject(std::string_view name) const {
+  if (!m_value || m_value->type != MsgPackType::Map) return {};
+  for (std::uint32_t i = 0; i < m_value->size; ++i) {
+    const detail::MsgPackPair& pair = m_value->pairs[i];
+    const std::string_view key = pair.Key();
+    if (detail::EqualsIgnoreCase(key, name)) return MsgPackNode(&pair.value, key);
+  }
+  return {};
+}
+
+inline std::size_t MsgPackNode::Length() const {
+  if (!m_value) return 0;
+  return m_value->type == MsgPackType::Array || m_value->type == MsgPackType::Map ? m_value->size : 0;
+}
+
+inline MsgPackNode MsgPackNode::Item(std::size_t index) const {
+  if (!m_value || index >= m_value->size) return {};
+  if (m_value->type == MsgPackType::Array) return MsgPackNode(&m_value->items[index], {});
+  if (m_value->type == MsgPackType::Map) {
+    const detail::MsgPackPair& pair = m_value->pairs[index];
+    return MsgPackNode(&pair.value, pair.Key());
+  }
+  return {};
+}
+
+inline int64_t MsgPackNode::AsInteger() const {
+  if (m_value && m_value->type == MsgPackType::Integer) return m_value->i64;
+  return AsIntegerOther();
+}
+
+inline std::string_view MsgPackNode::AsStringView() const {
+  if (!m_value || m_value->type != MsgPackType::String) return {};
+  return std::string_view(m_value->bytes, m_value->size);
+}
+
+inline MsgPackRead MsgPackNode::Read(int64_t& out) const {
+  if (m_value && m_value->type == MsgPackType::Integer) {
+    out = m_value->i64;
+    return MsgPackRead::Ok;
+  }
+  return ReadOther(out);
+}
+
+inline MsgPackRead MsgPackNode::Read(int32_t& out) const {
+  int64_t wide = 0;
+  const MsgPackRead result = Read(wide);
+  if (result != MsgPackRead::Ok) return result;
+  if (wide < INT32_MIN || wide > INT32_MAX) return MsgPackRead::OutOfRange;
+  out = static_cast<int32_t>(wide);
+  return MsgPackRead::Ok;
+}
+
+inline MsgPackRead MsgPackNode::Read(double& out) const {
+  if (!m_value) return MsgPackRead::Missing;
+  switch (m_value->type) {
+    case MsgPackType::Integer: out = static_cast<double>(m_value->i64); return MsgPackRead::Ok;
+    case MsgPackType::UInteger: out = static_cast<double>(m_value->u64); return MsgPackRead::Ok;
+    case MsgPackType::Float32:
+    case MsgPackType::Float64: out = m_value->f64; return MsgPackRead::Ok;
+    default: return MsgPackRead::WrongType;
+  }
+}
 
 /// Limits of one answer; the defaults fit every answer the game expects with room to spare.
 struct MsgPackLimits {

@@ -43,6 +43,9 @@ TEST(MsgPackDocument, RefusesWhatTheServerNeverSends) {
       {"text of 4 GB in 5 bytes", "db ff ff ff ff"},
       {"truncated array", "93 01 02"},
       {"map key that is no text", "81 01 02"},
+      {"map key that is an array", "81 91 01 02"},
+      {"map key that is a map", "81 80 02"},
+      {"inner map with a number key", "82 a1 61 01 a1 62 81 c3 02"},
       {"nesting past the depth limit",
        "91919191919191919191919191919191919191919191919191919191919191919191919191919191 01"},
       {"empty", ""},
@@ -196,4 +199,76 @@ TEST(MsgPackDocument, DecodingAgainReusesTheDocument) {
   EXPECT_FALSE(document.Root().Exists());
   EXPECT_FALSE(MsgPackWriter::FromDescription("{broken"));
   EXPECT_FALSE(MsgPackWriter::FromDescription("\"bin:zz\""));
+}
+
+namespace {
+
+// [[0, 1, ..., 127, 0, ...] x count, {"k0": 0, "k1": 1, ...} x pairs, [count times 7]]: large
+// enough to fill several storage blocks of the document.
+std::vector<uint8_t> LargeDocument(uint32_t count, uint16_t pairs) {
+  std::vector<uint8_t> out = {0x93};
+  auto array32 = [&out](uint32_t n) {
+    out.push_back(0xdd);
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(n >> shift));
+  };
+  array32(count);
+  for (uint32_t i = 0; i < count; ++i) out.push_back(static_cast<uint8_t>(i % 128));
+  out.insert(out.end(), {0xde, static_cast<uint8_t>(pairs >> 8), static_cast<uint8_t>(pairs)});
+  for (uint16_t i = 0; i < pairs; ++i) {
+    const std::string key = "k" + std::to_string(i);
+    out.push_back(static_cast<uint8_t>(0xa0 | key.size()));
+    out.insert(out.end(), key.begin(), key.end());
+    out.insert(out.end(), {0xcd, static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i)});
+  }
+  array32(count);
+  out.insert(out.end(), count, 7);
+  return out;
+}
+
+void ExpectLargeDocument(const MsgPackNode& root, uint32_t count, uint16_t pairs) {
+  ASSERT_EQ(root.Length(), 3u);
+  const MsgPackNode first = root.Item(0);
+  const MsgPackNode map = root.Item(1);
+  const MsgPackNode last = root.Item(2);
+  ASSERT_EQ(first.Length(), count);
+  ASSERT_EQ(map.Length(), pairs);
+  ASSERT_EQ(last.Length(), count);
+  for (uint32_t i = 0; i < count; i += 997) ASSERT_EQ(first.Item(i).AsInteger(), i % 128) << i;
+  EXPECT_EQ(first.Item(count - 1).AsInteger(), (count - 1) % 128);
+  for (uint16_t i = 0; i < pairs; i += 101) {
+    ASSERT_EQ(map.Item(i).name(), "k" + std::to_string(i));
+    ASSERT_EQ(map.Item(i).AsInteger(), i);
+  }
+  const std::string lastKey = "K" + std::to_string(pairs - 1);
+  EXPECT_EQ(map.FindObject(lastKey).AsInteger(), pairs - 1);
+  for (uint32_t i = 0; i < count; i += 991) ASSERT_EQ(last.Item(i).AsInteger(), 7) << i;
+  EXPECT_EQ(last.Item(count - 1).AsInteger(), 7);
+  EXPECT_FALSE(last.Item(count).Exists());
+}
+
+}  // namespace
+
+// A large answer fills several blocks of the document's storage; the next answers reuse them
+// or, after a very large one, start afresh. No node of one answer may show through another.
+TEST(MsgPackDocument, LargeAndSmallAnswersInTurnKeepTheirValues) {
+  MsgPackDocument document;
+  const auto large = LargeDocument(200000, 30000);
+  const auto medium = LargeDocument(5000, 4000);
+  ASSERT_TRUE(document.DecodeFromBytes(large));
+  ExpectLargeDocument(document.Root(), 200000, 30000);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(document.DecodeFromBytes(medium));
+    ExpectLargeDocument(document.Root(), 5000, 4000);
+    ASSERT_TRUE(document.DecodeFromBytes(Describe(R"({"a": [1, 2, {"b": "c"}]})")));
+    EXPECT_EQ(document.Root().ForcePathObject("a/2/b").AsString(), "c");
+    ASSERT_TRUE(document.DecodeFromBytes(large));
+    ExpectLargeDocument(document.Root(), 200000, 30000);
+  }
+  // A refused answer in between leaves nothing behind.
+  auto truncated = large;
+  truncated.resize(truncated.size() - 1);
+  EXPECT_FALSE(document.DecodeFromBytes(truncated));
+  EXPECT_FALSE(document.Root().Exists());
+  ASSERT_TRUE(document.DecodeFromBytes(medium));
+  ExpectLargeDocument(document.Root(), 5000, 4000);
 }
