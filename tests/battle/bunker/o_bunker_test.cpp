@@ -144,6 +144,14 @@ TEST(OBunker, ShieldWavesByLostHpStartHalfASecondApart) {
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_NEAR(starts[1] - starts[0], 0.5f, 0.05f);
   EXPECT_EQ(live, 0);  // both reached their full size and ended
+  // Each wave's own shape strikes the enemy once, when its edge (radius 0.5 x scale) reaches the
+  // enemy's body 3.5 away: about 0.22 s after it leaves. Power 70 at a share of 1.
+  const std::vector<TargetHit> waveHits = e->HitsOf(static_cast<int>(BunkerAtk::Shield_Wave));
+  ASSERT_EQ(waveHits.size(), 2u);
+  EXPECT_NEAR(waveHits[0].time - starts[0], 0.22f, 0.03f);
+  EXPECT_NEAR(waveHits[1].time - waveHits[0].time, 0.5f, 0.02f);
+  for (const TargetHit& h : waveHits) EXPECT_FLOAT_EQ(h.damage, 70.0f);
+  EXPECT_FLOAT_EQ(f.bunker->HP, 690.0f) << "a wave never strikes its own bunker";
   // Healing does not re-arm them.
   f.bunker->HP = 1250.0f;
   EXPECT_TRUE(f.bunker->OnDamage(e, nullptr, 0, 560.0f, false, false));
@@ -185,12 +193,20 @@ TEST(OBunker, ShieldMinesLieAroundTheBunkerAndExplodeOnceWithAFireField) {
   const std::vector<TargetHit> blast = e->HitsOf(-1);
   ASSERT_GE(blast.size(), 1u);
   EXPECT_FLOAT_EQ(blast[0].damage, 35.0f);  // power 70 × 50 %
-  // The fire field stays for its 3 s (its hits each second are the timed effect's).
+  // The fire field stays for its 3 s and burns what its own shape touches once a second, for
+  // power 70 x 10 %.
   EXPECT_EQ(f.LiveEffs(EEffName::Bunker_Shield_Fire_Field), 1);
+  const float exploded = blast[0].time;
   f.Step(60 * 2);
   EXPECT_EQ(f.LiveEffs(EEffName::Bunker_Shield_Fire_Field), 1);
   f.Step(70);
   EXPECT_EQ(f.LiveEffs(EEffName::Bunker_Shield_Fire_Field), 0);
+  const std::vector<TargetHit> burns = e->HitsOf(-1);
+  ASSERT_EQ(burns.size(), 4u);  // the blast, then three seconds of burning
+  for (std::size_t i = 1; i < burns.size(); ++i) {
+    EXPECT_NEAR(burns[i].time - exploded, static_cast<float>(i), 0.05f) << i;
+    EXPECT_FLOAT_EQ(burns[i].damage, 7.0f) << i;
+  }
   EXPECT_EQ(f.bunker->ShieldMineCount(), 3u);  // exploded mines are not replaced
 }
 
