@@ -1,6 +1,7 @@
 // One frame of the battlefield: 300 live enemies walking at the bunker, the bunker firing, and
 // 1,000 live shots that fly, test for hits through the map's queries each step and go back to the
-// pools; everything stepped by the real map of "World/Map/1_Map" inside a full engine frame.
+// pools; everything stepped by the real map of "World/Map/1_Map" (the shared map scene) with a full
+// engine frame.
 // Reports microseconds per frame and the share of a 16.7 ms frame.
 //
 // Enemies and the bunker's gun are small stand-ins with the work each does on the map every step
@@ -11,22 +12,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "battle/effects/o_eff_move.h"
-#include "battle/effects/register_effects.h"
 #include "battle/map/battle_collider.h"
+#include "battle/map/map_scene.h"
 #include "battle/map/o_map.h"
-#include "battle/map/register_map.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/data/assets.h"
-#include "engine/data/templates.h"
-#include "engine/render/camera_component.h"
-#include "engine/render/register_render.h"
 
 namespace {
 
@@ -96,7 +91,6 @@ class BenchBattle : public engine::Component {
 public:
   OMap* map = nullptr;
   TEnemyInfoData kind;
-  float run = 0.0f;
   int liveShots = 0;
   long long hits = 0;  ///< shots that struck an enemy
   bool realShots = false;
@@ -144,27 +138,19 @@ public:
   }
 
 protected:
-  void Update() override {
-    map->OnUpdate(kDt, run);
-    run += kDt;
-    Fill();
-  }
+  void Update() override { Fill(); }
 };
 
+/// The scene: the real map with a passive bunker body, the stand-ins and the gun, warmed up.
 struct Field {
-  engine::Engine engine;
-  std::unique_ptr<engine::Assets> assets;
-  std::unique_ptr<engine::Templates> templates;
-  engine::Random random{7};
-  OMap* map = nullptr;
+  std::unique_ptr<MapScene> scene;
   BenchBattle* battle = nullptr;
 
   explicit Field(bool realShots) {
-    assets = std::make_unique<engine::Assets>(
-        engine::AssetsConfig{std::string(BUNKER_BINARY_DIR) + "/bench_data", std::string(BUNKER_BINARY_DIR) + "/res"});
-    templates = std::make_unique<engine::Templates>(engine, *assets);
-    engine::Templates* t = templates.get();
-    const std::map<std::string, std::string> standIns{
+    MapScene::Options o;
+    o.contentDir = std::string(BUNKER_BINARY_DIR) + "/res";
+    o.dataDir = std::string(BUNKER_BINARY_DIR) + "/bench_data";
+    o.templates = {
         {"World/Eff/Bunker_Atk",
          R"({"components": [{"type": "BenchShot"}, {"type": "BattleCollider", "fields": {"kind": "Circle", "radius": 0.15}}]})"},
         {"World/Eff/Bunker_Atk_Steam",
@@ -172,34 +158,22 @@ struct Field {
         {"World/Enemy/" + std::to_string(kEnemyKind) + "_Enemy",
          R"({"layer": 8, "components": [{"type": "BenchEnemy"}, {"type": "BattleCollider", "fields": {"kind": "Box", "size": [0.8, 1.0], "offset": [0, 0.5]}}]})"},
     };
-    templates->SetSource([standIns, t](std::string_view path) -> std::optional<std::string> {
-      auto it = standIns.find(std::string(path));
-      if (it != standIns.end()) return it->second;
-      return t->ReadFromAssets(path);
-    });
-    engine::render::RegisterRenderComponents(*templates);
-    RegisterMapComponents(*templates);
-    RegisterEffComponents(*templates);
-    templates->Register<BenchEnemy>();
-    templates->Register<BenchShot>();
-    engine::Object* camObj = engine.CreateObject("Main Camera");
-    auto* cam = camObj->AddComponent<engine::render::CameraComponent>();
-    cam->camera.orthographicSize = 16.0f;
-    cam->camera.SetAspect(0.5625f);
-    engine::Object* mapObj = templates->Load("World/Map/1_Map");
-    map = mapObj != nullptr ? mapObj->GetComponent<OMap>() : nullptr;
+    o.passiveBunker = true;
+    o.registerKinds = [](engine::Templates& t) {
+      t.Register<BenchEnemy>();
+      t.Register<BenchShot>();
+    };
+    o.seed = 7;
+    scene = std::make_unique<MapScene>(std::move(o));
+    OMap* map = scene->map;
     if (map == nullptr) return;
-    map->SetTemplates(templates.get());
-    map->SetRandom(&random);
-    map->Init();
-    map->SetBunker(0);
-    map->OnPlay();
-    battle = engine.CreateObject("Battle")->AddComponent<BenchBattle>();
+    scene->Start();
+    battle = scene->engine.CreateObject("Battle")->AddComponent<BenchBattle>();
     battle->map = map;
     battle->realShots = realShots;
     battle->kind.Idx = kEnemyKind;
     battle->Fill();
-    for (int i = 0; i < 120; ++i) engine.Step(kDt);  // warm the pools and the broad phase
+    scene->StepFrames(120, kDt);  // warm the pools and the broad phase
   }
 };
 
@@ -208,15 +182,15 @@ struct Field {
 static void RunFrames(benchmark::State& state, bool realShots) {
   engine::Log::SetLevel(engine::LogLevel::Error);
   Field field(realShots);
-  if (field.map == nullptr) {
-    state.SkipWithError("World/Map/1_Map could not be loaded");
+  if (field.battle == nullptr) {
+    state.SkipWithError(("no map: " + field.scene->error).c_str());
     return;
   }
   const long long hitsBefore = field.battle->hits;
-  for (auto _ : state) field.engine.Step(kDt);
+  for (auto _ : state) field.scene->Step(kDt);
   state.counters["hits_per_frame"] =
       static_cast<double>(field.battle->hits - hitsBefore) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["enemies"] = static_cast<double>(field.map->EnemyCount());
+  state.counters["enemies"] = static_cast<double>(field.scene->map->EnemyCount());
   state.counters["shots"] = static_cast<double>(field.battle->liveShots);
   // Per cent of a 60 Hz frame: seconds per frame x 6000.
   state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,

@@ -43,20 +43,6 @@ OMap* LoadMap(BattleBaseMng& battle, int mapNo) {
     if (object != nullptr) battle.GetEngine().Destroy(object);
     return nullptr;
   }
-  // A map laid out with a stand-in bunker gets the player's real one in the same place.
-  for (auto& [pos, ref] : map->Bunkers) {
-    BattleObjBase* placed = ref.Get();
-    if (placed == nullptr || placed->AsBunker() != nullptr) continue;
-    engine::Object* real = templates->Load("World/Bunker", placed->GetObject()->Parent());
-    OBunker* bunker = real != nullptr ? real->GetComponent<OBunker>() : nullptr;
-    if (bunker == nullptr) {
-      if (real != nullptr) battle.GetEngine().Destroy(real);
-      continue;
-    }
-    real->SetLocalPosition(placed->GetObject()->LocalPosition());
-    battle.GetEngine().Destroy(placed->GetObject());
-    ref = engine::Ref<BattleObjBase>(bunker);
-  }
   object->SetPosition(engine::Vec3{0.0f, 0.0f, 0.0f});
   object->SetLocalScale(engine::Vec3{1.0f, 1.0f, 1.0f});
   map->SetTemplates(templates);

@@ -3,12 +3,8 @@
 #include "../data/table_fixture.h"
 #include "battle/bunker/register_bunker.h"
 #include "battle/effects/o_eff.h"
-#include "battle/effects/register_effects.h"
 #include "battle/map/battle_collider.h"
-#include "battle/map/register_map.h"
 #include "engine/core/object.h"
-#include "engine/render/camera_component.h"
-#include "engine/render/register_render.h"
 
 namespace bunker_scene {
 
@@ -44,45 +40,36 @@ std::map<std::string, std::string> DefaultTables() {
   };
 }
 
+namespace {
+MapScene::Options SceneOptions(std::uint64_t seed) {
+  MapScene::Options o;
+  // The real bunker and its effect templates, straight from the source tree.
+  o.contentDir = std::string(BUNKER_SOURCE_DIR) + "/content";
+  o.dataDir = std::string(BUNKER_BINARY_DIR) + "/bunker_test_data";
+  o.registerKinds = [](engine::Templates& t) {
+    RegisterBunkerComponents(t);
+    t.Register<TargetEnemy>();
+  };
+  o.cameraSize = 32.0f;
+  o.cameraAspect = 0.5625f;
+  o.seed = seed;
+  return o;
+}
+}  // namespace
+
 BunkerField::BunkerField(std::map<std::string, std::string> tables, BattleInfo::PlayerInfo player, std::uint64_t seed,
                          const std::function<void(StatMng_Player&)>& beforeSetup)
-    : random(seed) {
+    : MapScene(SceneOptions(seed)) {
   std::map<std::string, std::string> all = DefaultTables();
   for (auto& [k, v] : tables) all[k] = v;
   td = table_test::Load(all);
   info.Player.push_back(std::move(player));
   stat = std::make_unique<StatMng_Player>(0, td.get());
   if (beforeSetup) beforeSetup(*stat);
-
-  assets = std::make_unique<engine::Assets>(engine::AssetsConfig{std::string(BUNKER_BINARY_DIR) + "/bunker_test_data",
-                                                                 std::string(BUNKER_SOURCE_DIR) + "/content"});
-  templates = std::make_unique<engine::Templates>(engine, *assets);
-  engine::Templates* t = templates.get();
-  // The map's bunker slot gets the real bunker.
-  templates->SetSource([t](std::string_view path) -> std::optional<std::string> {
-    if (path == "World/Map/Bunker") return t->ReadFromAssets("World/Bunker");
-    return t->ReadFromAssets(path);
-  });
-  engine::render::RegisterRenderComponents(*templates);
-  RegisterMapComponents(*templates);
-  RegisterEffComponents(*templates);
-  RegisterBunkerComponents(*templates);
-  templates->Register<TargetEnemy>();
-
-  engine::Object* camObj = engine.CreateObject("Main Camera");
-  auto* cam = camObj->AddComponent<engine::render::CameraComponent>();
-  cam->camera.orthographicSize = 32.0f;
-  cam->camera.SetAspect(0.5625f);
-
-  engine::Object* mapObj = templates->Load("World/Map/1_Map");
-  map = mapObj != nullptr ? mapObj->GetComponent<OMap>() : nullptr;
   if (map == nullptr) return;
-  map->SetTemplates(templates.get());
-  map->SetRandom(&random);
   map->PlayerStatSource = [this](int) { return stat.get(); };
   map->IsBattlePlay = [this] { return playing; };
-  map->Init();
-  BattleObjBase* b = map->GetBunkerObj(0);
+  BattleObjBase* b = Bunker();
   bunker = b != nullptr ? b->AsBunker() : nullptr;
   if (bunker == nullptr) return;
   bunker->Hooks.TD = td.get();
@@ -98,8 +85,7 @@ BunkerField::BunkerField(std::map<std::string, std::string> tables, BattleInfo::
   bunker->Hooks.StageLV = [] { return 0; };
   bunker->Hooks.IsShieldOpen = [] { return true; };
   bunker->SetDevice(&device);
-  map->SetBunker(0);
-  map->OnPlay();
+  Start();
 }
 
 BunkerField::~BunkerField() = default;
@@ -126,13 +112,7 @@ TargetEnemy* BunkerField::Spawn(engine::Vec3 at, float hp, int kind, float size)
   return enemy;
 }
 
-void BunkerField::Step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    map->OnUpdate(kDt, run);
-    engine.Step(kDt);
-    run += kDt;
-  }
-}
+void BunkerField::Step(int frames) { StepFrames(frames); }
 
 int BunkerField::LiveEffs(EEffName name) {
   int n = 0;

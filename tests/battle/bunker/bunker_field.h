@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "battle/bunker/o_bunker.h"
+#include "battle/map/map_scene.h"
 #include "battle/map/o_map.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/stat_mng.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/data/assets.h"
-#include "engine/data/templates.h"
 #include "engine/services/device_stand_in.h"
 
 class ToolData;
@@ -57,9 +54,9 @@ public:
 };
 
 /// The battlefield.
-class BunkerField {
+class BunkerField : public MapScene {
 public:
-  static constexpr float kDt = 1.0f / 60.0f;
+  static constexpr float kDt = kFrame;
 
   /// Tables by path (merged over a small default set); `player` is the battle snapshot.
   BunkerField(std::map<std::string, std::string> tables, BattleInfo::PlayerInfo player, std::uint64_t seed = 11,
@@ -68,23 +65,18 @@ public:
 
   /// A target of `kind` at `at` with `hp` and a circle body of diameter `size`.
   TargetEnemy* Spawn(engine::Vec3 at, float hp = 1e9f, int kind = 1001, float size = 1.0f);
+  /// Runs frames of the fixed step.
   void Step(int frames = 1);
   /// Effects of a kind playing now.
   int LiveEffs(EEffName name);
 
-  engine::Engine engine;
-  std::unique_ptr<engine::Assets> assets;
-  std::unique_ptr<engine::Templates> templates;
   std::unique_ptr<ToolData> td;
   BattleInfo info;
   std::unique_ptr<StatMng_Player> stat;
-  engine::Random random;
   engine::services::DeviceStandIn device;
-  OMap* map = nullptr;
   OBunker* bunker = nullptr;
   bool playing = true;
   int deaths = 0;
-  float run = 0.0f;
 };
 
 /// Default tables: a bunker of 1000 HP, defence 5, power 70, cool time 0.5 s, range 30, bullet

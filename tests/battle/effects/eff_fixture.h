@@ -5,16 +5,12 @@
 // "Object" layer) that record what hit them. Stepping runs the map's frame with a fixed step,
 // then the engine's (late update syncs shapes and sorts enemies).
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/effects/o_eff.h"
+#include "battle/map/map_scene.h"
 #include "battle/map/o_map.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/data/assets.h"
-#include "engine/data/templates.h"
 
 namespace bunker_test {
 
@@ -25,18 +21,12 @@ public:
   int hits = 0;
 };
 
-class EffFixture {
+class EffFixture : public MapScene {
 public:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
   /// extraTemplates: path -> JSON text laid over the shipped templates (kinds without a shipped
   /// effect of their own).
   explicit EffFixture(std::map<std::string, std::string> extraTemplates = {});
-  ~EffFixture();
 
-  /// One frame of fixed length dt: the map's step, then the engine's.
-  void Step(float dt = kFrame);
-  void StepFrames(int frames, float dt = kFrame);
   /// Steps until done holds or maxFrames ran; true when it held.
   template <typename Fn>
   bool StepUntil(Fn done, int maxFrames = 6000) {
@@ -56,13 +46,7 @@ public:
     return dynamic_cast<T*>(Load(name, pos));
   }
 
-  engine::Engine engine;
-  std::unique_ptr<engine::Assets> assets;
-  std::unique_ptr<engine::Templates> templates;
-  engine::Random random{1234};
-  OMap* map = nullptr;
   BattleObjBase* bunker = nullptr;
-  float run = 0.0f;
 };
 
 }  // namespace bunker_test

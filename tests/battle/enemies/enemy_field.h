@@ -13,11 +13,8 @@
 #include "../data/table_fixture.h"
 #include "battle/enemies/enemy_battle_hooks.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/map/map_scene.h"
 #include "battle/map/o_map.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/data/assets.h"
-#include "engine/data/templates.h"
 
 namespace enemy_test {
 
@@ -50,9 +47,9 @@ public:
 };
 
 /// The battlefield.
-class EnemyField {
+class EnemyField : public MapScene {
 public:
-  static constexpr float kDt = 1.0f / 60.0f;
+  static constexpr float kDt = kFrame;
 
   /// Tables by path ("Datas/EnemyInfo"); the element chart is the shipped one unless given.
   explicit EnemyField(std::map<std::string, std::string> tables, std::uint64_t seed = 7);
@@ -65,25 +62,16 @@ public:
   /// Runs frames until done() holds or maxFrames passed; true when it held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames);
   /// Battle time so far.
-  float Now() const { return m_Run; }
+  float Now() const { return run; }
   /// Enemies on the map now.
   std::vector<OEnemy*> Enemies() const { return map->EnemyList<OEnemy>(); }
 
-  engine::Engine engine;
-  std::unique_ptr<engine::Assets> assets;
-  std::unique_ptr<engine::Templates> templates;
   std::unique_ptr<ToolData> td;
-  engine::Random random;
-  OMap* map = nullptr;
   EnemyBattleHooks* hooks = nullptr;
   TestBunker* bunker = nullptr;
   TestAttacker* hero = nullptr;
   std::vector<OEnemy*> kills;  ///< every kill reported for experience, in order
   TStageInfoData::EnemyRoundOP round;
-
-private:
-  std::filesystem::path m_DataDir;
-  float m_Run = 0.0f;
 };
 
 /// The shipped element chart's lines.

@@ -1,56 +1,35 @@
 #include "map_fixture.h"
 
 #include "battle/map/battle_collider.h"
-#include "battle/map/register_map.h"
 #include "engine/core/object.h"
-#include "engine/render/camera_component.h"
-#include "engine/render/register_render.h"
 
 namespace map_test {
 
-MapFixture::MapFixture(std::map<std::string, std::string> extraTemplates) {
+namespace {
+MapScene::Options SceneOptions(std::map<std::string, std::string> extraTemplates) {
+  MapScene::Options o;
   // Templates straight from the source tree: the map is tested as committed.
-  assets = std::make_unique<engine::Assets>(engine::AssetsConfig{std::string(BUNKER_BINARY_DIR) + "/map_test_data",
-                                                                 std::string(BUNKER_SOURCE_DIR) + "/content"});
-  templates = std::make_unique<engine::Templates>(engine, *assets);
-  engine::Templates* t = templates.get();
-  templates->SetSource([extra = std::move(extraTemplates), t](std::string_view path) -> std::optional<std::string> {
-    const auto it = extra.find(std::string(path));
-    if (it != extra.end()) return it->second;
-    return t->ReadFromAssets(path);
-  });
-  engine::render::RegisterRenderComponents(*templates);
-  RegisterMapComponents(*templates);
-  templates->Register<TestEff>();
-  templates->Register<TestEnemy>();
-  templates->Register<TestUnit>();
+  o.contentDir = std::string(BUNKER_SOURCE_DIR) + "/content";
+  o.dataDir = std::string(BUNKER_BINARY_DIR) + "/map_test_data";
+  o.templates = std::move(extraTemplates);
+  o.passiveBunker = true;
+  o.registerKinds = [](engine::Templates& t) {
+    t.Register<TestEff>();
+    t.Register<TestEnemy>();
+    t.Register<TestUnit>();
+  };
+  o.cameraSize = 16.0f;
+  o.cameraAspect = 0.5625f;
+  o.seed = 1234;
+  return o;
+}
+}  // namespace
 
-  engine::Object* camObj = engine.CreateObject("Main Camera");
-  auto* cam = camObj->AddComponent<engine::render::CameraComponent>();
-  cam->camera.orthographicSize = 16.0f;
-  cam->camera.SetAspect(0.5625f);
-
-  engine::Object* mapObj = templates->Load("World/Map/1_Map");
-  map = mapObj != nullptr ? mapObj->GetComponent<OMap>() : nullptr;
+MapFixture::MapFixture(std::map<std::string, std::string> extraTemplates)
+    : MapScene(SceneOptions(std::move(extraTemplates))) {
   if (map == nullptr) return;
-  map->SetTemplates(templates.get());
-  map->SetRandom(&random);
-  map->Init();
-  map->SetBunker(0);
-  bunker = map->GetBunkerObj(0);
-  map->OnPlay();
-}
-
-MapFixture::~MapFixture() = default;
-
-void MapFixture::Step(float dt) {
-  map->OnUpdate(dt * timeScale, run);
-  engine.Step(dt);
-  run += dt * timeScale;
-}
-
-void MapFixture::StepFrames(int frames, float dt) {
-  for (int i = 0; i < frames; ++i) Step(dt);
+  Start();
+  bunker = Bunker();
 }
 
 TestEnemy* MapFixture::AddEnemy(engine::Vec3 pos, float size, bool play) {

@@ -2,16 +2,12 @@
 // A real battle map from its template, stepped frame by frame with a fixed step and seed, and
 // small stand-in battle objects for the kinds that live in other folders.
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/map/map_scene.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
-#include "engine/core/engine.h"
-#include "engine/core/random.h"
-#include "engine/data/assets.h"
-#include "engine/data/templates.h"
 
 namespace map_test {
 
@@ -95,26 +91,15 @@ public:
   void OnClick() override { ++clicks; }
 };
 
-/// The map "World/Map/1_Map" under a 32-unit-high camera of aspect 9:16, initialised, with its
-/// bunker set up at the origin.
-struct MapFixture {
+/// The map "World/Map/1_Map" under a 32-unit-high camera of aspect 9:16, initialised, with a
+/// passive bunker set up at the origin.
+struct MapFixture : MapScene {
   explicit MapFixture(std::map<std::string, std::string> extraTemplates = {});
-  ~MapFixture();
 
-  /// One battle frame: the battle manager's map step with the scaled time, then the engine frame.
-  void Step(float dt = 1.0f / 60.0f);
-  void StepFrames(int frames, float dt = 1.0f / 60.0f);
   /// An enemy stand-in listed on the map at pos with a circle body of diameter size.
   TestEnemy* AddEnemy(engine::Vec3 pos, float size = 0.5f, bool play = true);
 
-  engine::Engine engine;
-  std::unique_ptr<engine::Assets> assets;
-  std::unique_ptr<engine::Templates> templates;
-  engine::Random random{1234};
-  OMap* map = nullptr;
   BattleObjBase* bunker = nullptr;
-  float timeScale = 1.0f;
-  float run = 0.0f;
 };
 
 /// Templates of the stand-ins: "World/Eff/<name>" with TestEff for the given names,
