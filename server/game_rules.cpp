@@ -8,6 +8,7 @@
 
 #include "battle/data/reward_info.h"
 #include "battle/data/tool_data.h"
+#include "user/records/u_item.h"
 #include "engine/core/log.h"
 #include "engine/services/sign_in_token.h"
 
@@ -120,6 +121,27 @@ GameRules::GameRules(std::unique_ptr<PlayerStore> store, std::unique_ptr<ToolDat
     : m_store(std::move(store)), m_tables(std::move(tables)), m_tokenSecret(std::move(tokenSecret)) {
   m_config = DefaultConfig();
   for (auto& [k, v] : config) m_config[k] = v;
+  m_clock = NowMillis;
+}
+
+void GameRules::SetClock(std::function<std::int64_t()> clock) { m_clock = clock ? std::move(clock) : NowMillis; }
+
+bool GameRules::SettleEnergy(std::int64_t user, std::int64_t now) {
+  const TItemInfoData* rec = m_tables ? m_tables->Get_TItemInfo(static_cast<int>(kItemEnergy)) : nullptr;
+  const std::int64_t held = m_store->ItemCount(user, kItemEnergy);
+  const std::optional<std::int64_t> since = m_store->ItemTime(user, kItemEnergy);
+  // The client's own rule, with the same table values: one unit per interval up to the cap, the
+  // time already run towards the next unit kept; at or above the cap the count waits from now.
+  UItem_Interval energy;
+  energy._Cnt = held;
+  energy._Time = since.value_or(now);
+  if (rec != nullptr && rec->Type == EItemType::Energy)
+    energy.SetTimeData(std::int64_t{rec->Value[1]} * 60'000, rec->Value[0], 0);
+  std::int64_t cnt = held;
+  std::int64_t time = now;
+  energy.Calc(cnt, time, now);
+  if (cnt != held && !m_store->AddItem(user, kItemEnergy, cnt - held)) return false;
+  return since == time || m_store->SetItemTime(user, kItemEnergy, time);
 }
 
 GameRules::~GameRules() = default;
@@ -204,7 +226,10 @@ RuleAnswer GameRules::Auth(const json& data) {
   std::string csid, skey;
   const bool ok = m_store->Write([&] {
     std::optional<std::int64_t> user = m_store->FindAccount(*kind, accountId);
-    if (!user) user = m_store->CreatePlayer(*kind, accountId, {{kItemEnergy, kStartingEnergy}});
+    if (!user) {
+      user = m_store->CreatePlayer(*kind, accountId, {{kItemEnergy, kStartingEnergy}});
+      if (user && !m_store->SetItemTime(*user, kItemEnergy, Now())) return false;
+    }
     if (!user) return false;
     skey = RandomHex(16);
     const std::optional<PlayerAccount> row = m_store->GetPlayer(*user);
@@ -259,9 +284,12 @@ void GameRules::PackClears(Packer& pk, std::int64_t user) {
 RuleAnswer GameRules::PlayInfo(std::int64_t user) {
   const std::optional<PlayerAccount> row = m_store->GetPlayer(user);
   if (!row) return Retcd(retcd::kErrorNoUser);
+  const std::int64_t now = Now();
+  if (!m_store->Write([&] { return SettleEnergy(user, now); })) return Retcd(retcd::kErrorDb);
+  const std::int64_t energyTime = m_store->ItemTime(user, kItemEnergy).value_or(now);
   RuleAnswer out;
   const PlayerAccount account = *row;
-  out.data = [this, user, account](Packer& pk) {
+  out.data = [this, user, account, energyTime](Packer& pk) {
     pk.pack_array(13);
     pk.pack_map(6);  // 0: the user record, read by name
     PackText(pk, "lvl");
@@ -300,15 +328,14 @@ RuleAnswer GameRules::PlayInfo(std::int64_t user) {
     PackClears(pk, user);                            // 9
     const std::map<std::int64_t, std::int64_t> items = m_store->Items(user);
     pk.pack_array(static_cast<uint32_t>(items.size()));  // 10: [index, serial, count, lock, time]
-    const std::int64_t now = NowMillis();
     for (const auto& [idx, cnt] : items) {
       pk.pack_array(5);
       pk.pack(idx);
       pk.pack(0);
       pk.pack(cnt);
       pk.pack(0);
-      // Energy counts its next unit from now: this server keeps no recharge of its own.
-      pk.pack(idx == kItemEnergy ? now : 0);
+      // Energy: the moment its next unit is counted from, so the client recharges in step.
+      pk.pack(idx == kItemEnergy ? energyTime : 0);
     }
     pk.pack_array(0);  // 11: purchases
     pk.pack_array(0);  // 12: time deals
@@ -325,6 +352,8 @@ RuleAnswer GameRules::LevelUp(std::int64_t user) {
   // The experience pays levels from the same table as the client: a level is gained when the
   // experience reaches its requirement.
   const bool ok = m_store->Write([&] {
+    // A granted energy adds to the recharge up to now, as on the client.
+    if (!SettleEnergy(user, Now())) return false;
     const std::int64_t held = m_store->ItemCount(user, kItemExp);
     exp = held;
     const int maxLv = m_tables ? m_tables->Get_UserMaxLV() : 0;
@@ -416,7 +445,10 @@ RuleAnswer GameRules::StageStart(std::int64_t user, const json& data) {
 
   std::string key;
   std::int64_t code = 1;
+  const std::int64_t now = Now();
   const bool ok = m_store->Write([&] {
+    // The recharge up to now counts; spending from a full stack starts the next unit now.
+    if (!SettleEnergy(user, now)) return false;
     if (m_store->ItemCount(user, kItemEnergy) < stage->Energy) {
       code = 4;
       return true;
@@ -475,6 +507,8 @@ RuleAnswer GameRules::StageEnd(std::int64_t user, const json& data) {
                       clientText, RewardText(granted));
 
   const bool ok = m_store->Write([&] {
+    // A granted energy adds to the recharge up to now, as on the client.
+    if (!SettleEnergy(user, Now())) return false;
     for (const auto& [itemIdx, cnt] : granted)
       if (!m_store->AddItem(user, itemIdx, cnt)) return false;
     if (!isAds && stars > 0 &&
@@ -523,6 +557,8 @@ RuleAnswer GameRules::StageStepReward(std::int64_t user, const json& data) {
     engine::Log::Warn("[Server] stage {}: the client's step rewards \"{}\" differ from the granted \"{}\"", stage->Idx,
                       Text(data, 4), RewardText(granted));
   const bool ok = m_store->Write([&] {
+    // A granted energy adds to the recharge up to now, as on the client.
+    if (!SettleEnergy(user, Now())) return false;
     for (int s : claim)
       if (!m_store->MarkStepClaimed(user, *content, *idx, s)) return false;
     for (const auto& [itemIdx, cnt] : granted)

@@ -59,6 +59,13 @@ public:
             std::map<std::string, std::string> config);
   ~GameRules();
 
+  /// Sets one configuration value answered to "conf" (before the server takes requests).
+  void SetConfigValue(const std::string& key, std::string value) { m_config[key] = std::move(value); }
+  /// Replaces the clock (server milliseconds since 1970 UTC; tests move it).
+  void SetClock(std::function<std::int64_t()> clock);
+  /// Server now, milliseconds.
+  std::int64_t Now() const { return m_clock(); }
+
   /// Answers one decoded request record of script `api`.
   RuleAnswer Dispatch(const std::string& api, const nlohmann::json& record);
 
@@ -80,6 +87,9 @@ private:
   /// The provider account an id token proves for sign-in kind `kind`; nothing when forged,
   /// missing or of another provider.
   std::optional<std::string> VerifiedAccount(std::int64_t kind, const nlohmann::json& data, size_t tokenPos);
+  /// Brings the player's energy up to `now` by the item table's recharge (base cap, minutes per
+  /// unit) and stores count and time; call inside a write before energy is read or changed.
+  bool SettleEnergy(std::int64_t user, std::int64_t now);
   /// Writes the stage lists of the user read and the stage-info answer.
   void PackStages(Packer& pk, std::int64_t user);
   void PackClears(Packer& pk, std::int64_t user);
@@ -88,6 +98,7 @@ private:
   std::unique_ptr<ToolData> m_tables;
   std::string m_tokenSecret;
   std::map<std::string, std::string> m_config;
+  std::function<std::int64_t()> m_clock;
 };
 
 }  // namespace bunker_server

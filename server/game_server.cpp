@@ -7,10 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "battle/data/table_source.h"
 #include "battle/data/tool_data.h"
+#include "core/net/patch_files.h"
 #include "engine/core/log.h"
 #include "engine/crypto/base64.h"
 #include "engine/data/assets.h"
@@ -26,18 +30,13 @@ namespace {
 /// Largest request body accepted: a request record is a few kilobytes at most.
 constexpr size_t kMaxPayload = 256 * 1024;
 
-std::int64_t NowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
 void PackText(Packer& pk, std::string_view text) {
   pk.pack_str(static_cast<uint32_t>(text.size()));
   pk.pack_str_body(text.data(), static_cast<uint32_t>(text.size()));
 }
 
 /// The answer envelope: "ban", "retcd", "sdata" [server time ms], "data", "items", "sync".
-std::string Envelope(std::int64_t ban, const RuleAnswer& answer) {
+std::string Envelope(std::int64_t ban, const RuleAnswer& answer, std::int64_t now) {
   msgpack::sbuffer buffer;
   Packer pk(buffer);
   pk.pack_map(6);
@@ -47,7 +46,7 @@ std::string Envelope(std::int64_t ban, const RuleAnswer& answer) {
   pk.pack(answer.retcd);
   PackText(pk, "sdata");
   pk.pack_array(1);
-  pk.pack(NowMillis());
+  pk.pack(now);
   PackText(pk, "data");
   if (answer.data)
     answer.data(pk);
@@ -63,6 +62,47 @@ std::string Envelope(std::int64_t ban, const RuleAnswer& answer) {
   PackText(pk, "sync");
   pk.pack_map(0);
   return std::string(buffer.data(), buffer.size());
+}
+
+/// Name of the prepared list in a patch folder: served as it stands instead of one made from the
+/// folder's files (a list can then name what no folder holds).
+constexpr const char* kPreparedPatchList = "patch-list.json";
+
+const Utile_Class_Files& Cipher() {
+  static const Utile_Class_Files cipher({}, BuildSettings::Builtin(), nullptr);
+  return cipher;
+}
+
+/// The patch list of `root`, enciphered as the client stores it: the prepared list when there
+/// is one, else every file below the root with its checksum and length; empty without a root.
+std::optional<std::string> PatchListBody(const std::filesystem::path& root) {
+  Utile_Class_Files::patch_data list;
+  std::error_code ec;
+  if (!root.empty() && std::filesystem::exists(root / kPreparedPatchList, ec)) {
+    std::ifstream in(root / kPreparedPatchList, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<Utile_Class_Files::patch_data> prepared = Utile_Class_Files::PatchDataFromJson(text);
+    if (!prepared) return std::nullopt;
+    list = std::move(*prepared);
+  } else if (!root.empty() && std::filesystem::is_directory(root, ec)) {
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+      const std::filesystem::path relative = file.lexically_relative(root);
+      if (relative.filename() == Utile_Class_Files::GetPatchFileName()) continue;
+      const std::optional<uint32_t> crc = FileCrc32(file);
+      if (!crc) return std::nullopt;
+      const auto length = static_cast<std::int64_t>(std::filesystem::file_size(file, ec));
+      if (ec) return std::nullopt;
+      list.crcs.emplace_back(relative.parent_path().generic_string(), relative.filename().string(),
+                             static_cast<std::int64_t>(*crc), length);
+    }
+  }
+  for (const auto& f : list.crcs) list.size += f.size;
+  return Cipher().GetFileEncodingProc(Utile_Class_Files::PatchDataToJson(list));
 }
 
 /// True when the certificate file reads and is valid for at least another day.
@@ -145,6 +185,7 @@ std::unique_ptr<GameServer> GameServer::Create(const ServerOptions& options, std
 
   out->m_rules = std::make_unique<GameRules>(std::move(store), std::move(tables),
                                              BuildSettings::Builtin().signinTokenSecret, options.config);
+  if (options.clock) out->m_rules->SetClock(options.clock);
   return out;
 }
 
@@ -180,6 +221,11 @@ bool GameServer::Start() {
     res.set_content(answer.body, answer.content_type.c_str());
   };
   server->Post(R"(/([A-Za-z0-9_]+)\.php)", handler);
+  server->Get(R"(/patch/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    const ServerAnswer answer = HandlePatch(req.matches.size() > 1 ? req.matches[1].str() : std::string());
+    res.status = answer.status;
+    res.set_content(answer.body, answer.content_type.c_str());
+  });
   const int port = m_options.port == 0 ? server->bind_to_any_port(m_options.host.c_str())
                                        : (server->bind_to_port(m_options.host.c_str(), m_options.port) ? m_options.port : -1);
   if (port <= 0) {
@@ -187,6 +233,9 @@ bool GameServer::Start() {
     return false;
   }
   m_port = port;
+  // The patch server is this one unless the configuration names another.
+  if (m_options.config.count("GOOGLE_CDN_URL") == 0)
+    m_rules->SetConfigValue("GOOGLE_CDN_URL", "https://127.0.0.1:" + std::to_string(port) + "/patch/");
   httplib::SSLServer* raw = server.get();
   m_http->server = std::move(server);
   m_thread = std::thread([raw] { raw->listen_after_bind(); });
@@ -229,6 +278,29 @@ void GameServer::Wait(std::int64_t ms) {
   m_waitCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping; });
 }
 
+ServerAnswer GameServer::HandlePatch(const std::string& name) {
+  const ServerAnswer missing{404, "not found", "text/plain"};
+  if (name == Utile_Class_Files::GetPatchFileName()) {
+    const std::optional<std::string> body = PatchListBody(m_options.patches);
+    if (!body) return ServerAnswer{500, "the patch list cannot be made", "text/plain"};
+    return ServerAnswer{200, *body, "text/plain"};
+  }
+  if (m_options.patches.empty()) return missing;
+  // Only plain names below the patch folder are served.
+  const std::size_t slash = name.rfind('/');
+  const std::optional<std::filesystem::path> relative =
+      slash == std::string::npos ? PatchRelativePath("", name)
+                                 : PatchRelativePath(name.substr(0, slash), name.substr(slash + 1));
+  if (!relative) return missing;
+  const std::filesystem::path file = std::filesystem::path(m_options.patches) / *relative;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return missing;
+  std::ifstream in(file, std::ios::binary);
+  std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return ServerAnswer{500, "unreadable", "text/plain"};
+  return ServerAnswer{200, std::move(body), "application/octet-stream"};
+}
+
 ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::string>& q) {
   ++m_requests;
   ServerAnswer bad{400, "bad request", "text/plain"};
@@ -237,8 +309,7 @@ ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::s
   // "q": Base64 of the AES-enciphered JSON record (key slot 0).
   const std::optional<engine::crypto::Bytes> raw = engine::crypto::Base64::Decode(q[0]);
   if (!raw) return bad;
-  static const Utile_Class_Files cipher({}, BuildSettings::Builtin(), nullptr);
-  const std::optional<engine::crypto::Bytes> plain = cipher.DecryptByte(*raw, 0);
+  const std::optional<engine::crypto::Bytes> plain = Cipher().DecryptByte(*raw, 0);
   if (!plain) return bad;
   nlohmann::json record = nlohmann::json::parse(plain->begin(), plain->end(), nullptr, false);
   if (record.is_discarded() || !record.is_object()) return bad;
@@ -254,18 +325,18 @@ ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::s
       case ServerFaultKind::NotMsgPack:
         return ServerAnswer{200, "\xc1<html>not an answer</html>", "text/html"};
       case ServerFaultKind::Ban:
-        return ServerAnswer{200, Envelope(fault->value, RuleAnswer{}), "application/x-msgpack"};
+        return ServerAnswer{200, Envelope(fault->value, RuleAnswer{}, m_rules->Now()), "application/x-msgpack"};
       case ServerFaultKind::Retcd:
-        return ServerAnswer{200, Envelope(0, RuleAnswer{fault->value, {}, {}}), "application/x-msgpack"};
+        return ServerAnswer{200, Envelope(0, RuleAnswer{fault->value, {}, {}}, m_rules->Now()), "application/x-msgpack"};
       case ServerFaultKind::ServerCheck:
-        return ServerAnswer{200, Envelope(1, RuleAnswer{}), "application/x-msgpack"};
+        return ServerAnswer{200, Envelope(1, RuleAnswer{}, m_rules->Now()), "application/x-msgpack"};
       case ServerFaultKind::None:
         break;
     }
   }
   std::lock_guard lock(m_dispatchMutex);
   const RuleAnswer answer = m_rules->Dispatch(api, record);
-  return ServerAnswer{200, Envelope(0, answer), "application/x-msgpack"};
+  return ServerAnswer{200, Envelope(0, answer, m_rules->Now()), "application/x-msgpack"};
 }
 
 }  // namespace bunker_server

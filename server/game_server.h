@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,10 @@ struct ServerOptions {
   std::map<std::string, std::string> config;
   /// Seconds a kept-alive connection may idle (short in tests so Stop is quick).
   int keep_alive_seconds = 5;
+  /// The server's clock, milliseconds since 1970 UTC (empty: the system clock; tests move it).
+  std::function<std::int64_t()> clock;
+  /// Folder of the patch files served under /patch/ with their list (empty: an empty list).
+  std::string patches;
 };
 
 /// An answer as the HTTP layer sends it.
@@ -75,6 +80,9 @@ public:
   /// One request as it arrives: the script name ("user.php") and the form's "q" values in
   /// order (more than one is refused). Runs the faults, the decoding and the dispatch.
   ServerAnswer Handle(const std::string& api, const std::vector<std::string>& q);
+
+  /// A GET below /patch/: the patch list (its stored name) or one file of the patch folder.
+  ServerAnswer HandlePatch(const std::string& name);
 
   /// The rules (the tests look at the store through them).
   GameRules& Rules() { return *m_rules; }

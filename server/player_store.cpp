@@ -14,6 +14,9 @@ constexpr const char* kSchema[] = {
     "user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, PRIMARY KEY(kind, account_id))",
     "CREATE TABLE IF NOT EXISTS items(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
     "idx INTEGER NOT NULL, cnt INTEGER NOT NULL, PRIMARY KEY(user_no, idx))",
+    // The moment a recharging item counts its next unit from (kept apart so older files open).
+    "CREATE TABLE IF NOT EXISTS item_times(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
+    "idx INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY(user_no, idx))",
     "CREATE TABLE IF NOT EXISTS stages(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
     "content INTEGER NOT NULL, clear INTEGER NOT NULL DEFAULT 0, cnt INTEGER NOT NULL DEFAULT 0, "
     "total_cnt INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(user_no, content))",
@@ -132,6 +135,23 @@ std::int64_t PlayerStore::ItemCount(std::int64_t user_no, std::int64_t idx) {
   SqlStatement st(m_db.Handle(), "SELECT cnt FROM items WHERE user_no = ?1 AND idx = ?2");
   st.Bind(1, user_no).Bind(2, idx);
   return st.Step() ? st.Int(0) : 0;
+}
+
+std::optional<std::int64_t> PlayerStore::ItemTime(std::int64_t user_no, std::int64_t idx) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "SELECT time FROM item_times WHERE user_no = ?1 AND idx = ?2");
+  st.Bind(1, user_no).Bind(2, idx);
+  if (st.Step()) return st.Int(0);
+  return std::nullopt;
+}
+
+bool PlayerStore::SetItemTime(std::int64_t user_no, std::int64_t idx, std::int64_t time) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(),
+                  "INSERT INTO item_times(user_no, idx, time) VALUES(?1, ?2, ?3) "
+                  "ON CONFLICT(user_no, idx) DO UPDATE SET time = excluded.time");
+  st.Bind(1, user_no).Bind(2, idx).Bind(3, time);
+  return Check(st);
 }
 
 bool PlayerStore::AddItem(std::int64_t user_no, std::int64_t idx, std::int64_t delta) {

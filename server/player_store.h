@@ -94,6 +94,10 @@ public:
   std::int64_t ItemCount(std::int64_t user_no, std::int64_t idx);
   /// Adds `delta` (may be negative) to a stack item.
   bool AddItem(std::int64_t user_no, std::int64_t idx, std::int64_t delta);
+  /// The moment a recharging item counts its next unit from (server milliseconds).
+  std::optional<std::int64_t> ItemTime(std::int64_t user_no, std::int64_t idx);
+  /// Sets that moment.
+  bool SetItemTime(std::int64_t user_no, std::int64_t idx, std::int64_t time);
   /// Every stack item, by index.
   std::map<std::int64_t, std::int64_t> Items(std::int64_t user_no);
 

@@ -217,6 +217,29 @@ void MainMng::InitLink() {
     m_Web->SetServerClock([](int64_t ms) {
       if (Utile_Class* utile = ManagerLocator::UTILE()) utile->SetServerTime(static_cast<double>(ms));
     });
+    WebMng::ResetClock reset;
+    reset.inPlay = [] {
+      const MainMng* main = ManagerLocator::MAIN();
+      return main != nullptr && main->IS_State(State::PLAY);
+    };
+    reset.now = [] {
+      const Utile_Class* utile = ManagerLocator::UTILE();
+      return utile != nullptr ? static_cast<int64_t>(utile->Get_ServerTime_Milli()) : int64_t{0};
+    };
+    reset.latestReset = [] {
+      const Utile_Class* utile = ManagerLocator::UTILE();
+      return utile != nullptr ? static_cast<int64_t>(utile->Get_ServerResetTime(-1)) : int64_t{0};
+    };
+    reset.setResetHour = [](int32_t hour) {
+      if (Utile_Class* utile = ManagerLocator::UTILE()) utile->Set_ServerResetTime(hour);
+    };
+    m_Web->SetResetClock(std::move(reset));
+    m_Web->SetPatchStore(&detail::FilesOf(*m_Utile));
+    m_Web->SetPatchHook([](bool running) {
+      // The screen stays on while patch files arrive.
+      if (running)
+        if (Utile_Class* utile = ManagerLocator::UTILE()) utile->Set_AutoScreenSleep(true);
+    });
     m_Web->Init();
   }
   if (m_User) {
@@ -504,8 +527,8 @@ void MainMng::OpenAppUpdate() {
 }
 
 bool MainMng::CheckState() {
-  // The daily reset check of the server link joins here once the link offers it.
-  return CheckUpdate();
+  if (CheckUpdate()) return true;
+  return m_Web && m_Web->CheckServerResetTime();
 }
 
 bool MainMng::SetLanguage(std::string code) {

@@ -53,6 +53,7 @@ void WebMng::NetEnd(bool netstate, bool IsViewConFrame) {
 
 void WebMng::Step(double now) {
   http_->Poll();
+  StepPatch(now);
   switch (phase_) {
     case Phase::Idle:
       StartNext(now);
@@ -270,4 +271,26 @@ bool WebMng::GetCheckCode() const {
 bool WebMng::CheckServer() {
   ServerMode = GetCheckCode() ? ESERVER::SANDBOX : ESERVER::LIVE;
   return ServerMode == ESERVER::LIVE;
+}
+
+bool WebMng::CheckServerResetTime(const RequestData* sendData) {
+  if (sendData != nullptr) {
+    const std::string mode = sendData->Mode();
+    if (mode == "userauth" && resetClock_.now) authtime = resetClock_.now();
+    return false;
+  }
+  if (!resetClock_.inPlay || !resetClock_.latestReset || !resetClock_.inPlay()) return false;
+  // Without a sign-in over this link there is no session day to end.
+  if (authtime <= 0) return false;
+  const int64_t reset = resetClock_.latestReset();
+  if (reset < authtime) return false;
+  engine::Log::Info("[Net] the server's day was reset at {} after the sign-in at {}: back to the title", reset, authtime);
+  view_.Init_Loading();
+  isNetErrorPopup = true;
+  NetEnd(false, true);
+  view_.OpenMessage(WebMngMessage{WebMngPopup::Msg_OK, 93, {}, {}}, [this] {
+    Init();
+    view_.GoTitleState();
+  });
+  return true;
 }

@@ -16,8 +16,8 @@
 #include "core/net/res_base.h"
 #include "core/net/web_mng_view.h"
 #include "engine/net/http.h"
+#include "user/util/utile_class_files.h"
 
-class Utile_Class_Files;
 class UserInfo;
 struct BuildSettings;
 
@@ -89,12 +89,63 @@ public:
   /// Told the server time (milliseconds) of every decoded answer.
   void SetServerClock(std::function<void(int64_t)> clock) { serverClock_ = std::move(clock); }
 
+  /// What the daily reset check reads of the game.
+  struct ResetClock {
+    std::function<bool()> inPlay;                ///< the top state is the lobby (PLAY)
+    std::function<int64_t()> latestReset;        ///< the latest daily reset at or before server now, ms
+    std::function<int64_t()> now;                ///< server now, ms
+    std::function<void(int32_t hour)> setResetHour;  ///< takes the configured reset hour (UTC)
+  };
+  /// Wires the daily reset check (without it the check never fires).
+  void SetResetClock(ResetClock clock) { resetClock_ = std::move(clock); }
+  /// The daily reset check. With a sign-in record it restarts the reset clock; with none, in the
+  /// lobby state, once a daily reset has passed since the last sign-in it stops the link and opens
+  /// the box whose button resets the link and goes to the title. True in that case: the caller
+  /// must not go on.
+  bool CheckServerResetTime(const RequestData* sendData = nullptr);
+
   /// Messages: state, plain box, return code, a handler's result code; return to the title.
   void StartStateMsg(uint16_t ushStateCode);
   void StartMessageBox(int32_t stringId, std::string arg, std::function<void()> cloaseCB);
   void Start_retcd_Msg(int32_t code);
   void StartResultCodeMsg(int32_t errorcode, std::function<void()> cloaseCB);
   void GoTitle();
+
+  // --- Patch download (web_mng_patch.cpp) -----------------------------------------------------
+  /// Outcomes of the patch check.
+  enum class CDN_RESULT : int32_t { MEMORY = -3, NET_ERROR = -2, HTTP_ERROR = -1, COMPLATE = 0, DOWN_START = 1 };
+  using file_data = Utile_Class_Files::file_data;
+  /// Free space kept beyond the patch files themselves, bytes (500 MiB).
+  static constexpr int64_t kDiskSpaceMargin = 524'288'000;
+  /// Seconds a download may go without progress, and the patch list's whole time.
+  static constexpr double kPatchWait = 20.0;
+
+  /// The data folder whose local patch list and files the download keeps (must outlive the link).
+  void SetPatchStore(Utile_Class_Files* store) { patchStore_ = store; }
+  /// Told true when a download run starts and false when it ends (screen sleep, sound pool).
+  void SetPatchHook(std::function<void(bool running)> hook) { patchHook_ = std::move(hook); }
+  /// The patch server's base address (configuration `GOOGLE_CDN_URL`); empty: no patches.
+  std::string GetCDNURL() const;
+  /// The local place of a patch entry under the data folder; empty for a name that would leave it.
+  std::string CDN_FilePath(const file_data& data) const;
+  /// Fetches the patch list at `url` (20 s at most) and answers once, from a later Step: COMPLATE
+  /// with the entries to download (local files no longer listed are deleted first), or HTTP_ERROR
+  /// with none when the list cannot be fetched, read, or names a path outside the data folder.
+  void CDN_Checker(std::string url, std::function<void(CDN_RESULT, std::vector<file_data>)> action);
+  /// True when `files` fit with the margin; otherwise opens the storage box (its button ends the
+  /// app) and gives false.
+  bool Check_DiskSpace(const std::vector<file_data>& files);
+  /// Downloads `files` from `URL` in order, each checked against its size and checksum before the
+  /// local list takes it. `startCB` before each file, `actionProgress` while it loads, `EndCB`
+  /// after each file that arrived, `ErrorCB` once on the first failure (405 connection, 0 HTTP
+  /// status, 1 processing or mismatch, 504 no progress for 20 s); `finished` once at the end.
+  void DownLoad(std::string URL, std::vector<file_data> files, std::function<void(const file_data&)> startCB,
+                std::function<void(float)> actionProgress, std::function<void(uint16_t)> ErrorCB,
+                std::function<void()> EndCB, std::function<void()> finished = {});
+  /// Ends a download run: the local list read again, packs back on.
+  void EndDownLoad();
+  /// True while a patch check or a download runs.
+  bool IsPatchBusy() const { return patchCheck_ != nullptr || patchDown_ != nullptr; }
 
   // --- Requests (web_mng_requests.cpp) -------------------------------------------------------
   /// The key issued at sign-in, carried by every later record.
@@ -192,6 +243,32 @@ private:
   void NetEnd(bool netstate, bool IsViewConFrame);
   void DataCheck(uint16_t state, QData& q);
   void CheckRes(QData& q);
+  // The patch list fetch in flight.
+  struct PatchCheck {
+    std::function<void(CDN_RESULT, std::vector<file_data>)> action;
+    std::shared_ptr<engine::net::HttpRequest> request;
+    double deadline = -1;  // set at the first step
+  };
+  // A download run: the files, the one in flight and the run's callbacks.
+  struct PatchDown {
+    std::string url;
+    std::vector<file_data> files;
+    std::size_t next = 0;
+    std::function<void(const file_data&)> startCB;
+    std::function<void(float)> actionProgress;
+    std::function<void(uint16_t)> ErrorCB;
+    std::function<void()> EndCB;
+    std::function<void()> finished;
+    std::shared_ptr<engine::net::HttpRequest> request;
+    std::string local;
+    float lastProgress = 0;
+    double deadline = -1;
+    bool waitFrame = false;
+  };
+  void StepPatch(double now);
+  void StepPatchCheck(double now);
+  void StepPatchDown(double now);
+  void FinishPatchCheck(CDN_RESULT result, std::vector<file_data> files);
 
   WebMngSetup setup_;
   const Utile_Class_Files& files_;
@@ -212,4 +289,9 @@ private:
   uint64_t generation_ = 0;
   UserInfo* user_ = nullptr;
   std::function<void(int64_t)> serverClock_;
+  ResetClock resetClock_;
+  Utile_Class_Files* patchStore_ = nullptr;
+  std::function<void(bool)> patchHook_;
+  std::unique_ptr<PatchCheck> patchCheck_;
+  std::unique_ptr<PatchDown> patchDown_;
 };

@@ -1,5 +1,6 @@
 // The requests of sign-in, accounts, configuration and stages. Each builds its positional
 // "data" list, queues the record and reads its answer by position.
+#include <charconv>
 #include <cmath>
 
 #include "battle/data/table_enums.h"
@@ -31,6 +32,17 @@ void WebMng::SEND_REQ_CONFIG(std::function<void(int32_t)> CB) {
         const MsgPackNode value = res.data.Item(i);
         WEB_CONFIG[std::string(value.name())] = value.AsString();
       }
+    }
+    if (resetClock_.setResetHour) {
+      int32_t hour = 0;
+      const auto it = WEB_CONFIG.find("DAILY_RESET_HOUR");
+      if (it != WEB_CONFIG.end()) {
+        const std::string& text = it->second;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), hour);
+        // An unreadable hour reads as 0 (midnight), as every unreadable number of the answer.
+        if (ec != std::errc() || end != text.data() + text.size() || hour < 0 || hour > 23) hour = 0;
+      }
+      resetClock_.setResetHour(hour);
     }
     if (CB) CB(EResultCode::SUCCESS);
   });

@@ -12,7 +12,10 @@
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "core/managers/ui_mng.h"
+#include "core/net/web_mng.h"
 #include "ui/boxes/msg_box_base.h"
+#include "user/util/utile_class_text.h"
 
 namespace {
 // Message-box string of the fatal start-up error; "{0}" is "<step>-<code>".
@@ -29,7 +32,133 @@ void Loading::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs ao
 
 void Loading::Start() {
   PopupBase::Start();
-  if (_isCdn) engine::Log::Info("[Loading] no content server in this build: loading what is built in");
+  if (_isCdn) {
+    CheckCDN();
+    return;
+  }
+  StartRoutine(LoadRoutine());
+}
+
+std::string Loading::MsgText(int id, const std::string& arg, const std::string& fallback) const {
+  const ToolData* td = TDATA();
+  std::string text = td != nullptr ? td->GetString(ToolData::StringTable::MsgBox, id, FormatArgs{arg}) : "";
+  return text.empty() ? fallback : text;
+}
+
+float Loading::DownFraction() const {
+  if (TotalSize <= 0) return 0.0f;
+  double done = static_cast<double>(EndDownSize);
+  if (NowFile) done += std::nearbyint(static_cast<double>(NowProg) * static_cast<double>(NowFile->size));
+  return static_cast<float>(done / static_cast<double>(TotalSize));
+}
+
+void Loading::CheckCDN() {
+  Datas.clear();
+  WebMng* web = WEB();
+  if (web == nullptr) {
+    EndCDN();
+    return;
+  }
+  engine::Ref<Loading> self(this);
+  web->CDN_Checker(web->GetCDNURL(), [self](WebMng::CDN_RESULT result, std::vector<Utile_Class_Files::file_data> files) {
+    if (!self.IsValid()) return;
+    if (result == WebMng::CDN_RESULT::COMPLATE) {
+      if (files.empty()) {
+        self->EndCDN();
+        return;
+      }
+      self->Datas = std::move(files);
+      self->Show_Agree();
+      return;
+    }
+    UIMng* ui = self->POPUP();
+    if (ui == nullptr) return;
+    ui->Set_MsgBox(PopupName::Msg_OK, self->MsgText(10000, {}, "The network connection was lost."),
+                   [self](int, PopupBase*) {
+                     if (self.IsValid()) self->Show_TabtoStart([](Loading& l) { l.CheckCDN(); });
+                   });
+  });
+}
+
+void Loading::Show_Agree() {
+  UIMng* ui = POPUP();
+  if (ui == nullptr) return;
+  int64_t total = 0;
+  for (const auto& f : Datas) total += f.size;
+  const std::string size = Utile_Class_Text::Get_FileSize(total);
+  engine::Ref<Loading> self(this);
+  ui->Set_MsgBox(PopupName::Msg_YN, MsgText(8, {}, "Download"),
+                 MsgText(9, size, "New game data is available (" + size + "). Download it now?"),
+                 [self](int answer, PopupBase*) {
+                   if (!self.IsValid()) return;
+                   if (answer != 1) {
+                     self->Show_TabtoStart([](Loading& l) { l.Show_Agree(); });
+                     return;
+                   }
+                   WebMng* web = self->WEB();
+                   // Too little storage: the link's own box ends the app.
+                   if (web != nullptr && web->Check_DiskSpace(self->Datas)) self->DownLoad();
+                 });
+}
+
+void Loading::Show_TabtoStart(std::function<void(Loading&)> next) {
+  UIMng* ui = POPUP();
+  if (ui == nullptr) return;
+  engine::Ref<Loading> self(this);
+  ui->Set_Popup(PopupName::Tap_To_Start, [self, next = std::move(next)](int, PopupBase*) {
+    if (self.IsValid() && next) next(*self);
+  });
+}
+
+void Loading::DownLoad() {
+  WebMng* web = WEB();
+  if (web == nullptr) return;
+  NowFile.reset();
+  NowProg = 0.0f;
+  TotalSize = 0;
+  for (const auto& f : Datas) TotalSize += f.size;
+  EndDownSize = 0;
+  m_DownError = false;
+  IsDown = true;
+  engine::Ref<Loading> self(this);
+  web->DownLoad(
+      web->GetCDNURL(), Datas,
+      [self](const Utile_Class_Files::file_data& file) {
+        if (!self.IsValid()) return;
+        self->NowFile = file;
+        self->NowProg = 0.0f;
+      },
+      [self](float fraction) {
+        if (self.IsValid()) self->NowProg = fraction;
+      },
+      [self](uint16_t code) {
+        if (!self.IsValid()) return;
+        self->m_DownError = true;
+        UIMng* ui = self->POPUP();
+        if (ui == nullptr) return;
+        const bool plain = code == 0 || code == 405 || code == 504;
+        const std::string arg = std::to_string(code);
+        const std::string text = plain ? self->MsgText(10000, arg, "The network connection was lost.")
+                                       : self->MsgText(10001, arg, "The download failed (" + arg + ").");
+        ui->Set_MsgBox(PopupName::Msg_OK, text, [self](int, PopupBase*) {
+          if (self.IsValid()) self->Show_TabtoStart([](Loading& l) { l.CheckCDN(); });
+        });
+      },
+      [self] {
+        if (!self.IsValid() || !self->NowFile) return;
+        self->EndDownSize += self->NowFile->size;
+        self->NowFile.reset();
+        self->NowProg = 0.0f;
+      },
+      [self] {
+        if (!self.IsValid()) return;
+        self->IsDown = false;
+        if (!self->m_DownError) self->EndCDN();
+      });
+}
+
+void Loading::EndCDN() {
+  engine::Log::Info("[Loading] patch files are current: loading");
   StartRoutine(LoadRoutine());
 }
 

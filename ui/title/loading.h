@@ -1,13 +1,20 @@
 #pragma once
-// The loading screen between the title and the lobby: loads every data table in the background,
-// runs the ten counted start-up data steps in order, moves its gauge towards the progress (never
-// faster than half the bar a second) and hands over to the lobby once the gauge is full. A failed
-// step is fatal: a box names the step and the code, and closing it quits.
+// The loading screen between the title and the lobby: first, when asked, the patch check (the
+// player agrees to download missing files, which arrive one after another), then it loads every
+// data table in the background, runs the ten counted start-up data steps in order, moves its gauge
+// towards the progress (never faster than half the bar a second) and hands over to the lobby once
+// the gauge is full. A failed step is fatal: a box names the step and the code, and closing it
+// quits. A failed check or download offers the tap-to-start screen again, which checks anew.
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "ui/popup_base.h"
+#include "user/util/utile_class_files.h"
 
 class Loading : public PopupBase {
   BUNKER_COMPONENT(Loading)
@@ -36,6 +43,15 @@ public:
   float Shown() const { return m_Shown; }
   /// Whether the content check was asked for.
   bool IsCdn() const { return _isCdn; }
+  /// The patch files still to fetch (filled by the patch check).
+  const std::vector<Utile_Class_Files::file_data>& GetDatas() const { return Datas; }
+  /// Bytes of all patch files to fetch and of those finished so far.
+  int64_t GetTotalSize() const { return TotalSize; }
+  int64_t GetEndDownSize() const { return EndDownSize; }
+  /// True while the patch files download.
+  bool IsDownloading() const { return IsDown; }
+  /// Share of the download done, 0..1 (0 when there is nothing to fetch).
+  float DownFraction() const;
   /// The verdict on one counted step: success moves the progress on, anything else is fatal.
   /// False when the loading stops.
   bool ReqResultCheck(int result);
@@ -48,6 +64,20 @@ private:
   engine::Routine GaugeRoutine(float rate);
   void ShowGauge(float value);
   void Fatal(const std::string& code);
+  void CheckCDN();
+  void Show_Agree();
+  void Show_TabtoStart(std::function<void(Loading&)> next);
+  void DownLoad();
+  void EndCDN();
+  std::string MsgText(int id, const std::string& arg, const std::string& fallback) const;
+
+  std::vector<Utile_Class_Files::file_data> Datas;
+  std::optional<Utile_Class_Files::file_data> NowFile;
+  float NowProg = 0.0f;
+  int64_t TotalSize = 0;
+  int64_t EndDownSize = 0;
+  bool IsDown = false;
+  bool m_DownError = false;
 
   bool _isCdn = false;
   int _curStep = 0;

@@ -22,6 +22,7 @@
 #include "tests/ui/game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
 #include "user/user_info.h"
+#include "user/util/utile_class.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ protected:
     o.db = (dir_ / "players.db").string();
     o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
     o.keep_alive_seconds = 1;
+    o.config = ServerConfig();
     std::string error;
     server_ = bunker_server::GameServer::Create(o, &error);
     ASSERT_NE(server_, nullptr) << error;
@@ -49,6 +51,8 @@ protected:
     game_ = std::make_unique<bunker_test::GameFixture>(options);
     ASSERT_NE(game_->main, nullptr);
   }
+  // Configuration values the server answers beside its defaults.
+  virtual std::map<std::string, std::string> ServerConfig() const { return {}; }
   void TearDown() override {
     game_.reset();
     server_.reset();
@@ -226,6 +230,35 @@ TEST_F(WebStart, GuestLinksAGoogleAccountThatAnotherPlayerCannotTakeAgain) {
   Await([&] { return code != -2; });
   EXPECT_EQ(code, EResultCode::ERROR_USER_CREATED);
   Web().SKEY = key;
+}
+
+// The server resets its day at 09:00 UTC.
+class WebStartDailyReset : public WebStart {
+protected:
+  std::map<std::string, std::string> ServerConfig() const override { return {{"DAILY_RESET_HOUR", "9"}}; }
+};
+
+TEST_F(WebStartDailyReset, ADayAfterTheSignInTheLobbyGoesBackToTheTitleAndASignInStartsAnew) {
+  FirstStartToTheLobby();
+  Utile_Class& utile = *game_->Main().GetUtile();
+  EXPECT_EQ(utile.Get_ResetTime_Hour(), -15) << "the hour comes with the configuration";
+  ASSERT_GT(Web().authtime, 0);
+  EXPECT_FALSE(game_->Main().CheckState());
+
+  // A day later by the device clock, before any answer moves the server clock back.
+  const int64_t later = utile.Clock().utcNowMilli() + 24 * 3'600'000;
+  utile.SetClock(DeviceClock::Fixed(later));
+  EXPECT_TRUE(game_->Main().CheckState());
+  EXPECT_TRUE(Web().IsNetErrorPopup());
+  Tap("UIMng/MsgBox/Msg_OK/Frame/BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::TITLE); }));
+
+  // The title signs the player in again on its own; the new sign-in starts a new day.
+  Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::PLAY); })) << "never back in the lobby";
+  EXPECT_FALSE(Web().IsNetErrorPopup());
+  EXPECT_FALSE(game_->Main().CheckState());
+  EXPECT_FALSE(game_->Ui().IS_MsgUI());
 }
 
 }  // namespace
