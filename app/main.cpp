@@ -255,10 +255,10 @@ int main(int argc, char** argv) {
       ++nextClick;
     }
     if (engine.IsQuitRequested() || g_stopRequested != 0) break;
-    // A request's time limit counts unscaled time: while one is under way a flat-out run keeps
-    // real time too, so the server gets its real 20 seconds.
+    // A request's time limit counts unscaled time: while one (or a patch check or download) is
+    // under way a flat-out run keeps real time too, so the server gets its real 20 seconds.
     const WebMng* web = MainMng::IsValid() ? MainMng::Instance().GetWebMng() : nullptr;
-    if (paced || (web != nullptr && web->IsNetConnect())) {
+    if (paced || (web != nullptr && (web->IsNetConnect() || web->IsPatchBusy()))) {
       next += std::chrono::microseconds(1000000 / 60);
       std::this_thread::sleep_until(next);
     } else {

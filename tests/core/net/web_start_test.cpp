@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "core/managers/main_mng.h"
@@ -39,6 +40,7 @@ protected:
     o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
     o.keep_alive_seconds = 1;
     o.config = ServerConfig();
+    o.patches = PatchFolder();
     std::string error;
     server_ = bunker_server::GameServer::Create(o, &error);
     ASSERT_NE(server_, nullptr) << error;
@@ -53,6 +55,8 @@ protected:
   }
   // Configuration values the server answers beside its defaults.
   virtual std::map<std::string, std::string> ServerConfig() const { return {}; }
+  // Folder of the patch files the server offers (empty: none).
+  virtual std::string PatchFolder() const { return {}; }
   void TearDown() override {
     game_.reset();
     server_.reset();
@@ -84,14 +88,18 @@ protected:
   void Await(F&& done) {
     ASSERT_TRUE(StepUntil(done)) << "no answer";
   }
-  // Signs in as a fresh guest and reaches the lobby, by taps.
-  void FirstStartToTheLobby() {
+  // Signs in as a fresh guest, by taps, up to the tap-to-start screen.
+  void FirstStartToTheTap() {
     ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Terms_of_Use); }));
     Tap("UIMng/Popup/Terms_of_Use/Frame/BtnAll");
     Tap("UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
     Tap("UIMng/Popup/Terms_of_Use/Frame/BtnStart");
     Tap("UIMng/Popup/Login/Frame/Btns/Guest");
     Tap("UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes");
+  }
+  // Signs in as a fresh guest and reaches the lobby, by taps.
+  void FirstStartToTheLobby() {
+    FirstStartToTheTap();
     Tap("UIMng/Popup/Tap_To_Start/BtnTap");
     ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::PLAY); })) << "never reached the lobby";
   }
@@ -259,6 +267,69 @@ TEST_F(WebStartDailyReset, ADayAfterTheSignInTheLobbyGoesBackToTheTitleAndASignI
   EXPECT_FALSE(Web().IsNetErrorPopup());
   EXPECT_FALSE(game_->Main().CheckState());
   EXPECT_FALSE(game_->Ui().IS_MsgUI());
+}
+
+// The server offers two patch files.
+class WebStartPatches : public WebStart {
+protected:
+  std::string PatchFolder() const override { return (dir_ / "cdn").string(); }
+  void WritePatch(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path file = dir_ / "cdn" / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  bool MsgBoxOpen(PopupName name) {
+    return StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr && game_->Ui().GetMsgBox()->GetPopupName() == name; });
+  }
+};
+
+TEST_F(WebStartPatches, TheLoadingScreenAsksThenDownloadsThePatchFilesBeforeTheTables) {
+  WritePatch("Datas/extra.bytes", std::string(2048, 'x'));
+  WritePatch("notes.txt", "patched");
+  FirstStartToTheTap();
+  Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+  ASSERT_TRUE(MsgBoxOpen(PopupName::Msg_YN)) << "no download question";
+  const std::string question = game_->Ui().GetMsgBox()->GetMsgText();
+  // Refusing offers the tap again, which asks the same again.
+  Tap("UIMng/MsgBox/Msg_YN/Frame/BtnNo");
+  Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+  ASSERT_TRUE(MsgBoxOpen(PopupName::Msg_YN));
+  EXPECT_EQ(game_->Ui().GetMsgBox()->GetMsgText(), question);
+  EXPECT_FALSE(game_->Main().IS_State(State::PLAY));
+  Tap("UIMng/MsgBox/Msg_YN/Frame/BtnYes");
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::PLAY); })) << "never reached the lobby";
+
+  const std::filesystem::path data = game_->Main().GetUtile()->GetPath();
+  std::ifstream notes(data / "notes.txt", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>()), "patched");
+  EXPECT_EQ(std::filesystem::file_size(data / "Datas" / "extra.bytes"), 2048u);
+  EXPECT_EQ(game_->Main().GetUtile()->GetLocalCDNData().crcs.size(), 2u);
+  EXPECT_FALSE(game_->Ui().IS_MsgUI());
+}
+
+TEST_F(WebStartPatches, AFileThatFailsItsChecksumShowsTheErrorAndTheTapChecksAgain) {
+  WritePatch("notes.txt", "patched");
+  // The list promises other bytes than the server sends.
+  Utile_Class_Files::patch_data list;
+  list.crcs.emplace_back("", "notes.txt", 12345, 7);
+  WritePatch("patch-list.json", Utile_Class_Files::PatchDataToJson(list));
+  FirstStartToTheTap();
+  Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+  ASSERT_TRUE(MsgBoxOpen(PopupName::Msg_YN));
+  Tap("UIMng/MsgBox/Msg_YN/Frame/BtnYes");
+  ASSERT_TRUE(MsgBoxOpen(PopupName::Msg_OK)) << "no error box";
+  EXPECT_NE(game_->Ui().GetMsgBox()->GetMsgText().find('1'), std::string::npos)
+      << game_->Ui().GetMsgBox()->GetMsgText();
+  const std::filesystem::path data = game_->Main().GetUtile()->GetPath();
+  EXPECT_FALSE(std::filesystem::exists(data / "notes.txt")) << "a file that fails its check is not kept";
+  Tap("UIMng/MsgBox/Msg_OK/Frame/BtnOK");
+  // Once the list is right, the tap checks again and the download goes through.
+  std::filesystem::remove(dir_ / "cdn" / "patch-list.json");
+  Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+  ASSERT_TRUE(MsgBoxOpen(PopupName::Msg_YN));
+  Tap("UIMng/MsgBox/Msg_YN/Frame/BtnYes");
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::PLAY); })) << "never reached the lobby";
+  EXPECT_TRUE(std::filesystem::exists(data / "notes.txt"));
 }
 
 }  // namespace
