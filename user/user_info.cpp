@@ -216,6 +216,13 @@ UItem& UserInfo::GetItem_SEQ(int32_t idx, int64_t seq) {
   return StoreItem(CreateItem(idx, seq));
 }
 
+std::vector<std::unique_ptr<UItem>> UserInfo::Get_Item_virtualData() const {
+  std::vector<std::unique_ptr<UItem>> out;
+  out.reserve(Items.size());
+  for (const auto& item : Items) out.push_back(item->Clone());
+  return out;
+}
+
 int64_t UserInfo::GetItemCnt(int32_t idx) const {
   auto it = DIC_Item.find(idx);
   return it == DIC_Item.end() ? 0 : it->second->GetCnt();

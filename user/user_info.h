@@ -205,6 +205,8 @@ public:
   std::unique_ptr<UItem> CreateItem(int32_t idx, int64_t seq) const;
   /// Every item in order of creation.
   const std::vector<std::unique_ptr<UItem>>& GetMyItems() const { return Items; }
+  /// One copy of each item, kinds kept; changes to the copies never reach the player.
+  std::vector<std::unique_ptr<UItem>> Get_Item_virtualData() const;
   /// Coins (item 2).
   int64_t Coin() const { return GetItemCnt(static_cast<int32_t>(EItemIdx::Coin)); }
   /// Gems (item 4).
