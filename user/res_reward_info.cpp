@@ -121,6 +121,7 @@ std::unique_ptr<RES_REWARD_INFO> RES_REWARD_INFO::Create_RewardInfo(EContentType
                                                                    const std::vector<RewardInfo>& infos,
                                                                    engine::Random& random, engine::Settings& settings) {
   try {
+    if (user.GetToolData() == nullptr) throw RewardDataError("no tables");
     User_CloneInfo copy(user, random, settings);
     auto res = std::make_unique<RES_REWARD_INFO>();
     for (const RewardInfo& entry : infos) {

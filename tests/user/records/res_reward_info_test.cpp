@@ -551,6 +551,12 @@ TEST_F(RewardRecords, BrokenTablesGiveNoResult) {
   EXPECT_EQ(Run({ItemEntry(kLoopItem, 1)}), nullptr) << "item converting into itself";
 }
 
+TEST_F(RewardRecords, PlayerWithoutTablesGivesNoResult) {
+  UserInfo bare;
+  engine::Random random(1);
+  EXPECT_EQ(Info::Create_RewardInfo(EContentType::None, bare, {Entry(ERewardType::Shop, 30, 1)}, random, settings), nullptr);
+}
+
 TEST_F(RewardRecords, MissingLevelRowBreaksTheExperienceGrant) {
   t.td.UserLVInfo.DIC_LV.erase(2);
   user.LV = 1;
