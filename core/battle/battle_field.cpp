@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/data/templates.h"
 #include "engine/render/register_render.h"
+#include "ui/tutorial/tuto_check.h"
 
 // Operations that belong to one kind of field object (a hero's cool-downs, the bunker's shield,
 // an enemy's experience) act once that kind is on the field; until then they do nothing.
@@ -65,6 +66,16 @@ void InitMap(OMap* map) {
   if (map == nullptr) return;
   map->Init();
   map->SetBunker(0);
+  for (auto& [pos, ref] : map->Bunkers) {
+    OBunker* bunker = ref.IsValid() ? ref->AsBunker() : nullptr;
+    if (bunker == nullptr || bunker->Hooks.OnDead) continue;
+    // The first-battle tutorial cannot be lost: a fallen bunker ends only other battles.
+    bunker->Hooks.OnDead = [](OBunker*) {
+      const TutoCheck* tuto = ManagerLocator::TUTO();
+      if (tuto != nullptr && tuto->GetNowTuto() == TutoKind::Start) return;
+      if (BattleBaseMng* battle = ManagerLocator::BATTLE()) battle->StateChange(BattleBaseMng::EState::Result);
+    };
+  }
 }
 
 void OnPlay(OMap* map) {

@@ -27,10 +27,22 @@
 #include "engine/core/log.h"
 #include "engine/data/settings.h"
 #include "ui/popup_base.h"
+#include "ui/tutorial/tuto_check.h"
 #include "user/user_info.h"
 #include "user/util/utile_class_math.h"
 
 namespace {
+
+// The first-battle tutorial stands at `step` (0: at any step).
+bool IsStartTuto(int step) {
+  TutoCheck* tuto = ManagerLocator::TUTO();
+  return tuto != nullptr && tuto->IsTuto(TutoKind::Start, step);
+}
+
+bool IsTutoPlay() {
+  const TutoCheck* tuto = ManagerLocator::TUTO();
+  return tuto != nullptr && tuto->IsTutoPlay();
+}
 
 BattleInfo::PlayerInfo* FirstPlayer() {
   BattleInfo* info = ManagerLocator::BATTLEINFO();
@@ -90,6 +102,11 @@ void StageMng::OnCreate() {
     if (UIMng* ui = POPUP()) MainUI = dynamic_cast<IStageMainUI*>(ui->Set_MainUI(PopupName::MAIN_Stage));
   }
   if (SoundMng* snd = SND()) snd->PlayBGSound(SoundMng::bgm_battle);
+  // The first-battle tutorial talks first and enters the loading itself.
+  if (IsStartTuto(1)) {
+    TUTO()->Next();
+    return;
+  }
   StateChange(EState::Loading);
 }
 
@@ -155,6 +172,7 @@ engine::Routine StageMng::IE_Proc_Play() {
   m_SkinSkillApplied = false;
   Runtime = 0.0f;
   SetPlaySpeed(GetPlaySpeedGrade());
+  if (IsStartTuto(3)) TUTO()->Next();
   battle_field::OnPlay(Map);
   bool first = true;
   while (true) {
@@ -483,8 +501,9 @@ bool StageMng::IsWin() const { return m_IsCreateEnd && battle_field::PlayEnemyCo
 
 bool StageMng::IsEnd() const {
   if (IsWin()) return true;
-  // Without a bunker (or one not yet given its life) there is nothing to lose.
-  if (battle_field::IsBunkerDown(Map)) return true;
+  // Without a bunker (or one not yet given its life) there is nothing to lose; the first-battle
+  // tutorial cannot be lost.
+  if (battle_field::IsBunkerDown(Map) && !IsStartTuto(0)) return true;
   return eState != EState::Play;
 }
 
@@ -502,7 +521,7 @@ float StageMng::GetPlaySpeed() const {
 // ---------------------------------------------------------------------------------------------------
 
 void StageMng::OnPause(bool Pause) {
-  if (!Pause || eState != EState::Play) return;
+  if (!Pause || eState != EState::Play || IsTutoPlay()) return;
   if (const UIMng* ui = POPUP(); ui != nullptr && !ui->IsBattlePlayState()) return;
   AddReservationPopup(PopupName::Battle_Pause, [this](int result, PopupBase*) {
     // Giving up from the pause popup ends the battle as a loss.
@@ -510,7 +529,11 @@ void StageMng::OnPause(bool Pause) {
   });
 }
 
-bool StageMng::OnBack() { return BattleBaseMng::OnBack(); }
+bool StageMng::OnBack() {
+  // A playing tutorial uses the key up: it must not pause the battle or leave it.
+  if (IsTutoPlay()) return true;
+  return BattleBaseMng::OnBack();
+}
 
 engine::Routine StageMng::IE_Proc_ReservationPop() {
   while (true) {
@@ -620,6 +643,10 @@ engine::Routine StageMng::IE_Proc_Result() {
     info->GuideStageIdx = info->StageIdx;
   }
   m_Result.isTuto = false;
+  if (IsStartTuto(10)) {
+    m_Result.isTuto = true;
+    TUTO()->Next();
+  }
   m_Result.isFailGame = IsFailGame(info != nullptr ? info->TStage : nullptr, m_Result.isWin, m_Result.rate, m_Result.round);
   if (UserInfo* user = ManagerLocator::USER(); user != nullptr && info != nullptr) {
     user->SetStageResult(info->TStage, content, info->StageIdx, m_Result.StarCnt, m_Result.rate, m_Result.round,

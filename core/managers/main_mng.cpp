@@ -30,6 +30,7 @@
 #include "engine/ui/ui_system.h"
 #include "core/managers/utile_factory.h"
 #include "ui/title/title.h"
+#include "ui/tutorial/tuto_check.h"
 #include "user/records/u_item.h"
 #include "user/user_info.h"
 #include "user/util/build_settings.h"
@@ -162,6 +163,7 @@ void MainMng::Init() {
   }
   if (!m_User) m_User = std::make_unique<UserInfo>(m_ToolData.get());
   if (!m_BattleInfo) m_BattleInfo = std::make_unique<BattleInfo>();
+  if (!m_Tuto) m_Tuto = std::make_unique<TutoCheck>(m_User.get());
   if (m_UIMng == nullptr) {
     engine::Object* root = m_Context.templates->Load("UIMng", nullptr);
     m_UIMng = root != nullptr ? root->GetComponent<UIMng>() : nullptr;
@@ -267,6 +269,16 @@ void MainMng::InitLink() {
     };
     hooks.SetBattleStageIdx = [](int32_t stageIdx) {
       if (BattleInfo* info = ManagerLocator::BATTLEINFO()) info->StageIdx = stageIdx;
+    };
+    hooks.IsTuto = [](int kind, int step) {
+      TutoCheck* tuto = ManagerLocator::TUTO();
+      return tuto != nullptr && tuto->IsTuto(static_cast<TutoKind>(kind), step);
+    };
+    hooks.TutoNext = [] {
+      if (TutoCheck* tuto = ManagerLocator::TUTO()) tuto->Next();
+    };
+    hooks.TutoEndCall = [] {
+      if (TutoCheck* tuto = ManagerLocator::TUTO()) tuto->TutoEndCall({});
     };
     m_User->SetHooks(std::move(hooks));
   }

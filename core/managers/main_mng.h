@@ -52,6 +52,7 @@ struct MainMngContext {
 };
 
 class LocalPushMng;
+class TutoCheck;
 
 class MainMng : public ObjMng {
   BUNKER_COMPONENT(MainMng)
@@ -104,6 +105,8 @@ public:
   UserInfo* GetUserInfo() const { return m_User.get(); }
   /// The battle set-up record.
   BattleInfo* GetBattleInfo() const { return m_BattleInfo.get(); }
+  /// The tutorial controller.
+  TutoCheck* GetTutoCheck() const { return m_Tuto.get(); }
   /// The battle manager of the battle being played, or nothing.
   BattleBaseMng* GetBattleMng() const { return m_Battle; }
   /// A battle manager registers itself when it starts and clears itself (nullptr) when it goes.
@@ -227,6 +230,7 @@ private:
   std::unique_ptr<ToolData> m_ToolData;
   std::unique_ptr<UserInfo> m_User;
   std::unique_ptr<BattleInfo> m_BattleInfo;
+  std::unique_ptr<TutoCheck> m_Tuto;
   BattleBaseMng* m_Battle = nullptr;
   UIMng* m_UIMng = nullptr;
   engine::Ref<ObjMng> m_SceneMng;

@@ -46,3 +46,8 @@ AccountMng* ManagerLocator::ACC() {
   MainMng* main = MAIN();
   return main != nullptr ? main->GetAccountMng() : nullptr;
 }
+
+TutoCheck* ManagerLocator::TUTO() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetTutoCheck() : nullptr;
+}

@@ -15,6 +15,7 @@ class BattleInfo;
 class BattleBaseMng;
 class WebMng;
 class AccountMng;
+class TutoCheck;
 
 /// Read-only accessors shared by both bases; "nothing" means the top manager is missing.
 struct ManagerLocator {
@@ -38,6 +39,8 @@ struct ManagerLocator {
   static WebMng* WEB();
   /// The account manager (sign-in kinds) of the top manager, or nothing.
   static AccountMng* ACC();
+  /// The tutorial controller of the top manager, or nothing.
+  static TutoCheck* TUTO();
 };
 
 /// Base of scene objects that are managers or screens: back key and app pause slots.

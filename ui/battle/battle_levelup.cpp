@@ -14,6 +14,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/tutorial/tuto_check.h"
 
 namespace {
 constexpr int kUiRemainResets = 8006;  // "{0}/{1}"
@@ -25,6 +26,12 @@ constexpr const char* kAdIconRemoved = "UI/Icon/icon_ADs_Delete";
 
 void PlayButton() {
   if (SoundMng* snd = ManagerLocator::SND()) snd->PlayEffSound(BattleSnd::ui_button);
+}
+
+// Advances the first-battle tutorial when it stands at `step`.
+void TutoNextAt(int step) {
+  TutoCheck* tuto = ManagerLocator::TUTO();
+  if (tuto != nullptr && tuto->IsTuto(TutoKind::Start, step)) tuto->Next();
 }
 
 int ArgInt(const std::any& a) {
@@ -74,6 +81,7 @@ void Battle_LevelUp::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, Popup
     engine::Log::Warn("[Battle_LevelUp] opened without a battle or without cards; closing");
     DelayClose();
   }
+  TutoNextAt(7);
 }
 
 void Battle_LevelUp::SetUnitData() {
@@ -93,7 +101,7 @@ void Battle_LevelUp::SetAdIcon() {
 
 void Battle_LevelUp::SetMembershipUI() {
   const bool show = Mng != nullptr && Mng->HasClearedNormalStage() && !Mng->IsRemoveADs();
-  for (engine::ui::Button* b : Memberships) {
+  for (Item_Content* b : Memberships) {
     if (b != nullptr) b->GetObject()->SetActive(show);
   }
 }
@@ -238,9 +246,9 @@ void Battle_LevelUp::BuildBossFace() {
 // --- buttons ---------------------------------------------------------------------------------------
 
 void Battle_LevelUp::SetInteract_Btns(bool on) {
-  if (AdBtn != nullptr) AdBtn->SetInteractable(on);
-  for (engine::ui::Button* b : Memberships) {
-    if (b != nullptr) b->SetInteractable(on);
+  if (AdBtn != nullptr) AdBtn->SetBtnInteractable(on);
+  for (Item_Content* b : Memberships) {
+    if (b != nullptr) b->SetBtnInteractable(on);
   }
   for (Item_LevelUpCard_Mini* slot : Units) {
     if (slot != nullptr) slot->SetMixBtnIneract(on);
@@ -315,7 +323,7 @@ void Battle_LevelUp::OnClick_Get() {
   if (static_cast<int>(_picks.size()) != m || m == 0 || m_Picked) return;
   m_Picked = true;
   SetInteract_Btns(false);
-  if (GetBtn != nullptr) GetBtn->SetInteractable(false);
+  if (GetBtn != nullptr) GetBtn->SetBtnInteractable(false);
   PlayButton();
   const std::vector<int> picks = _picks;
   engine::Ref<Battle_LevelUp> self(this);
@@ -451,7 +459,7 @@ void Battle_LevelUp::OnBossSingleArrivedCB(engine::Object* element) {
     SetActive_BossAdBtns(true);
     SetInteract_Btns(true);
     if (BossBottom != nullptr) BossBottom->SetActive(true);
-    if (BossGetBtn != nullptr) BossGetBtn->SetInteractable(true);
+    if (BossGetBtn != nullptr) BossGetBtn->SetBtnInteractable(true);
     return;
   }
   DelayClose();
@@ -498,7 +506,7 @@ void Battle_LevelUp::OnClick_BossAd(int i) {
     if (result != 0) {
       me.SetActive_BossAdBtns(true);
       me.SetInteract_Btns(true);
-      if (me.BossGetBtn != nullptr) me.BossGetBtn->SetInteractable(true);
+      if (me.BossGetBtn != nullptr) me.BossGetBtn->SetBtnInteractable(true);
       return;
     }
     if (me.Stat != nullptr) me.Stat->AddBossCardAdCnt();
@@ -516,9 +524,10 @@ void Battle_LevelUp::OnClick_BossAd(int i) {
 
 void Battle_LevelUp::OnClick_BossGet() {
   if (m_Leaving) return;
-  if (BossGetBtn != nullptr) BossGetBtn->SetInteractable(false);
+  if (BossGetBtn != nullptr) BossGetBtn->SetBtnInteractable(false);
   SetActive_BossAdBtns(false);
   m_Leaving = true;
+  TutoNextAt(9);
   Close(0);
 }
 
@@ -609,6 +618,7 @@ void Battle_LevelUp::DelayClose() {
 
 engine::Routine Battle_LevelUp::DelayCloseRoutine() {
   co_await engine::WaitRealSeconds{kCloseDelay};
+  TutoNextAt(9);
   Close(0);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "ui/battle/battle_screen_host.h"
 #include "ui/battle/levelup_cards.h"
+#include "ui/items/item_content.h"
 #include "ui/popup_base.h"
 
 class StatMng_Player;
@@ -38,15 +39,15 @@ public:
   engine::Object* BossLine2 = nullptr;
   std::vector<engine::Object*> Titles;
   std::vector<engine::ui::CanvasGroup*> Banners;
-  engine::ui::Button* AdBtn = nullptr;
+  Item_Content* AdBtn = nullptr;
   engine::ui::Image* AdIcon = nullptr;
   engine::ui::Text* RemainCnt = nullptr;
   engine::Object* RankFxLayer = nullptr;
   engine::ui::Text* CardGuide = nullptr;
-  engine::ui::Button* GetBtn = nullptr;
+  Item_Content* GetBtn = nullptr;
   engine::Object* BossBottom = nullptr;
-  engine::ui::Button* BossGetBtn = nullptr;
-  std::vector<engine::ui::Button*> Memberships;
+  Item_Content* BossGetBtn = nullptr;
+  std::vector<Item_Content*> Memberships;
 
   static void DescribeFields(auto& f) {
     PopupBase::DescribeFields(f);

@@ -6,14 +6,6 @@
 #include "battle/data/tool_data.h"
 #include "ui/battle/battle_screen_host.h"
 
-void Item_Battle_Toggle::SetDisable(bool off) {
-  if (Dim != nullptr) Dim->SetActive(off);
-}
-
-void Item_Battle_Toggle::SetLabel(const std::string& text) {
-  if (Label != nullptr) Label->SetText(text);
-}
-
 void Item_Battle_EnemyIcon::SetData(const TEnemyInfoData* enemy,
                                     std::function<void(const TEnemyInfoData*, engine::Object*)> cb,
                                     const std::string& colour) {
@@ -61,23 +53,4 @@ void Item_Battle_CardList::SetData(const TCardInfoData* card, std::function<void
 
 void Item_Battle_CardList::OnClick() {
   if (m_CB && m_Card != nullptr) m_CB(m_Card);
-}
-
-std::vector<engine::Object*> FillItemList(engine::Object* content, std::string_view itemTemplate, int count,
-                                          const std::function<void(int, engine::Object*)>& fill) {
-  std::vector<engine::Object*> shown;
-  if (content == nullptr) return shown;
-  while (static_cast<int>(content->ChildCount()) < count) {
-    if (LoadBattleTemplate(itemTemplate, content) == nullptr) break;  // logged by the loader
-  }
-  for (std::size_t i = 0; i < content->ChildCount(); ++i) {
-    engine::Object* entry = content->GetChild(i);
-    entry->SetName("Item" + std::to_string(i));  // entries are found by path: Item0, Item1 ...
-    const bool used = static_cast<int>(i) < count;
-    entry->SetActive(used);
-    if (!used) continue;
-    if (fill) fill(static_cast<int>(i), entry);
-    shown.push_back(entry);
-  }
-  return shown;
 }

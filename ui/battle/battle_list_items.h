@@ -1,7 +1,6 @@
 #pragma once
-// List entries and switches of the battle popups: an on/off button with a dimmed look, an enemy
-// icon, a reward icon, a received-card entry, and the list filler that grows a list from an
-// entry template and hides the entries it does not need.
+// List entries of the battle popups (views of their recycling lists): an enemy icon, a reward
+// icon and a received-card entry.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,26 +14,6 @@
 
 class TEnemyInfoData;
 class TCardInfoData;
-
-/// A button whose off state shows a dimming overlay, with a label.
-class Item_Battle_Toggle : public ObjMng {
-  BUNKER_COMPONENT(Item_Battle_Toggle)
-public:
-  engine::ui::Button* Btn = nullptr;
-  engine::Object* Dim = nullptr;
-  engine::ui::Text* Label = nullptr;
-
-  static void DescribeFields(auto& f) {
-    f.Field("Btn", &Item_Battle_Toggle::Btn);
-    f.Field("Dim", &Item_Battle_Toggle::Dim);
-    f.Field("Label", &Item_Battle_Toggle::Label);
-  }
-  /// Off look (overlay shown) or on look.
-  void SetDisable(bool off);
-  bool IsDisabled() const { return Dim != nullptr && Dim->ActiveSelf(); }
-  void SetLabel(const std::string& text);
-  std::string GetLabel() const { return Label != nullptr ? Label->text : std::string(); }
-};
 
 /// An enemy's picture and name; a touch reports the enemy and the entry.
 class Item_Battle_EnemyIcon : public ObjMng {
@@ -105,10 +84,5 @@ private:
   std::function<void(const TCardInfoData*)> m_CB;
 };
 
-/// Makes `content` hold at least `count` entries copied from `itemTemplate` (kept across calls),
-/// calls `fill` (index, entry) for each of the first `count` and hides the rest. Gives the
-/// entries shown, in order; entry i is named "Item<i>".
-std::vector<engine::Object*> FillItemList(engine::Object* content, std::string_view itemTemplate, int count,
-                                          const std::function<void(int, engine::Object*)>& fill);
 /// Item name shown for a reward (the item table's name, empty when unknown).
 std::string RewardName(const RewardInfo& reward);

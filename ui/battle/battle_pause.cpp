@@ -6,12 +6,49 @@
 #include "battle/data/stage_tables.h"
 #include "battle/data/tool_data.h"
 #include "battle/values/battle_info.h"
+#include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"
+#include "engine/core/log.h"
 #include "engine/data/settings.h"
+#include "engine/data/templates.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "ui/boxes/msg_box_base.h"
 
 namespace {
 constexpr int kMsgGiveUp = 52;
+
+// Gives a list its count, entry template and binding, at its start.
+void BindList(ScrollRect_ViewItemController& list, const std::string& itemTemplate, int count,
+              ScrollRect_ViewItemController::ChangeCB change) {
+  MainMng* main = ManagerLocator::MAIN();
+  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+  std::shared_ptr<const engine::Template> item = templates != nullptr ? templates->Get(itemTemplate) : nullptr;
+  if (item == nullptr) {
+    engine::Log::Error("[Battle_Pause] the list entry \"{}\" is missing", itemTemplate);
+    return;
+  }
+  list.SetData(count, item, std::move(change));
+  list.InitPosition(0);
+}
+
+// A row narrower than its viewport stands still in the middle; a longer one scrolls from its left.
+void CentreShortRow(ScrollRect_ViewItemController& list) {
+  engine::ui::ScrollRect* scroll = list.GetScrollRect();
+  engine::ui::RectTransform* content = scroll != nullptr ? scroll->content : nullptr;
+  engine::ui::RectTransform* viewport = scroll != nullptr ? scroll->ViewRect() : nullptr;
+  if (content == nullptr || viewport == nullptr) return;
+  const float view = viewport->Size().x;
+  const float width = content->Size().x;
+  if (width < view && view > 0.0f) {
+    scroll->horizontal = false;
+    content->SetPivot({((view - width) / 2.0f) / view, 0.5f});
+  } else {
+    scroll->horizontal = true;
+    content->SetPivot({0.0f, 0.5f});
+  }
+}
+
 }  // namespace
 
 // --- Battle_Pause ------------------------------------------------------------------------------------
@@ -69,15 +106,15 @@ void Battle_Pause::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupAr
   _currentEliteIdx = 0;
   SetBossUI(0);
 
-  engine::Ref<Battle_Pause> self(this);
-  const auto enemyCb = [self](const TEnemyInfoData* e, engine::Object* element) {
-    if (self.IsValid()) self->EnemyClickCB(e, element);
-  };
-  FillItemList(NormalEnemyContent, EnemyTemplate, static_cast<int>(_noramlEnemyList.size()), [&](int i, engine::Object* entry) {
-    if (auto* item = entry->GetComponent<Item_Battle_EnemyIcon>()) {
-      item->SetData(_noramlEnemyList[static_cast<std::size_t>(i)], enemyCb, NameColor(EEnemyGrade::Normal));
-    }
-  });
+  if (NoramlEnemyScroll != nullptr) {
+    BindList(*NoramlEnemyScroll, EnemyTemplate, static_cast<int>(_noramlEnemyList.size()),
+             [self = engine::Ref<Battle_Pause>(this)](ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view,
+                                                     int index) -> engine::Object* {
+               return self.IsValid() ? self->Scroll_ItemChange_Enemy(mode, view, index) : view;
+             });
+    CentreShortRow(*NoramlEnemyScroll);
+    NoramlEnemyScroll->InitPosition(0);
+  }
 
   _rewardsList.clear();
   if (info != nullptr && info->TRewardGroup != nullptr && Mng != nullptr) {
@@ -85,13 +122,13 @@ void Battle_Pause::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupAr
       _rewardsList = wave->GetRewards();
     }
   }
-  FillItemList(RewardContent, RewardTemplate, static_cast<int>(_rewardsList.size()), [&](int i, engine::Object* entry) {
-    if (auto* item = entry->GetComponent<Item_Battle_RewardIcon>()) {
-      item->SetData(_rewardsList[static_cast<std::size_t>(i)], [self](const RewardInfo& r) {
-        if (self.IsValid()) self->ItemClickCB(r);
-      });
-    }
-  });
+  if (RewardScroll != nullptr) {
+    BindList(*RewardScroll, RewardTemplate, static_cast<int>(_rewardsList.size()),
+             [self = engine::Ref<Battle_Pause>(this)](ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view,
+                                                     int index) -> engine::Object* {
+               return self.IsValid() ? self->Scroll_ItemChange_Reward(mode, view, index) : view;
+             });
+  }
 
   std::vector<int> heroes = Mng != nullptr ? Mng->GetAllUnitIdx(0) : std::vector<int>{};
   const auto damage = [info](int unit) -> int64_t {
@@ -109,18 +146,51 @@ void Battle_Pause::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupAr
   PopupBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
 }
 
+engine::Object* Battle_Pause::Scroll_ItemChange_Enemy(ScrollRect_ViewItemController::RefreshMode, engine::Object* view,
+                                                      int index) {
+  if (view == nullptr) return view;
+  const bool used = index >= 0 && static_cast<std::size_t>(index) < _noramlEnemyList.size();
+  view->SetActive(used);
+  if (!used) return view;
+  if (auto* item = view->GetComponent<Item_Battle_EnemyIcon>()) {
+    engine::Ref<Battle_Pause> self(this);
+    item->SetData(
+        _noramlEnemyList[static_cast<std::size_t>(index)],
+        [self](const TEnemyInfoData* e, engine::Object* element) {
+          if (self.IsValid()) self->EnemyClickCB(e, element);
+        },
+        NameColor(EEnemyGrade::Normal));
+  }
+  return view;
+}
+
+engine::Object* Battle_Pause::Scroll_ItemChange_Reward(ScrollRect_ViewItemController::RefreshMode, engine::Object* view,
+                                                       int index) {
+  if (view == nullptr) return view;
+  const bool used = index >= 0 && static_cast<std::size_t>(index) < _rewardsList.size();
+  view->SetActive(used);
+  if (!used) return view;
+  if (auto* item = view->GetComponent<Item_Battle_RewardIcon>()) {
+    engine::Ref<Battle_Pause> self(this);
+    item->SetData(_rewardsList[static_cast<std::size_t>(index)], [self](const RewardInfo& r) {
+      if (self.IsValid()) self->ItemClickCB(r);
+    });
+  }
+  return view;
+}
+
 void Battle_Pause::OnClick_StatInfo() {
   if (EnemyInfo != nullptr) EnemyInfo->SetActive(false);
-  if (EnemyInfoBtn != nullptr) EnemyInfoBtn->SetDisable(true);
+  if (EnemyInfoBtn != nullptr) EnemyInfoBtn->SetDisable(true, false);
   if (StatInfo != nullptr) StatInfo->SetActive(true);
-  if (StatInfoBtn != nullptr) StatInfoBtn->SetDisable(false);
+  if (StatInfoBtn != nullptr) StatInfoBtn->SetDisable(false, false);
 }
 
 void Battle_Pause::OnClick_EnemyInfo() {
   if (StatInfo != nullptr) StatInfo->SetActive(false);
-  if (StatInfoBtn != nullptr) StatInfoBtn->SetDisable(true);
+  if (StatInfoBtn != nullptr) StatInfoBtn->SetDisable(true, false);
   if (EnemyInfo != nullptr) EnemyInfo->SetActive(true);
-  if (EnemyInfoBtn != nullptr) EnemyInfoBtn->SetDisable(false);
+  if (EnemyInfoBtn != nullptr) EnemyInfoBtn->SetDisable(false, false);
 }
 
 void Battle_Pause::SetBossUI(int index) {
@@ -207,10 +277,10 @@ std::string Battle_Setting::GetBtnName(bool on) {
   return td != nullptr ? td->GetString(on ? kUiOn : kUiOff) : std::string();
 }
 
-void Battle_Setting::RefreshSoundBtn(Item_Battle_Toggle* btn, int group) {
+void Battle_Setting::RefreshSoundBtn(Item_Content* btn, int group) {
   if (btn == nullptr) return;
   const bool on = GetIsUseSound(group);
-  btn->SetDisable(!on);
+  btn->SetDisable(!on, true);
   btn->SetLabel(GetBtnName(on));
 }
 
@@ -218,7 +288,7 @@ void Battle_Setting::RefreshDamageBtn() {
   if (DamageBtn == nullptr) return;
   const BattleInfo* info = BATTLEINFO();
   const bool on = info != nullptr && info->IsViewDamage;
-  DamageBtn->SetDisable(!on);
+  DamageBtn->SetDisable(!on, true);
   DamageBtn->SetLabel(GetBtnName(on));
 }
 
@@ -236,9 +306,9 @@ void Battle_Setting::SetEffQualityUI() {
   const int current = info != nullptr ? static_cast<int>(info->EffQuality) : -1;
   const ToolData* td = TDATA();
   for (std::size_t j = 0; j < EffQualityBtns.size(); ++j) {
-    Item_Battle_Toggle* btn = EffQualityBtns[j];
+    Item_Content* btn = EffQualityBtns[j];
     if (btn == nullptr) continue;
-    btn->SetDisable(static_cast<int>(j) != current);
+    btn->SetDisable(static_cast<int>(j) != current, true);
     if (td != nullptr) btn->SetLabel(td->GetString(kUiQualityBase + static_cast<int>(j)));
   }
 }

@@ -13,6 +13,8 @@
 #include "ui/battle/battle_items.h"
 #include "ui/battle/battle_list_items.h"
 #include "ui/battle/battle_screen_host.h"
+#include "ui/items/item_content.h"
+#include "ui/scroll_view_item_controller.h"
 #include "ui/popup_base.h"
 
 class TEnemyInfoData;
@@ -28,18 +30,18 @@ public:
   engine::Object* ExistBossObj = nullptr;
   engine::Object* NoBossObj = nullptr;
   Item_Battle_EnemyIcon* BossIcon = nullptr;
-  engine::Object* NormalEnemyContent = nullptr;
+  ScrollRect_ViewItemController* NoramlEnemyScroll = nullptr;  ///< the stage's normal enemies in a row
   std::string EnemyTemplate = "Item/Battle/Item_Battle_EnemyIcon";
   engine::Object* EnemyDesc = nullptr;
   engine::ui::Text* EnemyTitle = nullptr;
   engine::ui::Text* DescText = nullptr;
   engine::Object* CancelBG = nullptr;
-  Item_Battle_Toggle* EnemyInfoBtn = nullptr;
+  Item_Content* EnemyInfoBtn = nullptr;
   engine::Object* StatInfo = nullptr;
-  engine::Object* RewardContent = nullptr;
+  ScrollRect_ViewItemController* RewardScroll = nullptr;  ///< the current wave's rewards
   std::string RewardTemplate = "Item/Battle/Item_Battle_RewardIcon";
   std::vector<Item_Battle_Result_Unit_Dmg*> Units;
-  Item_Battle_Toggle* StatInfoBtn = nullptr;
+  Item_Content* StatInfoBtn = nullptr;
   float _descYOffset = 60.0f;
 
   static void DescribeFields(auto& f) {
@@ -48,7 +50,7 @@ public:
     f.Field("ExistBossObj", &Battle_Pause::ExistBossObj);
     f.Field("NoBossObj", &Battle_Pause::NoBossObj);
     f.Field("BossIcon", &Battle_Pause::BossIcon);
-    f.Field("NormalEnemyContent", &Battle_Pause::NormalEnemyContent);
+    f.Field("NoramlEnemyScroll", &Battle_Pause::NoramlEnemyScroll);
     f.Field("EnemyTemplate", &Battle_Pause::EnemyTemplate);
     f.Field("EnemyDesc", &Battle_Pause::EnemyDesc);
     f.Field("EnemyTitle", &Battle_Pause::EnemyTitle);
@@ -56,7 +58,7 @@ public:
     f.Field("CancelBG", &Battle_Pause::CancelBG);
     f.Field("EnemyInfoBtn", &Battle_Pause::EnemyInfoBtn);
     f.Field("StatInfo", &Battle_Pause::StatInfo);
-    f.Field("RewardContent", &Battle_Pause::RewardContent);
+    f.Field("RewardScroll", &Battle_Pause::RewardScroll);
     f.Field("RewardTemplate", &Battle_Pause::RewardTemplate);
     f.Field("Units", &Battle_Pause::Units);
     f.Field("StatInfoBtn", &Battle_Pause::StatInfoBtn);
@@ -84,6 +86,8 @@ public:
   void SetBossUI(int index);
   void EnemyClickCB(const TEnemyInfoData* enemy, engine::Object* element);
   void ItemClickCB(const RewardInfo& reward);
+  engine::Object* Scroll_ItemChange_Enemy(ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view, int index);
+  engine::Object* Scroll_ItemChange_Reward(ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view, int index);
 
   /// Damage table order: heroes (map order) and the bunker, larger total damage first; equal
   /// damage by map position with the bunker first.
@@ -111,10 +115,10 @@ public:
   static constexpr int kUiOff = 16;
   static constexpr int kUiQualityBase = 8109;
 
-  Item_Battle_Toggle* BgSoundBtn = nullptr;
-  Item_Battle_Toggle* EffSoundBtn = nullptr;
-  Item_Battle_Toggle* DamageBtn = nullptr;
-  std::vector<Item_Battle_Toggle*> EffQualityBtns;
+  Item_Content* BgSoundBtn = nullptr;
+  Item_Content* EffSoundBtn = nullptr;
+  Item_Content* DamageBtn = nullptr;
+  std::vector<Item_Content*> EffQualityBtns;
 
   static void DescribeFields(auto& f) {
     PopupBase::DescribeFields(f);
@@ -142,7 +146,7 @@ public:
   void SetEffQualityUI();
 
 private:
-  void RefreshSoundBtn(Item_Battle_Toggle* btn, int group);
+  void RefreshSoundBtn(Item_Content* btn, int group);
   void RefreshDamageBtn();
   std::shared_ptr<BattleScreenHost> m_Host;
 };

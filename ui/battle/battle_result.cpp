@@ -4,10 +4,15 @@
 #include "battle/data/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/reward_values.h"
+#include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"
 #include "engine/anim/animator_component.h"
+#include "engine/core/log.h"
+#include "engine/data/templates.h"
+#include "engine/ui/scroll_rect.h"
 #include "ui/battle/battle_pause.h"
 #include "ui/boxes/msg_box_base.h"
+#include "user/user_info.h"
 #include "user/util/utile_class_engine.h"
 #include "user/util/utile_class_text.h"
 
@@ -75,10 +80,12 @@ void Battle_Result::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupA
   }
   FillRewards();
   _rewardIcons.clear();
-  if (RewardContent != nullptr) {
-    for (std::size_t i = 0; i < RewardContent->ChildCount(); ++i) {
-      engine::Object* icon = RewardContent->GetChild(i);
-      if (!icon->ActiveSelf()) continue;
+  if (RewardScroll != nullptr) {
+    // Scrolling comes on once the reward icons have been revealed.
+    if (engine::ui::ScrollRect* scroll = RewardScroll->GetScrollRect()) scroll->SetEnabled(false);
+    for (int i = 0; i < RewardScroll->GetViewCnt(); ++i) {
+      engine::Object* icon = RewardScroll->GetItem(i);
+      if (icon == nullptr || !icon->ActiveSelf()) continue;
       _rewardIcons.emplace_back(icon);
       icon->SetActive(false);  // revealed one by one
     }
@@ -89,14 +96,35 @@ void Battle_Result::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupA
 }
 
 void Battle_Result::FillRewards() {
+  if (RewardScroll == nullptr) return;
+  MainMng* main = MAIN();
+  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+  std::shared_ptr<const engine::Template> item = templates != nullptr ? templates->Get(RewardTemplate) : nullptr;
+  if (item == nullptr) {
+    engine::Log::Error("[Battle_Result] the reward entry \"{}\" is missing", RewardTemplate);
+    return;
+  }
   engine::Ref<Battle_Result> self(this);
-  FillItemList(RewardContent, RewardTemplate, static_cast<int>(m_Rewards.size()), [&](int i, engine::Object* entry) {
-    if (auto* item = entry->GetComponent<Item_Battle_RewardIcon>()) {
-      item->SetData(m_Rewards[static_cast<std::size_t>(i)], [self](const RewardInfo& r) {
-        if (self.IsValid()) self->ItemDescCB(r);
-      });
-    }
-  });
+  RewardScroll->SetData(static_cast<int>(m_Rewards.size()), item,
+                        [self](ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view, int index) -> engine::Object* {
+                          return self.IsValid() ? self->Scroll_RewardUI_ItemChange(mode, view, index) : view;
+                        });
+  RewardScroll->InitPosition(0);
+}
+
+engine::Object* Battle_Result::Scroll_RewardUI_ItemChange(ScrollRect_ViewItemController::RefreshMode, engine::Object* view,
+                                                          int index) {
+  if (view == nullptr) return view;
+  const bool used = index >= 0 && static_cast<std::size_t>(index) < m_Rewards.size();
+  view->SetActive(used);
+  if (!used) return view;
+  if (auto* item = view->GetComponent<Item_Battle_RewardIcon>()) {
+    engine::Ref<Battle_Result> self(this);
+    item->SetData(m_Rewards[static_cast<std::size_t>(index)], [self](const RewardInfo& r) {
+      if (self.IsValid()) self->ItemDescCB(r);
+    });
+  }
+  return view;
 }
 
 void Battle_Result::SetUI() {
@@ -132,6 +160,15 @@ void Battle_Result::SetUI() {
     if (RemainCnt != nullptr && td != nullptr) RemainCnt->SetText(td->GetString(kUiAdRemain, {limit - bought, limit}));
   }
   if (RemainCnt != nullptr) RemainCnt->GetObject()->SetActive(showAd);
+}
+
+bool Battle_Result::IsGoldPackageOffer() const {
+  if (_isTuto || IsDungeon()) return false;
+  // A held daily gold package counts only while its time runs (an expired one reads 0).
+  const UserInfo* user = USER();
+  if (user != nullptr && user->GetItemCnt(static_cast<int32_t>(EItemIdx::GoldPackage_Daily)) > 0) return false;
+  MainMng* main = MAIN();
+  return main != nullptr && !main->Notices().IsLockContent(EContentType::Premium, false);
 }
 
 bool Battle_Result::ISViewADs() const {
@@ -197,6 +234,9 @@ engine::Routine Battle_Result::Reveal() {
     co_await engine::WaitRealSeconds{0.05f};
   }
   co_await engine::WaitRealSeconds{0.3f};
+  if (RewardScroll != nullptr) {
+    if (engine::ui::ScrollRect* scroll = RewardScroll->GetScrollRect()) scroll->SetEnabled(true);
+  }
   for (std::size_t i = 0; i < Units.size() && i < _units.size(); ++i) {
     if (Units[i] == nullptr) continue;
     Units[i]->GetObject()->SetActive(true);
@@ -207,5 +247,6 @@ engine::Routine Battle_Result::Reveal() {
     auto* anim = BtnAnims->GetComponent<engine::anim::AnimatorComponent>();
     co_await Utile_Class_Engine::CheckAniPlay(anim != nullptr ? &anim->animator : nullptr);
   }
+  if (GoldPackage != nullptr) GoldPackage->SetActive(IsGoldPackageOffer());
   m_RevealDone = true;
 }

@@ -16,6 +16,7 @@
 #include "ui/battle/battle_list_items.h"
 #include "ui/battle/battle_screen_host.h"
 #include "ui/popup_base.h"
+#include "ui/scroll_view_item_controller.h"
 
 class Battle_Result : public PopupBase {
   BUNKER_COMPONENT(Battle_Result)
@@ -36,7 +37,7 @@ public:
   engine::ui::Text* State = nullptr;
   engine::ui::Text* HP = nullptr;
   engine::Object* NewRecord = nullptr;
-  engine::Object* RewardContent = nullptr;
+  ScrollRect_ViewItemController* RewardScroll = nullptr;  ///< the granted rewards, scrollable once revealed
   std::string RewardTemplate = "Item/Battle/Item_Battle_RewardIcon";
   std::vector<Item_Battle_Result_Unit_Dmg*> Units;
   engine::Object* BtnAnims = nullptr;
@@ -56,7 +57,7 @@ public:
     f.Field("State", &Battle_Result::State);
     f.Field("HP", &Battle_Result::HP);
     f.Field("NewRecord", &Battle_Result::NewRecord);
-    f.Field("RewardContent", &Battle_Result::RewardContent);
+    f.Field("RewardScroll", &Battle_Result::RewardScroll);
     f.Field("RewardTemplate", &Battle_Result::RewardTemplate);
     f.Field("Units", &Battle_Result::Units);
     f.Field("BtnAnims", &Battle_Result::BtnAnims);
@@ -79,6 +80,9 @@ public:
   void SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) override;
   void SetUI() override;
   bool ISViewADs() const;
+  /// The daily gold package is offered at the end of the reveal: not after the tutorial battle
+  /// or a dungeon, not while one is held, not while the premium content is locked.
+  bool IsGoldPackageOffer() const;
   void OnClick_Ad();
   void OnClick_Close() { Close(0); }
   void ItemDescCB(const RewardInfo& reward);
@@ -102,6 +106,8 @@ private:
   engine::Routine Reveal();
   bool IsDungeon() const;
   void FillRewards();
+  engine::Object* Scroll_RewardUI_ItemChange(ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view,
+                                             int index);
 
   std::shared_ptr<BattleScreenHost> Mng;
   bool m_IsWin = false;

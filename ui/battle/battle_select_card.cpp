@@ -4,7 +4,10 @@
 #include "battle/data/tool_data.h"
 #include "battle/values/card_values.h"
 #include "battle/values/stat_mng.h"
+#include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"
+#include "engine/core/log.h"
+#include "engine/data/templates.h"
 #include "ui/battle/battle_list_items.h"
 
 void Battle_SelectCard::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
@@ -45,15 +48,43 @@ void Battle_SelectCard::SetScroll(int unit) {
   for (const auto& [idx, times] : it->second) {
     for (int k = 0; k < times; ++k) _selectUnitCards.push_back(idx);
   }
-  const ToolData* td = TDATA();
+  if (Scroll == nullptr) return;
+  Scroll->ResetItemPanel();
+  if (_selectUnitCards.empty()) {
+    Scroll->SetItemCount(0);
+    return;
+  }
+  MainMng* main = MAIN();
+  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+  std::shared_ptr<const engine::Template> item = templates != nullptr ? templates->Get(ItemTemplate) : nullptr;
+  if (item == nullptr) {
+    engine::Log::Error("[Battle_SelectCard] the card entry \"{}\" is missing", ItemTemplate);
+    return;
+  }
   engine::Ref<Battle_SelectCard> self(this);
-  FillItemList(ScrollContent, ItemTemplate, static_cast<int>(_selectUnitCards.size()), [&](int i, engine::Object* entry) {
-    auto* item = entry->GetComponent<Item_Battle_CardList>();
-    if (item == nullptr || td == nullptr) return;
-    item->SetData(td->Get_TCardInfo(_selectUnitCards[static_cast<std::size_t>(i)]), [self](const TCardInfoData* card) {
+  Scroll->SetData(static_cast<int>(_selectUnitCards.size()), item,
+                  [self](ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view, int index) -> engine::Object* {
+                    return self.IsValid() ? self->Scroll_ItemChange(mode, view, index) : view;
+                  });
+  Scroll->InitPosition(0);
+}
+
+engine::Object* Battle_SelectCard::Scroll_ItemChange(ScrollRect_ViewItemController::RefreshMode, engine::Object* view,
+                                                     int index) {
+  if (view == nullptr) return view;
+  const ToolData* td = TDATA();
+  if (index < 0 || static_cast<std::size_t>(index) >= _selectUnitCards.size() || td == nullptr) {
+    view->SetActive(false);
+    return view;
+  }
+  view->SetActive(true);
+  if (auto* item = view->GetComponent<Item_Battle_CardList>()) {
+    engine::Ref<Battle_SelectCard> self(this);
+    item->SetData(td->Get_TCardInfo(_selectUnitCards[static_cast<std::size_t>(index)]), [self](const TCardInfoData* card) {
       if (self.IsValid()) self->OnClick_Card(card);
     });
-  });
+  }
+  return view;
 }
 
 void Battle_SelectCard::OnClick(int slot) {

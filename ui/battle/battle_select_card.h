@@ -11,6 +11,7 @@
 #include "ui/battle/battle_screen_host.h"
 #include "ui/battle/levelup_cards.h"
 #include "ui/popup_base.h"
+#include "ui/scroll_view_item_controller.h"
 
 class StatMng_Player;
 
@@ -18,13 +19,13 @@ class Battle_SelectCard : public PopupBase {
   BUNKER_COMPONENT(Battle_SelectCard)
 public:
   std::vector<Item_LevelUpCard_Mini*> Units;
-  engine::Object* ScrollContent = nullptr;  ///< where the card entries go
+  ScrollRect_ViewItemController* Scroll = nullptr;  ///< the received cards, one view per visible entry
   std::string ItemTemplate = "Item/Battle/Item_Battle_CardList";
 
   static void DescribeFields(auto& f) {
     PopupBase::DescribeFields(f);
     f.Field("Units", &Battle_SelectCard::Units);
-    f.Field("ScrollContent", &Battle_SelectCard::ScrollContent);
+    f.Field("Scroll", &Battle_SelectCard::Scroll);
     f.Field("ItemTemplate", &Battle_SelectCard::ItemTemplate);
     f.Method("OnClick", &Battle_SelectCard::OnClick);
     f.Method("OnClick_Close", &Battle_SelectCard::OnClick_Close);
@@ -36,6 +37,8 @@ public:
   void OnClick(int slot);
   void OnClick_Close() { Close(0); }
   void SetScroll(int unit);
+  /// Binds a list view to entry `index` of the listed cards (below 0: hidden).
+  engine::Object* Scroll_ItemChange(ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view, int index);
   void OnClick_Card(const TCardInfoData* card);
 
   /// The card indices listed, one per time received.

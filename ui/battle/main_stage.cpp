@@ -13,12 +13,19 @@
 #include "core/managers/sound_mng.h"
 #include "engine/core/log.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/tutorial/tuto_check.h"
 
 namespace {
 constexpr int kUiLevel = 8011;          // "Lv.{0}"
 constexpr int kMsgTargetGrade = 53;     // strongest enemies first
 constexpr int kMsgTargetNearest = 54;   // nearest enemies first
 constexpr const char* kSpeedLabels[] = {"", "x1", "x1.5", "x2", "x3"};
+// The tutorial lets through only the touch its step expects; the first argument names the button.
+bool TutoLocked(TutoArgs args) {
+  TutoCheck* tuto = ManagerLocator::TUTO();
+  return tuto != nullptr && tuto->TouchCheckLock(TutoTouchCheckType::MAIN_Stage, args);
+}
+
 }  // namespace
 
 void MAIN_Stage::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
@@ -226,7 +233,7 @@ void MAIN_Stage::Set_TargetModeUI() {
 }
 
 void MAIN_Stage::OnClick_Pause() {
-  if (!IsPlay()) return;
+  if (!IsPlay() || TutoLocked({0})) return;
   m_Host->OnPause(true);
 }
 
@@ -237,7 +244,7 @@ void MAIN_Stage::OnClick_Speed() {
 }
 
 void MAIN_Stage::OnClick_TargetMode() {
-  if (!IsPlay()) return;
+  if (!IsPlay() || TutoLocked({2})) return;
   m_Host->SetTargetMode();
   Set_TargetModeUI();
   const bool grade = m_Host->SearchMode() == BattleScreenHost::ESearchTargetMode::Grade;
@@ -245,7 +252,7 @@ void MAIN_Stage::OnClick_TargetMode() {
 }
 
 void MAIN_Stage::OnClick_ViewCards() {
-  if (!IsPlay()) return;
+  if (!IsPlay() || TutoLocked({3})) return;
   UIMng* ui = POPUP();
   if (ui == nullptr) return;
   const float before = m_Host->GetTimeScale();
@@ -258,8 +265,10 @@ void MAIN_Stage::OnClick_ViewCards() {
   if (overview == nullptr) host->SetTimeScale(before);
 }
 
-void MAIN_Stage::OnClick_ActiveSkill(int /*slot*/) {
+void MAIN_Stage::OnClick_ActiveSkill(int slot) {
   // Only the tutorial listens to this touch; the skill itself is the slot's own button.
+  if (!IsPlay()) return;
+  TutoLocked({4, slot});
 }
 
 double MAIN_Stage::BuffShownValue(float value) {

@@ -18,7 +18,6 @@ void RegisterBattleUiComponents(engine::Templates& templates) {
   templates.Register<Item_MAIN_Battle_ItemSlot>();
   templates.Register<Item_Battle_Result_Unit_Dmg>();
   templates.Register<Item_MixInfo_List>();
-  templates.Register<Item_Battle_Toggle>();
   templates.Register<Item_Battle_EnemyIcon>();
   templates.Register<Item_Battle_RewardIcon>();
   templates.Register<Item_Battle_CardList>();

@@ -7,6 +7,7 @@
 #include "battle/data/enemy_tables.h"
 #include "core/managers/sound_mng.h"
 #include "engine/data/settings.h"
+#include "engine/ui/scroll_rect.h"
 #include "ui/battle/battle_boss.h"
 #include "ui/battle/battle_pause.h"
 #include "ui/battle/battle_result.h"
@@ -31,17 +32,32 @@ TEST_F(BattleScreens, OverviewListsEachReceivedCardPerUnitAndNeverHeroBringingCa
   ASSERT_TRUE(WaitOpened(overview));
   const std::string root = "Popup/Battle_SelectCard";
   EXPECT_EQ(overview->ListedCards(), (std::vector<int>{10, 10, 11})) << "the bunker's cards first, twice for twice received";
-  EXPECT_EQ(TextAt(root + "/List/Content/Item0/Name"), "Heavier shells");
-  EXPECT_EQ(TextAt(root + "/List/Content/Item1/Name"), "Heavier shells");
-  EXPECT_TRUE(Shown(root + "/List/Content/Item2"));
+  ASSERT_NE(overview->Scroll, nullptr);
+  // The list's views, as the player sees them (entry i in view i at the start of the list).
+  const auto entryShown = [&](int i) {
+    engine::Object* view = overview->Scroll->GetItem(i);
+    return view != nullptr && view->ActiveInHierarchy();
+  };
+  const auto entryName = [&](int i) {
+    engine::Object* view = overview->Scroll->GetItem(i);
+    engine::Object* name = view != nullptr ? view->Find("Name") : nullptr;
+    const auto* text = name != nullptr ? name->GetComponent<engine::ui::Text>() : nullptr;
+    return text != nullptr ? text->PlainText() : std::string();
+  };
+  EXPECT_EQ(entryName(0), "Heavier shells");
+  EXPECT_EQ(entryName(1), "Heavier shells");
+  EXPECT_TRUE(entryShown(2));
+  EXPECT_EQ(entryName(2), "Reload drill");
 
   ASSERT_TRUE(Tap(root + "/Units/Slot1"));
   EXPECT_EQ(overview->SelectedUnit(), 1);
   EXPECT_EQ(overview->ListedCards(), (std::vector<int>{1011}));
-  EXPECT_FALSE(Shown(root + "/List/Content/Item1"));
+  EXPECT_TRUE(entryShown(0));
+  EXPECT_FALSE(entryShown(1));
 
   ASSERT_TRUE(Tap(root + "/Units/Slot2"));
   EXPECT_TRUE(overview->ListedCards().empty()) << "a hero without cards lists nothing";
+  EXPECT_FALSE(entryShown(0));
   const auto sounds = SoundMng::Instance()->PlayedEffects().size();
   ASSERT_TRUE(Tap(root + "/Units/Slot4"));  // past the heroes
   EXPECT_EQ(overview->SelectedUnit(), 2);
@@ -88,12 +104,18 @@ TEST_F(Pause, EnemyPageListsEachEnemyOnceWithBossesFirst) {
   ASSERT_TRUE(Tap(root + "/Tabs/BtnEnemy"));
   EXPECT_TRUE(Shown(root + "/Enemy"));
   EXPECT_FALSE(Shown(root + "/Stat"));
-  EXPECT_TRUE(Find(root + "/Tabs/BtnStat")->GetComponent<Item_Battle_Toggle>()->IsDisabled());
+  EXPECT_TRUE(Find(root + "/Tabs/BtnStat")->GetComponent<Item_Content>()->Disable->ActiveSelf());
   std::vector<int> elites;
   for (const TEnemyInfoData* e : pause->EliteEnemies()) elites.push_back(e->Idx);
   EXPECT_EQ(elites, (std::vector<int>{90001, 90002, 1005, 1008}));
   EXPECT_EQ(pause->NormalEnemies().size(), 2u) << "repeats shown once";
-  EXPECT_TRUE(Shown(root + "/Enemy/Normal/Item1"));
+  ASSERT_NE(pause->NoramlEnemyScroll, nullptr);
+  engine::Object* second = pause->NoramlEnemyScroll->GetItem(1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->ActiveInHierarchy());
+  engine::Object* third = pause->NoramlEnemyScroll->GetItem(2);
+  EXPECT_TRUE(third == nullptr || !third->ActiveInHierarchy());
+  EXPECT_FALSE(pause->NoramlEnemyScroll->GetScrollRect()->horizontal) << "a short row stands still";
   EXPECT_FALSE(Shown(root + "/Enemy/NoBoss"));
   ASSERT_TRUE(Tap(root + "/Enemy/Boss/BtnPrev"));
   EXPECT_EQ(pause->CurrentEliteIdx(), 3) << "wraps to the last";
@@ -137,7 +159,7 @@ TEST_F(Pause, SettingsToggleAndStoreAtOnce) {
   ASSERT_TRUE(Tap(s + "/Music/Btn"));
   EXPECT_EQ(snd->GetVolume(SoundMng::BGM), 0.0f);
   EXPECT_EQ(TextAt(s + "/Music/Btn/Label"), "Off");
-  EXPECT_TRUE(Find(s + "/Music/Btn")->GetComponent<Item_Battle_Toggle>()->IsDisabled());
+  EXPECT_TRUE(Find(s + "/Music/Btn")->GetComponent<Item_Content>()->Disable->ActiveSelf());
   ASSERT_TRUE(Tap(s + "/Music/Btn"));
   EXPECT_EQ(snd->GetVolume(SoundMng::BGM), 1.0f);
   snd->SetVolume(SoundMng::EFF, 0.5f);  // set elsewhere: counts as off, a touch turns it on
@@ -154,8 +176,8 @@ TEST_F(Pause, SettingsToggleAndStoreAtOnce) {
   ASSERT_TRUE(Tap(s + "/Quality/Q1"));
   EXPECT_EQ(info->EffQuality, EEffQuality::Medium);
   EXPECT_EQ(settings->GetInt("77_EffQuality", -1), 1);
-  EXPECT_FALSE(Find(s + "/Quality/Q1")->GetComponent<Item_Battle_Toggle>()->IsDisabled());
-  EXPECT_TRUE(Find(s + "/Quality/Q0")->GetComponent<Item_Battle_Toggle>()->IsDisabled());
+  EXPECT_FALSE(Find(s + "/Quality/Q1")->GetComponent<Item_Content>()->Disable->ActiveSelf());
+  EXPECT_TRUE(Find(s + "/Quality/Q0")->GetComponent<Item_Content>()->Disable->ActiveSelf());
   EXPECT_EQ(TextAt(s + "/Quality/Q2/Label"), "High");
 }
 
@@ -185,12 +207,26 @@ TEST_F(Result, VictoryShowsHealthAndMergedRewardsThenTheButtonLeadsBack) {
   EXPECT_TRUE(Shown(root + "/Title/Deco"));
   ASSERT_EQ(result->Rewards().size(), 2u) << "the same item merged";
   EXPECT_EQ(result->Rewards()[0].Cnt, 120);
-  EXPECT_FALSE(Shown(root + "/Rewards/Item0")) << "hidden until revealed";
+  ASSERT_NE(result->RewardScroll, nullptr);
+  // The reward list's views (entry i in view i at the start of the list).
+  const auto iconShown = [&](int i) {
+    engine::Object* view = result->RewardScroll->GetItem(i);
+    return view != nullptr && view->ActiveInHierarchy();
+  };
+  const auto iconCount = [&](int i) {
+    engine::Object* view = result->RewardScroll->GetItem(i);
+    engine::Object* count = view != nullptr ? view->Find("Count") : nullptr;
+    const auto* text = count != nullptr ? count->GetComponent<engine::ui::Text>() : nullptr;
+    return text != nullptr ? text->PlainText() : std::string();
+  };
+  EXPECT_FALSE(iconShown(0)) << "hidden until revealed";
+  EXPECT_FALSE(result->RewardScroll->GetScrollRect()->Enabled()) << "no scrolling before the reveal";
   ASSERT_TRUE(game.StepUntil([&] { return result->IsRevealDone(); }, 600));
-  EXPECT_TRUE(Shown(root + "/Rewards/Item0"));
-  EXPECT_EQ(TextAt(root + "/Rewards/Item0/Count"), "x120");
-  EXPECT_TRUE(Shown(root + "/Rewards/Item1"));
-  EXPECT_FALSE(Shown(root + "/Rewards/Item2"));
+  EXPECT_TRUE(iconShown(0));
+  EXPECT_EQ(iconCount(0), "x120");
+  EXPECT_TRUE(iconShown(1));
+  EXPECT_FALSE(iconShown(2));
+  EXPECT_TRUE(result->RewardScroll->GetScrollRect()->Enabled());
   EXPECT_FALSE(Shown(root + "/Buttons/BtnAd")) << "the advert entry has no purchases";
   ASSERT_TRUE(Tap(root + "/Buttons/BtnClose"));
   ASSERT_TRUE(game.StepUntil([&] { return battle->lobby > 0; }, 60));
@@ -224,6 +260,8 @@ TEST_F(Result, AdvertRepeatAddsTheGrantedRewardsOnce) {
   EXPECT_EQ(battle->countedBuys, (std::vector<int>{51}));
   ASSERT_EQ(result->Rewards().size(), 2u);
   EXPECT_EQ(result->Rewards()[0].Cnt, 240) << "matching items merged with the earlier ones";
+  ASSERT_NE(result->RewardScroll->GetItem(1), nullptr);
+  EXPECT_TRUE(result->RewardScroll->GetItem(1)->ActiveInHierarchy()) << "the list shows the added reward";
   EXPECT_FALSE(Shown(root + "/Buttons/BtnAd"));
   EXPECT_FALSE(game.Ui().IsLoading());
   result->OnClick_Ad();
