@@ -250,8 +250,12 @@ void BattleBaseMng::SetPlaySpeed(EBattleSpeed grade) {
   PlaySpeedGrade = GetValidPlaySpeedGrade(grade);
   SetTimeScale(GetPlaySpeed());
   if (MainMng* main = MAIN(); main != nullptr && main->GetSettings() != nullptr) {
-    main->GetSettings()->SetInt(GetSpeedKey(), static_cast<int32_t>(PlaySpeedGrade));
-    main->GetSettings()->Flush();
+    // Every popup between frames re-applies the grade: write to storage only when it changed.
+    engine::Settings& settings = *main->GetSettings();
+    const std::string key = GetSpeedKey();
+    const auto grade = static_cast<int32_t>(PlaySpeedGrade);
+    if (!settings.HasKey(key) || settings.GetInt(key, grade) != grade) settings.SetInt(key, grade);
+    if (settings.IsDirty()) settings.Flush();
   }
 }
 

@@ -4,6 +4,9 @@
 
 namespace engine::ui {
 
+// Applies the rectangles at and below `object` whose parent rectangle is `parent`.
+void ApplyRectTreeWithin(Object* object, const Rect& parent);
+
 RectTransform* GetRectTransform(Object* object) {
   return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
 }
@@ -66,9 +69,13 @@ void RectTransform::Stretch() {
 }
 
 void RectTransform::Apply() {
+  if (GetObject() == nullptr) return;
+  ApplyWithin(ParentRect());
+}
+
+void RectTransform::ApplyWithin(const Rect& parent) {
   Object* o = GetObject();
   if (o == nullptr) return;
-  const Rect parent = ParentRect();
   // The anchors' reference point: the pivot's share of the span between the two anchors.
   const float rx = parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
   const float ry = parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
@@ -77,7 +84,22 @@ void RectTransform::Apply() {
   applied_ = {rx + anchoredPosition.x, ry + anchoredPosition.y};
   hasApplied_ = true;
   o->SetLocalPosition({applied_.x, applied_.y, old.z});
-  for (Object* child : o->Children()) ApplyRectTree(child);
+  // This rectangle, as GetRect gives it, for the children.
+  const Vec2 size{parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                  parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+  const Rect own{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  // Applying moves objects but never changes the tree: no copy of the child list is needed.
+  for (std::size_t i = 0; i < o->ChildCount(); ++i) ApplyRectTreeWithin(o->GetChild(i), own);
+}
+
+void ApplyRectTreeWithin(Object* object, const Rect& parent) {
+  if (object == nullptr) return;
+  if (RectTransform* rt = object->GetComponent<RectTransform>()) {
+    rt->ApplyWithin(parent);  // applies the children too
+    return;
+  }
+  // Below an object without a rectangle the parent rectangle is empty again.
+  for (std::size_t i = 0; i < object->ChildCount(); ++i) ApplyRectTreeWithin(object->GetChild(i), Rect{});
 }
 
 void ApplyRectTree(Object* object) {
@@ -86,7 +108,7 @@ void ApplyRectTree(Object* object) {
     rt->Apply();  // applies the children too
     return;
   }
-  for (Object* child : object->Children()) ApplyRectTree(child);
+  for (std::size_t i = 0; i < object->ChildCount(); ++i) ApplyRectTreeWithin(object->GetChild(i), Rect{});
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {

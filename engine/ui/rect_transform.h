@@ -69,6 +69,11 @@ protected:
   void Awake() override { Apply(); }
 
 private:
+  friend void ApplyRectTreeWithin(Object* object, const Rect& parent);
+  // Apply with the parent's rectangle already known: a whole tree is applied top-down in one
+  // pass instead of asking every ancestor again for each node.
+  void ApplyWithin(const Rect& parent);
+
   // Where Apply last put the object, so a move made straight on the object (a tween) is taken
   // into the anchored position instead of being undone.
   Vec2 applied_{};
