@@ -253,6 +253,10 @@ void MainMng::InitLink() {
       if (web == nullptr || web->ServerTime() == 0 || utile == nullptr) return int64_t{0};
       return static_cast<int64_t>(utile->Get_ServerTime_Milli());
     };
+    hooks.GetConfigValueInt = [](std::string_view key) {
+      const WebMng* web = ManagerLocator::WEB();
+      return web != nullptr ? web->GetConfigValue_int(ParseWebConfig(key)) : 0;
+    };
     hooks.ResChange = [](int32_t key, int64_t value, int64_t max) {
       if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Call_ResChange(key, value, max);
     };

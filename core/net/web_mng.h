@@ -9,10 +9,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/net/request_data.h"
+#include "core/net/web_config.h"
 #include "core/net/res_base.h"
 #include "core/net/web_mng_view.h"
 #include "engine/net/http.h"
@@ -150,8 +152,19 @@ public:
   // --- Requests (web_mng_requests.cpp) -------------------------------------------------------
   /// The key issued at sign-in, carried by every later record.
   std::string SKEY;
-  /// The configuration values of the last "conf" answer, by key name.
+  /// The configuration values of the last "conf" answer, by the key's own name (`WebConfig`).
   std::map<std::string, std::string> WEB_CONFIG;
+  /// Stores a configuration value, replacing an earlier one; `None` is ignored.
+  void SetConfig(WebConfig key, std::string value);
+  /// The stored text, or the empty text when the key is absent.
+  std::string GetConfigValue(WebConfig key) const;
+  /// The stored value read as a number or a switch; 0 or false when absent or unreadable.
+  int32_t GetConfigValue_int(WebConfig key) const;
+  int64_t GetConfigValue_long(WebConfig key) const;
+  float GetConfigValue_float(WebConfig key) const;
+  bool GetConfigValue_bool(WebConfig key) const;
+  /// The stored reward list ("type|index|count|..."); nothing at all when the key is absent.
+  std::optional<std::vector<RewardInfo>> GetConfigValue_Rewards(WebConfig key) const;
   /// Server time of the last sign-in, milliseconds.
   int64_t authtime = 0;
 

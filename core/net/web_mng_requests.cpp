@@ -1,6 +1,5 @@
 // The requests of sign-in, accounts, configuration and stages. Each builds its positional
 // "data" list, queues the record and reads its answer by position.
-#include <charconv>
 #include <cmath>
 
 #include "battle/data/table_enums.h"
@@ -8,6 +7,7 @@
 #include "core/net/web_mng.h"
 #include "engine/core/log.h"
 #include "user/user_info.h"
+#include "user/util/utile_class_values.h"
 
 namespace {
 
@@ -22,26 +22,48 @@ std::string RewardsText(const std::vector<RewardInfo>& rewards) {
 
 }  // namespace
 
+void WebMng::SetConfig(WebConfig key, std::string value) {
+  if (key == WebConfig::None || key == WebConfig::End) return;
+  WEB_CONFIG[std::string(ToString(key))] = std::move(value);
+}
+
+std::string WebMng::GetConfigValue(WebConfig key) const {
+  const auto it = WEB_CONFIG.find(std::string(ToString(key)));
+  return it != WEB_CONFIG.end() ? it->second : std::string();
+}
+
+int32_t WebMng::GetConfigValue_int(WebConfig key) const { return Utile_Class_Values::Get_Int32(GetConfigValue(key)); }
+
+int64_t WebMng::GetConfigValue_long(WebConfig key) const { return Utile_Class_Values::Get_Int64(GetConfigValue(key)); }
+
+float WebMng::GetConfigValue_float(WebConfig key) const { return Utile_Class_Values::Get_Float(GetConfigValue(key)); }
+
+bool WebMng::GetConfigValue_bool(WebConfig key) const { return Utile_Class_Values::Get_Boolean(GetConfigValue(key)); }
+
+std::optional<std::vector<RewardInfo>> WebMng::GetConfigValue_Rewards(WebConfig key) const {
+  const auto it = WEB_CONFIG.find(std::string(ToString(key)));
+  if (it == WEB_CONFIG.end()) return std::nullopt;
+  return RewardInfo::Create(it->second);
+}
+
 void WebMng::SEND_REQ_CONFIG(std::function<void(int32_t)> CB) {
   RequestData record = MakeRequest("user.php", "conf");
   record.SetData(PostDataMaker());
   SendPost(std::move(record), [this, CB = std::move(CB)](RES_BASE& res) {
     WEB_CONFIG.clear();
     if (res.data.GetType() == MsgPackType::Map) {
+      // Names in any letter case fill the same keys; names outside the list are dropped.
       for (std::size_t i = 0; i < res.data.Length(); ++i) {
         const MsgPackNode value = res.data.Item(i);
-        WEB_CONFIG[std::string(value.name())] = value.AsString();
+        const WebConfig key = ParseWebConfig(value.name());
+        if (key == WebConfig::None) continue;
+        SetConfig(key, value.AsString());
       }
     }
     if (resetClock_.setResetHour) {
-      int32_t hour = 0;
-      const auto it = WEB_CONFIG.find("DAILY_RESET_HOUR");
-      if (it != WEB_CONFIG.end()) {
-        const std::string& text = it->second;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), hour);
-        // An unreadable hour reads as 0 (midnight), as every unreadable number of the answer.
-        if (ec != std::errc() || end != text.data() + text.size() || hour < 0 || hour > 23) hour = 0;
-      }
+      int32_t hour = GetConfigValue_int(WebConfig::DAILY_RESET_HOUR);
+      // An hour outside the day resets at midnight, as an unreadable one does.
+      if (hour < 0 || hour > 23) hour = 0;
       resetClock_.setResetHour(hour);
     }
     if (CB) CB(EResultCode::SUCCESS);

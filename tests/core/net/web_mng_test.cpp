@@ -211,6 +211,40 @@ TEST_F(WebMngTest, GuestSignInThenStageStartEndAndStarClaim) {
   EXPECT_TRUE(view_.opened.empty());
 }
 
+TEST_F(WebMngTest, ConfigurationNamesMatchInAnyCaseAndEachAnswerReplacesTheLast) {
+  int resetHour = -1;
+  WebMng::ResetClock clock;
+  clock.setResetHour = [&](int32_t hour) { resetHour = hour; };
+  web_->SetResetClock(clock);
+  server_->PushPack(R"({"ban":0,"retcd":0,"sdata":[1700000000000],"data":{"daily_reset_hour":"9",)"
+                    R"("Google_Code":"12","NOT_A_KEY":"x","":"y","LIKE_REWARDS":"Item|2|5","GEMPKG_ENABLE":"true"}})");
+  int done = -1;
+  web_->SEND_REQ_CONFIG([&](int32_t code) { done = code; });
+  ASSERT_TRUE(RunUntil([&] { return done != -1; }));
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(web_->GetConfigValue_int(WebConfig::DAILY_RESET_HOUR), 9);
+  EXPECT_EQ(resetHour, 9);
+  EXPECT_EQ(web_->GetConfigValue_long(WebConfig::GOOGLE_CODE), 12);
+  EXPECT_TRUE(web_->GetConfigValue_bool(WebConfig::GEMPKG_ENABLE));
+  ASSERT_TRUE(web_->GetConfigValue_Rewards(WebConfig::LIKE_REWARDS).has_value());
+  EXPECT_EQ(web_->GetConfigValue_Rewards(WebConfig::LIKE_REWARDS)->size(), 1u);
+  EXPECT_EQ(web_->WEB_CONFIG.size(), 4u) << "names outside the list are dropped";
+
+  // A later answer without those keys leaves them absent; an hour outside the day is midnight.
+  server_->PushPack(R"({"ban":0,"retcd":0,"sdata":[1700000000000],"data":{"DAILY_RESET_HOUR":"30"}})");
+  done = -1;
+  web_->SEND_REQ_CONFIG([&](int32_t code) { done = code; });
+  ASSERT_TRUE(RunUntil([&] { return done != -1; }));
+  EXPECT_EQ(resetHour, 0);
+  EXPECT_EQ(web_->GetConfigValue_int(WebConfig::GOOGLE_CODE), 0);
+  EXPECT_FALSE(web_->GetConfigValue_bool(WebConfig::GEMPKG_ENABLE));
+  EXPECT_EQ(web_->GetConfigValue(WebConfig::LIKE_REWARDS), "");
+  EXPECT_FALSE(web_->GetConfigValue_Rewards(WebConfig::LIKE_REWARDS).has_value());
+  EXPECT_EQ(ParseWebConfig("mix_radar_normal"), WebConfig::MIX_RADAR_NORMAL);
+  EXPECT_EQ(static_cast<int>(WebConfig::MIX_RADAR_NORMAL), 27);
+  EXPECT_EQ(ParseWebConfig("End"), WebConfig::None);
+}
+
 TEST_F(WebMngTest, SendsQueuedRequestsOneAtATimeInOrder) {
   std::vector<std::string> order;
   for (const char* mode : {"first", "second", "third"}) {
