@@ -10,9 +10,13 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/data/table_source.h"
 #include "engine/core/random.h"
+#include "engine/data/assets.h"
 #include "engine/data/settings.h"
 #include "tests/user/records/user_fixture.h"
+#include "user/util/build_settings.h"
+#include "user/util/utile_class_files.h"
 
 namespace {
 
@@ -562,6 +566,55 @@ TEST_F(RewardRecords, MissingLevelRowBreaksTheExperienceGrant) {
   user.LV = 1;
   EXPECT_EQ(Run({ItemEntry(kExp, 150)}), nullptr);
   EXPECT_NE(Run({ItemEntry(kExp, 50)}), nullptr);  // level 2's row is never read
+}
+
+// Every reward the shipped tables can hand out resolves: no missing row, no conversion into a
+// wallet kind, for a new player and for one at the top level who holds every item and has every
+// skin at its maximum (so every conversion is taken).
+TEST_F(RewardRecords, ShippedTablesResolveEveryRewardTheyName) {
+  const auto data = dir / "data";
+  engine::Assets assets(engine::AssetsConfig{data, std::string(BUNKER_BINARY_DIR) + "/res"});
+  Utile_Class_Files files(data.string(), BuildSettings::Builtin(), &assets);
+  ToolData td;
+  td.SetSource(MakeTableSource(files));
+  td.SetContext(MakeTableContext(files, EMarketType::Google));
+  td.SetLanguage("en");
+  ASSERT_TRUE(td.LoadDefaultTables(-1).IsClean());
+
+  std::vector<RewardInfo> all;
+  for (const TShopInfoData* shop : td.ShopInfo.AllList)
+    if (shop->Reward.Type != ERewardType::None) all.push_back(Entry(ERewardType::Shop, shop->m_Idx, 1));
+  for (const auto& [idx, pack] : td.PackageInfo.DIC_Idx) all.push_back(Entry(ERewardType::Package, idx, 2));
+  for (const auto& [idx, group] : td.Gadha.DIC_Idx) {
+    all.push_back(Entry(ERewardType::Gacha, idx, 5));
+    all.push_back(Entry(ERewardType::Random, idx, 2));
+  }
+  // The old crate (30003) turns into a supply crate, and a conversion opens what it turns into:
+  // when the first draw is coins the change is not an item. Nothing grants the old crate yet;
+  // its row waits for a data decision.
+  constexpr int kOldCrate = 30003;
+  for (const TItemInfoData* item : td.ItemInfo.AllList)
+    if (item->Idx != kOldCrate) all.push_back(ItemEntry(item->Idx, 2));
+  ASSERT_GT(all.size(), 20u);
+  for (const auto& [idx, group] : td.Gadha.DIC_Idx)
+    for (const TGachaData* row : group->m_Datas)
+      EXPECT_NE(row->m_Info.Idx, kOldCrate) << "gacha group " << idx << " grants the old crate";
+  for (const auto& [idx, pack] : td.PackageInfo.DIC_Idx)
+    for (const RewardInfo& r : pack->Reward) EXPECT_NE(r.Idx, kOldCrate) << "package " << idx << " grants the old crate";
+  for (const TShopInfoData* shop : td.ShopInfo.AllList)
+    EXPECT_NE(shop->Reward.Idx, kOldCrate) << "shop row " << shop->m_Idx << " grants the old crate";
+
+  UserInfo fresh(&td);
+  UserInfo veteran(&td);
+  veteran.LV = td.Get_UserMaxLV();
+  for (const TItemInfoData* item : td.ItemInfo.AllList) veteran.AddItem(item->Idx, 1);
+  for (const TSkinInfoData* skin : td.Get_TSkinInfos_All()) veteran.Skin[skin->Idx] = skin->MaxLevel;
+  for (UserInfo* who : {&fresh, &veteran})
+    for (const RewardInfo& entry : all) {
+      engine::Random random(3);
+      auto res = Info::Create_RewardInfo(EContentType::None, *who, {entry}, random, settings);
+      EXPECT_NE(res, nullptr) << EnumToName(entry.Type) << " " << entry.Idx << " at level " << who->LV;
+    }
 }
 
 }  // namespace
