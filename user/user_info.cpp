@@ -443,6 +443,7 @@ void UserInfo::ApplyEquipLvUp(EEquipType pos) {
   if (const TUpgrade_EquipData* rec = m_tdata ? m_tdata->Get_TUpgrade_Equip(pos, equip.LV) : nullptr)
     for (const PriceInfo& price : rec->Price) UseItem(price.Value, price.Cnt);
   ++equip.LV;
+  if (m_hooks.CheckAlram) m_hooks.CheckAlram(EContentType::Equip_Upgrade);
 }
 
 void UserInfo::ApplyEquipLvUpAll(const std::map<EEquipType, int>& sendLV, const std::map<EEquipType, int64_t>& SendExp,
@@ -453,6 +454,7 @@ void UserInfo::ApplyEquipLvUpAll(const std::map<EEquipType, int>& sendLV, const 
     if (const PriceInfo* mat = PriceAt(rec, 1)) UseItem(mat->Value, used);
   }
   for (const auto& [pos, lv] : sendLV) GetEquip(pos).LV = lv;
+  if (m_hooks.CheckAlram) m_hooks.CheckAlram(EContentType::Equip_Upgrade);
 }
 
 bool UserInfo::IsEquipLvUpAlram() const {
@@ -556,6 +558,7 @@ bool UserInfo::ApplyBunkerOptionLvUp(int32_t newLV, const std::array<int32_t, 3>
     Bunker.LV = newLV;
     Bunker.Upgrade = steps;
   }
+  if (m_hooks.CheckAlram) m_hooks.CheckAlram(EContentType::Training_Upgrade);
   return Bunker.LV > before;
 }
 

@@ -224,6 +224,22 @@ public:
   /// Adds the server's rewards in one step and re-evaluates the alarms they touch, once each.
   void SetRewards(const std::vector<RewardInfo>& list);
 
+  // --- Item red dots and chip mixing --------------------------------------------------------------
+  /// A daily package is running (its timed item has time left) and its daily shop row is not at
+  /// its buy limit.
+  bool IsPremiumAlram(EItemIdx dailyItem, int32_t dailyShopIdx) const;
+  /// Some held chip would improve its position in the current deck.
+  bool IsChipAlram();
+  /// Some held equipment piece would improve on the piece the current deck wears.
+  bool IsEquipAlram();
+  /// Some position has chips to mix in groups of five.
+  bool IsMixAlram() const;
+  /// The distinct chips plugged into any deck: every position for None, else that position's.
+  std::vector<int32_t> Get_EquipOptionList(EEquipType pos) const;
+  /// Adds to `outvalue` (item index -> count) the chips of a position to mix in groups of
+  /// `divCount`, keeping one of each chip in use.
+  void Get_Dic_EquipOption_Item(EEquipType pos, int divCount, std::map<int32_t, int64_t>& outvalue) const;
+
   // --- Equipment positions ----------------------------------------------------------------------
   /// The position's record (created when missing).
   UEquip& GetEquip(EEquipType pos);

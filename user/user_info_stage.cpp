@@ -136,10 +136,10 @@ void UserInfo::SetClearStage(EContentType content, int32_t idx, int32_t StarCnt,
 }
 
 void UserInfo::SetStarRewardsClaimed(EContentType content, int32_t idx, int32_t star) {
-  UStage_ClearReward* record = GetStage(content).GetClearReward_Idx(idx);
-  if (record == nullptr) return;
-  for (int32_t i = 0; i < star && i < static_cast<int32_t>(record->RewardStates.size()); ++i)
-    record->RewardStates[static_cast<std::size_t>(i)] = true;
+  if (UStage_ClearReward* record = GetStage(content).GetClearReward_Idx(idx))
+    for (int32_t i = 0; i < star && i < static_cast<int32_t>(record->RewardStates.size()); ++i)
+      record->RewardStates[static_cast<std::size_t>(i)] = true;
+  SetClearRewardAlram(content);
 }
 
 void UserInfo::SetStageResult(const TStageInfoData* TData, EContentType /*content*/, int32_t /*idx*/,
@@ -405,5 +405,7 @@ bool UserInfo::READ_RES_DUNGEONINFO(const MsgPackNode& res) {
   } else {
     ok = false;
   }
+  // A dungeon answer read whole may open or close the dungeon's red dot.
+  if (ok && m_hooks.CheckAlram) m_hooks.CheckAlram(EContentType::Dungeon);
   return ok;
 }

@@ -10,6 +10,7 @@
 #include "battle/data/table_source.h"
 #include "battle/data/tool_data.h"
 #include "battle/values/battle_info.h"
+#include "core/managers/alarm_table.h"
 #include "core/managers/local_push_mng.h"
 #include "core/managers/register_game.h"
 #include "core/managers/start_link_view.h"
@@ -188,6 +189,7 @@ void MainMng::Init() {
                                                    : std::make_shared<engine::services::LocalNotificationsStandIn>();
     m_LocalPush = std::make_unique<LocalPushMng>(*m_Notifications);
   }
+  m_Notices.SetAlarmSource(AlarmTable::Source());
   m_Notices.SetNoticeShower([](const ActiveCondition& condition) {
     UIMng* ui = ManagerLocator::POPUP();
     const ToolData* td = ManagerLocator::TDATA();
@@ -264,6 +266,7 @@ void MainMng::InitLink() {
       Utile_Class* utile = ManagerLocator::UTILE();
       return utile != nullptr ? static_cast<int64_t>(utile->Get_ServerResetTime()) : int64_t{0};
     };
+    hooks.CheckContentLock = [] { AlarmTable::CheckContentLock(); };
     hooks.CheckAlram = [](EContentType content) {
       if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Check_Alram(content);
     };

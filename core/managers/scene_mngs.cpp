@@ -1,5 +1,6 @@
 #include "core/managers/scene_mngs.h"
 
+#include "core/managers/alarm_table.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
@@ -27,5 +28,7 @@ void PlayMng::Start() {
   MainMng* main = MAIN();
   if (main == nullptr) return;
   main->SetSceneMng(this);
+  // The lobby judges its contents' locks afresh on every entry.
+  AlarmTable::CheckContentLock();
   if (SoundMng* snd = SND()) snd->PlayBGSound(SoundMng::bgm_lobby);
 }

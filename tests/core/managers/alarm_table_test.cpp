@@ -1,0 +1,114 @@
+// The lobby's red dots and content locks on the real game: the shipped tables, the top manager
+// and the player state it owns, reached through the start-up into the lobby.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "battle/data/reward_info.h"
+#include "core/managers/alarm_table.h"
+#include "core/managers/scene_mngs.h"
+#include "tests/ui/game_fixture.h"
+#include "user/user_info.h"
+
+namespace {
+using C = EContentType;
+using bunker_test::GameFixture;
+
+struct LobbyAlarms : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(game.ReachLobby());
+    // The lobby's scene manager starts once its scene has loaded.
+    ASSERT_TRUE(game.StepUntil([this] { return dynamic_cast<PlayMng*>(game.Main().GetSceneMng()) != nullptr; }));
+    user = game.Main().GetUserInfo();
+    ASSERT_NE(user, nullptr);
+  }
+  ContentNotices& Notices() { return game.Main().Notices(); }
+  // Records what the listeners of `contents` are told, in order.
+  void Listen(std::initializer_list<C> contents) {
+    for (C c : contents) Notices().Add_AlramAction(c, [this, c](bool on) { told.emplace_back(c, on); });
+  }
+  std::vector<std::pair<C, bool>> Told() {
+    std::vector<std::pair<C, bool>> out;
+    out.swap(told);
+    return out;
+  }
+
+  GameFixture game;
+  UserInfo* user = nullptr;
+  std::vector<std::pair<C, bool>> told;
+};
+
+TEST_F(LobbyAlarms, AnAffordableEquipmentLevelLightsTheDeckMenuUntilItIsSpent) {
+  Listen({C::Menu_Deck, C::Bunker_Upgrade, C::Equip_Upgrade});
+  EXPECT_FALSE(Notices().IsAlramContent(C::Menu_Deck));
+
+  // The shield position's first level: 100 coins and one shield part, granted as a reward.
+  user->SetRewards(RewardInfo::Create("Item|2|100|Item|7001|1"));
+  for (C c : {C::Equip_Upgrade, C::Bunker_Upgrade, C::Menu_Deck}) EXPECT_TRUE(Notices().IsAlramContent(c)) << int(c);
+  EXPECT_FALSE(Notices().IsAlramContent(C::Bunker_Traning));  // 100 coins buy no bunker option step
+  std::map<C, bool> last;
+  for (const auto& [c, on] : Told()) last[c] = on;
+  EXPECT_EQ(last, (std::map<C, bool>{{C::Menu_Deck, true}, {C::Bunker_Upgrade, true}}));
+
+  // The level-up answer spends the price: every dot of the chain goes out, top menu first.
+  user->ApplyEquipLvUp(EEquipType::Shield);
+  EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{
+                        {C::Menu_Deck, false}, {C::Bunker_Upgrade, false}, {C::Equip_Upgrade, false}}));
+  EXPECT_FALSE(Notices().IsAlramContent(C::Menu_Deck));
+}
+
+TEST_F(LobbyAlarms, ALockedShieldShowsNoDotUntilALevelGainOpensIt) {
+  // Enough plates for the shield's first level, but a new player has the shield locked.
+  user->SetRewards(RewardInfo::Create("Item|4000|6"));
+  EXPECT_TRUE(Notices().IsLockContent(C::HQ_Shield_Upgrade, false));
+  EXPECT_FALSE(Notices().IsAlramContent(C::HQ_Shield_Upgrade));
+  EXPECT_FALSE(Notices().IsAlramContent(C::Menu_HQ));
+
+  int lockNotices = 0;
+  Notices().Add_ContentCheck([&lockNotices] { ++lockNotices; });
+  Listen({C::Menu_HQ});
+  // Levels 1 to 7 take 100 + 150 + ... + 400 experience; level 8 opens the shield.
+  user->AddExp(1750);
+  ASSERT_EQ(user->LV, 8);
+  EXPECT_EQ(lockNotices, 1);
+  EXPECT_FALSE(Notices().IsLockContent(C::HQ_Shield_Upgrade, false));
+  EXPECT_TRUE(Notices().IsAlramContent(C::HQ_Shield_Upgrade));
+  Notices().Check_Alram(C::HQ_Shield_Upgrade);
+  EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Menu_HQ, true}}));
+}
+
+TEST_F(LobbyAlarms, LocksFollowTheLevelAndTheClearedNormalStage) {
+  // The lobby judged the locks when it started: a level-1 player has the patrol locked, and the
+  // reason goes to the notice box when asked to show it.
+  EXPECT_TRUE(Notices().IsLockContent(C::Patrol, false));
+  const std::size_t opened = game.opened.size();
+  EXPECT_TRUE(Notices().IsLockContent(C::Patrol, true));
+  game.Step();
+  ASSERT_GT(game.opened.size(), opened);
+  EXPECT_EQ(game.opened.back().first, PopupName::Msg_Notice);
+
+  struct Case {
+    int lv;
+    int clearedStageNo;  // of Stage_Normal, 0 for none
+    bool patrol, dungeon, elite, shield;  // locked?
+  } cases[] = {
+      {1, 0, true, true, true, true},     {5, 3, false, true, true, false},  {8, 0, false, true, true, false},
+      {10, 5, false, true, false, false}, {10, 10, false, false, false, false},
+      {9, 10, false, true, false, false},  // the dungeon wants the level and the clear together
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.lv << ", cleared " << c.clearedStageNo);
+    user->LV = c.lv;
+    user->GetStage(C::Stage_Normal).Clear = c.clearedStageNo > 0 ? 1000 + c.clearedStageNo : 0;
+    AlarmTable::CheckContentLock();
+    EXPECT_EQ(Notices().IsLockContent(C::Patrol, false), c.patrol);
+    EXPECT_EQ(Notices().IsLockContent(C::Dungeon, false), c.dungeon);
+    EXPECT_EQ(Notices().IsLockContent(C::Stage_Elite, false), c.elite);
+    EXPECT_EQ(Notices().IsLockContent(C::HQ_Shield_Upgrade, false), c.shield);
+    EXPECT_FALSE(Notices().IsLockContent(C::Menu_Unit, false));  // no condition in the tables
+  }
+}
+
+}  // namespace
