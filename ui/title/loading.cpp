@@ -32,6 +32,7 @@ void Loading::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs ao
 
 void Loading::Start() {
   PopupBase::Start();
+  ShowProg(false);
   if (_isCdn) {
     CheckCDN();
     return;
@@ -43,6 +44,30 @@ std::string Loading::MsgText(int id, const std::string& arg, const std::string& 
   const ToolData* td = TDATA();
   std::string text = td != nullptr ? td->GetString(ToolData::StringTable::MsgBox, id, FormatArgs{arg}) : "";
   return text.empty() ? fallback : text;
+}
+
+void Loading::ShowProg(bool on) {
+  if (DownUI_Prog != nullptr) DownUI_Prog->GetObject()->SetActive(on);
+}
+
+void Loading::UpdateUI() {
+  if (DownUI_Active == nullptr || !DownUI_Active->ActiveSelf()) return;
+  int64_t done = EndDownSize;
+  if (NowFile) done += static_cast<int64_t>(std::nearbyint(static_cast<double>(NowProg) * static_cast<double>(NowFile->size)));
+  const float fraction = DownFraction();
+  if (DownUI_FileName != nullptr) DownUI_FileName->SetText(NowFile ? NowFile->file : std::string());
+  if (DownUI_Progress != nullptr) DownUI_Progress->SetFillAmount(fraction);
+  const std::string percent = std::to_string(static_cast<int>(std::lround(fraction * 100.0f))) + "%";
+  if (DownUI_Prog != nullptr) DownUI_Prog->SetText(MsgText(10, percent, percent));
+  if (DownUI_Size != nullptr)
+    DownUI_Size->SetText("[" + Utile_Class_Text::Get_FileSize(done) + "/" + Utile_Class_Text::Get_FileSize(TotalSize) + "]");
+}
+
+engine::Routine Loading::DownUIRoutine() {
+  while (IsDown) {
+    UpdateUI();
+    co_await engine::NextFrame{};
+  }
 }
 
 float Loading::DownFraction() const {
@@ -86,6 +111,7 @@ void Loading::Show_Agree() {
   int64_t total = 0;
   for (const auto& f : Datas) total += f.size;
   const std::string size = Utile_Class_Text::Get_FileSize(total);
+  if (DownUI_Active != nullptr) DownUI_Active->SetActive(false);
   engine::Ref<Loading> self(this);
   ui->Set_MsgBox(PopupName::Msg_YN, MsgText(8, {}, "Download"),
                  MsgText(9, size, "New game data is available (" + size + "). Download it now?"),
@@ -119,7 +145,10 @@ void Loading::DownLoad() {
   for (const auto& f : Datas) TotalSize += f.size;
   EndDownSize = 0;
   m_DownError = false;
+  if (DownUI_Active != nullptr) DownUI_Active->SetActive(true);
+  ShowProg(true);
   IsDown = true;
+  StartRoutine(DownUIRoutine());
   engine::Ref<Loading> self(this);
   web->DownLoad(
       web->GetCDNURL(), Datas,
@@ -153,11 +182,14 @@ void Loading::DownLoad() {
       [self] {
         if (!self.IsValid()) return;
         self->IsDown = false;
+        self->UpdateUI();
         if (!self->m_DownError) self->EndCDN();
       });
 }
 
 void Loading::EndCDN() {
+  if (DownUI_FileName != nullptr) DownUI_FileName->SetText({});
+  ShowProg(false);
   engine::Log::Info("[Loading] patch files are current: loading");
   StartRoutine(LoadRoutine());
 }

@@ -26,11 +26,21 @@ public:
 
   engine::ui::Image* Gauge = nullptr;     ///< the gauge bar (its fill shows the progress)
   engine::ui::Text* GaugeLabel = nullptr;  ///< "42%"
+  engine::Object* DownUI_Active = nullptr;      ///< the download panel
+  engine::ui::Image* DownUI_Progress = nullptr; ///< the download's gauge
+  engine::ui::Text* DownUI_FileName = nullptr;  ///< the file in flight
+  engine::ui::Text* DownUI_Size = nullptr;      ///< "[done/total]"
+  engine::ui::Text* DownUI_Prog = nullptr;      ///< the share done, "42%"
 
   static void DescribeFields(auto& f) {
     PopupBase::DescribeFields(f);
     f.Field("Gauge", &Loading::Gauge);
     f.Field("GaugeLabel", &Loading::GaugeLabel);
+    f.Field("DownUI_Active", &Loading::DownUI_Active);
+    f.Field("DownUI_Progress", &Loading::DownUI_Progress);
+    f.Field("DownUI_FileName", &Loading::DownUI_FileName);
+    f.Field("DownUI_Size", &Loading::DownUI_Size);
+    f.Field("DownUI_Prog", &Loading::DownUI_Prog);
   }
 
   void SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) override;
@@ -69,6 +79,9 @@ private:
   void Show_TabtoStart(std::function<void(Loading&)> next);
   void DownLoad();
   void EndCDN();
+  void UpdateUI();
+  engine::Routine DownUIRoutine();
+  void ShowProg(bool on);
   std::string MsgText(int id, const std::string& arg, const std::string& fallback) const;
 
   std::vector<Utile_Class_Files::file_data> Datas;

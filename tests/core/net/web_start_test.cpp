@@ -23,7 +23,10 @@
 #include "tests/ui/game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
 #include "user/user_info.h"
+#include "engine/ui/text.h"
+#include "ui/title/loading.h"
 #include "user/util/utile_class.h"
+#include "user/util/utile_class_text.h"
 
 namespace {
 
@@ -297,6 +300,17 @@ TEST_F(WebStartPatches, TheLoadingScreenAsksThenDownloadsThePatchFilesBeforeTheT
   EXPECT_EQ(game_->Ui().GetMsgBox()->GetMsgText(), question);
   EXPECT_FALSE(game_->Main().IS_State(State::PLAY));
   Tap("UIMng/MsgBox/Msg_YN/Frame/BtnYes");
+  // The download panel shows the files' progress; once both are in, the whole size.
+  const auto* loading = dynamic_cast<const Loading*>(game_->Ui().GetLastPopup());
+  ASSERT_NE(loading, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::PLAY) || loading->GetEndDownSize() == 2055; }));
+  ASSERT_FALSE(game_->Main().IS_State(State::PLAY)) << "the tables load only after the download";
+  EXPECT_EQ(loading->GetTotalSize(), 2055);
+  EXPECT_FLOAT_EQ(loading->DownFraction(), 1.0f);
+  const auto* size = game_->engine.Find("UIMng/Popup/Loading/DownUI/Size");
+  ASSERT_NE(size, nullptr);
+  const std::string whole = Utile_Class_Text::Get_FileSize(2055);
+  EXPECT_EQ(size->GetComponent<engine::ui::Text>()->text, "[" + whole + "/" + whole + "]");
   ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::PLAY); })) << "never reached the lobby";
 
   const std::filesystem::path data = game_->Main().GetUtile()->GetPath();
