@@ -1,10 +1,19 @@
 #include "user/user_condition_facts.h"
 
+#include "battle/data/tool_data.h"
 #include "user/user_info.h"
 
 int UserConditionFacts::UserLV() const { return m_User.LV; }
 
-int UserConditionFacts::UnitLV(int unit) const { return m_User.GetUnitLV(unit); }
+int UserConditionFacts::UnitLV(int unit) const {
+  // As UserInfo::GetUnitLV (a hero without a record is at its starting level), but asking never
+  // creates the record.
+  const ToolData* td = m_User.GetToolData();
+  const TUnitInfoData* rec = td != nullptr ? td->Get_TUnitInfo(unit) : nullptr;
+  if (rec == nullptr || m_User.LV < rec->OpenLV) return 0;
+  const auto it = m_User.Units.find(unit);
+  return it != m_User.Units.end() ? it->second.LV : UUnit{}.LV;
+}
 
 std::optional<int> UserConditionFacts::ClearStageNo(EContentType content) const {
   const auto it = m_User.Stages.find(content);

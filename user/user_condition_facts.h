@@ -7,7 +7,7 @@ class UserInfo;
 
 class UserConditionFacts final : public ConditionFacts {
 public:
-  explicit UserConditionFacts(UserInfo& user) : m_User(user) {}
+  explicit UserConditionFacts(const UserInfo& user) : m_User(user) {}
   bool InBattle() const override { return false; }
   int UserLV() const override;
   int UnitLV(int unit) const override;
@@ -19,5 +19,5 @@ public:
   int CardCnt(int) const override { return 0; }
 
 private:
-  UserInfo& m_User;
+  const UserInfo& m_User;
 };

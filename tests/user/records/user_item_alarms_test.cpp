@@ -1,5 +1,6 @@
 // Red dots raised by the player's items (daily packages, chips, equipment, chips to mix), the
-// chips the mix-all action offers, and the red-dot re-checks the answers of the player state ask.
+// chips the mix-all action offers, the red-dot re-checks the answers of the player state ask, and
+// the lobby's answers to content conditions.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "tests/battle/data/table_fixture.h"
 #include "tests/user/records/user_fixture.h"
+#include "user/user_condition_facts.h"
 #include "user/user_info.h"
 
 using table_test::Lines;
@@ -187,6 +189,46 @@ TEST(AnswerRechecks, EachAnswerAsksForTheRedDotItChanges) {
   user_test::Answer broken(R"([1, "two"])");
   EXPECT_FALSE(user.READ_RES_DUNGEONINFO(broken.Root()));
   EXPECT_TRUE(take().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LobbyConditions, ThePlayerStateAnswersWithoutCreatingRecords) {
+  user_test::Tables t;
+  auto hero = std::make_unique<TUnitInfoData>();
+  hero->Unit = 3;
+  hero->OpenLV = 4;
+  t.td.UnitInfo.DIC_Unit[3] = hero.get();
+  t.td.UnitInfo.m_Store.push_back(std::move(hero));
+  t.Item(900, EItemType::Etc);
+  UserInfo user(&t.td);
+  const UserConditionFacts facts(user);
+
+  EXPECT_EQ(facts.UnitLV(3), 0);  // not open at level 1
+  user.LV = 4;
+  EXPECT_EQ(facts.UnitLV(3), 1);  // open, no record yet: the starting level
+  EXPECT_TRUE(user.Units.empty());
+  user.GetUnit(3).LV = 6;
+  EXPECT_EQ(facts.UnitLV(3), 6);
+  EXPECT_EQ(facts.UnitLV(99), 0);  // no such hero
+
+  EXPECT_FALSE(facts.HasSkin(12));
+  user.Skin[12] = 1;
+  EXPECT_TRUE(facts.HasSkin(12));
+  EXPECT_EQ(facts.ItemCnt(900), 0);
+  user.AddItem(900, 2);
+  EXPECT_EQ(facts.ItemCnt(900), 2);
+
+  EXPECT_FALSE(facts.ClearStageNo(EContentType::Stage_Normal).has_value());
+  EXPECT_FALSE(facts.DungeonProgress().has_value());
+  EXPECT_TRUE(user.Stages.empty());
+  UStage_Dungeon& dungeon = user.GetDungeonStage();
+  dungeon.MaxRewardTier = 3;
+  dungeon.IsCommander = true;
+  EXPECT_EQ(facts.DungeonProgress(), std::make_pair(3, true));
+  EXPECT_FALSE(facts.InBattle());
 }
 
 }  // namespace
