@@ -283,6 +283,43 @@ void BM_Nearest_Brute(benchmark::State& state) {
   }
 }
 
+// The raw-tree and brute-force overlap runs, the same for the blast circle and the turned shot box.
+void RawTreeOverlap(benchmark::State& state, const b2Shape& shape, bool turned) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  std::vector<int32> hits;
+  hits.reserve(64);
+  size_t q = 0;
+  int64_t total = 0;
+  for (auto _ : state) {
+    hits.clear();
+    RawOverlap search{&scene, &shape, QueryTransform(scene.queries[q++ % kQueryCount], turned), &hits};
+    scene.tree.Query(&search, QueryBounds(shape, search.xf));
+    total += static_cast<int64_t>(hits.size());
+  }
+  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+}
+
+void BruteOverlap(benchmark::State& state, const b2Shape& shape, bool turned) {
+  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+  std::vector<int32> hits;
+  hits.reserve(64);
+  size_t q = 0;
+  int64_t total = 0;
+  for (auto _ : state) {
+    hits.clear();
+    const b2Transform xf = QueryTransform(scene.queries[q++ % kQueryCount], turned);
+    const b2AABB bounds = QueryBounds(shape, xf);
+    for (size_t i = 0; i < scene.raw.size(); ++i) {
+      const RawShape& s = scene.raw[i];
+      if (b2TestOverlap(s.aabb, bounds) && b2TestOverlap(s.shape.get(), 0, &shape, 0, s.xf, xf)) {
+        hits.push_back(static_cast<int32>(i));
+      }
+    }
+    total += static_cast<int64_t>(hits.size());
+  }
+  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+}
+
 void BM_CircleOverlap_Ours(benchmark::State& state) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<ShapeId> hits;
@@ -295,43 +332,9 @@ void BM_CircleOverlap_Ours(benchmark::State& state) {
   state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
 
-void BM_CircleOverlap_RawTree(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  const b2CircleShape blast = BlastShape();
-  std::vector<int32> hits;
-  hits.reserve(64);
-  size_t q = 0;
-  int64_t total = 0;
-  for (auto _ : state) {
-    hits.clear();
-    RawOverlap search{&scene, &blast, QueryTransform(scene.queries[q++ % kQueryCount], false), &hits};
-    scene.tree.Query(&search, QueryBounds(blast, search.xf));
-    total += static_cast<int64_t>(hits.size());
-  }
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
-}
+void BM_CircleOverlap_RawTree(benchmark::State& state) { RawTreeOverlap(state, BlastShape(), false); }
 
-void BM_CircleOverlap_Brute(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  const b2CircleShape blast = BlastShape();
-  std::vector<int32> hits;
-  hits.reserve(64);
-  size_t q = 0;
-  int64_t total = 0;
-  for (auto _ : state) {
-    hits.clear();
-    const b2Transform xf = QueryTransform(scene.queries[q++ % kQueryCount], false);
-    const b2AABB bounds = QueryBounds(blast, xf);
-    for (size_t i = 0; i < scene.raw.size(); ++i) {
-      const RawShape& s = scene.raw[i];
-      if (b2TestOverlap(s.aabb, bounds) && b2TestOverlap(s.shape.get(), 0, &blast, 0, s.xf, xf)) {
-        hits.push_back(static_cast<int32>(i));
-      }
-    }
-    total += static_cast<int64_t>(hits.size());
-  }
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
-}
+void BM_CircleOverlap_Brute(benchmark::State& state) { BruteOverlap(state, BlastShape(), false); }
 
 void BM_BoxOverlap_Ours(benchmark::State& state) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
@@ -346,43 +349,9 @@ void BM_BoxOverlap_Ours(benchmark::State& state) {
   state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
 
-void BM_BoxOverlap_RawTree(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  const b2PolygonShape shot = ShotShape();
-  std::vector<int32> hits;
-  hits.reserve(64);
-  size_t q = 0;
-  int64_t total = 0;
-  for (auto _ : state) {
-    hits.clear();
-    RawOverlap search{&scene, &shot, QueryTransform(scene.queries[q++ % kQueryCount], true), &hits};
-    scene.tree.Query(&search, QueryBounds(shot, search.xf));
-    total += static_cast<int64_t>(hits.size());
-  }
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
-}
+void BM_BoxOverlap_RawTree(benchmark::State& state) { RawTreeOverlap(state, ShotShape(), true); }
 
-void BM_BoxOverlap_Brute(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  const b2PolygonShape shot = ShotShape();
-  std::vector<int32> hits;
-  hits.reserve(64);
-  size_t q = 0;
-  int64_t total = 0;
-  for (auto _ : state) {
-    hits.clear();
-    const b2Transform xf = QueryTransform(scene.queries[q++ % kQueryCount], true);
-    const b2AABB bounds = QueryBounds(shot, xf);
-    for (size_t i = 0; i < scene.raw.size(); ++i) {
-      const RawShape& s = scene.raw[i];
-      if (b2TestOverlap(s.aabb, bounds) && b2TestOverlap(s.shape.get(), 0, &shot, 0, s.xf, xf)) {
-        hits.push_back(static_cast<int32>(i));
-      }
-    }
-    total += static_cast<int64_t>(hits.size());
-  }
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
-}
+void BM_BoxOverlap_Brute(benchmark::State& state) { BruteOverlap(state, ShotShape(), true); }
 
 // One frame of movement: every shape steps a little (enemies walking), then one query syncs it.
 void BM_MoveAll_Ours(benchmark::State& state) {

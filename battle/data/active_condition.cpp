@@ -1,6 +1,7 @@
 #include "battle/data/active_condition.h"
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 bool ActiveCondition::IsActive(const ConditionFacts& facts) const {
@@ -108,19 +109,12 @@ const std::vector<ActiveCondition>* TActiveConditionGroupData::Get_ConditionList
   return nullptr;
 }
 
-void TActiveConditionTable::DataInit() {
-  DIC_ContentInfo.clear();
-  AllInfo.clear();
-  DIC_Content.clear();
-  m_Store.clear();
-}
+void TActiveConditionTable::DataInit() { ClearAll(DIC_ContentInfo, AllInfo, DIC_Content, m_Store); }
 
 bool TActiveConditionTable::IsKeyCellValid(CSV_Result& csv) const { return FirstCellIsEnum<EContentType>(csv); }
 
 void TActiveConditionTable::ParsLine(CSV_Result& csv, int) {
-  auto rec = std::make_unique<TActiveConditionData>(csv);
-  const TActiveConditionData* r = rec.get();
-  m_Store.push_back(std::move(rec));
+  const TActiveConditionData* r = KeepRecord(m_Store, std::make_unique<TActiveConditionData>(csv));
   DIC_ContentInfo[r->Content.Content].push_back(r);
   AllInfo.push_back(r);
   auto& group = DIC_Content[r->Content.Content][r->Content.Value];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 TCardInfoData::TCardInfoData(CSV_Result& csv) {
@@ -36,27 +37,13 @@ void TCardInfoData::Add(const TCardInfoData& other) {
   Options.insert(Options.end(), other.Options.begin(), other.Options.end());
 }
 
-void TCardInfoTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Unit.clear();
-  DIC_UnitRank.clear();
-  DIC_UnitLv.clear();
-  AllList.clear();
-  MaxRank.clear();
-  m_Store.clear();
-}
+void TCardInfoTable::DataInit() { ClearAll(DIC_Idx, DIC_Unit, DIC_UnitRank, DIC_UnitLv, AllList, MaxRank, m_Store); }
 
 void TCardInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TCardInfoData>(csv);
   if (!rec->Use) return;
-  auto it = DIC_Idx.find(rec->Idx);
-  if (it != DIC_Idx.end()) {
-    it->second->Add(*rec);
-    return;
-  }
-  TCardInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
-  DIC_Idx[r->Idx] = r;
+  const TCardInfoData* r = KeepOrMerge(DIC_Idx, rec->Idx, std::move(rec), m_Store);
+  if (!r) return;
   DIC_Unit[r->Unit].push_back(r);
   DIC_UnitRank[r->Unit][r->Rank].push_back(r);
   DIC_UnitLv[r->Unit][r->LV].push_back(r);
@@ -79,16 +66,11 @@ TBuffInfoData::TBuffInfoData(CSV_Result& csv) {
 std::string TBuffInfoData::GetName(const ToolData& td) const { return td.GetString(Name); }
 std::string TBuffInfoData::GetDesc(const ToolData& td) const { return td.GetString(Desc); }
 
-void TBuffInfoTable::DataInit() {
-  DIC_Idx.clear();
-  m_Store.clear();
-}
+void TBuffInfoTable::DataInit() { ClearAll(DIC_Idx, m_Store); }
 
 void TBuffInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TBuffInfoData>(csv);
-  if (DIC_Idx.count(rec->Idx)) return;
-  DIC_Idx[rec->Idx] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepFirst(DIC_Idx, rec->Idx, std::move(rec), m_Store);
 }
 
 TBuffOptionInfoData::TBuffOptionInfoData(CSV_Result& csv) {
@@ -120,19 +102,10 @@ void TBuffOptionInfoData::Add(const TBuffOptionInfoData& other) {
     Options[k].insert(Options[k].end(), other.Options[k].begin(), other.Options[k].end());
 }
 
-void TBuffOptionInfoTable::DataInit() {
-  DIC_Idx.clear();
-  m_Store.clear();
-}
+void TBuffOptionInfoTable::DataInit() { ClearAll(DIC_Idx, m_Store); }
 
 void TBuffOptionInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TBuffOptionInfoData>(csv);
   if (!csv.Get_Boolean()) return;
-  auto it = DIC_Idx.find(rec->Idx);
-  if (it != DIC_Idx.end()) {
-    it->second->Add(*rec);
-    return;
-  }
-  DIC_Idx[rec->Idx] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepOrMerge(DIC_Idx, rec->Idx, std::move(rec), m_Store);
 }

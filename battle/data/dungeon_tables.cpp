@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "engine/core/log.h"
 
 namespace detail {
@@ -55,16 +56,11 @@ TDungeonInfoData::TDungeonInfoData(CSV_Result& csv) {
   OpenLV = csv.Get_Int32();
 }
 
-void TDungeonInfoTable::DataInit() {
-  DIC_Content.clear();
-  m_Store.clear();
-}
+void TDungeonInfoTable::DataInit() { ClearAll(DIC_Content, m_Store); }
 
 void TDungeonInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TDungeonInfoData>(csv);
-  if (DIC_Content.count(rec->Content)) return;
-  DIC_Content[rec->Content] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepFirst(DIC_Content, rec->Content, std::move(rec), m_Store);
 }
 
 TDungeonRewardData::TDungeonRewardData(CSV_Result& csv) {
@@ -72,16 +68,11 @@ TDungeonRewardData::TDungeonRewardData(CSV_Result& csv) {
   for (auto& list : Rewards) list = ReadRewardList(csv);
 }
 
-void TDungeonRewardTable::DataInit() {
-  DIC_Idx.clear();
-  m_Store.clear();
-}
+void TDungeonRewardTable::DataInit() { ClearAll(DIC_Idx, m_Store); }
 
 void TDungeonRewardTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TDungeonRewardData>(csv);
-  if (DIC_Idx.count(rec->Idx)) return;
-  DIC_Idx[rec->Idx] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepFirst(DIC_Idx, rec->Idx, std::move(rec), m_Store);
 }
 
 TDungeonTierRewardData::TDungeonTierRewardData(CSV_Result& csv) {
@@ -94,15 +85,9 @@ TDungeonTierRewardData::TDungeonTierRewardData(CSV_Result& csv) {
   IconIdx = csv.Get_Int32();
 }
 
-void TDungeonTierRewardTable::DataInit() {
-  DIC_Tier.clear();
-  m_Store.clear();
-}
+void TDungeonTierRewardTable::DataInit() { ClearAll(DIC_Tier, m_Store); }
 
 void TDungeonTierRewardTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TDungeonTierRewardData>(csv);
-  auto& byGrade = DIC_Tier[rec->Tier];
-  if (byGrade.count(rec->Grade)) return;
-  byGrade[rec->Grade] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepFirst(DIC_Tier[rec->Tier], rec->Grade, std::move(rec), m_Store);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 TEnemyInfoData::TEnemyInfoData(CSV_Result& csv) {
@@ -34,16 +35,11 @@ float TEnemyInfoData::GetStat(EOptionType type) const {
   return it == Stat.end() ? 0.0f : it->second;
 }
 
-void TEnemyInfoTable::DataInit() {
-  DIC_Idx.clear();
-  m_Store.clear();
-}
+void TEnemyInfoTable::DataInit() { ClearAll(DIC_Idx, m_Store); }
 
 void TEnemyInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TEnemyInfoData>(csv);
-  if (DIC_Idx.count(rec->Idx)) return;
-  DIC_Idx[rec->Idx] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepFirst(DIC_Idx, rec->Idx, std::move(rec), m_Store);
 }
 
 TEnemyOptionData::TEnemyOptionData(CSV_Result& csv) {
@@ -59,20 +55,11 @@ void TEnemyOptionData::Add(const TEnemyOptionData& data) {
   Options.insert(Options.end(), data.Options.begin(), data.Options.end());
 }
 
-void TEnemyOptionTable::DataInit() {
-  DIC_Idx.clear();
-  m_Store.clear();
-}
+void TEnemyOptionTable::DataInit() { ClearAll(DIC_Idx, m_Store); }
 
 void TEnemyOptionTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TEnemyOptionData>(csv);
-  auto it = DIC_Idx.find(rec->Idx);
-  if (it != DIC_Idx.end()) {
-    it->second->Add(*rec);
-    return;
-  }
-  DIC_Idx[rec->Idx] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepOrMerge(DIC_Idx, rec->Idx, std::move(rec), m_Store);
 }
 
 void TElementChartTable::DataInit() { DIC_Atk.clear(); }

@@ -1,6 +1,7 @@
 #include "battle/data/item_tables.h"
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 TItemInfoData::TItemInfoData(CSV_Result& csv) {
@@ -34,20 +35,12 @@ std::string TItemInfoData::GetDesc(const ToolData& td) const {
   return td.GetString(ToolData::StringTable::UI, Desc, args);
 }
 
-void TItemInfoTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Type.clear();
-  DIC_UpItem.clear();
-  AllList.clear();
-  m_Store.clear();
-}
+void TItemInfoTable::DataInit() { ClearAll(DIC_Idx, DIC_Type, DIC_UpItem, AllList, m_Store); }
 
 void TItemInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TItemInfoData>(csv);
-  if (DIC_Idx.count(rec->Idx)) return;
-  const TItemInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
-  DIC_Idx[r->Idx] = r;
+  const TItemInfoData* r = KeepFirst(DIC_Idx, rec->Idx, std::move(rec), m_Store);
+  if (!r) return;
   DIC_Type[r->Type].push_back(r);
   if (r->Type == EItemType::UnitUP || r->Type == EItemType::SkinUP || r->Type == EItemType::EquipUP)
     DIC_UpItem[r->Type].emplace(r->Value[0], r);
@@ -74,23 +67,13 @@ std::string TItemOptionInfoData::GetDesc(const ToolData& td, const FormatArgs& p
   return td.GetString(ToolData::StringTable::UI, Desc, param);
 }
 
-void TItemOptionInfoTable::DataInit() {
-  DIC_Idx.clear();
-  AllList.clear();
-  m_Store.clear();
-}
+void TItemOptionInfoTable::DataInit() { ClearAll(DIC_Idx, AllList, m_Store); }
 
 void TItemOptionInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TItemOptionInfoData>(csv);
   if (!csv.Get_Boolean()) return;
-  auto it = DIC_Idx.find(rec->Idx);
-  if (it != DIC_Idx.end()) {
-    it->second->Add(*rec);
-    return;
-  }
-  DIC_Idx[rec->Idx] = rec.get();
-  AllList.push_back(rec.get());
-  m_Store.push_back(std::move(rec));
+  if (const TItemOptionInfoData* r = KeepOrMerge(DIC_Idx, rec->Idx, std::move(rec), m_Store))
+    AllList.push_back(r);
 }
 
 TEquipEffectData::TEquipEffectData(CSV_Result& csv) {
@@ -112,18 +95,12 @@ const TEquipEffectStarData* TEquipEffectData::GetStar(const ToolData& td, int st
   return td.Get_TEquipEffectStar(Idx, star);
 }
 
-void TEquipEffectTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Type.clear();
-  m_Store.clear();
-}
+void TEquipEffectTable::DataInit() { ClearAll(DIC_Idx, DIC_Type, m_Store); }
 
 void TEquipEffectTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TEquipEffectData>(csv);
-  if (DIC_Idx.count(rec->Idx)) return;
-  DIC_Idx[rec->Idx] = rec.get();
-  DIC_Type[rec->EffType].push_back(rec.get());
-  m_Store.push_back(std::move(rec));
+  if (const TEquipEffectData* r = KeepFirst(DIC_Idx, rec->Idx, std::move(rec), m_Store))
+    DIC_Type[r->EffType].push_back(r);
 }
 
 TEquipEffectStarData::TEquipEffectStarData(CSV_Result& csv) {
@@ -136,20 +113,16 @@ TEquipEffectStarData::TEquipEffectStarData(CSV_Result& csv) {
 const TEquipEffectData* TEquipEffectStarData::GetEffect(const ToolData& td) const { return td.Get_TEquipEffect(Idx); }
 
 void TEquipEffectStarTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Star.clear();
+  ClearAll(DIC_Idx, DIC_Star, m_Store);
   MaxStar = 0;
-  m_Store.clear();
 }
 
 void TEquipEffectStarTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TEquipEffectStarData>(csv);
-  auto& byStar = DIC_Idx[rec->Idx];
-  if (byStar.count(rec->Star)) return;
-  byStar[rec->Star] = rec.get();
-  DIC_Star[rec->Star].push_back(rec.get());
-  if (rec->Star > MaxStar) MaxStar = rec->Star;
-  m_Store.push_back(std::move(rec));
+  const TEquipEffectStarData* r = KeepFirst(DIC_Idx[rec->Idx], rec->Star, std::move(rec), m_Store);
+  if (!r) return;
+  DIC_Star[r->Star].push_back(r);
+  if (r->Star > MaxStar) MaxStar = r->Star;
 }
 
 TEquipGradeData::TEquipGradeData(CSV_Result& csv) {
@@ -162,18 +135,13 @@ TEquipGradeData::TEquipGradeData(CSV_Result& csv) {
   StoneMul = csv.Get_Int32();
 }
 
-void TEquipGradeTable::DataInit() {
-  DIC_Grade.clear();
-  m_Store.clear();
-}
+void TEquipGradeTable::DataInit() { ClearAll(DIC_Grade, m_Store); }
 
 bool TEquipGradeTable::IsKeyCellValid(CSV_Result& csv) const { return FirstCellIsEnum<EGrade>(csv); }
 
 void TEquipGradeTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TEquipGradeData>(csv);
-  if (!csv.Get_Boolean() || DIC_Grade.count(rec->Grade)) return;
-  DIC_Grade[rec->Grade] = rec.get();
-  m_Store.push_back(std::move(rec));
+  if (csv.Get_Boolean()) KeepFirst(DIC_Grade, rec->Grade, std::move(rec), m_Store);
 }
 
 TEquipTierData::TEquipTierData(CSV_Result& csv) {
@@ -205,14 +173,9 @@ int TEquipTierData::GetInitValue(std::mt19937& random) const {
   return static_cast<int>(v * static_cast<float>(OptionMax));
 }
 
-void TEquipTierTable::DataInit() {
-  DIC_Tier.clear();
-  m_Store.clear();
-}
+void TEquipTierTable::DataInit() { ClearAll(DIC_Tier, m_Store); }
 
 void TEquipTierTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TEquipTierData>(csv);
-  if (!csv.Get_Boolean() || DIC_Tier.count(rec->Tier)) return;
-  DIC_Tier[rec->Tier] = rec.get();
-  m_Store.push_back(std::move(rec));
+  if (csv.Get_Boolean()) KeepFirst(DIC_Tier, rec->Tier, std::move(rec), m_Store);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 TMissionInfoData::TMissionInfoData(CSV_Result& csv) {
@@ -76,19 +77,10 @@ EContentType TMissionInfoData::GoMoveContent() const {
   }
 }
 
-void TMissionInfoTable::DataInit() {
-  AllList.clear();
-  DIC_Idx.clear();
-  DIC_Mode.clear();
-  DIC_Mode_Group.clear();
-  DIC_Befor.clear();
-  m_Store.clear();
-}
+void TMissionInfoTable::DataInit() { ClearAll(AllList, DIC_Idx, DIC_Mode, DIC_Mode_Group, DIC_Befor, m_Store); }
 
 void TMissionInfoTable::ParsLine(CSV_Result& csv, int) {
-  auto rec = std::make_unique<TMissionInfoData>(csv);
-  const TMissionInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
+  const TMissionInfoData* r = KeepRecord(m_Store, std::make_unique<TMissionInfoData>(csv));
   AllList.push_back(r);
   DIC_Idx.emplace(r->m_Idx, r);
   DIC_Mode[r->m_Mode].push_back(r);
@@ -112,21 +104,13 @@ std::string TProfileInfoData::GetName(const ToolData& td) const { return td.GetS
 std::string TProfileInfoData::GetMsg(const ToolData& td) const { return td.GetString(ErrorMsg); }
 ::Color TProfileInfoData::GetBGColor() const { return Utile_Class_Color::GetColor(Color); }
 
-void TProfileInfoTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Pos.clear();
-  AllList.clear();
-  m_Store.clear();
-}
+void TProfileInfoTable::DataInit() { ClearAll(DIC_Idx, DIC_Pos, AllList, m_Store); }
 
 void TProfileInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TProfileInfoData>(csv);
   if (!csv.Get_Boolean()) return;
-  auto& byIdx = DIC_Idx[rec->Pos];
-  if (byIdx.count(rec->Idx)) return;
-  const TProfileInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
-  byIdx[r->Idx] = r;
+  const TProfileInfoData* r = KeepFirst(DIC_Idx[rec->Pos], rec->Idx, std::move(rec), m_Store);
+  if (!r) return;
   DIC_Pos[r->Pos].push_back(r);
   AllList.push_back(r);
 }

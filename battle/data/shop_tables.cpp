@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 TShopInfoData::TShopInfoData(CSV_Result& csv, EMarketType market) {
@@ -43,18 +44,12 @@ TShopInfoData::TShopInfoData(CSV_Result& csv, EMarketType market) {
 std::string TShopInfoData::GetName(const ToolData& td) const { return td.GetString(m_Name); }
 std::string TShopInfoData::GetDesc(const ToolData& td) const { return td.GetString(m_Desc); }
 
-void TShopInfoDataTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Group.clear();
-  AllList.clear();
-  m_Store.clear();
-}
+void TShopInfoDataTable::DataInit() { ClearAll(DIC_Idx, DIC_Group, AllList, m_Store); }
 
 void TShopInfoDataTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TShopInfoData>(csv, m_Context.Market);
   if (rec->m_Market != EMarketType::All && rec->m_Market != m_Context.Market) return;
-  const TShopInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
+  const TShopInfoData* r = KeepRecord(m_Store, std::move(rec));
   DIC_Idx.emplace(r->m_Idx, r);
   DIC_Group[r->m_Group].push_back(r);
   AllList.push_back(r);
@@ -105,13 +100,7 @@ int TShopConditionData::GetBlockEquipCount(const ShopConditionFacts& facts) cons
   return count;
 }
 
-void TShopConditionTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Group.clear();
-  AllList.clear();
-  DIC_CondType.clear();
-  m_Store.clear();
-}
+void TShopConditionTable::DataInit() { ClearAll(DIC_Idx, DIC_Group, AllList, DIC_CondType, m_Store); }
 
 void TShopConditionTable::AddCondType(EShopCondType type, const TShopConditionData* data) {
   if (type == EShopCondType::None) return;
@@ -120,9 +109,7 @@ void TShopConditionTable::AddCondType(EShopCondType type, const TShopConditionDa
 }
 
 void TShopConditionTable::ParsLine(CSV_Result& csv, int) {
-  auto rec = std::make_unique<TShopConditionData>(csv);
-  const TShopConditionData* r = rec.get();
-  m_Store.push_back(std::move(rec));
+  const TShopConditionData* r = KeepRecord(m_Store, std::make_unique<TShopConditionData>(csv));
   DIC_Idx.emplace(r->m_ShopIdx, r);
   DIC_Group[r->m_Group].push_back(r);
   AllList.push_back(r);
@@ -215,16 +202,10 @@ int TGachaGroupData::GetPos(const ToolData& td, const RewardInfo& rew) const {
   return -1;
 }
 
-void TGachaTable::DataInit() {
-  DIC_Idx.clear();
-  AllList.clear();
-  m_Store.clear();
-}
+void TGachaTable::DataInit() { ClearAll(DIC_Idx, AllList, m_Store); }
 
 void TGachaTable::ParsLine(CSV_Result& csv, int) {
-  auto rec = std::make_unique<TGachaData>(csv);
-  const TGachaData* r = rec.get();
-  m_Store.push_back(std::move(rec));
+  const TGachaData* r = KeepRecord(m_Store, std::make_unique<TGachaData>(csv));
   AllList.push_back(r);
   auto& group = DIC_Idx[r->m_Idx];
   if (!group) {

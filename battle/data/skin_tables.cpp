@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 TSkinInfoData::TSkinInfoData(CSV_Result& csv) {
@@ -57,19 +58,13 @@ int TSkinInfoData::GetSkinSkillCard(const ToolData& td) const {
 }
 
 void TSkinInfoTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Type.clear();
-  DIC_CannonAndBunker.clear();
-  DIC_UnitGruop.clear();
-  AllList.clear();
-  m_Store.clear();
+  ClearAll(DIC_Idx, DIC_Type, DIC_CannonAndBunker, DIC_UnitGruop, AllList, m_Store);
 }
 
 void TSkinInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TSkinInfoData>(csv);
   if (!csv.Get_Boolean()) return;
-  const TSkinInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
+  const TSkinInfoData* r = KeepRecord(m_Store, std::move(rec));
   DIC_Idx.emplace(r->Idx, r);
   DIC_Type[r->Type].push_back(r);
   if (r->Type == ESkinType::Bunker || r->Type == ESkinType::Cannon) DIC_CannonAndBunker[r->Group].emplace(r->Type, r);
@@ -93,19 +88,12 @@ std::string TShieldSkillData::GetDesc(const ToolData& td, int skillLV) const {
   return Utile_Class_Text::FillPlaceholders(td.GetString(Desc), {FormatArg(GetValue(skillLV))});
 }
 
-void TShieldSkillTable::DataInit() {
-  DIC_Idx.clear();
-  Datas.clear();
-  SortOpenLV.clear();
-  m_Store.clear();
-}
+void TShieldSkillTable::DataInit() { ClearAll(DIC_Idx, Datas, SortOpenLV, m_Store); }
 
 void TShieldSkillTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TShieldSkillData>(csv);
-  if (DIC_Idx.count(rec->Idx)) return;
-  const TShieldSkillData* r = rec.get();
-  m_Store.push_back(std::move(rec));
-  DIC_Idx[r->Idx] = r;
+  const TShieldSkillData* r = KeepFirst(DIC_Idx, rec->Idx, std::move(rec), m_Store);
+  if (!r) return;
   Datas.push_back(r);
   auto at = SortOpenLV.begin();
   for (; at != SortOpenLV.end(); ++at)
@@ -119,17 +107,14 @@ TShieldSkillUpgradeData::TShieldSkillUpgradeData(CSV_Result& csv) {
 }
 
 void TShieldSkillUpgradeTable::DataInit() {
-  DIC_LV.clear();
+  ClearAll(DIC_LV, m_Store);
   MaxLV = 0;
-  m_Store.clear();
 }
 
 void TShieldSkillUpgradeTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TShieldSkillUpgradeData>(csv);
   if (rec->LV > MaxLV) MaxLV = rec->LV;
-  if (DIC_LV.count(rec->LV)) return;
-  DIC_LV[rec->LV] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepFirst(DIC_LV, rec->LV, std::move(rec), m_Store);
 }
 
 TShieldUpgradeData::TShieldUpgradeData(CSV_Result& csv) {
@@ -142,15 +127,12 @@ TShieldUpgradeData::TShieldUpgradeData(CSV_Result& csv) {
 }
 
 void TShieldUpgradeTable::DataInit() {
-  DIC_LV.clear();
+  ClearAll(DIC_LV, m_Store);
   MaxLV = 0;
-  m_Store.clear();
 }
 
 void TShieldUpgradeTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TShieldUpgradeData>(csv);
   if (rec->LV > MaxLV) MaxLV = rec->LV;
-  if (DIC_LV.count(rec->LV)) return;
-  DIC_LV[rec->LV] = rec.get();
-  m_Store.push_back(std::move(rec));
+  KeepFirst(DIC_LV, rec->LV, std::move(rec), m_Store);
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 #include "engine/core/log.h"
 
@@ -55,21 +56,13 @@ std::string TStageInfoData::GetName(const ToolData& td) const {
 std::string TStageInfoData::GetDesc(const ToolData& td) const { return td.GetString(Desc); }
 
 void TStageInfoTable::DataInit() {
-  DIC_Idx.clear();
-  DIC_Content.clear();
-  DIC_StageNo.clear();
-  DIC_FirstIdx.clear();
-  DIC_LastIdx.clear();
-  AllList.clear();
-  m_Store.clear();
+  ClearAll(DIC_Idx, DIC_Content, DIC_StageNo, DIC_FirstIdx, DIC_LastIdx, AllList, m_Store);
 }
 
 void TStageInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TStageInfoData>(csv, m_Context.Market);
-  if (DIC_Idx.count(rec->Idx)) return;
-  TStageInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
-  DIC_Idx[r->Idx] = r;
+  const TStageInfoData* r = KeepFirst(DIC_Idx, rec->Idx, std::move(rec), m_Store);
+  if (!r) return;
   AllList.push_back(r);
   DIC_Content[r->Content].push_back(r);
   DIC_StageNo[r->Content].emplace(r->StageNo, r);
@@ -114,11 +107,10 @@ TStage_Wave_PattenData::TStage_Wave_PattenData(CSV_Result& csv) {
 }
 
 void TWavePattenGroup::Add(std::unique_ptr<TStage_Wave_PattenData> data) {
-  if (DIC_Order.count(data->Wave)) return;
-  DIC_Order[data->Wave] = data.get();
-  AllList.push_back(data.get());
-  if (data->Wave > Max) Max = data->Wave;
-  m_Store.push_back(std::move(data));
+  const TStage_Wave_PattenData* kept = KeepFirst(DIC_Order, data->Wave, std::move(data), m_Store);
+  if (!kept) return;
+  AllList.push_back(kept);
+  if (kept->Wave > Max) Max = kept->Wave;
 }
 
 const TStage_Wave_PattenData* TWavePattenGroup::Get_StageOrder(int wave) const {
@@ -166,11 +158,10 @@ std::vector<RewardInfo> TStage_Wave_RewardData::GetRewards() const {
 }
 
 void TRewardPattenGroup::Add(std::unique_ptr<TStage_Wave_RewardData> data) {
-  if (DIC_Wave.count(data->Wave)) return;
-  DIC_Wave[data->Wave] = data.get();
-  AllList.push_back(data.get());
-  if (data->Wave > Max) Max = data->Wave;
-  m_Store.push_back(std::move(data));
+  const TStage_Wave_RewardData* kept = KeepFirst(DIC_Wave, data->Wave, std::move(data), m_Store);
+  if (!kept) return;
+  AllList.push_back(kept);
+  if (kept->Wave > Max) Max = kept->Wave;
 }
 
 const TStage_Wave_RewardData* TRewardPattenGroup::Get_StageWave(int wave) const {

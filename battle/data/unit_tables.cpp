@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 TUnitInfoData::TUnitInfoData(CSV_Result& csv) {
@@ -26,17 +27,12 @@ std::string TUnitInfoData::GetDesc(const ToolData& td) const { return td.GetStri
 std::string TUnitInfoData::GetIllustPath() const { return fmt::format("UI/LD_Char/Char_{:02}", Unit); }
 std::string TUnitInfoData::GetSkeletonPath() const { return fmt::format("World/Unit/{}_Unit", Unit); }
 
-void TUnitInfoTable::DataInit() {
-  DIC_Unit.clear();
-  AllList.clear();
-  m_Store.clear();
-}
+void TUnitInfoTable::DataInit() { ClearAll(DIC_Unit, AllList, m_Store); }
 
 void TUnitInfoTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TUnitInfoData>(csv);
   if (!csv.Get_Boolean()) return;
-  const TUnitInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
+  const TUnitInfoData* r = KeepRecord(m_Store, std::move(rec));
   DIC_Unit.emplace(r->Unit, r);
   AllList.push_back(r);
 }

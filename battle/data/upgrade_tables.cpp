@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
 namespace {
@@ -32,17 +33,15 @@ TUpgrade_BunkerData::TUpgrade_BunkerData(CSV_Result& csv) {
 std::string TUpgrade_BunkerData::GetName(const ToolData& td) const { return td.GetString(Name); }
 
 void TUpgrade_BunkerTable::DataInit() {
-  DIC_LV.clear();
+  ClearAll(DIC_LV, m_Store);
   MaxLV = 0;
-  m_Store.clear();
 }
 
 void TUpgrade_BunkerTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TUpgrade_BunkerData>(csv);
-  if (!csv.Get_Boolean() || DIC_LV.count(rec->LV)) return;
-  MaxLV = std::max(MaxLV, rec->LV);
-  DIC_LV[rec->LV] = rec.get();
-  m_Store.push_back(std::move(rec));
+  if (!csv.Get_Boolean()) return;
+  if (const TUpgrade_BunkerData* r = KeepFirst(DIC_LV, rec->LV, std::move(rec), m_Store))
+    MaxLV = std::max(MaxLV, r->LV);
 }
 
 TUpgrade_EquipData::TUpgrade_EquipData(CSV_Result& csv) {
@@ -53,23 +52,16 @@ TUpgrade_EquipData::TUpgrade_EquipData(CSV_Result& csv) {
   ReadPriceSlot(csv, Price);
 }
 
-void TUpgrade_EquipTable::DataInit() {
-  DIC_Type_LV.clear();
-  DIC_Type_MaxLV.clear();
-  m_Store.clear();
-}
+void TUpgrade_EquipTable::DataInit() { ClearAll(DIC_Type_LV, DIC_Type_MaxLV, m_Store); }
 
 bool TUpgrade_EquipTable::IsKeyCellValid(CSV_Result& csv) const { return FirstCellIsEnum<EEquipType>(csv); }
 
 void TUpgrade_EquipTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TUpgrade_EquipData>(csv);
   if (!csv.Get_Boolean()) return;
-  auto& byLv = DIC_Type_LV[rec->Equip];
   int& max = DIC_Type_MaxLV[rec->Equip];
-  if (byLv.count(rec->LV)) return;
-  max = std::max(max, rec->LV);
-  byLv[rec->LV] = rec.get();
-  m_Store.push_back(std::move(rec));
+  if (const TUpgrade_EquipData* r = KeepFirst(DIC_Type_LV[rec->Equip], rec->LV, std::move(rec), m_Store))
+    max = std::max(max, r->LV);
 }
 
 TUpgrade_SkinData::TUpgrade_SkinData(CSV_Result& csv) {
@@ -90,23 +82,16 @@ std::optional<PriceInfo> TUpgrade_SkinData::GetPrice2(ESkinType kind) const {
   return PriceInfo::Item(idx, Price2Cnt);
 }
 
-void TUpgrade_SkinTable::DataInit() {
-  DIC_Grade_LV.clear();
-  DIC_Grade_MaxLV.clear();
-  m_Store.clear();
-}
+void TUpgrade_SkinTable::DataInit() { ClearAll(DIC_Grade_LV, DIC_Grade_MaxLV, m_Store); }
 
 bool TUpgrade_SkinTable::IsKeyCellValid(CSV_Result& csv) const { return FirstCellIsEnum<EGrade>(csv); }
 
 void TUpgrade_SkinTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TUpgrade_SkinData>(csv);
   if (!csv.Get_Boolean()) return;
-  auto& byLv = DIC_Grade_LV[rec->Grade];
   int& max = DIC_Grade_MaxLV[rec->Grade];
-  if (byLv.count(rec->LV)) return;
-  max = std::max(max, rec->LV);
-  byLv[rec->LV] = rec.get();
-  m_Store.push_back(std::move(rec));
+  if (const TUpgrade_SkinData* r = KeepFirst(DIC_Grade_LV[rec->Grade], rec->LV, std::move(rec), m_Store))
+    max = std::max(max, r->LV);
 }
 
 TUpgrade_UnitData::TUpgrade_UnitData(CSV_Result& csv) {
@@ -130,17 +115,15 @@ std::vector<PriceInfo> TUpgrade_UnitData::GetPrices(const ToolData& td, int unit
 }
 
 void TUpgrade_UnitTable::DataInit() {
-  DIC_LV.clear();
+  ClearAll(DIC_LV, m_Store);
   MaxLV = 0;
-  m_Store.clear();
 }
 
 void TUpgrade_UnitTable::ParsLine(CSV_Result& csv, int) {
   auto rec = std::make_unique<TUpgrade_UnitData>(csv);
-  if (!csv.Get_Boolean() || DIC_LV.count(rec->LV)) return;
-  MaxLV = std::max(MaxLV, rec->LV);
-  DIC_LV[rec->LV] = rec.get();
-  m_Store.push_back(std::move(rec));
+  if (!csv.Get_Boolean()) return;
+  if (const TUpgrade_UnitData* r = KeepFirst(DIC_LV, rec->LV, std::move(rec), m_Store))
+    MaxLV = std::max(MaxLV, r->LV);
 }
 
 TUserLVInfoData::TUserLVInfoData(CSV_Result& csv) {
@@ -151,16 +134,12 @@ TUserLVInfoData::TUserLVInfoData(CSV_Result& csv) {
 }
 
 void TUserLVInfoTable::DataInit() {
-  DIC_LV.clear();
-  AllList.clear();
+  ClearAll(DIC_LV, AllList, m_Store);
   MaxLV = 0;
-  m_Store.clear();
 }
 
 void TUserLVInfoTable::ParsLine(CSV_Result& csv, int) {
-  auto rec = std::make_unique<TUserLVInfoData>(csv);
-  const TUserLVInfoData* r = rec.get();
-  m_Store.push_back(std::move(rec));
+  const TUserLVInfoData* r = KeepRecord(m_Store, std::make_unique<TUserLVInfoData>(csv));
   DIC_LV.emplace(r->LV, r);
   AllList.push_back(r);
   if (r->Exp == 0) MaxLV = r->LV;

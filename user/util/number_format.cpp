@@ -22,6 +22,20 @@ void TrimDigits(Digits& d) {
   if (d.digits.empty()) d.scale = 0;
 }
 
+/// Digits of a magnitude printed in scientific form, "d.ddd...e[+-]xx".
+Digits FromScientific(std::string_view text, bool negative) {
+  Digits d;
+  const std::size_t e = text.find('e');
+  d.negative = negative;
+  d.digits.push_back(text[0]);
+  if (e > 2) d.digits.append(text.substr(2, e - 2));
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+  d.scale = exponent + 1;
+  TrimDigits(d);
+  return d;
+}
+
 /// Digits before the point, padded with zeros to `minDigits`.
 std::string IntegerPart(const Digits& d, int minDigits) {
   std::string out;
@@ -364,39 +378,18 @@ NumberFormat::Digits NumberFormat::FromInteger(uint64_t magnitude, bool negative
 }
 
 NumberFormat::Digits NumberFormat::FromDoublePrecision(double value, int significant) {
-  Digits d;
-  if (!std::isfinite(value) || value == 0.0) return d;
+  if (!std::isfinite(value) || value == 0.0) return {};
   significant = std::clamp(significant, 1, 17);
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, std::fabs(value));
-  // buffer: d.dddddddddddddde[+-]xx
-  const std::string_view text(buffer);
-  const std::size_t e = text.find('e');
-  d.negative = value < 0;
-  d.digits.push_back(text[0]);
-  if (e > 2) d.digits.append(text.substr(2, e - 2));
-  int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-  d.scale = exponent + 1;
-  TrimDigits(d);
-  return d;
+  return FromScientific(buffer, value < 0);
 }
 
 NumberFormat::Digits NumberFormat::FromDoubleShortest(double value) {
-  Digits d;
-  if (!std::isfinite(value) || value == 0.0) return d;
+  if (!std::isfinite(value) || value == 0.0) return {};
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e = text.find('e');
-  d.negative = value < 0;
-  d.digits.push_back(text[0]);
-  if (e > 2) d.digits.append(text.substr(2, e - 2));
-  int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
-  d.scale = exponent + 1;
-  TrimDigits(d);
-  return d;
+  return FromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), value < 0);
 }
 
 void NumberFormat::Round(Digits& d, int decimals) {
