@@ -15,6 +15,17 @@
 
 namespace hero_test {
 
+void SetPlainStats(StatMng_Player& s, int unit) {
+  s.SetOption(unit, -1, EOptionType::PowerBase, 100.0f);
+  s.SetOption(unit, 0, EOptionType::Mulavalue_Area, 1.0f);
+  s.SetOption(unit, 0, EOptionType::Atk_Dis_Base, 30.0f);
+  s.SetOption(unit, 0, EOptionType::CoolTimeBase, 1.0f);
+  s.SetOption(unit, 0, EOptionType::CastingBase, 1.0f);
+  s.SetOption(unit, 0, EOptionType::SpeedBase, 30.0f);
+  s.SetOption(unit, 0, EOptionType::AreaBase, 2.0f);
+  s.SetOption(unit, 0, EOptionType::IntervalBase, 0.3f);
+}
+
 std::string ShippedLines(const std::string& name) {
   std::ifstream in(std::string(BUNKER_SOURCE_DIR) + "/content/tables/" + name + ".csv", std::ios::binary);
   std::stringstream s;

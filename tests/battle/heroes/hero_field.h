@@ -86,6 +86,11 @@ private:
   float m_Run = 0.0f;
 };
 
+/// Hand-workable stats for hero `unit`: power 100 and an area multiplier of 1 on the main attack,
+/// one weapon per volley at speed 30, fields of diameter 2 living 1 s and striking every 0.3 s,
+/// cool time 1 s. Critical hits stay as they are: each scenario says where it turns them off.
+void SetPlainStats(StatMng_Player& s, int unit);
+
 /// Lines of a shipped table file.
 std::string ShippedLines(const std::string& name);
 

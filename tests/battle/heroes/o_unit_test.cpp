@@ -31,17 +31,9 @@ std::map<std::string, std::string> Tables(const char* activeSkillCard = "1028") 
   };
 }
 
-// Power 100 and an area multiplier of 1 on the main attack, never critical; one weapon per volley
-// at speed 30; fields of diameter 2 living 1 s and striking every 0.3 s; cool time 1 s.
+// The plain stats, never critical on the main attack.
 void PlainHero(StatMng_Player& s) {
-  s.SetOption(kZhuge, -1, EOptionType::PowerBase, 100.0f);
-  s.SetOption(kZhuge, 0, EOptionType::Mulavalue_Area, 1.0f);
-  s.SetOption(kZhuge, 0, EOptionType::Atk_Dis_Base, 30.0f);
-  s.SetOption(kZhuge, 0, EOptionType::CoolTimeBase, 1.0f);
-  s.SetOption(kZhuge, 0, EOptionType::CastingBase, 1.0f);
-  s.SetOption(kZhuge, 0, EOptionType::SpeedBase, 30.0f);
-  s.SetOption(kZhuge, 0, EOptionType::AreaBase, 2.0f);
-  s.SetOption(kZhuge, 0, EOptionType::IntervalBase, 0.3f);
+  hero_test::SetPlainStats(s, kZhuge);
   s.SetOption(kZhuge, 0, EOptionType::Cri, -GameValue::USER_BASE_CRI);
 }
 

@@ -30,17 +30,9 @@ std::map<std::string, std::string> Tables() {
   };
 }
 
-// As the hero base's scenarios: power 100, area multiplier 1, never critical, fields of diameter
-// 2 that live 1 s and strike every 0.3 s.
+// As the hero base's scenarios, never critical on any attack.
 void PlainHero(StatMng_Player& s) {
-  s.SetOption(kZhuge, -1, EOptionType::PowerBase, 100.0f);
-  s.SetOption(kZhuge, 0, EOptionType::Mulavalue_Area, 1.0f);
-  s.SetOption(kZhuge, 0, EOptionType::Atk_Dis_Base, 30.0f);
-  s.SetOption(kZhuge, 0, EOptionType::CoolTimeBase, 1.0f);
-  s.SetOption(kZhuge, 0, EOptionType::CastingBase, 1.0f);
-  s.SetOption(kZhuge, 0, EOptionType::SpeedBase, 30.0f);
-  s.SetOption(kZhuge, 0, EOptionType::AreaBase, 2.0f);
-  s.SetOption(kZhuge, 0, EOptionType::IntervalBase, 0.3f);
+  hero_test::SetPlainStats(s, kZhuge);
   s.SetOption(kZhuge, -1, EOptionType::Cri, -GameValue::USER_BASE_CRI);
 }
 
