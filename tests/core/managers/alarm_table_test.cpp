@@ -9,14 +9,27 @@
 #include "battle/data/reward_info.h"
 #include "core/managers/alarm_table.h"
 #include "core/managers/scene_mngs.h"
+#include "core/managers/ui_mng.h"
 #include "tests/ui/game_fixture.h"
+#include "ui/items/item_content.h"
 #include "user/user_info.h"
 
 namespace {
 using C = EContentType;
 using bunker_test::GameFixture;
 
+// Two lobby buttons, each with its red dot.
+constexpr const char* kMenuButtons = R"({
+  "components": [{"type": "RectTransform"}],
+  "children": [
+    {"name": "BtnDeck", "components": [{"type": "RectTransform"}, {"type": "Item_Content", "fields": {"Alram": "BtnDeck/Dot"}}],
+     "children": [{"name": "Dot", "components": [{"type": "RectTransform"}]}]},
+    {"name": "BtnHQ", "components": [{"type": "RectTransform"}, {"type": "Item_Content", "fields": {"Alram": "BtnHQ/Dot"}}],
+     "children": [{"name": "Dot", "components": [{"type": "RectTransform"}]}]}]})";
+
 struct LobbyAlarms : ::testing::Test {
+  LobbyAlarms() : game(std::map<std::string, std::string>{{"Test/MenuButtons", kMenuButtons}}) {}
+
   void SetUp() override {
     ASSERT_TRUE(game.ReachLobby());
     // The lobby's scene manager starts once its scene has loaded.
@@ -77,6 +90,38 @@ TEST_F(LobbyAlarms, ALockedShieldShowsNoDotUntilALevelGainOpensIt) {
   EXPECT_TRUE(Notices().IsAlramContent(C::HQ_Shield_Upgrade));
   Notices().Check_Alram(C::HQ_Shield_Upgrade);
   EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Menu_HQ, true}}));
+}
+
+TEST_F(LobbyAlarms, MenuButtonsShowTheirDotsAsThePlayerStateChanges) {
+  engine::Object* buttons = game.templates->Load("Test/MenuButtons", game.Ui().GetObject()->FindChild("Popup"));
+  ASSERT_NE(buttons, nullptr);
+  game.Step();
+  auto* deck = buttons->Find("BtnDeck")->GetComponent<Item_Content>();
+  auto* hq = buttons->Find("BtnHQ")->GetComponent<Item_Content>();
+  ASSERT_TRUE(deck != nullptr && hq != nullptr);
+  deck->SetAlram(C::Menu_Deck);
+  hq->SetAlram(C::Menu_HQ);
+  engine::Object* deckDot = buttons->Find("BtnDeck/Dot");
+  engine::Object* hqDot = buttons->Find("BtnHQ/Dot");
+  EXPECT_FALSE(deckDot->ActiveSelf());
+  EXPECT_FALSE(hqDot->ActiveSelf());
+
+  // A reward that pays the shield position's level lights the deck button; the shield plates
+  // light nothing while the shield is locked.
+  user->SetRewards(RewardInfo::Create("Item|2|100|Item|7001|1|Item|4000|6"));
+  EXPECT_TRUE(deckDot->ActiveSelf());
+  EXPECT_FALSE(hqDot->ActiveSelf());
+  user->ApplyEquipLvUp(EEquipType::Shield);
+  EXPECT_FALSE(deckDot->ActiveSelf());
+
+  user->AddExp(1750);  // level 8 opens the shield
+  Notices().Check_Alram(C::HQ_Shield_Upgrade);
+  EXPECT_TRUE(hqDot->ActiveSelf());
+  // A button bound to nothing hides its dot and is told no more.
+  hq->SetAlram(C::None);
+  EXPECT_FALSE(hqDot->ActiveSelf());
+  Notices().Check_Alram(C::HQ_Shield_Upgrade);
+  EXPECT_FALSE(hqDot->ActiveSelf());
 }
 
 TEST_F(LobbyAlarms, LocksFollowTheLevelAndTheClearedNormalStage) {
