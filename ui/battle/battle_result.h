@@ -23,7 +23,7 @@ class Battle_Result : public PopupBase {
 public:
   static constexpr int kUiVictory = 7038;
   static constexpr int kUiDefeat = 7037;
-  static constexpr int kUiHpFull = 7026;  ///< bunker untouched
+  static constexpr int kUiHpFull = 1002;  ///< full: "100%"
   static constexpr int kUiHp = 7025;
   static constexpr int kUiAdRemain = 7044;
   static constexpr int kUiScore = 160251;

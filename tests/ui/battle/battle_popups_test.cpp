@@ -236,7 +236,7 @@ TEST_F(Result, VictoryShowsHealthAndMergedRewardsThenTheButtonLeadsBack) {
 TEST_F(Result, FullHealthAndDefeatTexts) {
   Battle_Result* won = Open(true, {});
   ASSERT_NE(won, nullptr);
-  EXPECT_EQ(TextAt(root + "/Title/HP"), "Bunker untouched");
+  EXPECT_EQ(TextAt(root + "/Title/HP"), "100%");
   EXPECT_TRUE(won->Rewards().empty());
   game.Ui().Init_PopupUI();
   game.Step();
