@@ -89,8 +89,8 @@ private:
       return;
     }
     std::erase_if(m_Entries, [](const Entry& e) { return e.dead; });
-    m_Index.clear();
-    for (std::size_t i = 0; i < m_Entries.size(); ++i) m_Index[m_Entries[i].key] = i;
+    // Every live key is in the index already: only its position changes (no rebuild, no allocation).
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) m_Index.find(m_Entries[i].key)->second = i;
     m_Dead = 0;
   }
 

@@ -672,5 +672,6 @@ void OMap::SyncShapes() {
   RefreshFlatPanels();
   for (BattleCollider* c : m_Colliders) c->SyncIfMoved();
   m_MaxAimReach = 0.0f;
+  m_AimAny = false;
   for (EnemyEntry& e : m_Enemies) UpdateAimProxy(e.obj);
 }

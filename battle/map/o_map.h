@@ -548,6 +548,7 @@ private:
   std::map<EEffName, PoolQueue> EffPool;
   std::map<int, PoolQueue> EnemyPool;
   std::vector<EnemyEntry> m_Enemies;
+  std::vector<EnemyEntry> m_SortKeep, m_SortOut;  ///< scratch of the frame's sort
   int CUID = 0;
   std::map<int, std::vector<BattleObjBase*>> UnitList;
 
@@ -580,6 +581,11 @@ private:
   std::vector<BattleObjBase*> m_Candidates;
   std::vector<BattleObjBase*> m_Scratch2;
   float m_MaxAimReach = 0.0f;
+  // Bounds of every aim circle since the last shape sync (they only grow in between): a query
+  // circle holding them all takes the whole list without asking the broad phase.
+  engine::Vec2 m_AimMin;
+  engine::Vec2 m_AimMax;
+  bool m_AimAny = false;
   struct BGFrame {
     engine::Vec3 pos;
     engine::Vec3 scale{1.0f, 1.0f, 1.0f};

@@ -4,6 +4,7 @@
 // walk the list, which they return nearly whole anyway.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "battle/map/o_map.h"
@@ -57,7 +58,12 @@ void OMap::QueryArea(std::vector<BattleObjBase*>& out, bool isSearch, bool isste
 
 void OMap::AimCandidates(engine::Vec2 pos, float radius, std::vector<BattleObjBase*>& out) {
   out.clear();
-  if (!Finite(radius) || radius > kBroadPhaseReach) {
+  // A circle holding every aim circle meets them all: the list is the answer, already in order.
+  // (An enemy standing nowhere finite is in the list but passes no exact test.)
+  const float dx = std::max(std::fabs(pos.x - m_AimMin.x), std::fabs(pos.x - m_AimMax.x));
+  const float dy = std::max(std::fabs(pos.y - m_AimMin.y), std::fabs(pos.y - m_AimMax.y));
+  const bool holdsAll = m_AimAny && dx * dx + dy * dy <= radius * radius;
+  if (!Finite(radius) || radius > kBroadPhaseReach || holdsAll) {
     for (const EnemyEntry& e : m_Enemies) {
       if (e.obj != nullptr) out.push_back(e.obj);
     }
@@ -174,6 +180,18 @@ void OMap::UpdateAimProxy(BattleObjBase* obj) {
   // A body of size 0 still has a point to be found at.
   const float r = std::max(obj->GetMaxBodySize() / 2.0f, 0.001f);
   m_MaxAimReach = std::max(m_MaxAimReach, off.Length() + r);
+  if (Finite(aim.x) && Finite(aim.y)) {
+    const engine::Vec2 lo{aim.x - r, aim.y - r};
+    const engine::Vec2 hi{aim.x + r, aim.y + r};
+    if (!m_AimAny) {
+      m_AimMin = lo;
+      m_AimMax = hi;
+      m_AimAny = true;
+    } else {
+      m_AimMin = {std::min(m_AimMin.x, lo.x), std::min(m_AimMin.y, lo.y)};
+      m_AimMax = {std::max(m_AimMax.x, hi.x), std::max(m_AimMax.y, hi.y)};
+    }
+  }
   if (!m_AimWorld.IsValid(slots.aimProxy)) {
     engine::physics::ShapeDef def;
     def.kind = engine::physics::ShapeKind::Circle;
@@ -209,27 +227,25 @@ void OMap::SortEnemy() {
     e.key = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
   }
   auto before = [](const EnemyEntry& a, const EnemyEntry& b) { return a.key != b.key ? a.key < b.key : a.cuid < b.cuid; };
-  // Enemies move little between frames, so the list is nearly in order: an insertion sort is
-  // linear then. Too many moves and it hands over to the general sort. The order is total, so
-  // either gives the same list.
-  std::size_t moves = 0;
-  const std::size_t budget = 8 * m_Enemies.size();
-  bool done = true;
-  for (std::size_t i = 1; i < m_Enemies.size(); ++i) {
-    EnemyEntry e = m_Enemies[i];
-    std::size_t j = i;
-    while (j > 0 && before(e, m_Enemies[j - 1])) {
-      m_Enemies[j] = m_Enemies[j - 1];
-      --j;
-      ++moves;
-    }
-    m_Enemies[j] = e;
-    if (moves > budget) {
-      done = false;
-      break;
+  // Enemies move little between frames and new ones join at the end, so the list is nearly in
+  // order: the entries that keep the order stay, the few that break it (new, or overtaken) are
+  // sorted on their own and merged back. Linear then; a list in no order costs one sort. The
+  // order is total, so this gives the same list as a full sort.
+  m_SortKeep.clear();
+  m_SortOut.clear();
+  for (const EnemyEntry& e : m_Enemies) {
+    if (m_SortKeep.empty() || !before(e, m_SortKeep.back())) {
+      m_SortKeep.push_back(e);
+    } else {
+      m_SortOut.push_back(e);
     }
   }
-  if (!done) std::sort(m_Enemies.begin(), m_Enemies.end(), before);
+  if (!m_SortOut.empty()) {
+    std::sort(m_SortOut.begin(), m_SortOut.end(), before);
+    m_Enemies.clear();
+    std::merge(m_SortKeep.begin(), m_SortKeep.end(), m_SortOut.begin(), m_SortOut.end(), std::back_inserter(m_Enemies),
+               before);
+  }
   ReindexEnemies();
 }
 

@@ -105,6 +105,9 @@ struct OrientedBox {
   Vec2 center;
   Vec2 size{1, 1};    ///< full width and height before turning
   float rotation = 0; ///< degrees about z, counter-clockwise
+  /// Cosine and sine of rotation when the maker knows them (AlongPath does), which spares the
+  /// query its trigonometry; (0, 0) means they are worked out from rotation.
+  Vec2 turn{0, 0};
 
   /// The box swept by a body moving from start to end: as wide as the body, as long as the path
   /// plus the body's height, turned so that its local up points along the path, and centred on

@@ -424,13 +424,13 @@ std::optional<OrientedBox> OrientedBox::AlongPath(Vec2 start, Vec2 end, Vec2 bod
   const Vec2 d = end - start;
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
   if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
-  // 0 degrees points up, so the box's local y runs along the path.
+  // 0 degrees points up, so the box's local y runs along the path: turned by the path's angle
+  // minus 90 degrees, whose cosine and sine are the path direction's y and -x.
   const float rotation = std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
-  const float rad = rotation * std::numbers::pi_v<float> / 180.0f;
-  const float c = std::cos(rad);
-  const float s = std::sin(rad);
+  const float c = d.y / length;
+  const float s = -d.x / length;
   const Vec2 turnedOffset{c * bodyOffset.x - s * bodyOffset.y, s * bodyOffset.x + c * bodyOffset.y};
-  return OrientedBox{(start + end) * 0.5f + turnedOffset, {bodySize.x, length + bodySize.y}, rotation};
+  return OrientedBox{(start + end) * 0.5f + turnedOffset, {bodySize.x, length + bodySize.y}, rotation, {c, s}};
 }
 
 // --- World ----------------------------------------------------------------------------------
@@ -742,7 +742,8 @@ int World::OverlapBox(const OrientedBox& box, const ContactFilter& filter, std::
     out.clear();
     return 0;
   }
-  const Frame frame(Transform{box.center, box.rotation, {1, 1}});
+  const Transform placed{box.center, box.rotation, {1, 1}};
+  const Frame frame = box.turn.x != 0.0f || box.turn.y != 0.0f ? Frame(placed, box.turn.x, box.turn.y) : Frame(placed);
   const float hx = box.size.x * 0.5f;
   const float hy = box.size.y * 0.5f;
   Piece query;

@@ -143,6 +143,38 @@ TEST(OMapQueries, EnemyListKeepsBunkerDistanceOrderWithAgeOnTies) {
   EXPECT_EQ(list, (Objs{nearest, tieA, tieB, far}));
 }
 
+// The frame's sort gives exactly the fully sorted list (distance to the bunker, then age) while
+// enemies walk, overtake each other, join anywhere, leave, and one stands nowhere finite.
+TEST(OMapQueries, FrameSortMatchesAFullSortWhileTheFieldChanges) {
+  MapFixture f;
+  engine::Random r(5);
+  std::vector<TestEnemy*> enemies;
+  for (int i = 0; i < 120; ++i) enemies.push_back(f.AddEnemy({r.Range(-8.0f, 8.0f), r.Range(2.0f, 15.0f), 0}));
+  enemies[7]->GetObject()->SetPosition({std::nanf(""), 3.0f, 0.0f});
+  for (int frame = 0; frame < 20; ++frame) {
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+      if (i == 7) continue;
+      const float step = i % 10 == 0 ? r.Range(-3.0f, 3.0f) : -0.05f;  // a few jump, most walk down
+      enemies[i]->SetPosition(enemies[i]->GetPosition() + engine::Vec3{0.0f, step, 0.0f});
+    }
+    if (frame % 4 == 0 && enemies.size() > 20) {
+      f.map->RemoveEnemy(enemies[20]);
+      enemies.erase(enemies.begin() + 20);
+    }
+    for (int k = 0; k < 3; ++k) enemies.push_back(f.AddEnemy({r.Range(-8.0f, 8.0f), r.Range(2.0f, 15.0f), 0}));
+    f.Step();
+    Objs want(enemies.begin(), enemies.end());
+    auto key = [](const BattleObjBase* e) {
+      const float k = e->GetPosition().SqrLength();
+      return std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
+    };
+    std::sort(want.begin(), want.end(), [&](const BattleObjBase* a, const BattleObjBase* b) {
+      return key(a) != key(b) ? key(a) < key(b) : a->GetCuid() < b->GetCuid();
+    });
+    ASSERT_EQ(f.map->EnemyList<BattleObjBase>(), want) << "frame " << frame;
+  }
+}
+
 TEST(OMapQueries, SpecialEnemiesIncludeDeadOnes) {
   MapFixture f;
   f.AddEnemy({0, 3, 0});
@@ -196,6 +228,14 @@ TEST(OMapQueries, BroadPhaseAgreesWithAPlainScan) {
                 scanRing(pos, mindis, maxdis, isSearch, isstealth))
           << "round " << round << " query " << q;
       ASSERT_EQ(f.map->GetNearEnemy<BattleObjBase>(pos, maxdis, isSearch), scanNear(pos, maxdis, isSearch));
+    }
+    // Reaches that hold every enemy (the whole list answers) and reaches just short of that.
+    for (const float maxdis : {12.0f, 25.0f, 45.0f, 1e6f}) {
+      for (const engine::Vec3 pos : {engine::Vec3{0, 0, 0}, engine::Vec3{-8, 15, 0}}) {
+        ASSERT_EQ(f.map->GetPlayEnemys<BattleObjBase>(pos, 3.0f, maxdis, true, false), scanRing(pos, 3.0f, maxdis, true, false))
+            << "round " << round << " reach " << maxdis;
+        ASSERT_EQ(f.map->GetNearEnemy<BattleObjBase>(pos, maxdis, false), scanNear(pos, maxdis, false));
+      }
     }
     // Half of them step through SetPosition, the other half move their scene object directly.
     for (std::size_t i = 0; i < enemies.size(); ++i) {
