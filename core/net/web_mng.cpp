@@ -36,6 +36,17 @@ void WebMng::Init() {
     if (WWW_REQ) WWW_REQ->Abort();
     WWW_REQ.reset();
   }
+  // A patch check or download of the old session ends unanswered: its screen is gone, and a
+  // leftover run would refuse the next session's.
+  if (patchCheck_) {
+    if (patchCheck_->request) patchCheck_->request->Abort();
+    patchCheck_.reset();
+  }
+  if (patchDown_) {
+    if (patchDown_->request) patchDown_->request->Abort();
+    patchDown_.reset();
+    EndDownLoad();
+  }
 }
 
 void WebMng::SendPost(RequestData sendData, bool ViewConFrame, AnswerHandler CB, ResultCodeMaker maker) {

@@ -293,6 +293,27 @@ TEST_F(PatchDownload, StalledListOrFileTimesOutAfterTwentySecondsOfNoProgress) {
   EXPECT_FALSE(web_->IsPatchBusy());
 }
 
+TEST_F(PatchDownload, ALinkResetDropsTheRunningCheckAndDownloadUnanswered) {
+  SilentPort silent;
+  ASSERT_GT(silent.Port(), 0);
+  int answers = 0;
+  web_->CDN_Checker(silent.Base(), [&](WebMng::CDN_RESULT, std::vector<file_data>) { ++answers; });
+  web_->DownLoad(
+      silent.Base(), {file_data("", "b.bin", 1, 9)}, [](const file_data&) {}, [](float) {},
+      [&](uint16_t) { ++answers; }, [&] { ++answers; }, [&] { ++answers; });
+  RunUntil([] { return false; }, 0.0, 20);
+  ASSERT_TRUE(web_->IsPatchBusy());
+  web_->Init();
+  EXPECT_FALSE(web_->IsPatchBusy());
+  RunUntil([] { return false; }, 1.0, 30);
+  EXPECT_EQ(answers, 0);
+  // The next session's check runs.
+  bool configured = false;
+  web_->SEND_REQ_CONFIG([&](int32_t) { configured = true; });
+  ASSERT_TRUE(RunUntil([&] { return configured; }));
+  EXPECT_EQ(Check(web_->GetCDNURL()).first, WebMng::CDN_RESULT::COMPLATE);
+}
+
 TEST_F(PatchDownload, TooLittleStorageOpensTheStorageBoxWhoseButtonEndsTheApp) {
   store_->SetFreeSpaceReader([] { return int64_t{1000}; });
   auto [result, files] = Check(base_);
