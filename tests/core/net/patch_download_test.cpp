@@ -241,6 +241,12 @@ TEST_F(PatchDownload, ListNamingAPathOutsideTheDataFolderIsRefusedWhole) {
     EXPECT_EQ(ReadFile(data_ / "keep.txt"), "mine");
     EXPECT_EQ(StoredList().crcs.size(), 1u);
   }
+  // A list that is not the enciphered JSON of a list (here a plain file under that name) and a
+  // list that is not there at all are refused the same way, and nothing local goes.
+  WriteFile(cdn_ / "Datas" / Utile_Class_Files::GetPatchFileName(), "{\"crcs\":[]}");
+  EXPECT_EQ(Check(base_ + "Datas/").first, WebMng::CDN_RESULT::HTTP_ERROR);
+  EXPECT_EQ(Check(base_ + "Nowhere/").first, WebMng::CDN_RESULT::HTTP_ERROR);
+  EXPECT_EQ(ReadFile(data_ / "keep.txt"), "mine");
   // Given such a name directly, the download refuses it as a processing error.
   const Download d = Fetch(base_, {file_data("..", "escape", 1, 1)});
   EXPECT_EQ(d.errors, (std::vector<uint16_t>{EStateError::ERROR_DATA_PROCESS}));
