@@ -1,6 +1,7 @@
 #include "battle/data/active_condition.h"
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/civil_date.h"
 #include "battle/data/table_store.h"
 #include "battle/data/tool_data.h"
 
@@ -128,28 +129,6 @@ int64_t FloorMod(int64_t a, int64_t b) {
   int64_t r = a % b;
   return r < 0 ? r + b : r;
 }
-
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = static_cast<int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y += m <= 2;
-}
 }  // namespace
 
 int64_t TimeInitInfo::DayReset(int64_t t, int64_t resetMs) {
@@ -183,12 +162,12 @@ int64_t TimeInitInfo::GetRemainingTime(int64_t buytime, int cnt, int64_t now, in
     case ETimeInitType::DayOfMonth: {
       int64_t y = 0;
       unsigned m = 0, dd = 0;
-      CivilFromDays(day, y, m, dd);
+      detail::CivilFromDays(day, y, m, dd);
       if (++m > 12) {
         m = 1;
         ++y;
       }
-      end = DaysFromCivil(y, m, 1) * DAY_MS + offset;
+      end = detail::DaysFromCivil(y, m, 1) * DAY_MS + offset;
       break;
     }
     default:

@@ -3,21 +3,11 @@
 #include <cstdio>
 
 #include "battle/data/cell_readers.h"
+#include "battle/data/civil_date.h"
 #include "battle/data/table_store.h"
 #include "engine/core/log.h"
 
 namespace detail {
-namespace {
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-}  // namespace
-
 std::optional<int64_t> ParseUtcDateTime(std::string_view text) {
   std::string t(text);
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0, used = 0;
