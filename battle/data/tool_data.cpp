@@ -26,6 +26,21 @@ const V& FindList(const Map& map, const Key& key) {
   return it == map.end() ? Empty<typename V::value_type>() : it->second;
 }
 
+/// A record filed under an outer and an inner key; nullptr when either key is missing.
+template <typename Map, typename Key, typename InnerKey>
+auto Find(const Map& map, const Key& key, const InnerKey& inner) -> decltype(Find(map.begin()->second, inner)) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : Find(it->second, inner);
+}
+
+/// A list filed under an outer and an inner key; empty when either key is missing.
+template <typename Map, typename Key, typename InnerKey>
+const auto& FindList(const Map& map, const Key& key, const InnerKey& inner) {
+  using List = typename Map::mapped_type::mapped_type;
+  auto it = map.find(key);
+  return it == map.end() ? Empty<typename List::value_type>() : FindList(it->second, inner);
+}
+
 const char* const kStringPaths[3] = {"Datas/String_UI_", "Datas/String_Msg_", "Datas/String_System_"};
 }  // namespace
 
@@ -251,15 +266,11 @@ std::vector<const TCardInfoData*> ToolData::Get_TCardInfos(bool useactiveskill) 
 }
 
 std::vector<const TCardInfoData*> ToolData::Get_TCardInfos_Rank(int unit, int rank, bool useactiveskill) const {
-  auto it = CardInfo.DIC_UnitRank.find(unit);
-  if (it == CardInfo.DIC_UnitRank.end()) return {};
-  return WithoutActive(FindList(it->second, rank), useactiveskill);
+  return WithoutActive(FindList(CardInfo.DIC_UnitRank, unit, rank), useactiveskill);
 }
 
 std::vector<const TCardInfoData*> ToolData::Get_TCardInfos_LV(int unit, int lv, bool useactiveskill) const {
-  auto it = CardInfo.DIC_UnitLv.find(unit);
-  if (it == CardInfo.DIC_UnitLv.end()) return {};
-  return WithoutActive(FindList(it->second, lv), useactiveskill);
+  return WithoutActive(FindList(CardInfo.DIC_UnitLv, unit, lv), useactiveskill);
 }
 
 int ToolData::Get_UnitCardMaxRank(int unit) const {
@@ -273,9 +284,7 @@ const TBuffOptionInfoData* ToolData::Get_TBuffOptionInfo(int idx) const { return
 // --- Conditions ------------------------------------------------------------------------------------
 
 const TActiveConditionGroupData* ToolData::GetActiveCondition(EContentType contentType, int value) const {
-  auto it = ActiveCondition.DIC_Content.find(contentType);
-  if (it == ActiveCondition.DIC_Content.end()) return nullptr;
-  return Find(it->second, value);
+  return Find(ActiveCondition.DIC_Content, contentType, value);
 }
 
 const std::vector<const TActiveConditionData*>& ToolData::GetActiveCondition_BaseDatas(EContentType contentType) const {
@@ -305,9 +314,7 @@ const std::array<std::vector<RewardInfo>, 10>* ToolData::Get_TDungeonRewards(int
 }
 
 const TDungeonTierRewardData* ToolData::Get_TDungeonTierReward(int tier, int grade) const {
-  auto it = DungeonTierReward.DIC_Tier.find(tier);
-  if (it == DungeonTierReward.DIC_Tier.end()) return nullptr;
-  return Find(it->second, grade);
+  return Find(DungeonTierReward.DIC_Tier, tier, grade);
 }
 
 float ToolData::Get_AtkElementValue(EElement atk, EElement def) const {
@@ -329,9 +336,7 @@ const std::vector<const TEquipEffectData*>& ToolData::Get_TEquipEffects(EEquipEf
 }
 
 const TEquipEffectStarData* ToolData::Get_TEquipEffectStar(int idx, int star) const {
-  auto it = EquipEffectStar.DIC_Idx.find(idx);
-  if (it == EquipEffectStar.DIC_Idx.end()) return nullptr;
-  return Find(it->second, star);
+  return Find(EquipEffectStar.DIC_Idx, idx, star);
 }
 
 const std::vector<const TEquipEffectStarData*>& ToolData::Get_TEquipEffectStars(int star) const {
@@ -365,9 +370,7 @@ const TGachaGroupData* ToolData::Get_TGachaGroup(int _idx) const { return Find(G
 const TItemInfoData* ToolData::Get_TItemInfo(int idx) const { return Find(ItemInfo.DIC_Idx, idx); }
 
 const TItemInfoData* ToolData::Get_TItemInfo_Upgrade(EItemType type, int value) const {
-  auto it = ItemInfo.DIC_UpItem.find(type);
-  if (it == ItemInfo.DIC_UpItem.end()) return nullptr;
-  return Find(it->second, value);
+  return Find(ItemInfo.DIC_UpItem, type, value);
 }
 
 const std::vector<const TItemInfoData*>& ToolData::Get_TItemInfos(EItemType type) const {
@@ -424,9 +427,7 @@ const std::vector<const TMissionInfoData*>& ToolData::Get_TMissionInfos(EMission
 }
 
 const std::vector<const TMissionInfoData*>& ToolData::Get_TMissionInfos(EMissionMode mode, int group) const {
-  auto it = Mission.DIC_Mode_Group.find(mode);
-  if (it == Mission.DIC_Mode_Group.end()) return Empty<const TMissionInfoData*>();
-  return FindList(it->second, group);
+  return FindList(Mission.DIC_Mode_Group, mode, group);
 }
 
 int ToolData::Get_BeforMissionIdx(int idx) const {
@@ -445,9 +446,7 @@ bool ToolData::CheckNameFilter(const std::string& name) const {
 }
 
 const TProfileInfoData* ToolData::Get_TProfileInfo(EProfilePos pos, int idx) const {
-  auto it = ProfileInfo.DIC_Idx.find(pos);
-  if (it == ProfileInfo.DIC_Idx.end()) return nullptr;
-  return Find(it->second, idx);
+  return Find(ProfileInfo.DIC_Idx, pos, idx);
 }
 
 const std::vector<const TProfileInfoData*>* ToolData::Get_TProfileInfos(EProfilePos pos) const {
@@ -482,9 +481,7 @@ const std::vector<const TSkinInfoData*>* ToolData::Get_TSkinInfos_UnitGruop(int 
 
 const TSkinInfoData* ToolData::Get_BunkerOrCannonSkin(int group, ESkinType type) const {
   if (type != ESkinType::Bunker && type != ESkinType::Cannon) return nullptr;
-  auto it = SkinInfo.DIC_CannonAndBunker.find(group);
-  if (it == SkinInfo.DIC_CannonAndBunker.end()) return nullptr;
-  return Find(it->second, type);
+  return Find(SkinInfo.DIC_CannonAndBunker, group, type);
 }
 
 // --- Stages and waves -------------------------------------------------------------------------------------------------
@@ -492,9 +489,7 @@ const TSkinInfoData* ToolData::Get_BunkerOrCannonSkin(int group, ESkinType type)
 const TStageInfoData* ToolData::Get_TStageInfo(int idx) const { return Find(StageInfo.DIC_Idx, idx); }
 
 const TStageInfoData* ToolData::Get_TStageInfo(EContentType content, int stageNo) const {
-  auto it = StageInfo.DIC_StageNo.find(content);
-  if (it == StageInfo.DIC_StageNo.end()) return nullptr;
-  return Find(it->second, stageNo);
+  return Find(StageInfo.DIC_StageNo, content, stageNo);
 }
 
 const std::vector<const TStageInfoData*>* ToolData::Get_TStageInfos(EContentType content) const {
@@ -571,9 +566,7 @@ int ToolData::Get_Sum_BunkerOptionCnt(int Lv) const {
 }
 
 const TUpgrade_EquipData* ToolData::Get_TUpgrade_Equip(EEquipType equip, int LV) const {
-  auto it = EquipUP.DIC_Type_LV.find(equip);
-  if (it == EquipUP.DIC_Type_LV.end()) return nullptr;
-  return Find(it->second, LV);
+  return Find(EquipUP.DIC_Type_LV, equip, LV);
 }
 
 int ToolData::Get_MaxLV_Equip(EEquipType equip) const {
@@ -582,9 +575,7 @@ int ToolData::Get_MaxLV_Equip(EEquipType equip) const {
 }
 
 const TUpgrade_SkinData* ToolData::Get_TUpgrade_Skin(EGrade grade, int LV) const {
-  auto it = SkinUP.DIC_Grade_LV.find(grade);
-  if (it == SkinUP.DIC_Grade_LV.end()) return nullptr;
-  return Find(it->second, LV);
+  return Find(SkinUP.DIC_Grade_LV, grade, LV);
 }
 
 int ToolData::Get_MaxLV_Skin(EGrade grade) const {
