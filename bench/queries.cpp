@@ -283,31 +283,34 @@ void BM_Nearest_Brute(benchmark::State& state) {
   }
 }
 
-// The raw-tree and brute-force overlap runs, the same for the blast circle and the turned shot box.
-void RawTreeOverlap(benchmark::State& state, const b2Shape& shape, bool turned) {
+// One overlap query a round, over the scene's query points in turn; `query` returns the hits.
+template <class QueryFn>
+void OverlapRounds(benchmark::State& state, QueryFn&& query) {
   Scene& scene = SceneOf(static_cast<int>(state.range(0)));
-  std::vector<int32> hits;
-  hits.reserve(64);
   size_t q = 0;
   int64_t total = 0;
-  for (auto _ : state) {
-    hits.clear();
-    RawOverlap search{&scene, &shape, QueryTransform(scene.queries[q++ % kQueryCount], turned), &hits};
-    scene.tree.Query(&search, QueryBounds(shape, search.xf));
-    total += static_cast<int64_t>(hits.size());
-  }
+  for (auto _ : state) total += query(scene, scene.queries[q++ % kQueryCount]);
   state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
 }
 
-void BruteOverlap(benchmark::State& state, const b2Shape& shape, bool turned) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
+// The raw-tree and brute-force overlap runs, the same for the blast circle and the turned shot box.
+void RawTreeOverlap(benchmark::State& state, const b2Shape& shape, bool turned) {
   std::vector<int32> hits;
   hits.reserve(64);
-  size_t q = 0;
-  int64_t total = 0;
-  for (auto _ : state) {
+  OverlapRounds(state, [&](Scene& scene, const Query& query) {
     hits.clear();
-    const b2Transform xf = QueryTransform(scene.queries[q++ % kQueryCount], turned);
+    RawOverlap search{&scene, &shape, QueryTransform(query, turned), &hits};
+    scene.tree.Query(&search, QueryBounds(shape, search.xf));
+    return static_cast<int64_t>(hits.size());
+  });
+}
+
+void BruteOverlap(benchmark::State& state, const b2Shape& shape, bool turned) {
+  std::vector<int32> hits;
+  hits.reserve(64);
+  OverlapRounds(state, [&](Scene& scene, const Query& query) {
+    hits.clear();
+    const b2Transform xf = QueryTransform(query, turned);
     const b2AABB bounds = QueryBounds(shape, xf);
     for (size_t i = 0; i < scene.raw.size(); ++i) {
       const RawShape& s = scene.raw[i];
@@ -315,21 +318,16 @@ void BruteOverlap(benchmark::State& state, const b2Shape& shape, bool turned) {
         hits.push_back(static_cast<int32>(i));
       }
     }
-    total += static_cast<int64_t>(hits.size());
-  }
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+    return static_cast<int64_t>(hits.size());
+  });
 }
 
 void BM_CircleOverlap_Ours(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<ShapeId> hits;
   hits.reserve(64);
-  size_t q = 0;
-  int64_t total = 0;
-  for (auto _ : state) {
-    total += scene.world.OverlapCircle(scene.queries[q++ % kQueryCount].point, kBlastRadius, kObjects, hits);
-  }
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+  OverlapRounds(state, [&](Scene& scene, const Query& query) -> int64_t {
+    return scene.world.OverlapCircle(query.point, kBlastRadius, kObjects, hits);
+  });
 }
 
 void BM_CircleOverlap_RawTree(benchmark::State& state) { RawTreeOverlap(state, BlastShape(), false); }
@@ -337,16 +335,11 @@ void BM_CircleOverlap_RawTree(benchmark::State& state) { RawTreeOverlap(state, B
 void BM_CircleOverlap_Brute(benchmark::State& state) { BruteOverlap(state, BlastShape(), false); }
 
 void BM_BoxOverlap_Ours(benchmark::State& state) {
-  Scene& scene = SceneOf(static_cast<int>(state.range(0)));
   std::vector<ShapeId> hits;
   hits.reserve(64);
-  size_t q = 0;
-  int64_t total = 0;
-  for (auto _ : state) {
-    const Query& query = scene.queries[q++ % kQueryCount];
-    total += scene.world.OverlapBox(OrientedBox{query.point, kShotSize, query.angle}, kObjects, hits);
-  }
-  state.counters["hits"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kAvgIterations);
+  OverlapRounds(state, [&](Scene& scene, const Query& query) -> int64_t {
+    return scene.world.OverlapBox(OrientedBox{query.point, kShotSize, query.angle}, kObjects, hits);
+  });
 }
 
 void BM_BoxOverlap_RawTree(benchmark::State& state) { RawTreeOverlap(state, ShotShape(), true); }
