@@ -1,13 +1,17 @@
 // The texts the game asks for by a fixed number exist in the shipped string tables of both
 // languages and take exactly the values their callers pass. Our own names (heroes, enemies,
 // stages) live in ranges of their own; a name put on one of these numbers shows up here as a
-// missing or mismatched placeholder, or as a key that reads something else.
+// missing or mismatched placeholder, or as a key that reads something else. A scan of the code
+// keeps the list of numbered texts from falling behind the callers.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -228,6 +232,75 @@ TEST_P(ShippedTextKeys, EnemiesHaveTextsOfTheirOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedTextKeys, ::testing::Values("ko", "en"));
+
+// The plain ways the code names a text by number. Numbers built at run time (grade + 21) and
+// constants of other shapes are listed above by hand.
+struct CodeTextUse {
+  Table table;
+  int key;
+  std::string where;
+};
+
+std::vector<CodeTextUse> ScanCodeForTextNumbers() {
+  struct Pattern {
+    std::regex re;
+    std::optional<Table> table;  // empty: named in the call, UI when not
+  };
+  const std::vector<Pattern> patterns = {
+      {std::regex(R"re(GetString(?:RemoveEnter)?\(\s*(?:ToolData::StringTable::(UI|MsgBox|System)\s*,\s*)?)re"
+                  R"re((\d+)\s*[,)])re"),
+       {}},
+      {std::regex(R"re(Set_MsgBox\(\s*PopupName::\w+\s*,\s*()(\d+)\s*[,)])re"), Table::MsgBox},
+      {std::regex(R"re(WebMngMessage\{\s*WebMngPopup::\w+\s*,\s*()(\d+)\s*,)re"), Table::MsgBox},
+      {std::regex(R"re(StartMessageBox\(\s*()(\d+)\s*,)re"), Table::MsgBox},
+      {std::regex(R"re(\bMsgText\(\s*()(\d+)\s*,)re"), Table::MsgBox},
+      {std::regex(R"re(\bUiText\(\s*()(\d+)\s*,)re"), Table::UI},
+      {std::regex(R"re(constexpr\s+(?:int|int32_t)\s+(?:k(?:Ui|UI)\w*|TEXT_\w+)\s*=\s*()(\d+)\s*;)re"), Table::UI},
+      {std::regex(R"re(constexpr\s+(?:int|int32_t)\s+(?:kMsg\w*|MSG_\w+)\s*=\s*()(\d+)\s*;)re"), Table::MsgBox},
+  };
+  const char* triggers[] = {"GetString", "Set_MsgBox", "WebMngMessage{", "StartMessageBox", "MsgText(", "UiText(",
+                            "constexpr"};
+  std::vector<CodeTextUse> found;
+  for (const char* folder : {"battle", "core", "ui", "user"}) {
+    const std::filesystem::path root = std::filesystem::path(BUNKER_SOURCE_DIR) / folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int no = 1; std::getline(in, line); ++no) {
+        bool candidate = false;
+        for (const char* t : triggers) candidate = candidate || line.find(t) != std::string::npos;
+        if (!candidate) continue;
+        for (const Pattern& p : patterns) {
+          for (std::sregex_iterator it(line.begin(), line.end(), p.re), end; it != end; ++it) {
+            const int key = std::stoi((*it)[2].str());
+            if (key == 0) continue;  // no text
+            Table table = p.table.value_or(Table::UI);
+            if (!p.table && (*it)[1].matched && (*it)[1].length() > 0)
+              table = (*it)[1] == "MsgBox" ? Table::MsgBox : ((*it)[1] == "System" ? Table::System : Table::UI);
+            found.push_back({table, key, std::filesystem::relative(entry.path(), BUNKER_SOURCE_DIR).string() + ":" +
+                                             std::to_string(no)});
+          }
+        }
+      }
+    }
+  }
+  return found;
+}
+
+TEST(CodeTextNumbers, EveryNumberTheCodeNamesIsInTheListAboveSoItsTextIsChecked) {
+  const std::vector<CodeTextUse> found = ScanCodeForTextNumbers();
+  // The scan sees the well-known callers; a scan that finds nothing has lost its way.
+  ASSERT_GT(found.size(), 20u);
+  std::set<std::pair<int, int>> listed;
+  for (const TextUse& use : TextUses()) listed.insert({static_cast<int>(use.table), use.key});
+  for (const CodeTextUse& use : found) {
+    EXPECT_EQ(listed.count({static_cast<int>(use.table), use.key}), 1u)
+        << use.where << " asks for " << Describe({use.table, use.key, 0, "?"})
+        << ": add it to TextUses with the count of values it passes, and its text to the tables";
+  }
+}
 
 TEST(TextPlaceholders, AreReadAsTheFormatterReadsThem) {
   struct Case {
