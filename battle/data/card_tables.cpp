@@ -18,10 +18,7 @@ TCardInfoData::TCardInfoData(CSV_Result& csv) {
   Prob = csv.Get_Int32();
   ProbDown = csv.Get_Int32();
   UseCnt = csv.Get_Int32();
-  OptionInfo op;
-  op.Unit = csv.Get_Int32();
-  op.Atk = csv.Get_Int32();
-  op.Type = csv.Get_Enum<EOptionType>();
+  OptionInfo op = ReadOptionTarget(csv);
   op.Value = csv.Get_Float();
   Use = csv.Get_Boolean();
   // The stacking cell counts only for kept lines; it is read in any case so that every line
@@ -80,10 +77,7 @@ TBuffOptionInfoData::TBuffOptionInfoData(CSV_Result& csv) {
   Desc = csv.Get_Int32();
   Icon = csv.Get_String();
   Prob = csv.Get_Int32();
-  OptionInfo op;
-  op.Unit = csv.Get_Int32();
-  op.Atk = csv.Get_Int32();
-  op.Type = csv.Get_Enum<EOptionType>();
+  OptionInfo op = ReadOptionTarget(csv);
   op.Stack = ECardOpStack::Add;
   for (auto& list : Options) {
     op.Value = csv.Get_Float();

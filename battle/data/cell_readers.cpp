@@ -71,6 +71,14 @@ std::vector<int32_t> ReadIntList(CSV_Result& csv) {
   return out;
 }
 
+OptionInfo ReadOptionTarget(CSV_Result& csv) {
+  OptionInfo op;
+  op.Unit = csv.Get_Int32();
+  op.Atk = csv.Get_Int32();
+  op.Type = csv.Get_Enum<EOptionType>();
+  return op;
+}
+
 std::vector<RewardInfo> ReadRewardList(CSV_Result& csv) { return RewardInfo::Create(csv.Get_String()); }
 
 std::string PickMarketEntry(std::string_view cell, EMarketType market) {

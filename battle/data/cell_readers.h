@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "user/util/enum_names.h"
+#include "battle/data/option_info.h"
 #include "battle/data/reward_info.h"
 #include "battle/data/table_enums.h"
 #include "user/util/csv_result.h"
@@ -41,6 +42,10 @@ std::vector<E> ReadEnumList(CSV_Result& csv) {
   for (std::string_view part : detail::SplitBar(cell)) out.push_back(EnumParse<E>(part));
   return out;
 }
+
+/// Reads the cells that aim an option, in their table order: unit, attack, stat key. The value
+/// and the stacking are the table's own (cells after these, or fixed).
+OptionInfo ReadOptionTarget(CSV_Result& csv);
 
 /// Reads a reward-list cell of (type, index, count) triples.
 std::vector<RewardInfo> ReadRewardList(CSV_Result& csv);

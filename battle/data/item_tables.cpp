@@ -50,10 +50,7 @@ void TItemInfoTable::ParsLine(CSV_Result& csv, int) {
 TItemOptionInfoData::TItemOptionInfoData(CSV_Result& csv) {
   Idx = csv.Get_Int32();
   Desc = csv.Get_Int32();
-  OptionInfo op;
-  op.Unit = csv.Get_Int32();
-  op.Atk = csv.Get_Int32();
-  op.Type = csv.Get_Enum<EOptionType>();
+  OptionInfo op = ReadOptionTarget(csv);
   op.Value = csv.Get_Float();
   op.Stack = ECardOpStack::Add;
   Options.push_back(op);
