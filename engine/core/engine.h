@@ -102,6 +102,9 @@ public:
   }
   /// Loaded scenes, the one surviving loads last.
   std::vector<Scene*> LoadedScenes() const;
+  /// Counts components put on objects: a cache of found components is complete while it
+  /// stays the same (a removed component drops out by its handle).
+  std::uint64_t ComponentsAdded() const { return componentsAdded_; }
 
   /// Batches lifecycle hooks while a tree is built: between Begin and End, Awake/OnEnable of
   /// newly active components wait, then run in the order they were due. Nests.
@@ -151,6 +154,7 @@ private:
   friend class Object;
   friend class Component;
   friend class SceneManager;
+  std::uint64_t componentsAdded_ = 0;
 
   // Update list of components that are on, in the order they were turned on.
   void Subscribe(Component* component);

@@ -12,6 +12,12 @@ namespace {
 // Sine and cosine of an angle in degrees, exact at multiples of 90 so that quarter turns
 // keep positions whole.
 void SinCosDegrees(float degrees, float& s, float& c) {
+  // Nearly every object is unturned, and world positions ask every ancestor: no fmod for those.
+  if (degrees == 0.0f) {
+    s = 0.0f;
+    c = 1.0f;
+    return;
+  }
   const double reduced = std::fmod(static_cast<double>(degrees), 360.0);
   const double turns = reduced / 90.0;
   if (turns == std::floor(turns)) {
@@ -288,6 +294,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->Attach(this);
   components_.push_back(std::move(component));
+  ++engine_->componentsAdded_;
   if (!dying_) raw->Refresh();
   return raw;
 }

@@ -73,8 +73,19 @@ UiSystem::~UiSystem() { engine_.RemoveInputHook(hook_); }
 void UiSystem::SetScreen(ScreenInfo screen) { screen_ = screen; }
 
 void UiSystem::RefreshCanvases() {
-  for (Canvas* canvas : engine_.FindObjectsOfType<Canvas>()) {
-    if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->SetScreenSize(screen_.size);
+  // Searching every object of every scene each frame cost more than the fitting: the canvases
+  // are searched again only when a component was added or the loaded scenes changed.
+  std::vector<Scene*> scenes = engine_.LoadedScenes();
+  if (!canvasesFound_ || canvasesAt_ != engine_.ComponentsAdded() || scenes != canvasScenes_) {
+    canvases_.clear();
+    for (Canvas* canvas : engine_.FindObjectsOfType<Canvas>(true)) canvases_.emplace_back(canvas);
+    canvasesAt_ = engine_.ComponentsAdded();
+    canvasScenes_ = std::move(scenes);
+    canvasesFound_ = true;
+  }
+  for (const Ref<Canvas>& ref : canvases_) {
+    Canvas* canvas = ref.Get();
+    if (canvas != nullptr && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvas->SetScreenSize(screen_.size);
   }
 }
 

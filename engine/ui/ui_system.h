@@ -144,6 +144,11 @@ private:
   void CollectGraphics(std::vector<Graphic*>& out) const;
 
   Engine& engine_;
+  // Every canvas (nested and inactive ones too) as last searched, with what the search saw.
+  std::vector<Ref<Canvas>> canvases_;
+  std::uint64_t canvasesAt_ = 0;
+  std::vector<Scene*> canvasScenes_;
+  bool canvasesFound_ = false;
   HookId hook_ = 0;
   ScreenInfo screen_;
   bool interactable_ = true;

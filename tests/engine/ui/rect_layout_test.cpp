@@ -86,6 +86,35 @@ TEST_F(RectFixture, CanvasScalesTheDesignToTheScreen) {
   EXPECT_NEAR(canvas->Scale(), 2340.0f / 1920.0f, 1e-4f);
 }
 
+TEST_F(RectFixture, CanvasesMadeTurnedOnOrTakenAwayLaterAreFollowedEveryFrame) {
+  ui.SetScreen({{2160, 3840}, {0, 0, 2160, 3840}});
+  Step();
+  EXPECT_NEAR(canvas->Scale(), 2.0f, 1e-4f);
+  // A canvas made later below an object that existed before, and one made switched off.
+  Object* holder = engine.CreateObject("Holder");
+  Step();
+  Object* late = engine.CreateObject("Late", holder);
+  late->AddComponent<RectTransform>();
+  auto* lateCanvas = late->AddComponent<engine::ui::Canvas>();
+  Object* off = engine.CreateObject("Off");
+  off->SetActive(false);
+  off->AddComponent<RectTransform>();
+  auto* offCanvas = off->AddComponent<engine::ui::Canvas>();
+  Step();
+  EXPECT_NEAR(lateCanvas->Scale(), 2.0f, 1e-4f) << "fitted in the next frame";
+  EXPECT_NEAR(offCanvas->Scale(), 1.0f, 1e-4f) << "a canvas switched off is left alone";
+  off->SetActive(true);
+  Step();
+  EXPECT_NEAR(offCanvas->Scale(), 2.0f, 1e-4f) << "and fitted once switched on";
+  // A screen change reaches every canvas; one taken away is no longer touched.
+  engine.Destroy(late);
+  Step();
+  ui.SetScreen({{1080, 1920}, {0, 0, 1080, 1920}});
+  Step();
+  EXPECT_NEAR(canvas->Scale(), 1.0f, 1e-4f);
+  EXPECT_NEAR(offCanvas->Scale(), 1.0f, 1e-4f);
+}
+
 TEST_F(RectFixture, ScreenPointsTurnIntoLocalPoints) {
   ui.SetScreen({{2160, 3840}, {0, 0, 2160, 3840}});
   ui.RefreshCanvases();  // scale 2
