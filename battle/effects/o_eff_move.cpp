@@ -174,6 +174,18 @@ void OEff_Move::CreateTrail(engine::Vec3 start, float delta) {
 
 // --- move routines -----------------------------------------------------------------------------
 
+engine::Vec3 OEff_Move::Heading() {
+  const engine::Object* obj = GetObject();
+  const OMap* map = Map();
+  // Below the map's flat panels the world rotation is the local one: no walk up the tree.
+  const float rotation = map != nullptr && map->IsFlatParent(obj->Parent()) ? obj->LocalRotation() : obj->Rotation();
+  if (rotation != m_HeadingRotation) {
+    m_HeadingRotation = rotation;
+    m_Heading = obj->TransformDirection({0.0f, 1.0f, 0.0f});
+  }
+  return m_Heading;
+}
+
 void OEff_Move::Proc_Angle(float delta, float run) {
   (void)run;
   if (Check_MoveEnd()) return;
@@ -182,7 +194,7 @@ void OEff_Move::Proc_Angle(float delta, float run) {
   engine::Vec3 start = GetPosition();
   bool end = false;
   float step = GetMoveDis(Speed * delta, end);
-  engine::Vec3 goal = start + obj->Up() * step;
+  engine::Vec3 goal = start + Heading() * step;
   OMap* map = Map();
   if (GetReflection() > 0 && map != nullptr) {
     engine::Vec2 cross;
@@ -197,7 +209,7 @@ void OEff_Move::Proc_Angle(float delta, float run) {
       const engine::Vec3 at{cross.x, cross.y, 0.0f};
       step -= (at - start).Length();
       start = at;
-      goal = start + obj->Up() * step;
+      goal = start + Heading() * step;
       const int before = edge;
       edge = map->Check_CrossArea(start.XY(), goal.XY(), before, cross, true, true, true, true, false);
       if (SetNextReflextion()) break;

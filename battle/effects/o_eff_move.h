@@ -88,8 +88,12 @@ private:
   void HookTarget(BattleObjBase* target);
   void UnhookTarget();
   void CallMoveCB();
+  /// The object's up direction (its heading), worked out again only when its rotation changed.
+  engine::Vec3 Heading();
 
   engine::ListenerId m_TargetEndId = 0;
+  float m_HeadingRotation = 0.0f;
+  engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 };
 
 /// A moving shot with a drawn trail line.
