@@ -1,5 +1,6 @@
 #pragma once
-// `bunker battle`: a stage played headless on the test battle bench, its course printed.
+// `bunker battle`: a stage played on the test battle bench, its course printed; headless by
+// default, or in a window where the player taps the level-up cards and the battle buttons.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -11,10 +12,12 @@ struct BattleCommandOptions {
   std::uint64_t seed = 1;
   std::string deck = "1,2,3,4,5";
   float speed = 0.0f;            ///< play speed 1, 1.5, 2 or 3 (0: the stored one)
-  std::string pick = "first";    ///< card-pick policy: first or random (by the seed)
+  std::string pick;              ///< card pick: first, random (by the seed) or player; empty: first, in a window player
   long long maxFrames = 2000000; ///< give up after this many frames
   std::string dataDir = "data/battle";
   bool verbose = false;
+  bool window = false;           ///< play it in a window with the mouse (cards picked by tapping)
+  std::string screenshot;        ///< write a PNG of the last frame here
 };
 
 /// Adds the sub-command to the app; `options` must outlive parsing.

@@ -99,6 +99,8 @@ void UserInfo::CopyFrom(const UserInfo& o) {
   DIC_TimeDealPackages = o.DIC_TimeDealPackages;
   FailGameCount = o.FailGameCount;
   RefineGameCount = o.RefineGameCount;
+  RecentPatrolTime = o.RecentPatrolTime;
+  PatrolChipStack = o.PatrolChipStack;
   Items.clear();
   DIC_Item.clear();
   DIC_Item_SEQ.clear();

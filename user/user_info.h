@@ -19,6 +19,7 @@
 #include "user/records/shop_buy_info.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"
+#include "user/records/u_patrol.h"
 #include "user/records/u_shield.h"
 #include "user/records/u_stage.h"
 #include "user/records/u_time_deal_info.h"
@@ -481,6 +482,27 @@ public:
   int ConsumeClearPackageLoseChance();
   /// True once per account: the first lobby entry.
   bool UseFirstLobby();
+
+  // --- Patrol (user_info_patrol.cpp) -----------------------------------------------------------
+  /// Server time in milliseconds when patrol time last started counting (0: never started).
+  int64_t RecentPatrolTime = 0;
+  /// Patrol hours carried over towards the next chip chest.
+  int32_t PatrolChipStack = 0;
+  /// The patrol-info answer [start time, chip hours]: both 0, then each entry that is present.
+  /// False (values kept) when it is not an array or an entry does not read.
+  bool READ_RES_PATROLINFO(const MsgPackNode& res);
+  /// Milliseconds since RecentPatrolTime on the server clock.
+  int64_t GetPatrolTime() const;
+  /// The patrol cap in milliseconds: 8 hours, more while patrol-time boosts run.
+  int64_t GetPatrolMaxTime() const;
+  /// The cap in whole hours.
+  int GetPatrolMaxStack() const;
+  /// `miliTime` in whole hours, from 0 up to the cap.
+  int GetPatrolStack(int64_t miliTime) const;
+  /// Whether the patrol content is still locked.
+  bool IsPatrolLocked() const;
+  /// Whether the gathered hours reached the cap and the patrol is open.
+  bool IsPatrolAlram() const;
 
   // --- Readers of server answers: true when the node was read whole ---------------------------
   /// The whole user-info answer (an array of the groups in order); 0, or -1 when a group failed.

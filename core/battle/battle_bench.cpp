@@ -149,7 +149,7 @@ void BattleBench::Note(std::string text) {
 void BattleBench::Attach(StageMng& stage) {
   m_Attached = &stage;
   stage.SetLeaveOnResult(false);
-  stage.SetCardPickPolicy([this](EEnemyGrade grade, const std::vector<const TCardInfoData*>& offer) {
+  if (m_Options.pick != EBenchPick::Player) stage.SetCardPickPolicy([this](EEnemyGrade grade, const std::vector<const TCardInfoData*>& offer) {
     StageMng* s = Stage();
     int pick = 0;
     if (m_Options.pick == EBenchPick::Random && s != nullptr && offer.size() > 1) {

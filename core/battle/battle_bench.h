@@ -25,7 +25,8 @@ class UiSystem;
 class MainMng;
 
 /// How the bench picks cards from an offer.
-enum class EBenchPick : int32_t { First = 0, Random = 1 };
+/// How the bench picks cards from an offer (Player: no policy, the level-up screen waits for a tap).
+enum class EBenchPick : int32_t { First = 0, Random = 1, Player = 2 };
 
 struct BattleBenchOptions {
   std::string resourceDir;               ///< built-in resources (packed tables, templates)
@@ -76,12 +77,16 @@ public:
   void Step();
   /// Steps until the result came back or `maxFrames` ran; true when it did.
   bool RunToEnd(long long maxFrames);
+  /// Whether the result came back.
+  bool IsDone() const { return m_Done; }
   /// Init, SetUp, Enter and RunToEnd.
   bool Run(long long maxFrames);
 
   StageMng* Stage() const;
   MainMng* Main() const { return m_Main; }
   engine::Engine& Engine() { return *m_Engine; }
+  /// The touch system of the bench's screens (a window front end feeds it).
+  engine::ui::UiSystem& Ui() { return *m_Ui; }
   BattleInfo* Info() const;
   const std::string& Error() const { return m_Error; }
   const std::vector<BattleCourseLine>& Course() const { return m_Course; }

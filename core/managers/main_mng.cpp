@@ -151,6 +151,10 @@ void MainMng::Init() {
   if (!m_Device) m_Device = std::make_unique<engine::services::DeviceStandIn>();
   if (!m_Utile) {
     m_Utile = detail::MakeUtile(m_Context.dataFolder, m_Context.assets, *m_Settings, *m_Device);
+    // A language the player chose earlier holds over the start's default.
+    if (m_Settings->HasKey(Utile_Class_Device::LANGUAGE_KEY))
+      m_Utile->m_Language(Utile_Class_Device::Get_LanguageCode(
+          std::string_view(m_Settings->GetString(Utile_Class_Device::LANGUAGE_KEY, ""))));
   }
   if (!m_ToolData) {
     m_ToolData = std::make_unique<ToolData>();
@@ -174,6 +178,7 @@ void MainMng::Init() {
     } else {
       engine.DontDestroyOnLoad(root);
       m_UIMng->Bind(m_Context.templates, m_Context.ui);
+      m_UIMng->SetFontFallback();
     }
   }
   if (SoundMng::Instance() == nullptr) {
@@ -478,8 +483,10 @@ MainMng::LocalPushFacts MainMng::MakeLocalPushFacts() {
     if (const UItem_Interval* energy = m_User->GetEnergy()) facts.energyFullSeconds = energy->GetMaxRemainTime();
   }
   facts.patrolLocked = m_Notices.IsLockContent(EContentType::Patrol, false);
-  // The player state carries no patrol record yet: recentPatrolTime stays 0 and no patrol notice
-  // is made.
+  if (m_User) {
+    facts.recentPatrolTime = m_User->RecentPatrolTime;
+    facts.patrolMaxTime = m_User->GetPatrolMaxTime();
+  }
   const ToolData* td = m_ToolData.get();
   facts.text = [td](int id) { return td != nullptr ? td->GetString(id) : std::string(); };
   return facts;

@@ -12,6 +12,7 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
 #include "ui/safe_area_controller.h"
+#include "user/util/utile_class.h"
 
 namespace {
 // Panel of each layer, under the manager's own object, in PopupPos order.
@@ -390,6 +391,40 @@ bool UIMng::IsLoading() const {
 
 void UIMng::Localaze() {
   if (MainMng* main = MAIN()) main->Notices().Call_Localize();
+}
+
+void UIMng::SetFontFallback() {
+  const Utile_Class* utile = UTILE();
+  SetFontFallback(utile != nullptr && utile->m_Language() == LanguageCode::TW);
+}
+
+void UIMng::SetFontFallback(bool isTw) {
+  if (m_Ui == nullptr) return;
+  engine::ui::FontLibrary& fonts = m_Ui->Fonts();
+  // A font not named in the template is left out of the list rather than made up.
+  auto font = [&fonts](const std::string& name) { return name.empty() ? nullptr : &fonts.Get(name); };
+  std::vector<engine::ui::FontAsset*> wanted =
+      isTw ? std::vector{font(LatinFont), font(TwFont), font(JpFont)} : std::vector{font(LatinFont), font(JpFont), font(TwFont)};
+  std::erase(wanted, nullptr);
+  bool changed = false;
+  for (const std::string& name : DynamicFonts) {
+    if (name.empty()) continue;
+    engine::ui::FontAsset& dynamic = fonts.Get(name);
+    if (dynamic.FallbackFontAssetTable() == wanted) continue;
+    dynamic.SetFallbackFontAssetTable(wanted);
+    changed = true;
+  }
+  if (changed) DynamicFontClear();
+}
+
+void UIMng::DynamicFontClear() {
+  if (m_Ui == nullptr) return;
+  for (const std::string& name : DynamicFonts) {
+    if (name.empty()) continue;
+    engine::ui::FontAsset& dynamic = m_Ui->Fonts().Get(name);
+    dynamic.ClearFontAssetData(true);
+    dynamic.NotifyPropertiesChanged();
+  }
 }
 
 bool UIMng::IsKeepActivePopup(PopupName current) const {

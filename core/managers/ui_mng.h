@@ -40,8 +40,20 @@ public:
   enum class LoadingAction : int32_t { Normal = 0, Net = 1 };
 
   EPopupViewMode popViewMode = EPopupViewMode::LAST;  ///< template field
+  /// Fonts whose fallback lists follow the language (names in the UI system's font library).
+  std::vector<std::string> DynamicFonts;
+  /// The Japanese, traditional-Chinese and Latin fallback fonts.
+  std::string JpFont;
+  std::string TwFont;
+  std::string LatinFont;
 
-  static void DescribeFields(auto& f) { f.Field("popViewMode", &UIMng::popViewMode); }
+  static void DescribeFields(auto& f) {
+    f.Field("popViewMode", &UIMng::popViewMode);
+    f.Field("DynamicFonts", &UIMng::DynamicFonts);
+    f.Field("JpFont", &UIMng::JpFont);
+    f.Field("TwFont", &UIMng::TwFont);
+    f.Field("LatinFont", &UIMng::LatinFont);
+  }
 
   /// Where screens come from and where input is switched; set by the top manager.
   void Bind(engine::Templates* templates, engine::ui::UiSystem* ui);
@@ -146,6 +158,15 @@ public:
   // --- language ----------------------------------------------------------------------------------
   /// Re-texts every open piece (the top manager calls it after a language switch).
   void Localaze();
+  /// Fallback fonts in the order of the current language (traditional Chinese puts its own
+  /// font before the Japanese one); called at start and after a language switch.
+  void SetFontFallback();
+  /// Gives every dynamic font the fallback list [Latin, TW, JP] (isTw) or [Latin, JP, TW]; when
+  /// any list changed, the glyphs made so far are dropped (DynamicFontClear).
+  void SetFontFallback(bool isTw);
+  /// Drops the glyphs of every dynamic font (atlas shrunk to nothing) and announces the change,
+  /// so texts are drawn again with the new fallbacks.
+  void DynamicFontClear();
 
   /// Popups that leave the one below them shown.
   bool IsKeepActivePopup(PopupName current) const;

@@ -200,6 +200,9 @@ public:
   /// Stage progress ("stageinfo"); `read` gets data[0] and data[1].
   void SEND_REQ_STAGE_INFO(int64_t userNo, std::function<bool(const MsgPackNode&, const MsgPackNode&)> read,
                            std::function<void(int32_t)> CB, bool ViewConFrame = true);
+  /// Patrol state ("patrol"), read into the player's patrol times; CB(0), or CB(-1) when the
+  /// answer does not read. A locked patrol sends nothing and answers 0 at once.
+  void SEND_REQ_PATROL_INFO(std::function<void(int32_t)> CB, bool isInit = false);
   /// Stage start ("stagestart"); CB(code, stage key).
   void SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stageIdx, int32_t energy,
                             const std::vector<int32_t>& dungeonBuffs, std::function<void(int32_t, const std::string&)> CB);

@@ -17,6 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font_asset.h"
 #include "engine/ui/pointer.h"
 
 namespace engine::ui {
@@ -114,6 +115,11 @@ public:
   /// Screen point of the centre of an object's rectangle; false when it has none.
   bool ScreenCenter(std::string_view path, Vec2& out) const;
 
+  // --- fonts --------------------------------------------------------------------------------------
+  /// The fonts texts name (Text::font), with their fallback lists.
+  FontLibrary& Fonts() { return fonts_; }
+  const FontLibrary& Fonts() const { return fonts_; }
+
   /// Called for every button click that reaches an interactable button (the click sound).
   void SetClickCallback(std::function<void(Button&)> callback) { clickCallback_ = std::move(callback); }
 
@@ -160,6 +166,7 @@ private:
   std::vector<Touch> touches_;
   Ref<Object> lastClicked_;
   std::function<void(Button&)> clickCallback_;
+  FontLibrary fonts_;
 };
 
 }  // namespace engine::ui

@@ -60,6 +60,11 @@ GameFixture::GameFixture(FixtureOptions options) : dataDir(FreshDataDir()) {
     stored.SetInt("ACC_STATE", 0);
     stored.Flush();
   }
+  if (!options.storedLanguage.empty()) {
+    engine::Settings stored(dataDir / "settings.dat");
+    stored.SetString("LanguageCode", options.storedLanguage);
+    stored.Flush();
+  }
   assets = std::make_unique<engine::Assets>(
       engine::AssetsConfig{dataDir.string(), std::string(BUNKER_BINARY_DIR) + "/res"});
   templates = std::make_unique<engine::Templates>(engine, *assets);

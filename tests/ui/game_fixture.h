@@ -45,6 +45,8 @@ struct FixtureOptions {
   std::shared_ptr<IStartLink> startLink;
   std::string serverUrl;     ///< game server base address (with a real link)
   std::string serverCaFile;  ///< certificate the link trusts
+  /// A game language the player chose at an earlier start ("ja", "zh-TW"); empty: none stored.
+  std::string storedLanguage;
 };
 
 class GameFixture {

@@ -4,6 +4,7 @@
 
 #include "battle/data/tool_data.h"
 #include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
 #include "engine/core/log.h"
 #include "user/util/utile_class.h"
 
@@ -29,6 +30,7 @@ void Msg_Setting_Language_Check::OnYES() {
   if (!main->SetLanguage(std::string(Utile_Class_Device::Get_LanguageCode(_changeCode)))) {
     engine::Log::Warn("[Setting] texts of \"{}\" are incomplete", Utile_Class_Device::Get_LanguageCode(_changeCode));
   }
+  if (UIMng* ui = POPUP()) ui->SetFontFallback();
   // The title builds every screen again; the box goes with the scene change.
   main->StateChange(MainMng::State::TITLE, MainMng::SceneLoadMode::NORMAL);
 }

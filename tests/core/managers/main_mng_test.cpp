@@ -16,6 +16,7 @@
 #include "engine/services/local_notifications_stand_in.h"
 #include "tests/ui/game_fixture.h"
 #include "user/records/u_item.h"
+#include "user/util/msgpack_reader.h"
 #include "user/user_info.h"
 #include "user/util/utile_class.h"
 
@@ -183,6 +184,44 @@ TEST_F(LocalPush, PauseAgainReplacesTheReservedNotices) {
   game.Main().OnPause(true);
   EXPECT_EQ(ReservedLocal(), (std::vector<int64_t>{LocalAt(10, 12, 0), LocalAt(11, 10, 0)}));
   EXPECT_EQ(service->ScheduledNotifications()[0].notification.title, "Energy is full");
+}
+
+TEST_F(LocalPush, APatrolRunningWhenTheGameGoesToTheBackgroundGetsItsNotice) {
+  // The patrol's start as the patrol-info answer gives it, `ago` seconds before the server's now.
+  auto startPatrol = [&](int64_t ago) {
+    const auto server = static_cast<int64_t>(game.Main().GetUtile()->Get_ServerTime_Milli());
+    const auto bytes = MsgPackWriter::FromDescription("[" + std::to_string(server - ago * 1000) + ", 2]");
+    ASSERT_TRUE(bytes.has_value());
+    MsgPackDocument doc;
+    ASSERT_TRUE(doc.DecodeFromBytes(std::span<const std::uint8_t>(*bytes)));
+    ASSERT_TRUE(game.Main().GetUserInfo()->READ_RES_PATROLINFO(doc.Root()));
+  };
+  Set(LocalAt(10, 12, 0), 0);  // energy full: no energy notice
+
+  startPatrol(3 * kHour);  // eight hours in all: over at 17:00
+  game.Main().OnPause(true);
+  EXPECT_EQ(ReservedLocal(), (std::vector<int64_t>{LocalAt(10, 17, 0), LocalAt(11, 12, 0)}));
+  ASSERT_EQ(service->ScheduledNotifications().size(), 2u);
+  EXPECT_EQ(service->ScheduledNotifications()[0].notification.title, "Patrol complete");
+  EXPECT_EQ(service->ScheduledNotifications()[0].notification.body, "Your patrol is over. Come and collect its finds!");
+  game.Main().OnPause(false);
+  EXPECT_TRUE(service->ScheduledNotifications().empty());
+
+  startPatrol(6 * kHour);  // over at 14:00, during the day
+  game.Main().OnPause(true);
+  EXPECT_EQ(ReservedLocal(), (std::vector<int64_t>{LocalAt(10, 14, 0), LocalAt(11, 12, 0)}));
+  game.Main().OnPause(false);
+
+  startPatrol(8 * kHour);  // the patrol is full already: nothing to tell
+  game.Main().OnPause(true);
+  EXPECT_EQ(ReservedLocal(), (std::vector<int64_t>{LocalAt(11, 12, 0)}));
+  game.Main().OnPause(false);
+
+  Set(LocalAt(10, 20, 0), 0);  // over at 02:00: moved to the morning
+  startPatrol(2 * kHour);
+  game.Main().OnPause(true);
+  EXPECT_EQ(ReservedLocal(), (std::vector<int64_t>{LocalAt(11, 8, 0), LocalAt(11, 20, 0)}));
+  game.Main().OnPause(false);
 }
 
 TEST_F(LocalPush, RefusedReservationIsLoggedAndTheRestGoOn) {

@@ -10,6 +10,7 @@
 #include "core/net/web_mng.h"
 #include "engine/net/self_signed_certificate.h"
 #include "scripted_server.h"
+#include "user/user_info.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
 
@@ -243,6 +244,43 @@ TEST_F(WebMngTest, ConfigurationNamesMatchInAnyCaseAndEachAnswerReplacesTheLast)
   EXPECT_EQ(ParseWebConfig("mix_radar_normal"), WebConfig::MIX_RADAR_NORMAL);
   EXPECT_EQ(static_cast<int>(WebConfig::MIX_RADAR_NORMAL), 27);
   EXPECT_EQ(ParseWebConfig("End"), WebConfig::None);
+}
+
+TEST_F(WebMngTest, PatrolStateIsReadIntoThePlayerAndALockedPatrolAsksNothing) {
+  UserInfo user;
+  user.UserNo = 77;
+  web_->SetUser(&user);
+  int code = -5;
+  server_->PushPack(R"({"sdata":[1],"data":[1699990000000,3]})");
+  web_->SEND_REQ_PATROL_INFO([&](int32_t c) { code = c; });
+  ASSERT_TRUE(RunUntil([&] { return code != -5; }));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(user.RecentPatrolTime, 1'699'990'000'000);
+  EXPECT_EQ(user.PatrolChipStack, 3);
+  auto got = server_->Received();
+  ASSERT_EQ(got.size(), 1U);
+  EXPECT_EQ(got[0].first, "patrol.php");
+  EXPECT_EQ(got[0].second["mode"], "patrol");
+  EXPECT_EQ(got[0].second["data"].dump(), R"(["77"])");
+
+  // An entry that does not read answers -1 and keeps the times.
+  code = -5;
+  server_->PushPack(R"({"sdata":[2],"data":["soon",1]})");
+  web_->SEND_REQ_PATROL_INFO([&](int32_t c) { code = c; });
+  ASSERT_TRUE(RunUntil([&] { return code != -5; }));
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(user.RecentPatrolTime, 1'699'990'000'000);
+
+  // A locked patrol: answered at once, nothing sent.
+  UserInfoHooks hooks;
+  hooks.IsLockContent = [](EContentType c) { return c == EContentType::Patrol; };
+  user.SetHooks(hooks);
+  code = -5;
+  web_->SEND_REQ_PATROL_INFO([&](int32_t c) { code = c; });
+  EXPECT_EQ(code, 0);
+  for (int i = 0; i < 20; ++i) web_->Step(now_);
+  EXPECT_EQ(server_->Received().size(), 2U);
+  web_->SetUser(nullptr);
 }
 
 TEST_F(WebMngTest, SendsQueuedRequestsOneAtATimeInOrder) {

@@ -1,0 +1,159 @@
+// A stage battle in the window front end, played with the mouse: the battle screen with the map,
+// the hero slots and their gauges, the level-up cards tapped by mouse clicks, and the result.
+// PNGs of the battle and of the result go under the build folder (on the dummy driver, and on a
+// real X server under Xvfb).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/battle/battle_bench.h"
+#include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/front_end.h"
+#include "ui/popup_base.h"
+
+namespace {
+
+class BattleWindow : public ::testing::Test {
+protected:
+  static BattleBenchOptions Options() {
+    BattleBenchOptions o;
+    o.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
+    o.dataDir = (std::filesystem::temp_directory_path() / ("bunker_battle_window_" + std::to_string(::getpid()))).string();
+    o.stage = 1;
+    o.seed = 7;
+    o.pick = EBenchPick::Player;  // the level-up screen waits for the mouse
+    return o;
+  }
+
+  void SetUp() override {
+    if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(bench.Init() && bench.SetUp() && bench.Enter()) << bench.Error();
+    window.AttachUi(&bench.Ui());
+    window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_TRUE(window.Open("Bunker battle", 360, 640));
+    window.PumpEvents(bench.Engine());
+  }
+  void TearDown() override {
+    window.Close();
+    std::error_code ec;
+    std::filesystem::remove_all(Options().dataDir, ec);
+  }
+
+  // One frame as the game loop runs it; painted every `paintEvery` frames (clicks use the last
+  // painted mapping, which stays while the window keeps its size).
+  void Frame(bool paint) {
+    window.PumpEvents(bench.Engine());
+    bench.Step();
+    if (paint) window.Draw(bench.Engine());
+  }
+  bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frame(i % 30 == 0);
+    }
+    return done();
+  }
+
+  UIMng& Ui() { return *bench.Main()->GetUIMng(); }
+  engine::Object* Find(const std::string& path) { return bench.Engine().Find("UIMng/" + path); }
+  bool Shown(const std::string& path) {
+    const engine::Object* o = Find(path);
+    return o != nullptr && o->ActiveInHierarchy();
+  }
+  std::string TextAt(const std::string& path) {
+    const engine::Object* o = Find(path);
+    const auto* t = o != nullptr ? o->GetComponent<engine::ui::Text>() : nullptr;
+    return t != nullptr ? t->PlainText() : std::string();
+  }
+
+  // A left click of the mouse on the centre of the control at `path`, as SDL reports it.
+  bool ClickWithMouse(const std::string& path) {
+    engine::Vec2 screen;
+    if (!bench.Ui().ScreenCenter("UIMng/" + path, screen)) return false;
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window.Window(), &ww, &wh);
+    const engine::Vec2 size = window.ScreenSize();
+    const int x = static_cast<int>(screen.x * static_cast<float>(ww) / size.x);
+    const int y = static_cast<int>((size.y - screen.y) * static_cast<float>(wh) / size.y);
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.windowID = SDL_GetWindowID(window.Window());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+      if (SDL_PushEvent(&e) != 1) return false;
+    }
+    return true;
+  }
+  bool LevelUpOpen() {
+    const PopupBase* top = Ui().GetLastPopup();
+    return top != nullptr && top->GetPopupName() == PopupName::Battle_LevelUp && top->IsStart();
+  }
+  std::filesystem::path Png(const char* name) const { return std::filesystem::path(BUNKER_BINARY_DIR) / name; }
+
+  BattleBench bench{Options()};
+  engine::window::FrontEnd window;
+};
+
+TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilTheResult) {
+  StageMng* stage = nullptr;
+  ASSERT_TRUE(FramesUntil([&] { return (stage = bench.Stage()) != nullptr && stage->IsState(BattleBaseMng::EState::Play); },
+                          3000));
+  // The battle screen: the map, the bunker gauge, the hero slots and the buttons.
+  ASSERT_NE(Ui().GetMainUI(), nullptr);
+  const std::string root = "Main/" + Ui().GetMainUI()->GetObject()->Name();
+  EXPECT_TRUE(Shown(root + "/Bunker"));
+  EXPECT_TRUE(Shown(root + "/Slots/Slot0"));
+  EXPECT_TRUE(Shown(root + "/Buttons/BtnPause"));
+  Frame(true);
+  const engine::window::PaintStats seen = window.Painter()->Stats();
+  EXPECT_GT(seen.worldRenderers, 0) << "the map and the bunker";
+  EXPECT_GT(seen.texts, 0);
+  EXPECT_GT(seen.controls, 0) << "buttons drawn as controls";
+  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_screen.png")));
+
+  // Each level-up waits for a card tapped by mouse; the battle stands still meanwhile.
+  int picks = 0;
+  bool screenshotTaken = false;
+  for (int frame = 0; frame < 200000 && !bench.IsDone(); ++frame) {
+    if (LevelUpOpen()) {
+      Frame(true);
+      const std::string card = "Popup/Battle_LevelUp/Normal/Row/Card0";
+      const std::string boss = "Popup/Battle_LevelUp/Boss/Line1/Card0";
+      const std::string path = Shown(card) ? card : boss;
+      ASSERT_TRUE(Shown(path)) << "a card to tap";
+      if (!screenshotTaken) {
+        ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_levelup.png")));
+        screenshotTaken = true;
+      }
+      ASSERT_TRUE(ClickWithMouse(path));
+      ASSERT_TRUE(FramesUntil([&] { return !LevelUpOpen(); }, 600)) << "the tapped card closes the pick";
+      ++picks;
+      continue;
+    }
+    Frame(frame % 60 == 0);
+  }
+  ASSERT_TRUE(bench.IsDone()) << "the battle reached its result";
+  EXPECT_GT(picks, 0) << "at least one level-up was played with the mouse";
+  ASSERT_TRUE(FramesUntil([&] { return Ui().IS_PopupUI(PopupName::Battle_Result); }, 600));
+  ASSERT_TRUE(FramesUntil([&] { return Ui().GetLastPopup()->IsStart(); }, 600));
+  Frame(true);
+  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_result.png")));
+  EXPECT_GT(std::filesystem::file_size(Png("battle_result.png")), 100u);
+}
+
+}  // namespace
