@@ -39,8 +39,10 @@ void SafeArea_Controller::SetLetterBox(bool use, LetterBox_Controller* letterBox
 void SafeArea_Controller::Fit(engine::ui::RectTransform* rt, engine::Vec2 anchorMax, engine::Vec2 position,
                               float scale) const {
   if (rt == nullptr) return;
+  // Placed and scaled from its lower-left corner: the position is the area's corner in canvas units.
   rt->anchorMin = {0.0f, 0.0f};
   rt->anchorMax = anchorMax;
+  rt->pivot = {0.0f, 0.0f};
   rt->anchoredPosition = position;
   rt->GetObject()->SetLocalScale({scale, scale, scale});
 }

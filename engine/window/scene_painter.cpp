@@ -210,8 +210,23 @@ void ScenePainter::Label(std::string_view name, const Vec2 (&corners)[4], SDL_Co
   const float width = Vec2::Distance(corners[1], corners[2]);
   const float height = Vec2::Distance(corners[0], corners[1]);
   if (height < 12.0f || width < 24.0f) return;
-  const int size = static_cast<int>(std::clamp(height * 0.4f, 8.0f, 16.0f));
-  const SDL_Point extent = texts_.Measure(name, size);
+  // A name wider than its box is drawn smaller; when even the smallest size spills over the box's
+  // neighbours, its leading words go first ("Icon_Guan_Yu" becomes "Guan_Yu"), as the tail names
+  // the thing; a name that never fits is left out.
+  const int largest = static_cast<int>(std::clamp(height * 0.4f, 8.0f, 16.0f));
+  int size = largest;
+  SDL_Point extent = texts_.Measure(name, size);
+  while (static_cast<float>(extent.x) > width - 2.0f) {
+    if (size > 8) {
+      extent = texts_.Measure(name, --size);
+      continue;
+    }
+    const std::size_t cut = name.find_first_of("_/ ");
+    if (cut == std::string_view::npos || cut + 1 >= name.size()) return;
+    name.remove_prefix(cut + 1);
+    size = largest;
+    extent = texts_.Measure(name, size);
+  }
   const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
   const SDL_Color ink = Luminance(fill) > 0.55f ? SDL_Color{20, 20, 20, 220} : SDL_Color{245, 245, 245, 230};
   texts_.Draw(name, centre.x - static_cast<float>(extent.x) * 0.5f, centre.y - static_cast<float>(extent.y) * 0.5f, size,

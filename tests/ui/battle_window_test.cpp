@@ -16,6 +16,7 @@
 #include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/front_end.h"
@@ -99,6 +100,15 @@ protected:
     }
     return true;
   }
+  // The button of the card look shown at `path` (the look depends on the card's kind).
+  engine::ui::Button* CardButton(const std::string& path) {
+    engine::Object* slot = Find(path);
+    if (slot == nullptr) return nullptr;
+    for (engine::Object* look : slot->Children())
+      if (look->ActiveInHierarchy())
+        if (auto* button = look->GetComponent<engine::ui::Button>()) return button;
+    return nullptr;
+  }
   bool LevelUpOpen() {
     const PopupBase* top = Ui().GetLastPopup();
     return top != nullptr && top->GetPopupName() == PopupName::Battle_LevelUp && top->IsStart();
@@ -113,11 +123,11 @@ TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilT
   StageMng* stage = nullptr;
   ASSERT_TRUE(FramesUntil([&] { return (stage = bench.Stage()) != nullptr && stage->IsState(BattleBaseMng::EState::Play); },
                           3000));
-  // The battle screen: the map, the bunker gauge, the hero slots and the buttons.
+  // The battle screen: the map, the bunker gauge and the buttons (the hero slots show as heroes
+  // join the field).
   ASSERT_NE(Ui().GetMainUI(), nullptr);
   const std::string root = "Main/" + Ui().GetMainUI()->GetObject()->Name();
   EXPECT_TRUE(Shown(root + "/Bunker"));
-  EXPECT_TRUE(Shown(root + "/Slots/Slot0"));
   EXPECT_TRUE(Shown(root + "/Buttons/BtnPause"));
   Frame(true);
   const engine::window::PaintStats seen = window.Painter()->Stats();
@@ -129,6 +139,7 @@ TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilT
   // Each level-up waits for a card tapped by mouse; the battle stands still meanwhile.
   int picks = 0;
   bool screenshotTaken = false;
+  bool heroSeen = false;
   for (int frame = 0; frame < 200000 && !bench.IsDone(); ++frame) {
     if (LevelUpOpen()) {
       Frame(true);
@@ -136,6 +147,9 @@ TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilT
       const std::string boss = "Popup/Battle_LevelUp/Boss/Line1/Card0";
       const std::string path = Shown(card) ? card : boss;
       ASSERT_TRUE(Shown(path)) << "a card to tap";
+      // The cards take taps once they have turned up.
+      ASSERT_TRUE(FramesUntil([&] { return CardButton(path) != nullptr && CardButton(path)->IsInteractable(); }, 600));
+      Frame(true);
       if (!screenshotTaken) {
         ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_levelup.png")));
         screenshotTaken = true;
@@ -145,15 +159,30 @@ TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilT
       ++picks;
       continue;
     }
+    if (!heroSeen && Shown(root + "/Slots/Slot0")) {
+      // A hero joined: its slot shows its icon, level and gauge.
+      heroSeen = true;
+      EXPECT_TRUE(Shown(root + "/Slots/Slot0/Icon"));
+      EXPECT_TRUE(Shown(root + "/Slots/Slot0/Gauge"));
+      for (int i = 0; i < 120; ++i) Frame(false);  // let it fight a little
+      Frame(true);
+      ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_heroes.png")));
+    }
     Frame(frame % 60 == 0);
   }
   ASSERT_TRUE(bench.IsDone()) << "the battle reached its result";
   EXPECT_GT(picks, 0) << "at least one level-up was played with the mouse";
+  EXPECT_TRUE(heroSeen) << "a hero card brought a hero into its slot";
   ASSERT_TRUE(FramesUntil([&] { return Ui().IS_PopupUI(PopupName::Battle_Result); }, 600));
-  ASSERT_TRUE(FramesUntil([&] { return Ui().GetLastPopup()->IsStart(); }, 600));
+  // The result: its title, the rewards, then its buttons; closing it is a mouse click too.
+  const std::string result = "Popup/Battle_Result";
+  ASSERT_TRUE(FramesUntil([&] { return Shown(result + "/Buttons/BtnClose"); }, 1200));
+  EXPECT_EQ(TextAt(result + "/Title/State"), "Victory");
   Frame(true);
   ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_result.png")));
   EXPECT_GT(std::filesystem::file_size(Png("battle_result.png")), 100u);
+  ASSERT_TRUE(ClickWithMouse(result + "/Buttons/BtnClose"));
+  EXPECT_TRUE(FramesUntil([&] { return !Ui().IS_PopupUI(PopupName::Battle_Result); }, 600)) << "the result closes";
 }
 
 }  // namespace

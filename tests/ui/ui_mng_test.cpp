@@ -2,11 +2,13 @@
 // boxes over popups, the back key, the exit prompt, the loading indicator and language switches.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/managers/ui_mng.h"
+#include "engine/ui/rect_transform.h"
 #include "game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
@@ -252,6 +254,33 @@ TEST_F(Lobby, LanguageSwitchRetextsEveryOpenLocalisedText) {
   EXPECT_EQ(caption("Lobby_Profile"), "알림");
   ASSERT_TRUE(game.Main().SetLanguage("en"));
   EXPECT_EQ(caption("Lobby_Profile"), "Notice");
+}
+
+TEST_F(Lobby, ThePanelsCoverTheSafeAreaAndTheLetterboxColumnExactly) {
+  UIMng& ui = game.Ui();
+  // Screen pixels covered by a panel: lower-left and upper-right corners.
+  auto covered = [&](const char* panel) {
+    game.ui->RefreshCanvases();
+    engine::Vec3 c[4];
+    ui.GetObject()->Find(panel)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  auto expectArea = [&](const char* panel, std::array<float, 4> want) {
+    const auto got = covered(panel);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 0.5f) << panel << " corner value " << i;
+  };
+  // A phone with a notch: everything below it.
+  game.ui->SetScreen({{1080.0f, 1920.0f}, {0.0f, 0.0f, 1080.0f, 1820.0f}});
+  ui.SetCanvasControll();
+  for (const char* panel : {"Main", "Popup", "MsgBox"}) expectArea(panel, {0.0f, 0.0f, 1080.0f, 1820.0f});
+  // A small window, wider than the battle column: the column between the bars, full height.
+  game.ui->SetScreen({{360.0f, 640.0f}, {0.0f, 0.0f, 360.0f, 640.0f}});
+  ui.SetLetterBox(true);
+  const float column = 640.0f * 0.47368422f;
+  const float left = (360.0f - column) * 0.5f;
+  for (const char* panel : {"Main", "Popup", "MsgBox"}) expectArea(panel, {left, 0.0f, left + column, 640.0f});
+  ui.SetLetterBox(false);
+  expectArea("Popup", {0.0f, 0.0f, 360.0f, 640.0f});
 }
 
 TEST_F(Lobby, SafeAreaBecomesTheCameraViewportAndTheLetterboxNarrowsBattles) {
