@@ -15,8 +15,7 @@ bool AlarmTable::IsLeafAlarm(UserInfo& user, EContentType content) {
   using C = EContentType;
   switch (content) {
     case C::Menu_Shop: return user.IsShopAlram();
-    // The patrol gauge is not built yet: the gathered hours never reach the cap.
-    case C::Patrol: return false;
+    case C::Patrol: return user.IsPatrolAlram();
     case C::Dungeon: return user.IsDungeonAlram();
     // The mailbox is not built yet: no post waits.
     case C::Mail: return false;

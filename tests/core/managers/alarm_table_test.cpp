@@ -92,6 +92,18 @@ TEST_F(LobbyAlarms, ALockedShieldShowsNoDotUntilALevelGainOpensIt) {
   EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Menu_HQ, true}}));
 }
 
+TEST_F(LobbyAlarms, AFullPatrolShowsItsDotOnceTheLevelOpensThePatrol) {
+  Listen({C::Patrol});
+  user->RecentPatrolTime = user->ServerTimeMs() - 8 * 3'600'000;  // eight hours gathered: the cap
+  Notices().Check_Alram(C::Patrol);
+  user->AddExp(700);  // level 5 opens the patrol
+  ASSERT_EQ(user->LV, 5);
+  Notices().Check_Alram(C::Patrol);
+  EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Patrol, false}, {C::Patrol, true}}));
+  user->RecentPatrolTime = user->ServerTimeMs() - 7 * 3'600'000;
+  EXPECT_FALSE(Notices().IsAlramContent(C::Patrol));
+}
+
 TEST_F(LobbyAlarms, MenuButtonsShowTheirDotsAsThePlayerStateChanges) {
   engine::Object* buttons = game.templates->Load("Test/MenuButtons", game.Ui().GetObject()->FindChild("Popup"));
   ASSERT_NE(buttons, nullptr);
