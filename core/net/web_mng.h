@@ -45,6 +45,8 @@ class WebMng {
 public:
   /// Server modes.
   enum class ESERVER : int32_t { DEV = 0, SANDBOX = 1, LIVE = 2, BETA = 3 };
+  /// The configuration keys.
+  using Config = WebConfig;
   /// Answer handler of one request.
   using AnswerHandler = std::function<void(RES_BASE&)>;
   /// Seconds a request may take, counted in unscaled time from its send.
