@@ -2,6 +2,11 @@
 function(bunker_setup_target target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 reports overlapping copies inside std::string concatenation once it is inlined at -O2
+  # and above (GCC bug 105329, fixed in 13); the warning fires in library code, not in ours.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+  endif()
   if(BUNKER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -31,8 +31,9 @@ std::string UIMngWebView::MessageText(const WebMngMessage& message) {
   std::string text;
   if (td != nullptr && message.stringId > 0) {
     FormatArgs args;
-    if (!message.arg.empty()) args.push_back(message.arg);
-    if (!message.arg2.empty()) args.push_back(message.arg2);
+    args.reserve(2);
+    if (!message.arg.empty()) args.emplace_back(message.arg);
+    if (!message.arg2.empty()) args.emplace_back(message.arg2);
     text = td->GetString(ToolData::StringTable::MsgBox, message.stringId, args);
   }
   return text.empty() ? Fallback(message) : text;
