@@ -13,30 +13,12 @@
 #include "battle/data/tool_data.h"
 #include "engine/data/assets.h"
 #include "user/util/build_settings.h"
+#include "shipped_tables_fixture.h"
 #include "table_fixture.h"
 #include "user/util/utile_class_files.h"
 
 namespace {
-class ShippedTables : public ::testing::TestWithParam<std::string> {
-protected:
-  void SetUp() override {
-    dataDir_ = std::filesystem::temp_directory_path() / ("bunker_tables_" + std::to_string(::getpid()));
-    assets_ = std::make_unique<engine::Assets>(engine::AssetsConfig{dataDir_, std::string(BUNKER_BINARY_DIR) + "/res"});
-    files_ = std::make_unique<Utile_Class_Files>(dataDir_.string(), BuildSettings::Builtin(), assets_.get());
-    td_.SetSource(MakeTableSource(*files_));
-    td_.SetContext(MakeTableContext(*files_, EMarketType::Google));
-    td_.SetLanguage(GetParam());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-
-  std::filesystem::path dataDir_;
-  std::unique_ptr<engine::Assets> assets_;
-  std::unique_ptr<Utile_Class_Files> files_;
-  ToolData td_;
-};
+using ShippedTables = ShippedTablesTest;
 
 TEST_P(ShippedTables, LoadCompletelyInTheBackgroundWithNoMissingTableOrSkippedLine) {
   td_.Init();

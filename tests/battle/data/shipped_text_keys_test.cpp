@@ -26,6 +26,7 @@
 #include "user/user_info.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
+#include "shipped_tables_fixture.h"
 
 namespace {
 using Table = ToolData::StringTable;
@@ -147,26 +148,12 @@ std::string Describe(const TextUse& use) {
   return std::string(names[static_cast<int>(use.table)]) + " text " + std::to_string(use.key) + " (" + use.user + ")";
 }
 
-class ShippedTextKeys : public ::testing::TestWithParam<std::string> {
+class ShippedTextKeys : public ShippedTablesTest {
 protected:
   void SetUp() override {
-    dataDir_ = std::filesystem::temp_directory_path() / ("bunker_texts_" + std::to_string(::getpid()));
-    assets_ = std::make_unique<engine::Assets>(engine::AssetsConfig{dataDir_, std::string(BUNKER_BINARY_DIR) + "/res"});
-    files_ = std::make_unique<Utile_Class_Files>(dataDir_.string(), BuildSettings::Builtin(), assets_.get());
-    td_.SetSource(MakeTableSource(*files_));
-    td_.SetContext(MakeTableContext(*files_, EMarketType::Google));
-    td_.SetLanguage(GetParam());
+    ShippedTablesTest::SetUp();
     ASSERT_TRUE(td_.LoadDefaultTables(-1).IsClean());
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
-  }
-
-  std::filesystem::path dataDir_;
-  std::unique_ptr<engine::Assets> assets_;
-  std::unique_ptr<Utile_Class_Files> files_;
-  ToolData td_;
 };
 
 TEST_P(ShippedTextKeys, EveryTextAskedForByNumberExistsWithThePlaceholdersItsCallerFills) {

@@ -3,9 +3,6 @@
 // frames, and the result.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 
 #include "battle/data/tool_data.h"
@@ -19,62 +16,21 @@
 #include "engine/core/engine.h"
 #include "engine/data/settings.h"
 #include "ui/popup_base.h"
+#include "tests/core/battle/stage_bench_fixture.h"
 #include "user/user_info.h"
 
 namespace {
 
-constexpr const char* kPlainPopup = R"({
-  "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 400]}}, {"type": "PopupBase"}]})";
-
-std::string FreshDir() {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("bunker_battle_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(dir);
-  return dir.string();
-}
-
-BattleBenchOptions Options(int stage = 1001, std::uint64_t seed = 1) {
-  BattleBenchOptions o;
-  o.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
-  o.dataDir = FreshDir();
-  o.stage = stage;
-  o.seed = seed;
-  return o;
-}
-
 // A bench inside its battle, with test screens for the pause and level-up popups.
-class StageBattle : public ::testing::Test {
+class StageBattle : public StageBenchTest {
 protected:
   void Begin(BattleBenchOptions options) {
-    options.extraTemplates = {{"Popup/Battle_Pause", kPlainPopup}, {"Popup/Battle_LevelUp", kPlainPopup}};
-    bench = std::make_unique<BattleBench>(std::move(options));
-    ASSERT_TRUE(bench->Init()) << bench->Error();
-    ASSERT_TRUE(bench->SetUp()) << bench->Error();
-    ASSERT_TRUE(bench->Enter());
-    for (int i = 0; i < 10 && bench->Stage() == nullptr; ++i) bench->Step();
-    ASSERT_NE(bench->Stage(), nullptr);
+    MakeBench(std::move(options));
+    if (HasFatalFailure()) return;
+    EnterBattle();
   }
-  void TearDown() override {
-    if (bench != nullptr) {
-      const std::string dir = bench->Main() != nullptr ? bench->Main()->GetContext().dataFolder : "";
-      bench.reset();
-      std::error_code ec;
-      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-  }
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      bench->Step();
-    }
-    return done();
-  }
-  StageMng& Stage() { return *bench->Stage(); }
   UIMng& Ui() { return *bench->Main()->GetUIMng(); }
   float Scale() { return bench->Engine().GetTime().TimeScale(); }
-
-  std::unique_ptr<BattleBench> bench;
 };
 
 TEST_F(StageBattle, RunsThroughLoadingStartPlayAndResult) {
@@ -242,7 +198,7 @@ TEST_F(StageBattle, TargetModeAndBackKeyOutsidePlay) {
 
 TEST(BattleBenchRun, SameSeedGivesTheSameCourse) {
   auto run = [](std::uint64_t seed) {
-    BattleBenchOptions o = Options(1001, seed);
+    BattleBenchOptions o = StageBenchTest::Options(1001, seed);
     o.pick = EBenchPick::Random;
     BattleBench bench(o);
     EXPECT_TRUE(bench.Run(400000)) << bench.Error();

@@ -3,11 +3,6 @@
 // and while it plays the battle cannot be paused, left by the back key or lost.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-
 #include "battle/bunker/o_bunker.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
@@ -16,20 +11,10 @@
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
+#include "tests/core/battle/stage_bench_fixture.h"
 #include "ui/tutorial/tuto_check.h"
 
 namespace {
-
-constexpr const char* kPlainPopup = R"({
-  "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 400]}}, {"type": "PopupBase"}]})";
-
-std::string FreshDir() {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("bunker_tuto_battle_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(dir);
-  return dir.string();
-}
 
 // The steps of the first-battle tutorial as the battle sees them: step 1 waits for the battle
 // scene and starts its loading, step 3 waits for play, step 10 for the result, step 11 ends.
@@ -64,17 +49,11 @@ public:
   bool TouchCheckLock(TutoTouchCheckType, const TutoArgs&) override { return false; }
 };
 
-class TutorialBattle : public ::testing::Test {
+class TutorialBattle : public StageBenchTest {
 protected:
   void Begin(bool tutorial) {
-    BattleBenchOptions o;
-    o.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
-    o.dataDir = FreshDir();
-    o.stage = 1;
-    o.extraTemplates = {{"Popup/Battle_Pause", kPlainPopup}, {"Popup/Battle_LevelUp", kPlainPopup}};
-    bench = std::make_unique<BattleBench>(std::move(o));
-    ASSERT_TRUE(bench->Init()) << bench->Error();
-    ASSERT_TRUE(bench->SetUp()) << bench->Error();
+    MakeBench(Options(1));
+    if (HasFatalFailure()) return;
     tuto = bench->Main()->GetTutoCheck();
     ASSERT_NE(tuto, nullptr);
     auto proc = std::make_unique<ScriptedStartTuto>();
@@ -85,25 +64,8 @@ protected:
       tuto->Next();
       ASSERT_TRUE(tuto->IsTuto(TutoKind::Start, 1));
     }
-    ASSERT_TRUE(bench->Enter());
-    for (int i = 0; i < 10 && bench->Stage() == nullptr; ++i) bench->Step();
-    ASSERT_NE(bench->Stage(), nullptr);
+    EnterBattle();
   }
-  void TearDown() override {
-    if (bench == nullptr) return;
-    const std::string dir = bench->Main() != nullptr ? bench->Main()->GetContext().dataFolder : "";
-    bench.reset();
-    std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-  }
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      bench->Step();
-    }
-    return done();
-  }
-  StageMng& Stage() { return *bench->Stage(); }
   OBunker* Bunker() {
     OMap* map = Stage().GetMap();
     BattleObjBase* b = map != nullptr ? map->GetBunkerObj(0) : nullptr;
@@ -114,7 +76,6 @@ protected:
     for (int i = 0; i < 50 && bunker.HP >= 1.0f; ++i) bunker.OnDamage(nullptr, nullptr, 0, 1.0e9f, false, false);
   }
 
-  std::unique_ptr<BattleBench> bench;
   TutoCheck* tuto = nullptr;
   ScriptedStartTuto* script = nullptr;
 };

@@ -1,0 +1,73 @@
+#pragma once
+// A test battle bench inside its stage battle, with plain screens for the pause and level-up
+// popups, for tests that drive the stage battle frame by frame.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/battle/battle_bench.h"
+#include "core/battle/stage_mng.h"
+#include "core/managers/main_mng.h"
+
+class StageBenchTest : public ::testing::Test {
+public:
+  static constexpr const char* kPlainPopup = R"({
+  "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 400]}}, {"type": "PopupBase"}]})";
+
+  /// Bench options on the built resources and a fresh data folder of this process.
+  static BattleBenchOptions Options(int stage = 1001, std::uint64_t seed = 1) {
+    static std::atomic<int> counter{0};
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("bunker_stage_bench_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(dir);
+    BattleBenchOptions o;
+    o.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
+    o.dataDir = dir.string();
+    o.stage = stage;
+    o.seed = seed;
+    return o;
+  }
+
+protected:
+  /// Makes the bench and sets it up, short of entering the battle.
+  void MakeBench(BattleBenchOptions options) {
+    options.extraTemplates = {{"Popup/Battle_Pause", kPlainPopup}, {"Popup/Battle_LevelUp", kPlainPopup}};
+    bench = std::make_unique<BattleBench>(std::move(options));
+    ASSERT_TRUE(bench->Init()) << bench->Error();
+    ASSERT_TRUE(bench->SetUp()) << bench->Error();
+  }
+
+  /// Enters the battle and waits the few frames until its stage manager is there.
+  void EnterBattle() {
+    ASSERT_TRUE(bench->Enter());
+    for (int i = 0; i < 10 && bench->Stage() == nullptr; ++i) bench->Step();
+    ASSERT_NE(bench->Stage(), nullptr);
+  }
+
+  void TearDown() override {
+    if (bench == nullptr) return;
+    const std::string dir = bench->Main() != nullptr ? bench->Main()->GetContext().dataFolder : "";
+    bench.reset();
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      bench->Step();
+    }
+    return done();
+  }
+
+  StageMng& Stage() { return *bench->Stage(); }
+
+  std::unique_ptr<BattleBench> bench;
+};
