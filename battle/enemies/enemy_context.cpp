@@ -37,8 +37,7 @@ namespace enemy_context {
 namespace {
 EnemyBattleHooks* Hooks(const OEnemy& e) {
   OMap* map = e.Map();
-  if (map == nullptr || map->GetObject() == nullptr) return nullptr;
-  return map->GetObject()->GetComponent<EnemyBattleHooks>();
+  return map != nullptr ? map->GetOwnComponentCached<EnemyBattleHooks>() : nullptr;
 }
 
 const ToolData* Tables(const OEnemy& e) {

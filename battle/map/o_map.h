@@ -440,6 +440,21 @@ public:
   /// Called by the touch step with the release result (tap true); for tests.
   bool HandleTouch();
 
+  /// A component of the map's own object, looked up again only when that object's component list
+  /// changed or another type is asked for (enemies ask for their battle hooks on every stat read,
+  /// and in the game's own battle the look-up fails over all the map's components).
+  template <typename T>
+  T* GetOwnComponentCached() const {
+    const engine::Object* obj = GetObject();
+    if (obj == nullptr) return nullptr;
+    if (m_OwnCacheType != T::kTypeName || m_OwnCacheVersion != obj->ComponentListVersion()) {
+      m_OwnCache = obj->GetComponent<T>();
+      m_OwnCacheType = T::kTypeName;
+      m_OwnCacheVersion = obj->ComponentListVersion();
+    }
+    return static_cast<T*>(m_OwnCache);
+  }
+
 protected:
   void Awake() override;
   void Update() override;
@@ -447,6 +462,10 @@ protected:
   void OnDestroy() override;
 
 private:
+  mutable engine::Component* m_OwnCache = nullptr;
+  mutable const char* m_OwnCacheType = nullptr;
+  mutable std::uint32_t m_OwnCacheVersion = 0;
+
   /// Copies of one template: the engine pool makes them, the queue holds the idle ones, oldest
   /// first. The queue is ours because parking and reuse happen dozens of times per frame.
   struct PoolQueue {

@@ -204,7 +204,10 @@ void Engine::FlushDestroys() {
       if (!ref.IsValid() || owner->dying_) continue;
       auto& list = owner->components_;
       auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-      if (it != list.end()) list.erase(it);
+      if (it != list.end()) {
+        list.erase(it);
+        ++owner->componentListVersion_;
+      }
     }
     std::vector<Ref<Object>> objects = std::move(toDestroy_);
     toDestroy_.clear();

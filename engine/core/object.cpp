@@ -294,6 +294,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->Attach(this);
   components_.push_back(std::move(component));
+  ++componentListVersion_;
   ++engine_->componentsAdded_;
   if (!dying_) raw->Refresh();
   return raw;

@@ -189,6 +189,9 @@ public:
   }
   /// Number of components.
   std::size_t ComponentCount() const { return components_.size(); }
+  /// Changes whenever a component is added to or removed from this object (lets callers keep
+  /// a component they looked up).
+  std::uint32_t ComponentListVersion() const { return componentListVersion_; }
   /// Component at `index` (nullptr when out of range).
   Component* GetComponentAt(std::size_t index) const {
     return index < components_.size() ? components_[index].get() : nullptr;
@@ -232,6 +235,7 @@ private:
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentListVersion_ = 0;
   std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
   Vec3 localPosition_{};
   float localRotation_ = 0.0f;

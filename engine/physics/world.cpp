@@ -7,6 +7,7 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/log.h"
@@ -75,6 +76,9 @@ struct World::Impl {
     int8_t queuedLayer = 0;
     bool geometryDirty = false;  // transform or geometry changed since the last rebuild
     int32_t proxy = b2_nullNode;
+    int32_t memberPos = -1;      // place in its layer's member list while it has a proxy
+    int32_t sweepPos = -1;       // place in its layer's sweep list while that list is built
+    bool sweepWide = false;      // the place is in the list of wide shapes
     b2AABB treeBounds{};         // bounds the proxy was last moved with (valid while it exists)
     Vec2 offset;
     Vec2 size{1, 1};
@@ -98,6 +102,29 @@ struct World::Impl {
   std::array<std::unique_ptr<b2DynamicTree>, LayerTable::kCount> trees;
   std::array<int, LayerTable::kCount> layerProxyCount{};
   uint32_t occupiedLayers = 0;  // bit n set: layer n's tree holds at least one shape
+  // Overlap queries find their candidates in a list per layer of the shapes' bounds sorted along
+  // the axis they spread most on: the enemies all move every frame, and a thousand small shot
+  // boxes then find their few candidates by a binary search and a short scan, cheaper than a
+  // thousand walks down a tree of moving boxes. A move slides its entry to its new place (a step
+  // or two); a removal leaves a dead entry; the list is rebuilt when half of it is dead. Shapes
+  // much wider than the rest (the bunker's body) sit in a short list of their own that every
+  // query reads, so they do not widen every query's scan.
+  struct SweepEntry {
+    float lo0, hi0, lo1, hi1;  // bounds along the sorted axis, then the other
+    uint32_t index;            // kDeadEntry once the shape left
+  };
+  static constexpr uint32_t kDeadEntry = UINT32_MAX;
+  struct Sweep {
+    std::vector<SweepEntry> entries;
+    float widest = 0.0f;  // no entry extends further along the sorted axis
+    float wideFrom = 0.0f;  // entries at least this long go to the wide list
+    std::vector<SweepEntry> wide;
+    int axis = 0;
+    size_t dead = 0;
+    bool built = false;
+  };
+  std::array<std::vector<uint32_t>, LayerTable::kCount> members;  // the slots holding a proxy
+  std::array<Sweep, LayerTable::kCount> sweeps;
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
   // Shapes changed since their layer's tree was last brought up to date, one list per layer: a
@@ -257,6 +284,16 @@ struct World::Impl {
   void AddProxy(uint32_t index) {
     Slot& slot = slots[index];
     slot.proxy = TreeOf(slot.layer).CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
+    std::vector<uint32_t>& list = members[static_cast<size_t>(slot.layer)];
+    slot.memberPos = static_cast<int32_t>(list.size());
+    list.push_back(index);
+    Sweep& sweep = sweeps[static_cast<size_t>(slot.layer)];
+    if (sweep.built) {
+      slot.sweepPos = static_cast<int32_t>(sweep.entries.size());
+      slot.sweepWide = false;
+      sweep.entries.push_back(SweepEntry{0, 0, 0, 0, index});
+      PlaceEntry(sweep, index);
+    }
     ++proxyCount;
     if (layerProxyCount[static_cast<size_t>(slot.layer)]++ == 0) occupiedLayers |= 1u << slot.layer;
   }
@@ -264,6 +301,20 @@ struct World::Impl {
   void RemoveProxy(Slot& slot) {
     trees[static_cast<size_t>(slot.layer)]->DestroyProxy(slot.proxy);
     slot.proxy = b2_nullNode;
+    std::vector<uint32_t>& list = members[static_cast<size_t>(slot.layer)];
+    const auto pos = static_cast<size_t>(slot.memberPos);
+    if (pos + 1 != list.size()) {
+      list[pos] = list.back();
+      slots[list[pos]].memberPos = static_cast<int32_t>(pos);
+    }
+    list.pop_back();
+    slot.memberPos = -1;
+    Sweep& sweep = sweeps[static_cast<size_t>(slot.layer)];
+    if (sweep.built && slot.sweepPos >= 0) {
+      (slot.sweepWide ? sweep.wide : sweep.entries)[static_cast<size_t>(slot.sweepPos)].index = kDeadEntry;
+      if (++sweep.dead > 16 && sweep.dead * 2 > sweep.entries.size()) sweep.built = false;
+    }
+    slot.sweepPos = -1;
     --proxyCount;
     if (--layerProxyCount[static_cast<size_t>(slot.layer)] == 0) occupiedLayers &= ~(1u << slot.layer);
   }
@@ -278,6 +329,8 @@ struct World::Impl {
       const b2Vec2 displacement = slot.bounds.GetCenter() - slot.treeBounds.GetCenter();
       trees[static_cast<size_t>(slot.layer)]->MoveProxy(slot.proxy, slot.bounds, displacement);
       slot.treeBounds = slot.bounds;
+      Sweep& sweep = sweeps[static_cast<size_t>(slot.layer)];
+      if (sweep.built) PlaceEntry(sweep, index);
     } else if (slot.proxy != b2_nullNode) {
       RemoveProxy(slot);
     }
@@ -326,6 +379,117 @@ struct World::Impl {
     });
   }
 
+  SweepEntry EntryOf(const Sweep& sweep, uint32_t index) const {
+    const b2AABB& b = slots[index].bounds;
+    return sweep.axis == 0 ? SweepEntry{b.lowerBound.x, b.upperBound.x, b.lowerBound.y, b.upperBound.y, index}
+                           : SweepEntry{b.lowerBound.y, b.upperBound.y, b.lowerBound.x, b.upperBound.x, index};
+  }
+
+  // Takes a slot's current bounds into its entry and slides the entry to its sorted place.
+  void PlaceEntry(Sweep& sweep, uint32_t index) {
+    Slot& slot = slots[index];
+    auto pos = static_cast<size_t>(slot.sweepPos);
+    const SweepEntry e = EntryOf(sweep, index);
+    if (slot.sweepWide) {
+      sweep.wide[pos] = e;
+      return;
+    }
+    std::vector<SweepEntry>& list = sweep.entries;
+    if (e.hi0 - e.lo0 >= sweep.wideFrom) {
+      list[pos].index = kDeadEntry;
+      ++sweep.dead;
+      slot.sweepWide = true;
+      slot.sweepPos = static_cast<int32_t>(sweep.wide.size());
+      sweep.wide.push_back(e);
+      return;
+    }
+    sweep.widest = std::max(sweep.widest, e.hi0 - e.lo0);
+    while (pos > 0 && list[pos - 1].lo0 > e.lo0) {
+      list[pos] = list[pos - 1];
+      if (list[pos].index != kDeadEntry) slots[list[pos].index].sweepPos = static_cast<int32_t>(pos);
+      --pos;
+    }
+    while (pos + 1 < list.size() && list[pos + 1].lo0 < e.lo0) {
+      list[pos] = list[pos + 1];
+      if (list[pos].index != kDeadEntry) slots[list[pos].index].sweepPos = static_cast<int32_t>(pos);
+      ++pos;
+    }
+    list[pos] = e;
+    slots[index].sweepPos = static_cast<int32_t>(pos);
+  }
+
+  const Sweep& SweepOf(int layer) {
+    Sweep& sweep = sweeps[static_cast<size_t>(layer)];
+    if (sweep.built) return sweep;
+    const std::vector<uint32_t>& list = members[static_cast<size_t>(layer)];
+    float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (uint32_t index : list) {
+      const b2Vec2 c = slots[index].bounds.GetCenter();
+      lo[0] = std::min(lo[0], c.x);
+      hi[0] = std::max(hi[0], c.x);
+      lo[1] = std::min(lo[1], c.y);
+      hi[1] = std::max(hi[1], c.y);
+    }
+    sweep.axis = hi[1] - lo[1] > hi[0] - lo[0] ? 1 : 0;
+    sweep.widest = 0.0f;
+    sweep.dead = 0;
+    sweep.entries.clear();
+    sweep.wide.clear();
+    double total = 0.0;
+    for (uint32_t index : list) {
+      const SweepEntry e = EntryOf(sweep, index);
+      total += e.hi0 - e.lo0;
+      sweep.entries.push_back(e);
+    }
+    // Four times the mean length: a few wide shapes among hundreds barely move the mean.
+    sweep.wideFrom = list.empty() ? std::numeric_limits<float>::max()
+                                  : std::max(static_cast<float>(4.0 * total / static_cast<double>(list.size())), 1e-3f);
+    std::erase_if(sweep.entries, [&](const SweepEntry& e) {
+      if (e.hi0 - e.lo0 < sweep.wideFrom) return false;
+      sweep.wide.push_back(e);
+      return true;
+    });
+    for (const SweepEntry& e : sweep.entries) sweep.widest = std::max(sweep.widest, e.hi0 - e.lo0);
+    std::sort(sweep.entries.begin(), sweep.entries.end(),
+              [](const SweepEntry& a, const SweepEntry& b) { return a.lo0 < b.lo0; });
+    for (size_t i = 0; i < sweep.entries.size(); ++i) {
+      slots[sweep.entries[i].index].sweepPos = static_cast<int32_t>(i);
+      slots[sweep.entries[i].index].sweepWide = false;
+    }
+    for (size_t i = 0; i < sweep.wide.size(); ++i) {
+      slots[sweep.wide[i].index].sweepPos = static_cast<int32_t>(i);
+      slots[sweep.wide[i].index].sweepWide = true;
+    }
+    sweep.built = true;
+    return sweep;
+  }
+
+  // Calls fn(index) for every slot on a layer the filter accepts whose exact bounds meet box
+  // (the layers must be in step: Sync first).
+  template <typename Fn>
+  void SweepCandidates(const b2AABB& box, const ContactFilter& filter, Fn& fn) {
+    for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
+      const Sweep& sweep = SweepOf(std::countr_zero(mask));
+      const float lo0 = sweep.axis == 0 ? box.lowerBound.x : box.lowerBound.y;
+      const float hi0 = sweep.axis == 0 ? box.upperBound.x : box.upperBound.y;
+      const float lo1 = sweep.axis == 0 ? box.lowerBound.y : box.lowerBound.x;
+      const float hi1 = sweep.axis == 0 ? box.upperBound.y : box.upperBound.x;
+      // No entry starting before lo0 - widest reaches lo0 (with a margin for rounding).
+      const float from = lo0 - sweep.widest - (std::fabs(lo0) + sweep.widest) * 1e-5f;
+      auto it = std::lower_bound(sweep.entries.begin(), sweep.entries.end(), from,
+                                 [](const SweepEntry& e, float v) { return e.lo0 < v; });
+      for (; it != sweep.entries.end() && it->lo0 <= hi0; ++it) {
+        if (it->index == kDeadEntry || it->hi0 < lo0 || it->hi1 < lo1 || it->lo1 > hi1) continue;
+        fn(it->index);
+      }
+      for (const SweepEntry& e : sweep.wide) {
+        if (e.index == kDeadEntry || e.hi0 < lo0 || e.lo0 > hi0 || e.hi1 < lo1 || e.lo1 > hi1) continue;
+        fn(e.index);
+      }
+    }
+  }
+
   // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded.
   int Overlap(const Piece* query, int32_t queryCount, const b2AABB& queryBounds, const ContactFilter& filter,
               uint32_t self, std::vector<ShapeId>& out) {
@@ -346,7 +510,7 @@ struct World::Impl {
         }
       }
     };
-    Candidates(queryBounds, filter, visit);
+    SweepCandidates(queryBounds, filter, visit);
     std::sort(scratch.begin(), scratch.end());
     for (uint32_t index : scratch) out.push_back(IdOf(index));
     return static_cast<int>(out.size());
@@ -970,9 +1134,29 @@ bool World::Validate() {
     if (!tree) return false;
     if (reinterpret_cast<uintptr_t>(tree->GetUserData(slot.proxy)) != i) return false;
     if (!tree->GetFatAABB(slot.proxy).Contains(slot.bounds)) return false;
+    const std::vector<uint32_t>& list = w.members[static_cast<size_t>(slot.layer)];
+    if (slot.memberPos < 0 || static_cast<size_t>(slot.memberPos) >= list.size() ||
+        list[static_cast<size_t>(slot.memberPos)] != i)
+      return false;
+    const Impl::Sweep& sweep = w.sweeps[static_cast<size_t>(slot.layer)];
+    if (sweep.built) {
+      const std::vector<Impl::SweepEntry>& entries = slot.sweepWide ? sweep.wide : sweep.entries;
+      if (slot.sweepPos < 0 || static_cast<size_t>(slot.sweepPos) >= entries.size()) return false;
+      const Impl::SweepEntry& e = entries[static_cast<size_t>(slot.sweepPos)];
+      const Impl::SweepEntry want = w.EntryOf(sweep, i);
+      if (e.index != i || e.lo0 != want.lo0 || e.hi0 != want.hi0 || e.lo1 != want.lo1 || e.hi1 != want.hi1) return false;
+      if (!slot.sweepWide && e.hi0 - e.lo0 > sweep.widest) return false;
+    }
   }
   for (size_t layer = 0; layer < w.trees.size(); ++layer) {
     if (layerProxies[layer] != w.layerProxyCount[layer]) return false;
+    if (w.members[layer].size() != static_cast<size_t>(layerProxies[layer])) return false;
+    const Impl::Sweep& sweep = w.sweeps[layer];
+    if (sweep.built) {
+      for (size_t k = 1; k < sweep.entries.size(); ++k) {
+        if (sweep.entries[k - 1].lo0 > sweep.entries[k].lo0) return false;
+      }
+    }
     if ((layerProxies[layer] > 0) != (((w.occupiedLayers >> layer) & 1u) != 0)) return false;
     // Box2D's validation asserts on an empty tree.
     if (layerProxies[layer] > 0) w.trees[layer]->Validate();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -550,6 +551,69 @@ TEST(ShapeNames, PrintAndParseCaseInsensitively) {
   EXPECT_EQ(ParseShapeKind("Square"), std::nullopt);
   EXPECT_EQ(ToString(CapsuleDirection::Horizontal), "Horizontal");
   EXPECT_EQ(ParseCapsuleDirection("VERTICAL"), CapsuleDirection::Vertical);
+}
+
+// A crowd of small boxes with a long wall among them, as the enemies' layer holds the bunker's
+// body: boxes that move between queries, grow far past the rest and shrink back, leave and come
+// back must each be found by exactly the queries their bounds meet, in slot order.
+TEST(PhysicsWorld, OverlapQueriesFollowMovingGrowingAndLeavingShapesInACrowd) {
+  World world;
+  struct Placed {
+    ShapeId id;
+    Vec2 position;
+    Vec2 size;
+  };
+  std::vector<Placed> shapes;
+  for (int i = 0; i < 200; ++i) {
+    const Vec2 p{static_cast<float>(i % 20) * 1.1f, static_cast<float>(i / 20) * 1.3f};
+    shapes.push_back({world.CreateShape(Box(p, {0.8f, 1.0f}, 3)), p, {0.8f, 1.0f}});
+  }
+  shapes.push_back({world.CreateShape(Box({10, -2}, {30, 0.5f}, 3)), {10, -2}, {30, 0.5f}});
+  ContactFilter layer3;
+  layer3.layerMask = 1u << 3;
+
+  const auto expected = [&](Vec2 center, Vec2 size) {
+    std::vector<ShapeId> want;
+    for (const Placed& s : shapes) {
+      if (std::fabs(s.position.x - center.x) * 2 < s.size.x + size.x &&
+          std::fabs(s.position.y - center.y) * 2 < s.size.y + size.y)
+        want.push_back(s.id);
+    }
+    std::sort(want.begin(), want.end(), [](ShapeId a, ShapeId b) { return a.index < b.index; });
+    return want;
+  };
+  const auto checkAll = [&](const char* when) {
+    for (float x = -1.0f; x < 23.0f; x += 0.7f) {
+      for (float y = -3.0f; y < 13.0f; y += 0.9f) {
+        const OrientedBox box{{x, y}, {0.3f, 0.45f}};
+        ASSERT_EQ(world.OverlapBox(box, layer3), expected(box.center, box.size)) << when << " at " << x << "," << y;
+      }
+    }
+    EXPECT_TRUE(world.Validate()) << when;
+  };
+
+  checkAll("first query");
+  for (int step = 0; step < 3; ++step) {
+    for (size_t i = 0; i < 200; i += 3) {
+      shapes[i].position = shapes[i].position + Vec2{0.37f, -0.21f};
+      world.SetTransform(shapes[i].id, Transform{shapes[i].position, 0, {1, 1}});
+    }
+    // One box grows to cross the field and one wide shape shrinks among the small ones.
+    shapes[50].size = step == 1 ? Vec2{25, 0.4f} : Vec2{0.8f, 1.0f};
+    world.SetSize(shapes[50].id, shapes[50].size);
+    shapes[200].size = step == 2 ? Vec2{0.5f, 0.5f} : Vec2{30, 0.5f};
+    world.SetSize(shapes[200].id, shapes[200].size);
+    checkAll("after moves");
+  }
+  // Most of the crowd leaves, then newcomers arrive.
+  for (size_t i = 0; i < 150; ++i) world.DestroyShape(shapes[i].id);
+  shapes.erase(shapes.begin(), shapes.begin() + 150);
+  checkAll("after removals");
+  for (int i = 0; i < 40; ++i) {
+    const Vec2 p{static_cast<float>(i) * 0.5f, 4.0f};
+    shapes.push_back({world.CreateShape(Box(p, {0.6f, 0.6f}, 3)), p, {0.6f, 0.6f}});
+  }
+  checkAll("after arrivals");
 }
 
 }  // namespace
