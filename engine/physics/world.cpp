@@ -490,9 +490,12 @@ struct World::Impl {
     }
   }
 
-  // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded.
+  // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded. The
+  // sorted lists serve the small boxes that shots sweep through the enemies each step; the other
+  // queries (aim circles, touches) keep to the trees, and a layer's list is only kept once a box
+  // query read it.
   int Overlap(const Piece* query, int32_t queryCount, const b2AABB& queryBounds, const ContactFilter& filter,
-              uint32_t self, std::vector<ShapeId>& out) {
+              uint32_t self, std::vector<ShapeId>& out, bool sweepList = false) {
     out.clear();
     scratch.clear();
     auto visit = [&](uint32_t index) {
@@ -510,7 +513,11 @@ struct World::Impl {
         }
       }
     };
-    SweepCandidates(queryBounds, filter, visit);
+    if (sweepList) {
+      SweepCandidates(queryBounds, filter, visit);
+    } else {
+      Candidates(queryBounds, filter, visit);
+    }
     std::sort(scratch.begin(), scratch.end());
     for (uint32_t index : scratch) out.push_back(IdOf(index));
     return static_cast<int>(out.size());
@@ -917,7 +924,7 @@ int World::OverlapBox(const OrientedBox& box, const ContactFilter& filter, std::
   query.v[2] = frame.Place(hx, hy);
   query.v[3] = frame.Place(-hx, hy);
   detail::ComputeAabb(query);
-  return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
+  return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out, true);
 }
 
 std::vector<ShapeId> World::OverlapBox(const OrientedBox& box, const ContactFilter& filter) {
