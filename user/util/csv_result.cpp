@@ -54,6 +54,13 @@ std::size_t LeadingSpaceLength(std::string_view s) {
   return 0;
 }
 
+// Exact per-byte test: the high bit of each byte of `word` equal to `c` is set, no other bit.
+inline uint64_t ByteMask(uint64_t word, uint8_t c) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t x = word ^ (0x0101010101010101ull * c);
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 std::size_t TrailingSpaceLength(std::string_view s) {
   if (s.empty()) return 0;
   const auto last = static_cast<uint8_t>(s.back());
@@ -118,6 +125,53 @@ void CSV_Result::AddField(std::string_view raw, bool quoted, bool needsRewrite) 
   m_fields.push_back(ref);
 }
 
+bool CSV_Result::TryPlainLine(const char*& p, const char* end) {
+  // The common line: no quote, backslash or line feed, so its fields are the text between its
+  // commas as they stand. One pass finds the commas eight bytes at a time; any other line (or a
+  // line this pass cannot vouch for) is left to the general scanner.
+  const char* lineEnd = p;
+  for (;;) {
+    lineEnd = static_cast<const char*>(std::memchr(lineEnd, '\r', static_cast<std::size_t>(end - lineEnd)));
+    if (!lineEnd) {
+      lineEnd = end;
+      break;
+    }
+    if (lineEnd + 1 < end && lineEnd[1] == '\n') break;
+    ++lineEnd;
+  }
+  const std::size_t firstField = m_fields.size();
+  const char* fieldStart = p;
+  auto addField = [&](const char* fieldEnd) {
+    m_fields.push_back(FieldRef{static_cast<uint32_t>(fieldStart - m_text.data()),
+                                static_cast<uint32_t>(fieldEnd - fieldStart), 0});
+    fieldStart = fieldEnd + 1;
+  };
+  const char* q = p;
+  for (; q + 8 <= lineEnd; q += 8) {
+    uint64_t word;
+    std::memcpy(&word, q, 8);
+    if ((ByteMask(word, '"') | ByteMask(word, '\\') | ByteMask(word, '\n')) != 0) {
+      m_fields.resize(firstField);
+      return false;
+    }
+    for (uint64_t commas = ByteMask(word, ','); commas != 0; commas &= commas - 1) {
+      addField(q + static_cast<unsigned>(__builtin_ctzll(commas)) / 8);
+    }
+  }
+  for (; q < lineEnd; ++q) {
+    const char c = *q;
+    if (c == '"' || c == '\\' || c == '\n') {
+      m_fields.resize(firstField);
+      return false;
+    }
+    if (c == ',') addField(q);
+  }
+  // The empty field after a trailing comma is not a field.
+  if (fieldStart < lineEnd || m_fields.size() == firstField) addField(lineEnd);
+  p = lineEnd < end ? lineEnd + 2 : end;
+  return true;
+}
+
 void CSV_Result::Parse() {
   if (m_text.size() >= (std::size_t{1} << 31) - 1) {
     DebugLog_Error("text too large for one table file");
@@ -140,6 +194,10 @@ void CSV_Result::Parse() {
   while (p < end) {
     if (isLineEnd(p)) {  // empty line
       p += 2;
+      continue;
+    }
+    if (TryPlainLine(p, end)) {
+      m_lineFirstField.push_back(static_cast<uint32_t>(m_fields.size()));
       continue;
     }
     // One record: fields until the line ends.

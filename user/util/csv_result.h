@@ -164,6 +164,9 @@ private:
 
   void Parse();
   void AddField(std::string_view raw, bool quoted, bool needsRewrite);
+  // Splits one line with neither quotes nor rewrites and moves p past it; false (p unchanged,
+  // nothing added) for any other line.
+  bool TryPlainLine(const char*& p, const char* end);
 
   std::string m_text;
   std::string m_rewritten;

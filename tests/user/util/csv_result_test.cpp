@@ -59,6 +59,14 @@ TEST(CSV_Result, SplitsLinesAndFieldsAsTheTablesWriteThem) {
       {"quoted empty field", "\"\",a", {{"", "a"}}},
       {"nothing but white space", " \r\n \t", {}},
       {"empty text", "", {}},
+      // Lines longer than a machine word, with the byte that matters on either side of a word edge.
+      {"long plain lines", "1234567,9abcdef,,12345678\r\nabcdefgh,ijklmnop,\r\n,,,,,,,,,",
+       {{"1234567", "9abcdef", "", "12345678"}, {"abcdefgh", "ijklmnop"}, {"", "", "", "", "", "", "", "", ""}}},
+      {"backslash n after the first word", "abc,efgh,ijk\\nm,o\r\nplain,line",
+       {{"abc", "efgh", "ijk\r\nm", "o"}, {"plain", "line"}}},
+      {"quote after the first word is plain", "abcdefg,hi\"jk,\"q,r\"\r\nz", {{"abcdefg", "hi\"jk", "q,r"}, {"z"}}},
+      {"CR alone inside a long line", "abcdefg\rhijklmn,o", {{"abcdefg\rhijklmn", "o"}}},
+      {"LF alone inside a long line", "abcdefghij\nk,l\r\nm", {{"abcdefghij\r\nk", "l"}, {"m"}}},
   };
   for (const Case& c : cases) {
     CSV_Result csv(c.text);
