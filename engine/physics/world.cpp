@@ -58,28 +58,35 @@ void Reverse(Piece& piece) { std::reverse(piece.v, piece.v + piece.count); }
 
 struct World::Impl {
   struct Slot {
-    // Read by every query that meets the shape: kept together at the front.
+    // Read by every move and every query that meets the shape: kept together at the front, in the
+    // slot's first cache line.
+    uint32_t generation = 1;
+    bool alive = false;
+    bool dirty = false;          // queued in the dirty list of layer queuedLayer
+    bool geometryDirty = false;  // transform or geometry changed since the last rebuild
+    int8_t queuedLayer = 0;
+    int8_t layer = 0;
     ShapeKind kind = ShapeKind::Box;
     bool trigger = false;
-    int8_t layer = 0;
+    bool enabled = true;
+    Transform transform;         // where the owner stands
     int32_t pieceCount = 0;
     b2AABB bounds{};
     void* userData = nullptr;
     Piece single;  // world geometry of a box, circle or capsule
     std::vector<Piece> multi;  // world geometry of a polygon, one piece per convex part
 
-    uint32_t generation = 1;
-    bool alive = false;
-    bool enabled = true;
     bool hasGeometry = false;
-    bool dirty = false;          // queued in the dirty list of layer queuedLayer
-    int8_t queuedLayer = 0;
-    bool geometryDirty = false;  // transform or geometry changed since the last rebuild
-    int32_t proxy = b2_nullNode;
-    int32_t memberPos = -1;      // place in its layer's member list while it has a proxy
-    int32_t sweepPos = -1;       // place in its layer's sweep list while that list is built
-    bool sweepWide = false;      // the place is in the list of wide shapes
+    int32_t memberPos = -1;      // place in its layer's member list while it takes part in queries
+    int32_t proxy = b2_nullNode; // entry in its layer's tree while that tree is kept
     b2AABB treeBounds{};         // bounds the proxy was last moved with (valid while it exists)
+    // Place in its layer's grid while that grid is kept: the cells it covers and its entry in each,
+    // row by row; a shape covering more cells sits in the grid's wide list (entry cellPos[0]).
+    bool inGrid = false;
+    bool gridWide = false;
+    bool gridOutside = false;    // its bounds reach past the cells' region
+    int16_t cellX0 = 0, cellY0 = 0, cellX1 = 0, cellY1 = 0;
+    std::array<int32_t, 4> cellPos{};
     Vec2 offset;
     Vec2 size{1, 1};
     float radius = 0.5f;
@@ -87,7 +94,6 @@ struct World::Impl {
     std::vector<std::vector<Vec2>> paths;
     std::vector<std::vector<ConvexPiece>> pathPieces;
     std::vector<PolygonStatus> pathStatus;
-    Transform transform;
     // Cosine and sine of the last rotation seen: most moves do not turn the shape.
     float cachedRotation = 0.0f;
     float cosine = 1.0f;
@@ -96,45 +102,53 @@ struct World::Impl {
     const Piece* Pieces() const { return kind == ShapeKind::Polygon ? multi.data() : &single; }
   };
 
-  LayerTable layers;
-  // One broad phase per layer, made when the layer first gets a shape: a query walks only the
-  // trees of the layers its filter accepts, so shots never wade through each other to find enemies.
-  std::array<std::unique_ptr<b2DynamicTree>, LayerTable::kCount> trees;
-  std::array<int, LayerTable::kCount> layerProxyCount{};
-  uint32_t occupiedLayers = 0;  // bit n set: layer n's tree holds at least one shape
-  // Overlap queries find their candidates in a list per layer of the shapes' bounds sorted along
-  // the axis they spread most on: the enemies all move every frame, and a thousand small shot
-  // boxes then find their few candidates by a binary search and a short scan, cheaper than a
-  // thousand walks down a tree of moving boxes. A move slides its entry to its new place (a step
-  // or two); a removal leaves a dead entry; the list is rebuilt when half of it is dead. Shapes
-  // much wider than the rest (the bunker's body) sit in a short list of their own that every
-  // query reads, so they do not widen every query's scan.
-  struct SweepEntry {
-    float lo0, hi0, lo1, hi1;  // bounds along the sorted axis, then the other
-    uint32_t index;            // kDeadEntry once the shape left
+  // Overlap and nearest queries find their candidates in a uniform grid per layer: the enemies all
+  // move every frame, and a thousand small shot boxes each look at the one or two cells they cover,
+  // which holds a handful of entries, cheaper than a walk down a tree of moving boxes. A move
+  // rewrites the shape's entries in place, or moves them when it crosses into another cell. Each
+  // entry holds the shape's exact bounds, so most candidates are turned down without touching the
+  // shape. Shapes much larger than a cell (the bunker's body) sit in a short list that every query
+  // reads. The grid covers the region its shapes held when it was made, with a margin; shapes
+  // beyond it sit in its edge cells, and the grid is made again when too many do.
+  struct GridEntry {
+    float lox, loy, hix, hiy;
+    uint32_t index;
+    int16_t cellX0, cellY0;  // first cell the shape covers: a query reports it from one cell only
   };
-  static constexpr uint32_t kDeadEntry = UINT32_MAX;
-  struct Sweep {
-    std::vector<SweepEntry> entries;
-    float widest = 0.0f;  // no entry extends further along the sorted axis
-    float wideFrom = 0.0f;  // entries at least this long go to the wide list
-    std::vector<SweepEntry> wide;
-    int axis = 0;
-    size_t dead = 0;
+  struct CellRange {
+    int x0, y0, x1, y1;
+    bool clamped;  // the bounds reach past the region
+    bool Wide() const { return x1 - x0 > 1 || y1 - y0 > 1; }
+    bool operator==(const CellRange&) const = default;
+  };
+  struct Grid {
+    std::vector<std::vector<GridEntry>> cells;  // row by row
+    std::vector<GridEntry> wide;
+    float originX = 0.0f, originY = 0.0f, inverse = 1.0f;
+    int columns = 1, rows = 1;
+    size_t builtWith = 0;  // member count when it was made
+    size_t outside = 0;    // members whose bounds reach past the region
     bool built = false;
   };
-  std::array<std::vector<uint32_t>, LayerTable::kCount> members;  // the slots holding a proxy
-  std::array<Sweep, LayerTable::kCount> sweeps;
+  static constexpr int kMaxCellsPerAxis = 128;
+
+  LayerTable layers;
+  // Per layer: the shapes taking part in queries, their grid (made by the first overlap or nearest
+  // query reading the layer) and their Box2D tree (made by the first ray cast reading it). Shapes on
+  // layers no query reads (the shots) cost neither.
+  std::array<std::vector<uint32_t>, LayerTable::kCount> members;
+  std::array<Grid, LayerTable::kCount> grids;
+  std::array<std::unique_ptr<b2DynamicTree>, LayerTable::kCount> trees;
+  uint32_t occupiedLayers = 0;  // bit n set: layer n has at least one member
   std::vector<Slot> slots;
   std::vector<uint32_t> freeSlots;
-  // Shapes changed since their layer's tree was last brought up to date, one list per layer: a
-  // layer's tree is updated only when a query reads it, so shapes on layers nobody asks about
-  // (the shots) cost a flag per move, not a tree update.
+  // Shapes changed since their layer was last brought up to date, one list per layer: a layer is
+  // updated only when a query reads it, so shapes on layers nobody asks about cost a flag per move.
   std::array<std::vector<uint32_t>, LayerTable::kCount> dirtyLists;
   uint32_t dirtyLayers = 0;  // bit n set: layer n's list is not empty
   std::vector<uint32_t> scratch;  // candidate indices of the running query
   int liveCount = 0;
-  int proxyCount = 0;
+  int memberCount = 0;
   bool raysHitFromInside = true;
 
   Slot* Get(ShapeId id) {
@@ -274,34 +288,38 @@ struct World::Impl {
     slot.hasGeometry = slot.bounds.IsValid();
   }
 
-  b2DynamicTree& TreeOf(int layer) {
-    auto& tree = trees[static_cast<size_t>(layer)];
-    if (!tree) tree = std::make_unique<b2DynamicTree>();
-    return *tree;
-  }
+  // --- Membership ----------------------------------------------------------------------------
 
-  // Enters a slot into its layer's tree with its current bounds.
-  void AddProxy(uint32_t index) {
+  // Enters a slot into its layer's queries with its current bounds.
+  void AddMember(uint32_t index) {
     Slot& slot = slots[index];
-    slot.proxy = TreeOf(slot.layer).CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
-    std::vector<uint32_t>& list = members[static_cast<size_t>(slot.layer)];
+    const auto layer = static_cast<size_t>(slot.layer);
+    std::vector<uint32_t>& list = members[layer];
     slot.memberPos = static_cast<int32_t>(list.size());
     list.push_back(index);
-    Sweep& sweep = sweeps[static_cast<size_t>(slot.layer)];
-    if (sweep.built) {
-      slot.sweepPos = static_cast<int32_t>(sweep.entries.size());
-      slot.sweepWide = false;
-      sweep.entries.push_back(SweepEntry{0, 0, 0, 0, index});
-      PlaceEntry(sweep, index);
+    if (trees[layer]) {
+      slot.proxy = trees[layer]->CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
+      slot.treeBounds = slot.bounds;
     }
-    ++proxyCount;
-    if (layerProxyCount[static_cast<size_t>(slot.layer)]++ == 0) occupiedLayers |= 1u << slot.layer;
+    Grid& grid = grids[layer];
+    if (grid.built) {
+      GridInsert(grid, index);
+      CheckGrid(grid, list.size());
+    }
+    ++memberCount;
+    occupiedLayers |= 1u << slot.layer;
   }
 
-  void RemoveProxy(Slot& slot) {
-    trees[static_cast<size_t>(slot.layer)]->DestroyProxy(slot.proxy);
-    slot.proxy = b2_nullNode;
-    std::vector<uint32_t>& list = members[static_cast<size_t>(slot.layer)];
+  void RemoveMember(Slot& slot) {
+    const auto layer = static_cast<size_t>(slot.layer);
+    if (slot.proxy != b2_nullNode) {
+      trees[layer]->DestroyProxy(slot.proxy);
+      slot.proxy = b2_nullNode;
+    }
+    const auto index = static_cast<uint32_t>(&slot - slots.data());
+    if (grids[layer].built && slot.inGrid) GridErase(grids[layer], index);
+    slot.inGrid = false;
+    std::vector<uint32_t>& list = members[layer];
     const auto pos = static_cast<size_t>(slot.memberPos);
     if (pos + 1 != list.size()) {
       list[pos] = list.back();
@@ -309,42 +327,38 @@ struct World::Impl {
     }
     list.pop_back();
     slot.memberPos = -1;
-    Sweep& sweep = sweeps[static_cast<size_t>(slot.layer)];
-    if (sweep.built && slot.sweepPos >= 0) {
-      (slot.sweepWide ? sweep.wide : sweep.entries)[static_cast<size_t>(slot.sweepPos)].index = kDeadEntry;
-      if (++sweep.dead > 16 && sweep.dead * 2 > sweep.entries.size()) sweep.built = false;
-    }
-    slot.sweepPos = -1;
-    --proxyCount;
-    if (--layerProxyCount[static_cast<size_t>(slot.layer)] == 0) occupiedLayers &= ~(1u << slot.layer);
+    --memberCount;
+    if (list.empty()) occupiedLayers &= ~(1u << slot.layer);
   }
 
-  void UpdateProxy(uint32_t index) {
+  void MoveMember(uint32_t index) {
+    Slot& slot = slots[index];
+    const auto layer = static_cast<size_t>(slot.layer);
+    if (slot.proxy != b2_nullNode) {
+      const b2Vec2 displacement = slot.bounds.GetCenter() - slot.treeBounds.GetCenter();
+      trees[layer]->MoveProxy(slot.proxy, slot.bounds, displacement);
+      slot.treeBounds = slot.bounds;
+    }
+    Grid& grid = grids[layer];
+    if (grid.built) {
+      GridMove(grid, index);
+      CheckGrid(grid, members[layer].size());
+    }
+  }
+
+  void UpdateMember(uint32_t index) {
     Slot& slot = slots[index];
     const bool wanted = slot.alive && slot.enabled && slot.hasGeometry;
-    if (wanted && slot.proxy == b2_nullNode) {
-      AddProxy(index);
-      slot.treeBounds = slot.bounds;
+    if (wanted && slot.memberPos < 0) {
+      AddMember(index);
     } else if (wanted) {
-      const b2Vec2 displacement = slot.bounds.GetCenter() - slot.treeBounds.GetCenter();
-      trees[static_cast<size_t>(slot.layer)]->MoveProxy(slot.proxy, slot.bounds, displacement);
-      slot.treeBounds = slot.bounds;
-      Sweep& sweep = sweeps[static_cast<size_t>(slot.layer)];
-      if (sweep.built) PlaceEntry(sweep, index);
-    } else if (slot.proxy != b2_nullNode) {
-      RemoveProxy(slot);
+      MoveMember(index);
+    } else if (slot.memberPos >= 0) {
+      RemoveMember(slot);
     }
   }
 
-  // Calls fn(tree) for the tree of every occupied layer the filter accepts, lowest layer first.
-  template <typename Fn>
-  void ForEachTree(const ContactFilter& filter, Fn&& fn) const {
-    for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
-      fn(*trees[static_cast<size_t>(std::countr_zero(mask))]);
-    }
-  }
-
-  // Brings the trees of the layers in mask up to date with every pending change.
+  // Brings the layers in mask up to date with every pending change.
   void Sync(uint32_t mask = ~0u) {
     for (uint32_t pending = mask & dirtyLayers; pending != 0; pending = mask & dirtyLayers) {
       const int layer = std::countr_zero(pending);
@@ -357,152 +371,239 @@ struct World::Impl {
         slot.dirty = false;
         if (!slot.alive) continue;
         EnsureGeometry(slot);
-        UpdateProxy(index);
+        UpdateMember(index);
       }
       list.clear();
     }
   }
 
-  // Calls fn(index) for every slot on a layer the filter accepts whose fat bounds meet box.
+  // --- Trees (ray casts) ---------------------------------------------------------------------
+
+  // The layer's tree, made from its members when a ray first reads the layer.
+  const b2DynamicTree& TreeOf(int layer) {
+    auto& tree = trees[static_cast<size_t>(layer)];
+    if (tree) return *tree;
+    tree = std::make_unique<b2DynamicTree>();
+    for (uint32_t index : members[static_cast<size_t>(layer)]) {
+      Slot& slot = slots[index];
+      slot.proxy = tree->CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
+      slot.treeBounds = slot.bounds;
+    }
+    return *tree;
+  }
+
+  // Calls fn(tree) for the tree of every occupied layer the filter accepts, lowest layer first.
   template <typename Fn>
-  void Candidates(const b2AABB& box, const ContactFilter& filter, Fn& fn) const {
-    ForEachTree(filter, [&](const b2DynamicTree& tree) {
-      struct Callback {
-        const b2DynamicTree* tree;
-        Fn* fn;
-        bool QueryCallback(int32 proxy) {
-          (*fn)(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
-          return true;
-        }
-      } callback{&tree, &fn};
-      tree.Query(&callback, box);
-    });
+  void ForEachTree(const ContactFilter& filter, Fn&& fn) {
+    for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
+      fn(TreeOf(std::countr_zero(mask)));
+    }
   }
 
-  SweepEntry EntryOf(const Sweep& sweep, uint32_t index) const {
-    const b2AABB& b = slots[index].bounds;
-    return sweep.axis == 0 ? SweepEntry{b.lowerBound.x, b.upperBound.x, b.lowerBound.y, b.upperBound.y, index}
-                           : SweepEntry{b.lowerBound.y, b.upperBound.y, b.lowerBound.x, b.upperBound.x, index};
+  // --- Grids (overlap and nearest queries) ---------------------------------------------------
+
+  static int CellOf(float v, float origin, float inverse, int count, bool& clamped) {
+    const float f = std::floor((v - origin) * inverse);
+    if (!(f >= 0.0f)) {  // NaN too
+      clamped = true;
+      return 0;
+    }
+    if (f > static_cast<float>(count - 1)) {
+      clamped = true;
+      return count - 1;
+    }
+    return static_cast<int>(f);
   }
 
-  // Takes a slot's current bounds into its entry and slides the entry to its sorted place.
-  void PlaceEntry(Sweep& sweep, uint32_t index) {
+  static CellRange RangeOf(const Grid& g, const b2AABB& b) {
+    CellRange r{};
+    r.clamped = false;
+    r.x0 = CellOf(b.lowerBound.x, g.originX, g.inverse, g.columns, r.clamped);
+    r.x1 = CellOf(b.upperBound.x, g.originX, g.inverse, g.columns, r.clamped);
+    r.y0 = CellOf(b.lowerBound.y, g.originY, g.inverse, g.rows, r.clamped);
+    r.y1 = CellOf(b.upperBound.y, g.originY, g.inverse, g.rows, r.clamped);
+    return r;
+  }
+
+  static GridEntry EntryOf(const b2AABB& b, uint32_t index, const CellRange& r) {
+    return {b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, index, static_cast<int16_t>(r.x0),
+            static_cast<int16_t>(r.y0)};
+  }
+
+  // Which of a slot's entries lies in cell (x, y).
+  static size_t EntryNumber(const Slot& slot, int x, int y) {
+    return static_cast<size_t>((y - slot.cellY0) * (slot.cellX1 - slot.cellX0 + 1) + (x - slot.cellX0));
+  }
+
+  void GridInsert(Grid& g, uint32_t index) {
     Slot& slot = slots[index];
-    auto pos = static_cast<size_t>(slot.sweepPos);
-    const SweepEntry e = EntryOf(sweep, index);
-    if (slot.sweepWide) {
-      sweep.wide[pos] = e;
+    const CellRange r = RangeOf(g, slot.bounds);
+    const GridEntry e = EntryOf(slot.bounds, index, r);
+    slot.inGrid = true;
+    slot.gridOutside = r.clamped;
+    if (r.clamped) ++g.outside;
+    slot.cellX0 = static_cast<int16_t>(r.x0);
+    slot.cellY0 = static_cast<int16_t>(r.y0);
+    slot.cellX1 = static_cast<int16_t>(r.x1);
+    slot.cellY1 = static_cast<int16_t>(r.y1);
+    slot.gridWide = r.Wide();
+    if (slot.gridWide) {
+      slot.cellPos[0] = static_cast<int32_t>(g.wide.size());
+      g.wide.push_back(e);
       return;
     }
-    std::vector<SweepEntry>& list = sweep.entries;
-    if (e.hi0 - e.lo0 >= sweep.wideFrom) {
-      list[pos].index = kDeadEntry;
-      ++sweep.dead;
-      slot.sweepWide = true;
-      slot.sweepPos = static_cast<int32_t>(sweep.wide.size());
-      sweep.wide.push_back(e);
-      return;
+    size_t k = 0;
+    for (int y = r.y0; y <= r.y1; ++y) {
+      for (int x = r.x0; x <= r.x1; ++x) {
+        std::vector<GridEntry>& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
+        slot.cellPos[k++] = static_cast<int32_t>(cell.size());
+        cell.push_back(e);
+      }
     }
-    sweep.widest = std::max(sweep.widest, e.hi0 - e.lo0);
-    while (pos > 0 && list[pos - 1].lo0 > e.lo0) {
-      list[pos] = list[pos - 1];
-      if (list[pos].index != kDeadEntry) slots[list[pos].index].sweepPos = static_cast<int32_t>(pos);
-      --pos;
-    }
-    while (pos + 1 < list.size() && list[pos + 1].lo0 < e.lo0) {
-      list[pos] = list[pos + 1];
-      if (list[pos].index != kDeadEntry) slots[list[pos].index].sweepPos = static_cast<int32_t>(pos);
-      ++pos;
-    }
-    list[pos] = e;
-    slots[index].sweepPos = static_cast<int32_t>(pos);
   }
 
-  const Sweep& SweepOf(int layer) {
-    Sweep& sweep = sweeps[static_cast<size_t>(layer)];
-    if (sweep.built) return sweep;
+  void GridErase(Grid& g, uint32_t index) {
+    Slot& slot = slots[index];
+    slot.inGrid = false;
+    if (slot.gridOutside) --g.outside;
+    if (slot.gridWide) {
+      const auto pos = static_cast<size_t>(slot.cellPos[0]);
+      if (pos + 1 != g.wide.size()) {
+        g.wide[pos] = g.wide.back();
+        slots[g.wide[pos].index].cellPos[0] = static_cast<int32_t>(pos);
+      }
+      g.wide.pop_back();
+      return;
+    }
+    size_t k = 0;
+    for (int y = slot.cellY0; y <= slot.cellY1; ++y) {
+      for (int x = slot.cellX0; x <= slot.cellX1; ++x) {
+        std::vector<GridEntry>& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
+        const auto pos = static_cast<size_t>(slot.cellPos[k++]);
+        if (pos + 1 != cell.size()) {
+          cell[pos] = cell.back();
+          Slot& moved = slots[cell[pos].index];
+          moved.cellPos[EntryNumber(moved, x, y)] = static_cast<int32_t>(pos);
+        }
+        cell.pop_back();
+      }
+    }
+  }
+
+  void GridMove(Grid& g, uint32_t index) {
+    Slot& slot = slots[index];
+    const CellRange r = RangeOf(g, slot.bounds);
+    const bool wide = r.Wide();
+    if (wide != slot.gridWide || r.clamped != slot.gridOutside ||
+        (!wide && (r.x0 != slot.cellX0 || r.y0 != slot.cellY0 || r.x1 != slot.cellX1 || r.y1 != slot.cellY1))) {
+      GridErase(g, index);
+      GridInsert(g, index);
+      return;
+    }
+    // Same cells: the entries take the new bounds where they stand.
+    const GridEntry e = EntryOf(slot.bounds, index, r);
+    if (wide) {
+      g.wide[static_cast<size_t>(slot.cellPos[0])] = e;
+      return;
+    }
+    size_t k = 0;
+    for (int y = r.y0; y <= r.y1; ++y) {
+      for (int x = r.x0; x <= r.x1; ++x) {
+        g.cells[static_cast<size_t>(y * g.columns + x)][static_cast<size_t>(slot.cellPos[k++])] = e;
+      }
+    }
+  }
+
+  // A grid whose region no longer fits its shapes (many beyond it, or many more than it was made
+  // for) is made again at the next query.
+  static void CheckGrid(Grid& g, size_t count) {
+    if ((g.outside > 16 && g.outside * 4 > count) || count > 2 * g.builtWith + 64) g.built = false;
+  }
+
+  // The layer's grid, made from its members when it is missing or out of shape.
+  Grid& GridOf(int layer) {
+    Grid& g = grids[static_cast<size_t>(layer)];
+    if (g.built) return g;
     const std::vector<uint32_t>& list = members[static_cast<size_t>(layer)];
-    float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    float lox = std::numeric_limits<float>::max(), loy = lox;
+    float hix = std::numeric_limits<float>::lowest(), hiy = hix;
+    double extent = 0.0;
     for (uint32_t index : list) {
-      const b2Vec2 c = slots[index].bounds.GetCenter();
-      lo[0] = std::min(lo[0], c.x);
-      hi[0] = std::max(hi[0], c.x);
-      lo[1] = std::min(lo[1], c.y);
-      hi[1] = std::max(hi[1], c.y);
+      const b2AABB& b = slots[index].bounds;
+      lox = std::min(lox, b.lowerBound.x);
+      loy = std::min(loy, b.lowerBound.y);
+      hix = std::max(hix, b.upperBound.x);
+      hiy = std::max(hiy, b.upperBound.y);
+      extent += std::max(b.upperBound.x - b.lowerBound.x, b.upperBound.y - b.lowerBound.y);
     }
-    sweep.axis = hi[1] - lo[1] > hi[0] - lo[0] ? 1 : 0;
-    sweep.widest = 0.0f;
-    sweep.dead = 0;
-    sweep.entries.clear();
-    sweep.wide.clear();
-    double total = 0.0;
-    for (uint32_t index : list) {
-      const SweepEntry e = EntryOf(sweep, index);
-      total += e.hi0 - e.lo0;
-      sweep.entries.push_back(e);
+    g.columns = g.rows = 1;
+    g.originX = g.originY = 0.0f;
+    g.inverse = 1.0f;
+    if (!list.empty()) {
+      // A margin of a quarter of the region each way keeps moving shapes inside it. Cells a little
+      // larger than the mean shape: most shapes cover one to four cells.
+      const float width = std::max(hix - lox, 1e-3f);
+      const float height = std::max(hiy - loy, 1e-3f);
+      lox -= width * 0.25f;
+      loy -= height * 0.25f;
+      const float mean = static_cast<float>(extent / static_cast<double>(list.size()));
+      float cell = std::max(1.5f * mean, 1e-3f);
+      cell = std::max({cell, 1.5f * width / kMaxCellsPerAxis, 1.5f * height / kMaxCellsPerAxis});
+      if (std::isfinite(cell) && std::isfinite(lox) && std::isfinite(loy)) {
+        g.originX = lox;
+        g.originY = loy;
+        g.inverse = 1.0f / cell;
+        g.columns = std::clamp(static_cast<int>(std::ceil(1.5f * width / cell)), 1, kMaxCellsPerAxis);
+        g.rows = std::clamp(static_cast<int>(std::ceil(1.5f * height / cell)), 1, kMaxCellsPerAxis);
+      }
     }
-    // Four times the mean length: a few wide shapes among hundreds barely move the mean.
-    sweep.wideFrom = list.empty() ? std::numeric_limits<float>::max()
-                                  : std::max(static_cast<float>(4.0 * total / static_cast<double>(list.size())), 1e-3f);
-    std::erase_if(sweep.entries, [&](const SweepEntry& e) {
-      if (e.hi0 - e.lo0 < sweep.wideFrom) return false;
-      sweep.wide.push_back(e);
-      return true;
-    });
-    for (const SweepEntry& e : sweep.entries) sweep.widest = std::max(sweep.widest, e.hi0 - e.lo0);
-    std::sort(sweep.entries.begin(), sweep.entries.end(),
-              [](const SweepEntry& a, const SweepEntry& b) { return a.lo0 < b.lo0; });
-    for (size_t i = 0; i < sweep.entries.size(); ++i) {
-      slots[sweep.entries[i].index].sweepPos = static_cast<int32_t>(i);
-      slots[sweep.entries[i].index].sweepWide = false;
-    }
-    for (size_t i = 0; i < sweep.wide.size(); ++i) {
-      slots[sweep.wide[i].index].sweepPos = static_cast<int32_t>(i);
-      slots[sweep.wide[i].index].sweepWide = true;
-    }
-    sweep.built = true;
-    return sweep;
+    g.cells.resize(static_cast<size_t>(g.columns * g.rows));
+    for (auto& cell : g.cells) cell.clear();
+    g.wide.clear();
+    g.outside = 0;
+    g.builtWith = list.size();
+    for (uint32_t index : list) GridInsert(g, index);
+    g.built = true;
+    return g;
   }
 
-  // Calls fn(index) for every slot on a layer the filter accepts whose exact bounds meet box
+  // Calls fn(index) once for every member of a layer the filter accepts whose exact bounds meet box
   // (the layers must be in step: Sync first).
   template <typename Fn>
-  void SweepCandidates(const b2AABB& box, const ContactFilter& filter, Fn& fn) {
+  void Candidates(const b2AABB& box, const ContactFilter& filter, Fn& fn) {
     for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
-      const Sweep& sweep = SweepOf(std::countr_zero(mask));
-      const float lo0 = sweep.axis == 0 ? box.lowerBound.x : box.lowerBound.y;
-      const float hi0 = sweep.axis == 0 ? box.upperBound.x : box.upperBound.y;
-      const float lo1 = sweep.axis == 0 ? box.lowerBound.y : box.lowerBound.x;
-      const float hi1 = sweep.axis == 0 ? box.upperBound.y : box.upperBound.x;
-      // No entry starting before lo0 - widest reaches lo0 (with a margin for rounding).
-      const float from = lo0 - sweep.widest - (std::fabs(lo0) + sweep.widest) * 1e-5f;
-      auto it = std::lower_bound(sweep.entries.begin(), sweep.entries.end(), from,
-                                 [](const SweepEntry& e, float v) { return e.lo0 < v; });
-      for (; it != sweep.entries.end() && it->lo0 <= hi0; ++it) {
-        if (it->index == kDeadEntry || it->hi0 < lo0 || it->hi1 < lo1 || it->lo1 > hi1) continue;
-        fn(it->index);
+      const Grid& g = GridOf(std::countr_zero(mask));
+      const CellRange q = RangeOf(g, box);
+      for (int y = q.y0; y <= q.y1; ++y) {
+        for (int x = q.x0; x <= q.x1; ++x) {
+          for (const GridEntry& e : g.cells[static_cast<size_t>(y * g.columns + x)]) {
+            if (e.hix < box.lowerBound.x || e.lox > box.upperBound.x || e.hiy < box.lowerBound.y ||
+                e.loy > box.upperBound.y)
+              continue;
+            // A shape covering several of the query's cells counts in the first of them only.
+            if (std::max<int>(e.cellX0, q.x0) != x || std::max<int>(e.cellY0, q.y0) != y) continue;
+            fn(e.index);
+          }
+        }
       }
-      for (const SweepEntry& e : sweep.wide) {
-        if (e.index == kDeadEntry || e.hi0 < lo0 || e.lo0 > hi0 || e.hi1 < lo1 || e.lo1 > hi1) continue;
+      for (const GridEntry& e : g.wide) {
+        if (e.hix < box.lowerBound.x || e.lox > box.upperBound.x || e.hiy < box.lowerBound.y ||
+            e.loy > box.upperBound.y)
+          continue;
         fn(e.index);
       }
     }
   }
 
-  // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded. The
-  // sorted lists serve the small boxes that shots sweep through the enemies each step; the other
-  // queries (aim circles, touches) keep to the trees, and a layer's list is only kept once a box
-  // query read it.
+  // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded.
   int Overlap(const Piece* query, int32_t queryCount, const b2AABB& queryBounds, const ContactFilter& filter,
-              uint32_t self, std::vector<ShapeId>& out, bool sweepList = false) {
+              uint32_t self, std::vector<ShapeId>& out) {
     out.clear();
     scratch.clear();
     auto visit = [&](uint32_t index) {
       if (index == self) return;
       const Slot& slot = slots[index];
       if (!filter.Accepts(slot.layer, slot.trigger)) return;
-      if (!b2TestOverlap(slot.bounds, queryBounds)) return;
       const Piece* pieces = slot.Pieces();
       for (int32_t i = 0; i < slot.pieceCount; ++i) {
         for (int32_t q = 0; q < queryCount; ++q) {
@@ -513,11 +614,7 @@ struct World::Impl {
         }
       }
     };
-    if (sweepList) {
-      SweepCandidates(queryBounds, filter, visit);
-    } else {
-      Candidates(queryBounds, filter, visit);
-    }
+    Candidates(queryBounds, filter, visit);
     std::sort(scratch.begin(), scratch.end());
     for (uint32_t index : scratch) out.push_back(IdOf(index));
     return static_cast<int>(out.size());
@@ -653,7 +750,7 @@ void World::DestroyShape(ShapeId id) {
   Impl& w = *impl_;
   Impl::Slot* slot = w.Get(id);
   if (!slot) return;
-  if (slot->proxy != b2_nullNode) w.RemoveProxy(*slot);
+  if (slot->memberPos >= 0) w.RemoveMember(*slot);
   slot->alive = false;
   slot->hasGeometry = false;
   slot->userData = nullptr;
@@ -713,15 +810,12 @@ bool World::SetLayer(ShapeId id, int layer) {
   auto* s = impl_->Get(id);
   if (!s || layer < 0 || layer >= LayerTable::kCount) return false;
   if (s->layer == layer) return true;
-  // The proxy changes trees at once, with the bounds its old tree held; a pending move follows
-  // at the next sync.
-  const bool inTree = s->proxy != b2_nullNode;
-  if (inTree) impl_->RemoveProxy(*s);
+  // The shape changes layers at once, with the bounds it has now; a pending move follows at the
+  // next sync.
+  const bool member = s->memberPos >= 0;
+  if (member) impl_->RemoveMember(*s);
   s->layer = static_cast<int8_t>(layer);
-  if (inTree) {
-    impl_->AddProxy(id.index);
-    s->treeBounds = s->bounds;
-  }
+  if (member) impl_->AddMember(id.index);
   if (s->dirty) impl_->Queue(id.index);  // a pending change goes with it to the new layer's list
   return true;
 }
@@ -924,7 +1018,7 @@ int World::OverlapBox(const OrientedBox& box, const ContactFilter& filter, std::
   query.v[2] = frame.Place(hx, hy);
   query.v[3] = frame.Place(-hx, hy);
   detail::ComputeAabb(query);
-  return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out, true);
+  return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
 }
 
 std::vector<ShapeId> World::OverlapBox(const OrientedBox& box, const ContactFilter& filter) {
@@ -1081,7 +1175,7 @@ bool World::RaysHitFromInside() const { return impl_->raysHitFromInside; }
 std::optional<NearestHit> World::Nearest(Vec2 point, float maxDistance, const ContactFilter& filter) {
   Impl& w = *impl_;
   w.Sync(filter.layerMask);
-  if (w.proxyCount == 0 || !IsFinite(point) || !(maxDistance >= 0.0f)) return std::nullopt;
+  if (w.memberCount == 0 || !IsFinite(point) || !(maxDistance >= 0.0f)) return std::nullopt;
   maxDistance = std::min(maxDistance, kMaxRayDistance);
   const b2Vec2 p = ToB2(point);
   std::optional<NearestHit> best;
@@ -1122,56 +1216,78 @@ std::optional<NearestHit> World::Nearest(Vec2 point, float maxDistance, const Co
 bool World::Validate() {
   Impl& w = *impl_;
   w.Sync();
+  // Both structures are made on demand: make them for every layer so that both are checked.
+  for (uint32_t mask = w.occupiedLayers; mask != 0; mask &= mask - 1) {
+    w.TreeOf(std::countr_zero(mask));
+    w.GridOf(std::countr_zero(mask));
+  }
   int live = 0;
-  int proxies = 0;
-  std::array<int, LayerTable::kCount> layerProxies{};
+  int members = 0;
+  std::array<int, LayerTable::kCount> layerMembers{};
+  std::array<size_t, LayerTable::kCount> gridEntries{};
   for (uint32_t i = 0; i < w.slots.size(); ++i) {
     const Impl::Slot& slot = w.slots[i];
     if (!slot.alive) {
-      if (slot.proxy != b2_nullNode) return false;
+      if (slot.proxy != b2_nullNode || slot.memberPos >= 0) return false;
       continue;
     }
     ++live;
     const bool wanted = slot.enabled && slot.hasGeometry;
-    if (wanted != (slot.proxy != b2_nullNode)) return false;
+    if (wanted != (slot.memberPos >= 0) || wanted != (slot.proxy != b2_nullNode)) return false;
     if (!wanted) continue;
-    ++proxies;
-    ++layerProxies[static_cast<size_t>(slot.layer)];
-    const b2DynamicTree* tree = w.trees[static_cast<size_t>(slot.layer)].get();
+    ++members;
+    const auto layer = static_cast<size_t>(slot.layer);
+    ++layerMembers[layer];
+    const b2DynamicTree* tree = w.trees[layer].get();
     if (!tree) return false;
     if (reinterpret_cast<uintptr_t>(tree->GetUserData(slot.proxy)) != i) return false;
     if (!tree->GetFatAABB(slot.proxy).Contains(slot.bounds)) return false;
-    const std::vector<uint32_t>& list = w.members[static_cast<size_t>(slot.layer)];
-    if (slot.memberPos < 0 || static_cast<size_t>(slot.memberPos) >= list.size() ||
-        list[static_cast<size_t>(slot.memberPos)] != i)
-      return false;
-    const Impl::Sweep& sweep = w.sweeps[static_cast<size_t>(slot.layer)];
-    if (sweep.built) {
-      const std::vector<Impl::SweepEntry>& entries = slot.sweepWide ? sweep.wide : sweep.entries;
-      if (slot.sweepPos < 0 || static_cast<size_t>(slot.sweepPos) >= entries.size()) return false;
-      const Impl::SweepEntry& e = entries[static_cast<size_t>(slot.sweepPos)];
-      const Impl::SweepEntry want = w.EntryOf(sweep, i);
-      if (e.index != i || e.lo0 != want.lo0 || e.hi0 != want.hi0 || e.lo1 != want.lo1 || e.hi1 != want.hi1) return false;
-      if (!slot.sweepWide && e.hi0 - e.lo0 > sweep.widest) return false;
+    const std::vector<uint32_t>& list = w.members[layer];
+    if (static_cast<size_t>(slot.memberPos) >= list.size() || list[static_cast<size_t>(slot.memberPos)] != i) return false;
+    // Its grid entries: in the cells its bounds cover (or the wide list), holding its bounds.
+    const Impl::Grid& g = w.grids[layer];
+    if (!slot.inGrid) return false;
+    const Impl::CellRange r = Impl::RangeOf(g, slot.bounds);
+    if (r.Wide() != slot.gridWide || r.clamped != slot.gridOutside) return false;
+    const Impl::GridEntry want = Impl::EntryOf(slot.bounds, i, r);
+    auto same = [&](const Impl::GridEntry& e) {
+      return e.index == i && e.lox == want.lox && e.loy == want.loy && e.hix == want.hix && e.hiy == want.hiy &&
+             (slot.gridWide || (e.cellX0 == want.cellX0 && e.cellY0 == want.cellY0));
+    };
+    if (slot.gridWide) {
+      if (static_cast<size_t>(slot.cellPos[0]) >= g.wide.size() || !same(g.wide[static_cast<size_t>(slot.cellPos[0])]))
+        return false;
+      ++gridEntries[layer];
+      continue;
+    }
+    if (r.x0 != slot.cellX0 || r.y0 != slot.cellY0 || r.x1 != slot.cellX1 || r.y1 != slot.cellY1) return false;
+    size_t k = 0;
+    for (int y = r.y0; y <= r.y1; ++y) {
+      for (int x = r.x0; x <= r.x1; ++x) {
+        const std::vector<Impl::GridEntry>& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
+        const auto pos = static_cast<size_t>(slot.cellPos[k++]);
+        if (pos >= cell.size() || !same(cell[pos])) return false;
+        ++gridEntries[layer];
+      }
     }
   }
   for (size_t layer = 0; layer < w.trees.size(); ++layer) {
-    if (layerProxies[layer] != w.layerProxyCount[layer]) return false;
-    if (w.members[layer].size() != static_cast<size_t>(layerProxies[layer])) return false;
-    const Impl::Sweep& sweep = w.sweeps[layer];
-    if (sweep.built) {
-      for (size_t k = 1; k < sweep.entries.size(); ++k) {
-        if (sweep.entries[k - 1].lo0 > sweep.entries[k].lo0) return false;
-      }
+    if (w.members[layer].size() != static_cast<size_t>(layerMembers[layer])) return false;
+    if ((layerMembers[layer] > 0) != (((w.occupiedLayers >> layer) & 1u) != 0)) return false;
+    const Impl::Grid& g = w.grids[layer];
+    if (g.built) {
+      // No entry left behind by a shape that moved on.
+      size_t held = g.wide.size();
+      for (const auto& cell : g.cells) held += cell.size();
+      if (held != gridEntries[layer]) return false;
     }
-    if ((layerProxies[layer] > 0) != (((w.occupiedLayers >> layer) & 1u) != 0)) return false;
     // Box2D's validation asserts on an empty tree.
-    if (layerProxies[layer] > 0) w.trees[layer]->Validate();
+    if (layerMembers[layer] > 0) w.trees[layer]->Validate();
   }
   for (uint32_t index : w.freeSlots) {
     if (index >= w.slots.size() || w.slots[index].alive) return false;
   }
-  if (live != w.liveCount || proxies != w.proxyCount) return false;
+  if (live != w.liveCount || members != w.memberCount) return false;
   return true;
 }
 

@@ -2,14 +2,15 @@
 // The world of collision shapes and the queries the battle asks of it. No rigid bodies: shapes
 // stand where their owners put them, and queries answer which shapes a region or a ray meets.
 //
-// Shapes live in Box2D dynamic trees (broad phase), one per layer in use, so a query among
-// thousands of shapes only tests the few on its filter's layers whose bounds it meets. A shape
-// whose owner moved is updated in place (the tree's MoveProxy), never rebuilt; a layer change
-// moves it to the other layer's tree.
+// Each layer in use keeps a broad phase, so a query among thousands of shapes only tests the few
+// on its filter's layers whose bounds it meets: a uniform grid for overlap and nearest queries, a
+// Box2D dynamic tree for ray casts, each made when a query of its kind first reads the layer. A
+// shape whose owner moved is updated in place, never rebuilt; a layer change moves it to the other
+// layer's structures.
 //
-// Owners set each shape's transform (SetTransform) when they move; a layer's tree takes the changes
-// in at the next query that reads that layer (or SyncTransforms), so queries always see the latest
-// transforms, and shapes on layers no query reads cost no tree updates.
+// Owners set each shape's transform (SetTransform) when they move; a layer takes the changes in at
+// the next query that reads that layer (or SyncTransforms), so queries always see the latest
+// transforms, and shapes on layers no query reads cost no updates.
 //
 // Order of results: overlap queries list shapes by slot index (the order of creation while no
 // shape was destroyed) unless sorted with SortByDistance; ray casts list hits nearest first, equal
@@ -169,8 +170,9 @@ class World {
   void SortByDistance(std::vector<ShapeId>& shapes, Vec2 from) const;
 
   /// Checks the world's own bookkeeping: every enabled shape with geometry has exactly one tree
-  /// entry whose bounds hold the shape, no other shape has one, and the free list names only dead
-  /// slots. Runs Box2D's tree validation too (which asserts). For tests and validation builds.
+  /// entry whose bounds hold the shape and one grid entry in each cell it covers, no other shape
+  /// has any, and the free list names only dead slots. Makes the trees and grids of every layer in
+  /// use first. Runs Box2D's tree validation too (which asserts). For tests and validation builds.
   bool Validate();
 
   /// Longest ray distance, metres.

@@ -616,5 +616,51 @@ TEST(PhysicsWorld, OverlapQueriesFollowMovingGrowingAndLeavingShapesInACrowd) {
   checkAll("after arrivals");
 }
 
+// Queries keep their answers when the shapes leave the region they crowded when the layer was
+// first read (they walk far off the field) and when many times as many shapes join.
+TEST(PhysicsWorld, OverlapAndNearestQueriesHoldWhenShapesLeaveTheirFirstRegionAndMultiply) {
+  World world;
+  std::vector<std::pair<ShapeId, Vec2>> shapes;
+  auto add = [&](Vec2 p) { shapes.emplace_back(world.CreateShape(Box(p, {1, 1}, 2)), p); };
+  for (int i = 0; i < 30; ++i) add({static_cast<float>(i % 6) * 1.5f, static_cast<float>(i / 6) * 1.5f});
+  ContactFilter layer2;
+  layer2.layerMask = 1u << 2;
+  const auto check = [&](Vec2 from, Vec2 to, const char* when) {
+    for (float x = from.x; x <= to.x; x += 0.8f) {
+      for (float y = from.y; y <= to.y; y += 0.8f) {
+        std::vector<ShapeId> want;
+        const ShapeId* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (const auto& [id, p] : shapes) {
+          if (std::fabs(p.x - x) * 2 < 1.5f && std::fabs(p.y - y) * 2 < 1.5f) want.push_back(id);
+          const float dx = std::max(std::fabs(p.x - x) - 0.5f, 0.0f), dy = std::max(std::fabs(p.y - y) - 0.5f, 0.0f);
+          const float d = std::sqrt(dx * dx + dy * dy);
+          if (d < best - 1e-4f) {
+            best = d;
+            nearest = &id;
+          }
+        }
+        std::sort(want.begin(), want.end(), [](ShapeId a, ShapeId b) { return a.index < b.index; });
+        ASSERT_EQ(world.OverlapBox({{x, y}, {0.5f, 0.5f}}, layer2), want) << when << " at " << x << "," << y;
+        const std::optional<NearestHit> hit = world.Nearest({x, y}, 50.0f, layer2);
+        ASSERT_EQ(hit.has_value(), nearest != nullptr) << when;
+        if (hit) {
+          EXPECT_NEAR(hit->distance, best, 1e-3f) << when << " at " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_TRUE(world.Validate()) << when;
+  };
+  check({-1, -1}, {9, 8}, "first read");
+  for (auto& [id, p] : shapes) {
+    p = p + Vec2{120, -80};
+    world.SetTransform(id, Transform{p, 0, {1, 1}});
+  }
+  check({119, -81}, {129, -72}, "far off the first region");
+  for (int i = 0; i < 200; ++i) add({static_cast<float>(i % 20) * 2.0f - 30.0f, static_cast<float>(i / 20) * 2.0f});
+  check({-31, -1}, {10, 20}, "ten times as many");
+  check({119, -81}, {129, -72}, "the first ones still far off");
+}
+
 }  // namespace
 }  // namespace engine::physics
