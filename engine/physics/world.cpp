@@ -58,18 +58,13 @@ void Reverse(Piece& piece) { std::reverse(piece.v, piece.v + piece.count); }
 
 struct World::Impl {
   struct Slot {
-    // Read by every move and every query that meets the shape: kept together at the front, in the
-    // slot's first cache line.
+    // Read by every query that meets the shape: kept together at the front.
     uint32_t generation = 1;
     bool alive = false;
-    bool dirty = false;          // queued in the dirty list of layer queuedLayer
-    bool geometryDirty = false;  // transform or geometry changed since the last rebuild
-    int8_t queuedLayer = 0;
     int8_t layer = 0;
     ShapeKind kind = ShapeKind::Box;
     bool trigger = false;
     bool enabled = true;
-    Transform transform;         // where the owner stands
     int32_t pieceCount = 0;
     b2AABB bounds{};
     void* userData = nullptr;
@@ -100,6 +95,17 @@ struct World::Impl {
     float sine = 0.0f;
 
     const Piece* Pieces() const { return kind == ShapeKind::Polygon ? multi.data() : &single; }
+  };
+
+  // What every move reads and writes, one per slot, apart from the large slots: a thousand moves a
+  // frame then touch a small array.
+  struct Motion {
+    uint32_t liveGeneration = 0;  // the slot's generation while it is alive, else 0
+    bool dirty = false;           // queued in the dirty list of layer queuedLayer
+    bool geometryDirty = false;   // transform or geometry changed since the last rebuild
+    int8_t queuedLayer = 0;
+    int8_t layer = 0;             // the slot's layer
+    Transform transform;          // where the owner stands
   };
 
   // Overlap and nearest queries find their candidates in a uniform grid per layer: the enemies all
@@ -141,6 +147,7 @@ struct World::Impl {
   std::array<std::unique_ptr<b2DynamicTree>, LayerTable::kCount> trees;
   uint32_t occupiedLayers = 0;  // bit n set: layer n has at least one member
   std::vector<Slot> slots;
+  std::vector<Motion> motions;  // beside slots, same index
   std::vector<uint32_t> freeSlots;
   // Shapes changed since their layer was last brought up to date, one list per layer: a layer is
   // updated only when a query reads it, so shapes on layers nobody asks about cost a flag per move.
@@ -161,25 +168,26 @@ struct World::Impl {
   ShapeId IdOf(uint32_t index) const { return {index, slots[index].generation}; }
 
   void MarkDirty(uint32_t index) {
-    Slot& slot = slots[index];
-    slot.geometryDirty = true;
-    if (slot.dirty && slot.queuedLayer == slot.layer) return;
+    Motion& m = motions[index];
+    m.geometryDirty = true;
+    if (m.dirty && m.queuedLayer == m.layer) return;
     Queue(index);
   }
   // Queues the slot in its current layer's list; an entry left in another list (the slot was
   // destroyed and reused, or changed layers) is skipped there.
   void Queue(uint32_t index) {
-    Slot& slot = slots[index];
-    slot.dirty = true;
-    slot.queuedLayer = slot.layer;
-    dirtyLists[static_cast<size_t>(slot.layer)].push_back(index);
-    dirtyLayers |= 1u << slot.layer;
+    Motion& m = motions[index];
+    m.dirty = true;
+    m.queuedLayer = m.layer;
+    dirtyLists[static_cast<size_t>(m.layer)].push_back(index);
+    dirtyLayers |= 1u << m.layer;
   }
   // The shape's own world geometry, rebuilt when it changed (its tree entry may still lag).
-  void EnsureGeometry(Slot& slot) {
-    if (!slot.geometryDirty) return;
-    slot.geometryDirty = false;
-    Rebuild(slot);
+  void EnsureGeometry(uint32_t index) {
+    Motion& m = motions[index];
+    if (!m.geometryDirty) return;
+    m.geometryDirty = false;
+    Rebuild(slots[index], m.transform);
   }
   void MarkDirty(ShapeId id) { MarkDirty(id.index); }
 
@@ -199,17 +207,17 @@ struct World::Impl {
     return status;
   }
 
-  void Rebuild(Slot& slot) {
+  void Rebuild(Slot& slot, const Transform& transform) {
     slot.hasGeometry = false;
     slot.pieceCount = 0;
-    if (!IsFinite(slot.transform) || !IsFinite(slot.offset)) return;
-    if (slot.transform.rotation != slot.cachedRotation) {
-      const float rad = slot.transform.rotation * std::numbers::pi_v<float> / 180.0f;
-      slot.cachedRotation = slot.transform.rotation;
+    if (!IsFinite(transform) || !IsFinite(slot.offset)) return;
+    if (transform.rotation != slot.cachedRotation) {
+      const float rad = transform.rotation * std::numbers::pi_v<float> / 180.0f;
+      slot.cachedRotation = transform.rotation;
       slot.cosine = std::cos(rad);
       slot.sine = std::sin(rad);
     }
-    const Frame frame(slot.transform, slot.cosine, slot.sine);
+    const Frame frame(transform, slot.cosine, slot.sine);
     switch (slot.kind) {
       case ShapeKind::Circle: {
         const float r = slot.radius * std::max(std::fabs(frame.sx), std::fabs(frame.sy));
@@ -366,11 +374,11 @@ struct World::Impl {
       std::vector<uint32_t>& list = dirtyLists[static_cast<size_t>(layer)];
       for (size_t k = 0; k < list.size(); ++k) {
         const uint32_t index = list[k];
-        Slot& slot = slots[index];
-        if (!slot.dirty || slot.queuedLayer != layer) continue;  // a stale entry
-        slot.dirty = false;
-        if (!slot.alive) continue;
-        EnsureGeometry(slot);
+        Motion& m = motions[index];
+        if (!m.dirty || m.queuedLayer != layer) continue;  // a stale entry
+        m.dirty = false;
+        if (!slots[index].alive) continue;
+        EnsureGeometry(index);
         UpdateMember(index);
       }
       list.clear();
@@ -720,8 +728,10 @@ ShapeId World::CreateShape(const ShapeDef& def) {
   } else {
     index = static_cast<uint32_t>(w.slots.size());
     w.slots.emplace_back();
+    w.motions.emplace_back();
   }
   Impl::Slot& slot = w.slots[index];
+  Impl::Motion& motion = w.motions[index];
   slot.alive = true;
   slot.kind = def.kind;
   slot.offset = def.offset;
@@ -732,7 +742,9 @@ ShapeId World::CreateShape(const ShapeDef& def) {
   slot.enabled = def.enabled;
   slot.trigger = def.trigger;
   slot.userData = def.userData;
-  slot.transform = def.transform;
+  motion.liveGeneration = slot.generation;
+  motion.layer = slot.layer;
+  motion.transform = def.transform;
   slot.paths.clear();
   slot.pathPieces.clear();
   slot.pathStatus.clear();
@@ -759,11 +771,15 @@ void World::DestroyShape(ShapeId id) {
   slot->pathStatus.clear();
   slot->multi.clear();
   if (++slot->generation == 0) slot->generation = 1;
+  w.motions[id.index].liveGeneration = 0;
   --w.liveCount;
   w.freeSlots.push_back(id.index);
 }
 
-bool World::IsValid(ShapeId id) const { return impl_->Get(id) != nullptr; }
+bool World::IsValid(ShapeId id) const {
+  const std::vector<Impl::Motion>& motions = impl_->motions;
+  return id.index < motions.size() && id.generation != 0 && motions[id.index].liveGeneration == id.generation;
+}
 int World::ShapeCount() const { return impl_->liveCount; }
 
 ShapeKind World::GetKind(ShapeId id) const {
@@ -815,8 +831,9 @@ bool World::SetLayer(ShapeId id, int layer) {
   const bool member = s->memberPos >= 0;
   if (member) impl_->RemoveMember(*s);
   s->layer = static_cast<int8_t>(layer);
+  impl_->motions[id.index].layer = s->layer;
   if (member) impl_->AddMember(id.index);
-  if (s->dirty) impl_->Queue(id.index);  // a pending change goes with it to the new layer's list
+  if (impl_->motions[id.index].dirty) impl_->Queue(id.index);  // a pending change goes with it to the new layer's list
   return true;
 }
 
@@ -920,14 +937,17 @@ PolygonStatus World::GetPathStatus(ShapeId id, int index) const {
 
 Transform World::GetTransform(ShapeId id) const {
   const auto* s = impl_->Get(id);
-  return s ? s->transform : Transform{};
+  return s ? impl_->motions[id.index].transform : Transform{};
 }
 
 void World::SetTransform(ShapeId id, const Transform& transform) {
-  auto* s = impl_->Get(id);
-  if (!s || s->transform == transform) return;
-  s->transform = transform;
-  impl_->MarkDirty(id);
+  // Only the motion array is read: the slot itself waits for the next query of its layer.
+  Impl& w = *impl_;
+  if (id.index >= w.motions.size()) return;
+  Impl::Motion& m = w.motions[id.index];
+  if (m.liveGeneration != id.generation || id.generation == 0 || m.transform == transform) return;
+  m.transform = transform;
+  w.MarkDirty(id.index);
 }
 
 void World::SyncTransforms() { impl_->Sync(); }
@@ -935,7 +955,7 @@ void World::SyncTransforms() { impl_->Sync(); }
 Bounds World::GetBounds(ShapeId id) {
   auto* s = impl_->Get(id);
   if (!s) return {};
-  impl_->EnsureGeometry(*s);
+  impl_->EnsureGeometry(id.index);
   if (!s->hasGeometry) return {};
   return {FromB2(s->bounds.lowerBound), FromB2(s->bounds.upperBound)};
 }
@@ -943,7 +963,7 @@ Bounds World::GetBounds(ShapeId id) {
 std::optional<Vec2> World::ClosestPoint(ShapeId id, Vec2 point) {
   auto* s = impl_->Get(id);
   if (!s) return std::nullopt;
-  impl_->EnsureGeometry(*s);
+  impl_->EnsureGeometry(id.index);
   if (!s->hasGeometry || !IsFinite(point)) return std::nullopt;
   const Piece* pieces = s->Pieces();
   float best = b2_maxFloat;
@@ -970,8 +990,8 @@ bool World::TestOverlap(ShapeId a, ShapeId b) {
   auto* sa = impl_->Get(a);
   auto* sb = impl_->Get(b);
   if (!sa || !sb) return false;
-  impl_->EnsureGeometry(*sa);
-  impl_->EnsureGeometry(*sb);
+  impl_->EnsureGeometry(a.index);
+  impl_->EnsureGeometry(b.index);
   if (!sa->hasGeometry || !sb->hasGeometry) return false;
   for (int32_t i = 0; i < sa->pieceCount; ++i) {
     for (int32_t j = 0; j < sb->pieceCount; ++j) {
@@ -985,7 +1005,7 @@ int World::OverlapShape(ShapeId id, const ContactFilter& filter, std::vector<Sha
   Impl& w = *impl_;
   w.Sync(filter.layerMask);
   auto* s = w.Get(id);
-  if (s) w.EnsureGeometry(*s);
+  if (s) w.EnsureGeometry(id.index);
   if (!s || !s->enabled || !s->hasGeometry) {
     out.clear();
     return 0;
@@ -1296,7 +1316,7 @@ void World::SortByDistance(std::vector<ShapeId>& shapes, Vec2 from) const {
   auto key = [&](ShapeId id) {
     const auto* s = w.Get(id);
     if (!s) return b2_maxFloat;
-    const Vec2 d = s->transform.position - from;
+    const Vec2 d = w.motions[id.index].transform.position - from;
     return d.x * d.x + d.y * d.y;
   };
   std::sort(shapes.begin(), shapes.end(), [&](ShapeId a, ShapeId b) {
