@@ -54,6 +54,31 @@ struct Frame {
 
 void Reverse(Piece& piece) { std::reverse(piece.v, piece.v + piece.count); }
 
+// atan2(y, x) in degrees, within 3e-5 degrees: every swept box names its angle, and the library's
+// float atan2 costs more than the rest of the box. A polynomial for atan on [0, 1] (error below
+// 2e-8 radians), then the octant.
+float Atan2Degrees(float y, float x) {
+  const float ax = std::fabs(x);
+  const float ay = std::fabs(y);
+  const float hi = std::max(ax, ay);
+  if (!(hi > 0.0f) || !std::isfinite(hi)) return std::atan2(y, x) * 180.0f / std::numbers::pi_v<float>;
+  const float a = std::min(ax, ay) / hi;
+  const float z = a * a;
+  float r = 0.0028662257f;
+  r = r * z - 0.0161657367f;
+  r = r * z + 0.0429096138f;
+  r = r * z - 0.0752896400f;
+  r = r * z + 0.1065626393f;
+  r = r * z - 0.1420889944f;
+  r = r * z + 0.1999355085f;
+  r = r * z - 0.3333314528f;
+  r = (r * z + 1.0f) * a;
+  if (ay > ax) r = std::numbers::pi_v<float> / 2.0f - r;
+  if (x < 0.0f) r = std::numbers::pi_v<float> - r;
+  if (y < 0.0f || (y == 0.0f && std::signbit(y))) r = -r;
+  return r * (180.0f / std::numbers::pi_v<float>);
+}
+
 }  // namespace
 
 struct World::Impl {
@@ -702,7 +727,7 @@ std::optional<OrientedBox> OrientedBox::AlongPath(Vec2 start, Vec2 end, Vec2 bod
   if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
   // 0 degrees points up, so the box's local y runs along the path: turned by the path's angle
   // minus 90 degrees, whose cosine and sine are the path direction's y and -x.
-  const float rotation = std::atan2(d.y, d.x) * 180.0f / std::numbers::pi_v<float> - 90.0f;
+  const float rotation = Atan2Degrees(d.y, d.x) - 90.0f;
   const float c = d.y / length;
   const float s = -d.x / length;
   const Vec2 turnedOffset{c * bodyOffset.x - s * bodyOffset.y, s * bodyOffset.x + c * bodyOffset.y};
