@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "battle/effects/o_eff_move.h"
 #include "battle/map/battle_collider.h"
@@ -202,5 +204,110 @@ BENCHMARK(BM_BattlefieldFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_BattlefieldFrame_EffMove(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_BattlefieldFrame_EffMove)->Unit(benchmark::kMicrosecond);
+
+// The same scene as bare arrays, for scale: 300 enemies walking down, 1,000 shots flying straight
+// and each shot tested against the enemies near it through a grid rebuilt every frame; a hit costs
+// the enemy 25 of its 60 HP, the dead and spent are placed anew. No objects, no callbacks: about
+// the least a frame of this scene can cost.
+static void BM_BattlefieldFrame_BareLoop(benchmark::State& state) {
+  struct Enemies {
+    std::vector<float> x, y, hp;
+  } e;
+  struct Shots {
+    std::vector<float> x, y, dx, dy, life;
+  } s;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  auto range = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+  auto placeEnemy = [&](std::size_t i) {
+    e.x[i] = range(-8.5f, 8.5f);
+    e.y[i] = range(6.0f, 15.0f);
+    e.hp[i] = 60.0f;
+  };
+  float aimX = 0.0f, aimY = 10.0f;  // the nearest enemy, as the gun aims
+  auto placeShot = [&](std::size_t i) {
+    const float ax = aimX + range(-6.0f, 6.0f), ay = aimY, len = std::sqrt(ax * ax + ay * ay);
+    s.dx[i] = ax / len * 14.0f;
+    s.dy[i] = ay / len * 14.0f;
+    const float start = range(0.0f, 12.0f) / 14.0f;
+    s.x[i] = s.dx[i] * start;
+    s.y[i] = s.dy[i] * start;
+    s.life[i] = range(0.5f, 2.0f);
+  };
+  for (auto* v : {&e.x, &e.y, &e.hp}) v->resize(kEnemies);
+  for (auto* v : {&s.x, &s.y, &s.dx, &s.dy, &s.life}) v->resize(kShots);
+  for (std::size_t i = 0; i < kEnemies; ++i) placeEnemy(i);
+  for (std::size_t i = 0; i < kShots; ++i) placeShot(i);
+  // A grid of 1 m cells over x -10..10, y -2..18 (counting sort into one array per frame).
+  constexpr int kCols = 20, kRows = 20;
+  std::vector<int> start(kCols * kRows + 1), order(kEnemies), cellOf(kEnemies);
+  auto cell = [](float x, float y) {
+    const int cx = std::clamp(static_cast<int>(std::floor(x + 10.0f)), 0, kCols - 1);
+    const int cy = std::clamp(static_cast<int>(std::floor(y + 2.0f)), 0, kRows - 1);
+    return cy * kCols + cx;
+  };
+  long long hits = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kEnemies; ++i) {
+      if (e.y[i] > 3.0f) {
+        e.y[i] -= 1.2f * kDt;
+        e.x[i] += std::sin(e.y[i]) * 0.3f * kDt;
+      }
+    }
+    float nearest = 40.0f * 40.0f;
+    for (std::size_t i = 0; i < kEnemies; ++i) {
+      const float d = e.x[i] * e.x[i] + e.y[i] * e.y[i];
+      if (d < nearest) {
+        nearest = d;
+        aimX = e.x[i];
+        aimY = e.y[i] + 0.5f;
+      }
+    }
+    std::fill(start.begin(), start.end(), 0);
+    for (std::size_t i = 0; i < kEnemies; ++i) ++start[static_cast<std::size_t>(cellOf[i] = cell(e.x[i], e.y[i])) + 1];
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < kEnemies; ++i) order[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[i])]++)] = static_cast<int>(i);
+    for (std::size_t i = 0; i < kShots; ++i) {
+      s.life[i] -= kDt;
+      if (s.life[i] <= 0.0f) {
+        placeShot(i);
+        continue;
+      }
+      s.x[i] += s.dx[i] * kDt;
+      s.y[i] += s.dy[i] * kDt;
+      const int cx = std::clamp(static_cast<int>(std::floor(s.x[i] + 10.0f)), 0, kCols - 1);
+      const int cy = std::clamp(static_cast<int>(std::floor(s.y[i] + 2.0f)), 0, kRows - 1);
+      int hit = -1;
+      // An enemy's box stands up to 1.15 m above its cell's foot point.
+      for (int y = std::max(cy - 2, 0); y <= std::min(cy + 1, kRows - 1) && hit < 0; ++y) {
+        for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, kCols - 1) && hit < 0; ++x) {
+          const auto c = static_cast<std::size_t>(y * kCols + x);
+          for (int k = start[c]; k < start[c + 1]; ++k) {
+            const auto j = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
+            if (e.hp[j] > 0.0f && std::fabs(e.x[j] - s.x[i]) < 0.55f && std::fabs(e.y[j] + 0.5f - s.y[i]) < 0.65f) {
+              hit = static_cast<int>(j);
+              break;
+            }
+          }
+        }
+      }
+      if (hit >= 0) {
+        ++hits;
+        e.hp[static_cast<std::size_t>(hit)] -= 25.0f;
+        placeShot(i);
+      }
+    }
+    for (std::size_t i = 0; i < kEnemies; ++i) {
+      if (e.hp[i] <= 0.0f) placeEnemy(i);
+    }
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits_per_frame"] =
+      static_cast<double>(hits) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BattlefieldFrame_BareLoop)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
