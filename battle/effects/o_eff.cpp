@@ -70,22 +70,29 @@ void OEff::SetData(const Args& args) {
   BattleObjBase::SetData(args);
 }
 
-bool OEff::StillPlaying(std::uint64_t serial) const { return IsPlay && serial == m_UseSerial; }
-
 void OEff::OnUpdate(float deltatime, float runtime) {
   if (!IsPlay) return;
   // Any step may end the effect (a piercing hit, a handler, its time); the rest of the frame
   // then must not run, or a second removal would follow.
+  // Steps that are off cost one test each: most effects use none of them.
   const std::uint64_t serial = m_UseSerial;
-  CheckDelayPasstarget(deltatime);
-  Proc_Pull_Noraml(deltatime);
-  if (!StillPlaying(serial)) return;
-  CheckInterval(deltatime);
-  if (!StillPlaying(serial)) return;
-  CheckIntervalCB(deltatime);
-  if (!StillPlaying(serial)) return;
-  CheckTimeCallCB(deltatime);
-  if (!StillPlaying(serial)) return;
+  if (!m_PassTargets.empty()) CheckDelayPasstarget(deltatime);
+  if (Pull != 0.0f) {
+    Proc_Pull_Noraml(deltatime);
+    if (!StillPlaying(serial)) return;
+  }
+  if (InUse(IntervalTime)) {
+    CheckInterval(deltatime);
+    if (!StillPlaying(serial)) return;
+  }
+  if (InUse(Interval_CB_Time)) {
+    CheckIntervalCB(deltatime);
+    if (!StillPlaying(serial)) return;
+  }
+  if (InUse(TimeCall)) {
+    CheckTimeCallCB(deltatime);
+    if (!StillPlaying(serial)) return;
+  }
   Proc(deltatime, runtime);
   if (!StillPlaying(serial)) return;
   CheckEnd(deltatime);
@@ -140,7 +147,7 @@ void OEff::CheckIntervalCB(float delta) {
 }
 
 void OEff::CheckTimeCallCB(float delta) {
-  if (!TimeCall.IsUse()) return;
+  if (!InUse(TimeCall)) return;
   TimeCall.Update(-delta);
   if (!TimeCall.IsEnd()) return;
   // Cleared before the call, so the callback may arm a new one.
@@ -198,7 +205,7 @@ bool OEff::CheckEnd(float delta) {
     }
     return !m_CastingTime->IsPlay();
   }
-  if (!EndTime.IsUse()) return false;
+  if (!InUse(EndTime)) return false;
   EndTime.Update(-delta);
   if (!EndTime.IsEnd()) return false;
   CastingEnd();
@@ -275,13 +282,31 @@ void OEff::OnTrigger(BattleObjBase* target, const TriggerCallback* cb) {
   call(this, target);
 }
 
+void OEff::SortNearestFirst(std::vector<BattleObjBase*>& list, engine::Vec3 ref) {
+  // Each distance once; equal distances keep their query order.
+  m_SortKeys.clear();
+  for (BattleObjBase* o : list) m_SortKeys.push_back({PlaneDistanceSq(o->GetPosition(), ref), o});
+  const auto nearer = [](const SortKey& a, const SortKey& b) { return a.dis < b.dis; };
+  if (m_SortKeys.size() <= 16) {
+    // Short lists (nearly all): an insertion sort, which needs no buffer.
+    for (std::size_t i = 1; i < m_SortKeys.size(); ++i) {
+      const SortKey key = m_SortKeys[i];
+      std::size_t j = i;
+      for (; j > 0 && nearer(key, m_SortKeys[j - 1]); --j) m_SortKeys[j] = m_SortKeys[j - 1];
+      m_SortKeys[j] = key;
+    }
+  } else {
+    std::stable_sort(m_SortKeys.begin(), m_SortKeys.end(), nearer);
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = m_SortKeys[i].obj;
+}
+
 int OEff::OfferSorted(std::vector<BattleObjBase*>& list, engine::Vec3 ref) {
   // Taken out of the shared list: a handler may run another query of this effect meanwhile.
+  if (list.empty()) return 0;
   std::vector<BattleObjBase*> local;
   local.swap(list);
-  std::stable_sort(local.begin(), local.end(), [ref](const BattleObjBase* a, const BattleObjBase* b) {
-    return PlaneDistanceSq(a->GetPosition(), ref) < PlaneDistanceSq(b->GetPosition(), ref);
-  });
+  if (local.size() > 1) SortNearestFirst(local, ref);
   const int count = static_cast<int>(local.size());
   const std::uint64_t serial = m_UseSerial;
   for (BattleObjBase* target : local) {
@@ -433,6 +458,7 @@ void OEff::CheckTrigger_Line(engine::Vec3 start, engine::Vec3 end) {
 int OEff::CheckTrigger_Move(engine::Vec3 start) {
   if (!IsUseTrigger) return 0;
   CheckTrigger_Line(start, GetPosition());
+  if (m_TriggerResult.empty()) return 0;  // most steps meet nothing
   m_Scratch = m_TriggerResult;
   return OfferSorted(m_Scratch, start);
 }

@@ -115,9 +115,10 @@ public:
 
   // --- virtual steps ---------------------------------------------------------------------------
   /// The hit check once per completed interval (not in the frame the own lifetime runs out,
-  /// unless VALUE_KEY_TICK_ON_END is set).
+  /// unless VALUE_KEY_TICK_ON_END is set). The frame calls it only while the interval is in use.
   virtual void CheckInterval(float deltatime);
-  /// Moves overlapping enemies towards the effect while Pull is not zero.
+  /// Moves overlapping enemies towards the effect while Pull is not zero (the frame calls it
+  /// only then).
   virtual void Proc_Pull_Noraml(float deltatime);
   /// Ends the effect by time; true when its time is over.
   virtual bool CheckEnd(float delta);
@@ -241,7 +242,9 @@ protected:
   /// Creation hook: the base's, then the template's trigger switch is kept for every reset.
   void Awake() override;
   /// Whether the effect still plays the use that began with serial (not ended, not reloaded).
-  bool StillPlaying(std::uint64_t serial) const;
+  bool StillPlaying(std::uint64_t serial) const { return IsPlay && serial == m_UseSerial; }
+  /// A countdown in use (TimeInfo::IsUse without a call: the frame asks this of every effect).
+  static bool InUse(const TimeInfo& t) { return t.Max > 0.0f; }
   /// Serial of the current use (raised by every SetData).
   std::uint64_t UseSerial() const { return m_UseSerial; }
   /// Filter of the layer "Object", trigger shapes included (looked up once).
@@ -275,6 +278,12 @@ private:
     float time = 0.0f;
     engine::ListenerId endId = 0;
   };
+  struct SortKey {
+    float dis;
+    BattleObjBase* obj;
+  };
+  /// Orders list by plane distance to ref, stable.
+  void SortNearestFirst(std::vector<BattleObjBase*>& list, engine::Vec3 ref);
   void CheckDelayPasstarget(float delta);
   void DropPassTarget(std::size_t index);
   void ClearPassTargets();
@@ -289,6 +298,7 @@ private:
   std::map<int, GroupInfo> m_GroupData;
   std::vector<engine::Ref<engine::render::Renderer>> m_QualityHideRenderers;
   std::vector<BattleObjBase*> m_Scratch;  // candidates of the queries, reused
+  std::vector<SortKey> m_SortKeys;        // distances of the list being sorted, reused
   std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
   std::uint64_t m_UseSerial = 0;
   bool m_DefaultUseTrigger = true;

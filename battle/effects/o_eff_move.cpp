@@ -31,7 +31,36 @@ void OEff_Move::SetData(const Args& args) {
   TargetDieCB = nullptr;
   Move_EndCB = nullptr;
   OEff::SetData(args);
+  m_MoveType = EMoveType::None;
   MoveLimit.Use = false;
+}
+
+void OEff_Move::SetMoveType(EMoveType type) {
+  m_MoveType = type;
+  ProcCB = nullptr;  // the routine replaces whatever step was set before
+}
+
+void OEff_Move::Proc(float deltatime, float runtime) {
+  if (ProcCB) {
+    OEff::Proc(deltatime, runtime);
+    return;
+  }
+  switch (m_MoveType) {
+    case EMoveType::None:
+      return;
+    case EMoveType::Angle:
+      Proc_Angle(deltatime, runtime);
+      return;
+    case EMoveType::Dir:
+      Proc_Dir(deltatime, runtime);
+      return;
+    case EMoveType::Pos:
+      Proc_Pos(deltatime, runtime);
+      return;
+    case EMoveType::Target:
+      Proc_Target(deltatime, runtime);
+      return;
+  }
 }
 
 void OEff_Move::OnEnd() {
@@ -64,23 +93,23 @@ void OEff_Move::UnhookTarget() {
 
 void OEff_Move::SetMoveType_Angle(float angle) {
   if (engine::Object* obj = GetObject()) obj->SetRotation(angle);
-  ProcCB = [this](float d, float r) { Proc_Angle(d, r); };
+  SetMoveType(EMoveType::Angle);
 }
 
 void OEff_Move::SetMoveType_Dir(engine::Vec3 pos) {
-  ProcCB = [this](float d, float r) { Proc_Dir(d, r); };
+  SetMoveType(EMoveType::Dir);
   const engine::Vec3 diff = pos - GetPosition();
   Dir = diff.Length() < 0.00001f ? engine::Vec3{} : diff.Normalized();
 }
 
 void OEff_Move::SetMoveType_Pos(engine::Vec3 pos, MoveEndCallback move_end) {
-  ProcCB = [this](float d, float r) { Proc_Pos(d, r); };
+  SetMoveType(EMoveType::Pos);
   Position = pos;
   Move_EndCB = std::move(move_end);
 }
 
 void OEff_Move::SetMoveType_Target(BattleObjBase* target, TargetDieCallback diecb) {
-  ProcCB = [this](float d, float r) { Proc_Target(d, r); };
+  SetMoveType(EMoveType::Target);
   HookTarget(target);
   TargetDieCB = std::move(diecb);
 }
@@ -125,7 +154,11 @@ bool OEff_Move::CanMoveEnd() {
 bool OEff_Move::Check_MoveEnd(bool CheckSide) {
   (void)CheckSide;
   OMap* map = Map();
-  if (map == nullptr || map->IsInArea(GetPosition())) return false;
+  return map != nullptr && EndOutside(map, GetPosition());
+}
+
+bool OEff_Move::EndOutside(OMap* map, engine::Vec3 pos) {
+  if (map == nullptr || map->IsInArea(pos)) return false;
   Remove();
   return true;
 }
@@ -133,7 +166,13 @@ bool OEff_Move::Check_MoveEnd(bool CheckSide) {
 float OEff_Move::GetMoveDis(float dis, bool& end) const {
   end = false;
   if (!MoveLimit.Use) return dis;
-  const float left = std::max(0.0f, MoveLimit.Dis - (GetPosition() - MoveLimit.From).Length());
+  return LimitStep(GetPosition(), dis, end);
+}
+
+float OEff_Move::LimitStep(engine::Vec3 pos, float dis, bool& end) const {
+  end = false;
+  if (!MoveLimit.Use) return dis;
+  const float left = std::max(0.0f, MoveLimit.Dis - (pos - MoveLimit.From).Length());
   const float step = std::min(dis, left);
   end = Math::CheckBelowZero(left - step);
   return step;
@@ -174,9 +213,7 @@ void OEff_Move::CreateTrail(engine::Vec3 start, float delta) {
 
 // --- move routines -----------------------------------------------------------------------------
 
-engine::Vec3 OEff_Move::Heading() {
-  const engine::Object* obj = GetObject();
-  const OMap* map = Map();
+engine::Vec3 OEff_Move::Heading(const OMap* map, const engine::Object* obj) {
   // Below the map's flat panels the world rotation is the local one: no walk up the tree.
   const float rotation = map != nullptr && map->IsFlatParent(obj->Parent()) ? obj->LocalRotation() : obj->Rotation();
   if (rotation != m_HeadingRotation) {
@@ -188,20 +225,21 @@ engine::Vec3 OEff_Move::Heading() {
 
 void OEff_Move::Proc_Angle(float delta, float run) {
   (void)run;
-  if (Check_MoveEnd()) return;
-  const std::uint64_t serial = UseSerial();
   engine::Object* obj = GetObject();
-  engine::Vec3 start = GetPosition();
-  bool end = false;
-  float step = GetMoveDis(Speed * delta, end);
-  engine::Vec3 goal = start + Heading() * step;
   OMap* map = Map();
+  if (obj == nullptr) return;
+  engine::Vec3 start = GetPosition();
+  if (EndOutside(map, start)) return;
+  const std::uint64_t serial = UseSerial();
+  bool end = false;
+  float step = LimitStep(start, Speed * delta, end);
+  engine::Vec3 goal = start + Heading(map, obj) * step;
   if (GetReflection() > 0 && map != nullptr) {
     engine::Vec2 cross;
     int edge = map->Check_CrossArea(start.XY(), goal.XY(), 0, cross, true, true, true, true, false);
     while (edge != 0) {
       SetPosition({cross.x, cross.y, 0.0f});
-      CreateTrail(start, delta);
+      TrailStep(start, delta);
       CheckTrigger_Move(start);
       if (!StillPlaying(serial)) return;
       const engine::Vec3 move = Flat(goal - start);
@@ -209,14 +247,14 @@ void OEff_Move::Proc_Angle(float delta, float run) {
       const engine::Vec3 at{cross.x, cross.y, 0.0f};
       step -= (at - start).Length();
       start = at;
-      goal = start + Heading() * step;
+      goal = start + Heading(map, obj) * step;
       const int before = edge;
       edge = map->Check_CrossArea(start.XY(), goal.XY(), before, cross, true, true, true, true, false);
       if (SetNextReflextion()) break;
     }
   }
   SetPosition(goal);
-  CreateTrail(start, delta);
+  TrailStep(start, delta);
   CheckTrigger_Move(start);
   if (!StillPlaying(serial)) return;
   if (end) Remove();
@@ -224,19 +262,19 @@ void OEff_Move::Proc_Angle(float delta, float run) {
 
 void OEff_Move::Proc_Dir(float delta, float run) {
   (void)run;
-  if (Check_MoveEnd()) return;
-  const std::uint64_t serial = UseSerial();
-  engine::Vec3 start = GetPosition();
-  bool end = false;
-  float step = GetMoveDis(Speed * delta, end);
-  engine::Vec3 goal = start + Dir * step;
   OMap* map = Map();
+  engine::Vec3 start = GetPosition();
+  if (EndOutside(map, start)) return;
+  const std::uint64_t serial = UseSerial();
+  bool end = false;
+  float step = LimitStep(start, Speed * delta, end);
+  engine::Vec3 goal = start + Dir * step;
   if (GetReflection() > 0 && map != nullptr) {
     engine::Vec2 cross;
     int edge = map->Check_CrossArea(start.XY(), goal.XY(), 0, cross, true, true, true, true, false);
     while (edge != 0) {
       SetPosition({cross.x, cross.y, 0.0f});
-      CreateTrail(start, delta);
+      TrailStep(start, delta);
       CheckTrigger_Move(start);
       if (!StillPlaying(serial)) return;
       const engine::Vec2 n = OMap::Get_AreaDir_Normalized(edge);
@@ -256,7 +294,7 @@ void OEff_Move::Proc_Dir(float delta, float run) {
     }
   }
   SetPosition(goal);
-  CreateTrail(start, delta);
+  TrailStep(start, delta);
   CheckTrigger_Move(start);
   if (!StillPlaying(serial)) return;
   CallMoveCB();
@@ -276,12 +314,12 @@ void OEff_Move::Proc_Pos(float delta, float run) {
     SetPosition(start + d / std::sqrt(len2) * stepLen);
     CallMoveCB();
     if (!StillPlaying(serial)) return;
-    CreateTrail(start, delta);
+    TrailStep(start, delta);
     CheckTrigger_Move(start);
     return;
   }
   // Arrived: it stays where it is this frame (within one step of Position).
-  CreateTrail(start, delta);
+  TrailStep(start, delta);
   CheckTrigger_Move(start);
   if (!StillPlaying(serial)) return;
   CallMoveCB();
@@ -291,23 +329,24 @@ void OEff_Move::Proc_Pos(float delta, float run) {
 
 void OEff_Move::Proc_Target(float delta, float run) {
   (void)run;
-  if (Check_MoveEnd()) return;
+  OMap* map = Map();
+  const engine::Vec3 p = GetPosition();
+  if (EndOutside(map, p)) return;
   BattleObjBase* target = Target.Get();
   if (target == nullptr) return;
   const std::uint64_t serial = UseSerial();
   const engine::Vec3 tp = target->GetOffsetPosition();
-  const engine::Vec3 p = GetPosition();
   const engine::Vec3 toTarget = tp - p;
   const float dist = toTarget.Length();
   const engine::Vec3 d = dist < 0.00001f ? engine::Vec3{} : toTarget / dist;
   bool end = false;
-  const float step = GetMoveDis(Speed * delta, end);
+  const float step = LimitStep(p, Speed * delta, end);
   TargetPos = tp + d * step;
   const engine::Vec3 next = p + d * step;
   SetPosition(next);
   CallMoveCB();
   if (!StillPlaying(serial)) return;
-  CreateTrail(p, delta);
+  TrailStep(p, delta);
   CheckTrigger_Move(p);
   if (!StillPlaying(serial)) return;
   // The handler may have ended the target: the effect then flies on (or follows a new one).
@@ -316,7 +355,6 @@ void OEff_Move::Proc_Target(float delta, float run) {
   bool arrived = false;
   engine::Vec3 impact;
   BattleCollider* col = target->GetCollider();
-  OMap* map = Map();
   if (col != nullptr && col->IsShapeEnabled() && map != nullptr) {
     col->SyncTransform();
     engine::physics::World& world = map->Shapes();

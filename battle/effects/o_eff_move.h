@@ -3,6 +3,7 @@
 // fixed direction, to a fixed point or after a target. They may bounce off the battle area's
 // edges a given number of times, be limited to a travel distance, report each step to listeners
 // and leave trail pieces at even time spacing along their path.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
   void SetData(const Args& args) override;
   /// Lets go of a followed target, then the base end.
   void OnEnd() override;
+  /// The move routine the last SetMoveType chose; a ProcCB set after it runs in its place.
+  void Proc(float deltatime, float runtime) override;
 
   /// Flies along its own up axis, turned to angle.
   void SetMoveType_Angle(float angle);
@@ -84,14 +87,27 @@ protected:
   void CreateTrail(engine::Vec3 start, float delta);
 
 private:
+  /// Which move routine Proc runs (a member call rather than a stored function).
+  enum class EMoveType : std::uint8_t { None, Angle, Dir, Pos, Target };
+
+  void SetMoveType(EMoveType type);
+  /// Check_MoveEnd for a position already read.
+  bool EndOutside(OMap* map, engine::Vec3 pos);
+  /// GetMoveDis for a position already read.
+  float LimitStep(engine::Vec3 pos, float dis, bool& end) const;
+  /// CreateTrail with the off case decided here, without a call.
+  void TrailStep(engine::Vec3 start, float delta) {
+    if (InUse(TailTime) && TailTimeCB) CreateTrail(start, delta);
+  }
   void SetTargetEnd(BattleObjBase* target);
   void HookTarget(BattleObjBase* target);
   void UnhookTarget();
   void CallMoveCB();
   /// The object's up direction (its heading), worked out again only when its rotation changed.
-  engine::Vec3 Heading();
+  engine::Vec3 Heading(const OMap* map, const engine::Object* obj);
 
   engine::ListenerId m_TargetEndId = 0;
+  EMoveType m_MoveType = EMoveType::None;
   float m_HeadingRotation = 0.0f;
   engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 };

@@ -2,6 +2,7 @@
 // bounces off the area's edges, point and target moves, trail pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -264,6 +265,67 @@ TEST(OEff_Move, TrailPiecesComeEvenlyWhateverTheFrameTime) {
     if (dt == 0.25f) {
       EXPECT_NEAR(pieces[0].age, 0.15f, 1e-4f);
       EXPECT_NEAR(pieces[1].age, 0.05f, 1e-4f);
+    }
+  }
+}
+
+// The step chosen last runs: a step routine set after the move replaces it, a move chosen after a
+// routine replaces that, and a reused shot carries no move of its last use.
+TEST(OEff_Move, TheStepChosenLastRunsAndAReusedShotHasNone) {
+  EffFixture fx;
+  OEff_Move* shot = Shot(fx, {5, 0});
+  shot->SetMoveType_Angle(0.0f);
+  shot->SetSpeed(4.0f);
+  int own = 0;
+  shot->ProcCB = [&](float, float) { ++own; };
+  shot->OnPlay();
+  fx.Step(kStep);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(shot->GetPosition().y, 0.0f);
+  shot->SetMoveType_Angle(0.0f);
+  fx.Step(kStep);
+  EXPECT_EQ(own, 1);
+  EXPECT_NEAR(shot->GetPosition().y, 0.5f, 1e-5f);
+  shot->Remove();
+
+  OEff_Move* again = Shot(fx, {5, 0});
+  ASSERT_EQ(again, shot);
+  again->SetSpeed(4.0f);
+  again->OnPlay();
+  fx.StepFrames(2, kStep);
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(again->GetPosition().y, 0.0f);
+  EXPECT_TRUE(again->IsPlay);
+}
+
+// One long step meets many enemies: they reach the handler nearest to the step's start first,
+// those at equal distance in the order the query found them; short and long lists alike.
+TEST(OEff_Move, ASweptStepHandsOverNearestToItsStartFirst) {
+  for (const int rows : {3, 12}) {
+    EffFixture fx;
+    // Pairs mirrored about the path (equal distances), rows added far to near.
+    for (int row = rows; row >= 1; --row) {
+      const float y = 0.7f * static_cast<float>(row);
+      fx.AddEnemy({4.8f, y}, 0.3f);
+      fx.AddEnemy({5.2f, y}, 0.3f);
+    }
+    OEff_Move* shot = Shot(fx, {5, 0});
+    std::vector<BattleObjBase*> order;
+    shot->SetTriggerCB([&](OEff*, BattleObjBase* t) { order.push_back(t); });
+    shot->SetMoveType_Angle(0.0f);
+    shot->SetSpeed(80.0f);  // 10 units in one step
+    shot->OnPlay();
+    fx.Step(kStep);
+    std::vector<BattleObjBase*> expected = shot->GetTriggerResult();
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(2 * rows)) << rows;
+    std::stable_sort(expected.begin(), expected.end(), [](const BattleObjBase* a, const BattleObjBase* b) {
+      const engine::Vec3 pa = a->GetPosition() - engine::Vec3{5, 0, 0};
+      const engine::Vec3 pb = b->GetPosition() - engine::Vec3{5, 0, 0};
+      return pa.x * pa.x + pa.y * pa.y < pb.x * pb.x + pb.y * pb.y;
+    });
+    EXPECT_EQ(order, expected) << rows;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      EXPECT_LE(order[i - 1]->GetPosition().y, order[i]->GetPosition().y) << rows << " at " << i;
     }
   }
 }
