@@ -117,8 +117,31 @@ void ComputeAabb(Piece& piece) {
   piece.aabb.upperBound = upper + r;
 }
 
+namespace {
+
+// True when every point of `other` lies beyond one edge of `piece` by more than the slack: a
+// separating axis. Both counter-clockwise, without rounding.
+bool EdgeSeparates(const Piece& piece, const Piece& other) {
+  for (int32_t i = 0; i < piece.count; ++i) {
+    const b2Vec2 a = piece.v[i];
+    const b2Vec2 e = piece.v[i + 1 == piece.count ? 0 : i + 1] - a;
+    const b2Vec2 outward(e.y, -e.x);
+    float nearest = b2_maxFloat;
+    for (int32_t k = 0; k < other.count; ++k) nearest = std::min(nearest, b2Dot(outward, other.v[k] - a));
+    // nearest is the gap times the edge's length: compare squares, so no root is needed.
+    if (nearest > 0.0f && nearest * nearest > kTouchSlack * kTouchSlack * b2Dot(outward, outward)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool Overlaps(const Piece& a, const Piece& b) {
   if (!b2TestOverlap(a.aabb, b.aabb)) return false;
+  // Two plain polygons (boxes against swept boxes, the common case): separating axes.
+  if (a.count >= 3 && b.count >= 3 && a.radius == 0.0f && b.radius == 0.0f) {
+    return !EdgeSeparates(a, b) && !EdgeSeparates(b, a);
+  }
   b2Vec2 unused;
   if (a.count == 1) {
     const float reach = a.radius + b.radius;

@@ -648,7 +648,7 @@ struct World::Impl {
       }
     };
     Candidates(queryBounds, filter, visit);
-    std::sort(scratch.begin(), scratch.end());
+    if (scratch.size() > 1) std::sort(scratch.begin(), scratch.end());
     for (uint32_t index : scratch) out.push_back(IdOf(index));
     return static_cast<int>(out.size());
   }

@@ -495,6 +495,40 @@ TEST(PhysicsWorld, ClosestPointNearestShapeAndDistanceSort) {
   EXPECT_EQ(list, (std::vector<ShapeId>{circle, box}));
 }
 
+// Boxes against boxes, turned and mirrored: they overlap exactly when they share a point.
+TEST(PhysicsWorld, TurnedAndMirroredBoxesOverlapExactlyWhenTheyMeet) {
+  struct Case {
+    const char* what;
+    Vec2 position;
+    Vec2 size;
+    float rotation;
+    Vec2 scale;
+    bool overlaps;
+  };
+  const float corner = std::sqrt(0.5f);  // half the diagonal of a unit box
+  const Case cases[] = {
+      {"turned corner poking in", {1 + corner - 0.001f, 0}, {1, 1}, 45, {1, 1}, true},
+      {"turned corner just short", {1 + corner + 0.01f, 0}, {1, 1}, 45, {1, 1}, false},
+      {"mirrored box across the edge", {1.9f, 0}, {2, 2}, 0, {-1, 1}, true},
+      {"mirrored box apart", {3.05f, 0}, {2, 2}, 0, {-1, 1}, false},
+      {"corners touching", {2, 2}, {2, 2}, 0, {1, 1}, true},
+      {"corners apart along the diagonal", {2.01f, 2.01f}, {2, 2}, 0, {1, 1}, false},
+      {"turned and mirrored inside", {0.3f, -0.2f}, {0.5f, 0.5f}, 30, {1, -1}, true},
+  };
+  for (const Case& c : cases) {
+    World world;
+    const ShapeId a = world.CreateShape(Box({0, 0}, {2, 2}));
+    ShapeDef def = Box(c.position, c.size);
+    def.transform.rotation = c.rotation;
+    def.transform.scale = c.scale;
+    const ShapeId b = world.CreateShape(def);
+    EXPECT_EQ(world.TestOverlap(a, b), c.overlaps) << c.what;
+    EXPECT_EQ(world.TestOverlap(b, a), c.overlaps) << c.what;
+    const OrientedBox asQuery{c.position, {c.size.x * std::fabs(c.scale.x), c.size.y * std::fabs(c.scale.y)}, c.rotation};
+    EXPECT_EQ(world.OverlapBox(asQuery, kAll).size(), c.overlaps ? 2u : 1u) << c.what << " as a query box";
+  }
+}
+
 TEST(PhysicsWorld, TestsTwoShapesAgainstEachOtherAndCountsTouchingAsOverlap) {
   World world;
   const ShapeId a = world.CreateShape(Box({0, 0}, {2, 2}));
