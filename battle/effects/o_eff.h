@@ -77,19 +77,40 @@ public:
   int UnitNo = 0;                    ///< hero number of the owner
 
   // --- per-use state -------------------------------------------------------------------------
+  // What every frame of every effect reads comes first, on as few cache lines as can be: a
+  // battle steps a thousand effects a frame.
   float Speed = 0.0f;         ///< map units per second (moving and thrown kinds)
   int Piercing = 0;           ///< hits left before the effect ends; 0 = unlimited
   float Pull = 0.0f;          ///< pull strength, distance per second; 0 = none
   bool IsUseTrigger = true;   ///< hit queries allowed
   int Reflection[2] = {0, 0}; ///< [0] reflections left, [1] reflections at set-up
-  TriggerCallback TriggerCB;  ///< the hit handler
-  TimeInfo IntervalTime;      ///< period of the hit check
+
+private:
+  struct PassEntry {
+    engine::Ref<BattleObjBase> target;
+    BattleObjBase* key = nullptr;
+    float time = 0.0f;
+    engine::ListenerId endId = 0;
+  };
+  std::uint64_t m_UseSerial = 0;
+  TimeInfo* m_CastingTime = nullptr;     // borrowed from the caster
+  std::vector<PassEntry> m_PassTargets;  // in the order added
+  std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
+  engine::physics::ContactFilter m_ObjectFilter;
+  bool m_ObjectFilterReady = false;
+
+protected:
+  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
+
+public:
   TimeInfo EndTime;           ///< own lifetime
-  TimeInfo TailTime;          ///< trail-piece countdown (moving kinds)
-  TailCallback TailTimeCB;    ///< places one trail piece
+  TimeInfo IntervalTime;      ///< period of the hit check
   TimeInfo Interval_CB_Time;  ///< period of the interval callback
-  EffCallback Interval_CB;    ///< the interval callback
   TimeInfo TimeCall;          ///< one-shot delay
+  TimeInfo TailTime;          ///< trail-piece countdown (moving kinds)
+  TriggerCallback TriggerCB;  ///< the hit handler
+  TailCallback TailTimeCB;    ///< places one trail piece
+  EffCallback Interval_CB;    ///< the interval callback
   EffCallback TimeCallCB;     ///< called once when TimeCall runs out
 
   OEff* AsEff() override { return this; }
@@ -269,15 +290,7 @@ protected:
     }
   }
 
-  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
-
 private:
-  struct PassEntry {
-    engine::Ref<BattleObjBase> target;
-    BattleObjBase* key = nullptr;
-    float time = 0.0f;
-    engine::ListenerId endId = 0;
-  };
   struct SortKey {
     float dis;
     BattleObjBase* obj;
@@ -291,17 +304,11 @@ private:
   void CheckTimeCallCB(float delta);
   void ReleaseCasting();
 
-  TimeInfo* m_CastingTime = nullptr;     // borrowed from the caster
   std::uint64_t m_CastingLink = 0;       // serial of the current link (stale end calls ignore)
-  std::vector<PassEntry> m_PassTargets;  // in the order added
   std::map<int, std::any> m_Values;
   std::map<int, GroupInfo> m_GroupData;
   std::vector<engine::Ref<engine::render::Renderer>> m_QualityHideRenderers;
   std::vector<BattleObjBase*> m_Scratch;  // candidates of the queries, reused
   std::vector<SortKey> m_SortKeys;        // distances of the list being sorted, reused
-  std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
-  std::uint64_t m_UseSerial = 0;
   bool m_DefaultUseTrigger = true;
-  engine::physics::ContactFilter m_ObjectFilter;
-  bool m_ObjectFilterReady = false;
 };

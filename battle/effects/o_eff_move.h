@@ -36,14 +36,24 @@ public:
 
   static void DescribeFields(auto& f) { OEff::DescribeFields(f); }
 
+  // What every step reads comes first (see the base's per-use state).
+  MoveDis MoveLimit;
   engine::Vec3 Dir;                    ///< unit travel direction of the direction move
+
+private:
+  /// Which move routine Proc runs (a member call rather than a stored function).
+  enum class EMoveType : std::uint8_t { None, Angle, Dir, Pos, Target };
+  EMoveType m_MoveType = EMoveType::None;
+  float m_HeadingRotation = 0.0f;
+  engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
+
+public:
   std::vector<MoveCallback> MoveCB;    ///< step listeners
   engine::Vec3 Position;               ///< destination of the point move
   engine::Ref<BattleObjBase> Target;   ///< followed object of the target move
   engine::Vec3 TargetPos;              ///< one step beyond the target, renewed each step
   TargetDieCallback TargetDieCB;
   MoveEndCallback Move_EndCB;
-  MoveDis MoveLimit;
 
   void SetData(const Args& args) override;
   /// Lets go of a followed target, then the base end.
@@ -87,9 +97,6 @@ protected:
   void CreateTrail(engine::Vec3 start, float delta);
 
 private:
-  /// Which move routine Proc runs (a member call rather than a stored function).
-  enum class EMoveType : std::uint8_t { None, Angle, Dir, Pos, Target };
-
   void SetMoveType(EMoveType type);
   /// Check_MoveEnd for a position already read.
   bool EndOutside(OMap* map, engine::Vec3 pos);
@@ -107,9 +114,6 @@ private:
   engine::Vec3 Heading(const OMap* map, const engine::Object* obj);
 
   engine::ListenerId m_TargetEndId = 0;
-  EMoveType m_MoveType = EMoveType::None;
-  float m_HeadingRotation = 0.0f;
-  engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 };
 
 /// A moving shot with a drawn trail line.
