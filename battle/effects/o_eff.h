@@ -10,7 +10,7 @@
 // SetData, so a reused effect starts clean (its hit list, piercing count and trail callback too;
 // creators set speed, piercing and trail after loading).
 //
-// Frame of a playing effect (OnUpdate): pass-target delays, pull, CheckInterval,
+// Frame of a playing effect (OnUpdate): delayed calls, pass-target delays, pull, CheckInterval,
 // CheckIntervalCB, CheckTimeCallCB, Proc, CheckEnd. A step that ends the effect stops the frame,
 // so an effect is never removed twice.
 #include <any>
@@ -297,6 +297,8 @@ private:
   };
   /// Orders list by plane distance to ref, stable.
   void SortNearestFirst(std::vector<BattleObjBase*>& list, engine::Vec3 ref);
+  /// The delayed calls that fell due (SetDelayedCall), as the base frame runs them.
+  void RunDelayedCalls(float deltatime);
   void CheckDelayPasstarget(float delta);
   void DropPassTarget(std::size_t index);
   void ClearPassTargets();

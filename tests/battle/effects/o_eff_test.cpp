@@ -357,5 +357,32 @@ TEST(OEff, AngleRange) {
   }
 }
 
+// Delayed calls run in an effect's frame as in any battle object's: a delayed removal (how the
+// battle ends effects that have no lifetime of their own) ends it on time, and only once.
+TEST(OEff, DelayedCallRunsInTheEffectsFrame) {
+  for (const EEffName name : {EEffName::Unit_Appear, EEffName::Enemy_Bullet_Lance}) {
+    EffFixture fx;
+    OEff* eff = fx.Load(name, {2, 2});
+    ASSERT_NE(eff, nullptr);
+    EndCounter counter;
+    counter.Watch(eff);
+    eff->OnPlay();
+    int calls = 0;
+    eff->SetDelayedCall(0.3f, [&](BattleObjBase* o) {
+      ++calls;
+      o->Remove();
+    });
+    fx.StepFrames(2, kStep);
+    EXPECT_TRUE(eff->IsPlay) << static_cast<int>(name);
+    EXPECT_EQ(calls, 0);
+    fx.Step(kStep);
+    EXPECT_FALSE(eff->IsPlay) << static_cast<int>(name);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(counter.ends, 1);
+    fx.StepFrames(4, kStep);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
 }  // namespace
 }  // namespace bunker_test
