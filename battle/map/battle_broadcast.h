@@ -3,27 +3,40 @@
 // in subscription order, at most one per key (an object subscribes with itself as key, so
 // subscribing again moves it to the end instead of adding a second entry). Subscriptions made
 // during a broadcast run from the next broadcast; removals take effect at once.
+//
+// A subscriber that joins and leaves often (battle objects, every park and reuse) keeps its own
+// slot: the list writes the entry's position there, so joining and leaving need no look-up.
+// Keys without a slot are found through an index.
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+/// A subscriber's position in one broadcast list (kNoBroadcastSlot: not subscribed).
+using BroadcastSlot = std::size_t;
+inline constexpr BroadcastSlot kNoBroadcastSlot = std::numeric_limits<std::size_t>::max();
 
 template <typename... A>
 class BattleBroadcast {
 public:
   using Callback = std::function<void(A...)>;
 
+  BattleBroadcast() = default;
+  BattleBroadcast(const BattleBroadcast&) = delete;
+  BattleBroadcast& operator=(const BattleBroadcast&) = delete;
+
   /// Subscribes `cb` under `key`, replacing an earlier subscription of the key.
   void Add(const void* key, Callback cb) {
     Remove(key);
-    if (m_Depth > 0) {
-      m_Index[key] = m_Entries.size() + m_Pending.size();
-      m_Pending.push_back({key, std::move(cb)});
-    } else {
-      m_Index[key] = m_Entries.size();
-      m_Entries.push_back({key, std::move(cb)});
-    }
+    m_Index[key] = Place(key, std::move(cb), nullptr);
+  }
+  /// Subscribes `cb` under `key` with the subscriber's own slot (which must outlive the
+  /// subscription), replacing the earlier subscription held in that slot.
+  void Add(const void* key, Callback cb, BroadcastSlot* slot) {
+    Remove(slot);
+    *slot = Place(key, std::move(cb), slot);
   }
   /// Unsubscribes `key` (nothing when absent).
   void Remove(const void* key) {
@@ -31,32 +44,46 @@ public:
     if (it == m_Index.end()) return;
     const std::size_t i = it->second;
     m_Index.erase(it);
-    Entry& e = i < m_Entries.size() ? m_Entries[i] : m_Pending[i - m_Entries.size()];
-    e.key = nullptr;
-    if (m_Depth > 0) {
-      e.dead = true;  // the callback may be running: free it after the broadcast
-    } else {
-      e.cb = nullptr;
-      e.dead = true;
-    }
-    ++m_Dead;
+    Kill(At(i));
   }
-  /// Whether `key` is subscribed.
-  bool Contains(const void* key) const { return m_Index.count(key) != 0; }
+  /// Unsubscribes the subscription held in `slot` (nothing when it holds none of this list).
+  void Remove(BroadcastSlot* slot) {
+    const std::size_t i = *slot;
+    *slot = kNoBroadcastSlot;
+    if (i >= m_Entries.size() + m_Pending.size()) return;
+    Entry& e = At(i);
+    if (e.slot != slot) return;  // a stale position (another list's, or from before a Clear)
+    Kill(e);
+  }
+  /// Whether `key` is subscribed (either way).
+  bool Contains(const void* key) const {
+    if (m_Index.count(key) != 0) return true;
+    for (const auto* list : {&m_Entries, &m_Pending}) {
+      for (const Entry& e : *list) {
+        if (!e.dead && e.key == key) return true;
+      }
+    }
+    return false;
+  }
   /// Number of live subscriptions.
-  std::size_t Count() const { return m_Index.size(); }
+  std::size_t Count() const { return m_Live; }
   /// Drops every subscription.
   void Clear() {
+    for (auto* list : {&m_Entries, &m_Pending}) {
+      for (Entry& e : *list) {
+        if (!e.dead && e.slot != nullptr) *e.slot = kNoBroadcastSlot;
+      }
+    }
+    m_Index.clear();
+    m_Live = 0;
     if (m_Depth > 0) {
-      for (auto& e : m_Entries) e.dead = true, e.key = nullptr;
-      for (auto& e : m_Pending) e.dead = true, e.key = nullptr;
+      for (auto& e : m_Entries) e.dead = true, e.key = nullptr, e.slot = nullptr;
+      for (auto& e : m_Pending) e.dead = true, e.key = nullptr, e.slot = nullptr;
       m_Dead = m_Entries.size() + m_Pending.size();
-      m_Index.clear();
       return;
     }
     m_Entries.clear();
     m_Pending.clear();
-    m_Index.clear();
     m_Dead = 0;
   }
   /// Runs every live subscription in order.
@@ -74,8 +101,27 @@ private:
   struct Entry {
     const void* key = nullptr;
     Callback cb;
+    BroadcastSlot* slot = nullptr;  ///< the subscriber's slot, or none (found through the index)
     bool dead = false;
   };
+  Entry& At(std::size_t i) { return i < m_Entries.size() ? m_Entries[i] : m_Pending[i - m_Entries.size()]; }
+  std::size_t Place(const void* key, Callback cb, BroadcastSlot* slot) {
+    ++m_Live;
+    if (m_Depth > 0) {
+      m_Pending.push_back({key, std::move(cb), slot, false});
+      return m_Entries.size() + m_Pending.size() - 1;
+    }
+    m_Entries.push_back({key, std::move(cb), slot, false});
+    return m_Entries.size() - 1;
+  }
+  void Kill(Entry& e) {
+    e.key = nullptr;
+    e.slot = nullptr;
+    e.dead = true;
+    if (m_Depth == 0) e.cb = nullptr;  // else the callback may be running: freed after the broadcast
+    ++m_Dead;
+    --m_Live;
+  }
   void Settle() {
     if (!m_Pending.empty()) {
       for (auto& e : m_Pending) m_Entries.push_back(std::move(e));
@@ -89,8 +135,15 @@ private:
       return;
     }
     std::erase_if(m_Entries, [](const Entry& e) { return e.dead; });
-    // Every live key is in the index already: only its position changes (no rebuild, no allocation).
-    for (std::size_t i = 0; i < m_Entries.size(); ++i) m_Index.find(m_Entries[i].key)->second = i;
+    // Every live key is in the index or holds its slot already: only its position changes.
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+      Entry& e = m_Entries[i];
+      if (e.slot != nullptr) {
+        *e.slot = i;
+      } else {
+        m_Index.find(e.key)->second = i;
+      }
+    }
     m_Dead = 0;
   }
 
@@ -98,5 +151,6 @@ private:
   std::vector<Entry> m_Pending;
   std::unordered_map<const void*, std::size_t> m_Index;
   std::size_t m_Dead = 0;
+  std::size_t m_Live = 0;
   int m_Depth = 0;
 };

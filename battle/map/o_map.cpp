@@ -281,7 +281,11 @@ void OMap::DestroyAllEffs() {
 }
 
 void OMap::DestroyAllEnemys() {
-  for (EnemyEntry& e : m_Enemies) DropAimProxy(e.obj);
+  for (EnemyEntry& e : m_Enemies) {
+    DropAimProxy(e.obj);
+    e.obj->Slots().aimDirty = false;
+  }
+  m_AimDirty.clear();
   if (engine::Object* panel = GetLoadPanel(LoadPos::Enemy)) panel->DestroyChildren();
   m_Enemies.clear();
   EnemyPool.clear();
@@ -665,12 +669,20 @@ void OMap::RefreshFlatPanels() {
 void OMap::OnObjMoved(BattleObjBase* obj) {
   if (obj == nullptr) return;
   if (obj->Collider != nullptr && obj->Collider->GetMap() == this) obj->Collider->SyncTransform();
-  if (obj->Slots().enemyIndex >= 0) UpdateAimProxy(obj);
+  // The aim circle is only read by the enemy queries: it follows at the next one (an enemy moves
+  // and rescales several times between two of them).
+  BattleObjBase::MapSlots& slots = obj->Slots();
+  if (slots.enemyIndex >= 0 && !slots.aimDirty) {
+    slots.aimDirty = true;
+    m_AimDirty.push_back(obj);
+  }
 }
 
 void OMap::SyncShapes() {
   RefreshFlatPanels();
   for (BattleCollider* c : m_Colliders) c->SyncIfMoved();
+  for (BattleObjBase* obj : m_AimDirty) obj->Slots().aimDirty = false;
+  m_AimDirty.clear();
   m_MaxAimReach = 0.0f;
   m_AimAny = false;
   for (EnemyEntry& e : m_Enemies) UpdateAimProxy(e.obj);

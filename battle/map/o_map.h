@@ -520,6 +520,9 @@ private:
   /// Listed enemies whose aim circle meets the circle (pos, radius), in list order.
   void AimCandidates(engine::Vec2 pos, float radius, std::vector<BattleObjBase*>& out);
   void UpdateAimProxy(BattleObjBase* obj);
+  /// Puts the aim circle of every enemy that moved since the last aim query.
+  void FlushAimProxies();
+  void ForgetAimDirty(BattleObjBase* obj);
   void DropAimProxy(BattleObjBase* obj);
   void ReindexEnemies();
 
@@ -599,6 +602,7 @@ private:
   std::vector<BattleObjBase*> m_Scratch;
   std::vector<BattleObjBase*> m_Candidates;
   std::vector<BattleObjBase*> m_Scratch2;
+  std::vector<BattleObjBase*> m_AimDirty;  ///< listed enemies whose aim circle lags their move
   float m_MaxAimReach = 0.0f;
   // Bounds of every aim circle since the last shape sync (they only grow in between): a query
   // circle holding them all takes the whole list without asking the broad phase.

@@ -58,6 +58,7 @@ void OMap::QueryArea(std::vector<BattleObjBase*>& out, bool isSearch, bool isste
 
 void OMap::AimCandidates(engine::Vec2 pos, float radius, std::vector<BattleObjBase*>& out) {
   out.clear();
+  FlushAimProxies();
   // A circle holding every aim circle meets them all: the list is the answer, already in order.
   // (An enemy standing nowhere finite is in the list but passes no exact test.)
   const float dx = std::max(std::fabs(pos.x - m_AimMin.x), std::fabs(pos.x - m_AimMax.x));
@@ -127,6 +128,7 @@ void OMap::QueryArc(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mi
 }
 
 BattleObjBase* OMap::QueryNear(engine::Vec3 pos, float dis, bool isSearch) {
+  FlushAimProxies();  // the reach below must hold the enemies where they stand now
   const float reach = dis + m_MaxAimReach + kSlack;
   AimCandidates({pos.x, pos.y}, reach, m_Candidates);
   BattleObjBase* best = nullptr;
@@ -163,6 +165,7 @@ void OMap::RemoveEnemy(BattleObjBase* obj) {
   if (i < 0 || i >= static_cast<int>(m_Enemies.size()) || m_Enemies[static_cast<std::size_t>(i)].obj != obj) return;
   m_Enemies.erase(m_Enemies.begin() + i);
   obj->Slots().enemyIndex = -1;
+  ForgetAimDirty(obj);
   DropAimProxy(obj);
   for (std::size_t k = static_cast<std::size_t>(i); k < m_Enemies.size(); ++k) {
     m_Enemies[k].obj->Slots().enemyIndex = static_cast<int>(k);
@@ -171,6 +174,21 @@ void OMap::RemoveEnemy(BattleObjBase* obj) {
 
 void OMap::ReindexEnemies() {
   for (std::size_t k = 0; k < m_Enemies.size(); ++k) m_Enemies[k].obj->Slots().enemyIndex = static_cast<int>(k);
+}
+
+void OMap::FlushAimProxies() {
+  if (m_AimDirty.empty()) return;
+  for (BattleObjBase* obj : m_AimDirty) {
+    obj->Slots().aimDirty = false;
+    UpdateAimProxy(obj);
+  }
+  m_AimDirty.clear();
+}
+
+void OMap::ForgetAimDirty(BattleObjBase* obj) {
+  if (!obj->Slots().aimDirty) return;
+  obj->Slots().aimDirty = false;
+  std::erase(m_AimDirty, obj);
 }
 
 void OMap::UpdateAimProxy(BattleObjBase* obj) {
@@ -200,12 +218,16 @@ void OMap::UpdateAimProxy(BattleObjBase* obj) {
     def.transform.position = {aim.x, aim.y};
     slots.aimProxy = m_AimWorld.CreateShape(def);
     slots.aimRadius = r;
+    slots.aimCenter = {aim.x, aim.y};
     return;
   }
   if (slots.aimRadius != r) {
     m_AimWorld.SetRadius(slots.aimProxy, r);
     slots.aimRadius = r;
   }
+  // Most enemies stand still between two updates: leave the world's slot untouched then.
+  if (slots.aimCenter.x == aim.x && slots.aimCenter.y == aim.y) return;
+  slots.aimCenter = {aim.x, aim.y};
   m_AimWorld.SetTransform(slots.aimProxy, {{aim.x, aim.y}, 0.0f, {1.0f, 1.0f}});
 }
 

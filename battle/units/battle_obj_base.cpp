@@ -110,10 +110,9 @@ void BattleObjBase::OnDisable() { LeaveMapLists(); }
 void BattleObjBase::LeaveMapLists() {
   OMap* map = Map();
   if (map == nullptr) return;
-  map->f_BattleObjUpdate().Remove(this);
-  map->f_BattleObjScale().Remove(this);
-  map->f_BattleTimeScale().Remove(this);
-  m_Slots.onUpdate = m_Slots.onScale = m_Slots.onTimeScale = false;
+  map->f_BattleObjUpdate().Remove(&m_Slots.onUpdate);
+  map->f_BattleObjScale().Remove(&m_Slots.onScale);
+  map->f_BattleTimeScale().Remove(&m_Slots.onTimeScale);
 }
 
 // --- map -----------------------------------------------------------------------------------------
@@ -292,8 +291,7 @@ void BattleObjBase::OnPlay(std::function<void(float, float)> cb) {
   m_Slots.pooled = false;
   if (cb) {
     if (Timers) Timers->clear();
-    map->f_BattleObjUpdate().Add(this, std::move(cb));
-    m_Slots.onUpdate = true;
+    map->f_BattleObjUpdate().Add(this, std::move(cb), &m_Slots.onUpdate);
   }
 }
 
@@ -351,15 +349,13 @@ void BattleObjBase::RemoveEndCB(engine::ListenerId id) {
 void BattleObjBase::UsePosScale() {
   OMap* map = Map();
   if (map == nullptr) return;
-  map->f_BattleObjScale().Add(this, [this] { SetScaleChange(); });
-  m_Slots.onScale = true;
+  map->f_BattleObjScale().Add(this, [this] { SetScaleChange(); }, &m_Slots.onScale);
 }
 
 void BattleObjBase::SetLoopSoundCB() {
   OMap* map = Map();
   if (map == nullptr) return;
-  map->f_BattleTimeScale().Add(this, [this](float s) { SND_AllMute(s); });
-  m_Slots.onTimeScale = true;
+  map->f_BattleTimeScale().Add(this, [this](float s) { SND_AllMute(s); }, &m_Slots.onTimeScale);
 }
 
 void BattleObjBase::SetScaleChange() {

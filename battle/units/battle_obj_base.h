@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "battle/data/table_enums.h"
+#include "battle/map/battle_broadcast.h"
 #include "battle/map/eff_name.h"
 #include "battle/units/buff_info.h"
 #include "core/managers/obj_mng.h"
@@ -332,15 +333,17 @@ public:
 
   // --- map bookkeeping (used by OMap) --------------------------------------------------------
   struct MapSlots {
-    bool onUpdate = false;   ///< on the per-frame list
-    bool onScale = false;    ///< on the scale-refresh list
-    bool onTimeScale = false;
+    BroadcastSlot onUpdate = kNoBroadcastSlot;     ///< place on the per-frame list
+    BroadcastSlot onScale = kNoBroadcastSlot;      ///< place on the scale-refresh list
+    BroadcastSlot onTimeScale = kNoBroadcastSlot;  ///< place on the time-scale list
     bool pooled = false;     ///< parked in the map's pool (queued once)
     int poolKind = 0;        ///< the map pool it came from: 0 none, 1 effects, 2 enemies
     int poolKey = 0;         ///< its template there (effect name or enemy kind)
     int enemyIndex = -1;     ///< index in the map's enemy list, -1 when not listed
     engine::physics::ShapeId aimProxy;  ///< circle of the aim point in the map's enemy tree
     float aimRadius = -1.0f;
+    engine::Vec2 aimCenter;  ///< where the aim circle was last put
+    bool aimDirty = false;   ///< moved since its aim circle was last put (queued on the map)
   };
   MapSlots& Slots() { return m_Slots; }
   const MapSlots& Slots() const { return m_Slots; }

@@ -281,3 +281,71 @@ TEST(OMapFrame, RangeIndicatorShowsAndHidesOnTime) {
   EXPECT_FALSE(f.map->GetAreaView().circle);
   EXPECT_EQ(f.map->GetAreaView().size, (engine::Vec2{2.0f, 1.0f}));
 }
+
+// The broadcast lists with both kinds of subscriber: those holding their own slot (battle objects)
+// and those found by key. Order, removals and additions during a broadcast, and slots that stay
+// right after the list closes its gaps.
+TEST(OMapFrame, BroadcastKeepsOrderThroughRemovalsAndCompaction) {
+  BattleBroadcast<int> list;
+  constexpr int kSubs = 40;
+  std::vector<BroadcastSlot> slots(kSubs, kNoBroadcastSlot);
+  std::vector<int> keys(kSubs);
+  std::vector<int> ran;
+  auto subscribe = [&](int i, std::function<void(int)> extra = {}) {
+    auto cb = [&ran, i, extra](int v) {
+      ran.push_back(i);
+      if (extra) extra(v);
+    };
+    if (i % 3 == 0) list.Add(&keys[static_cast<std::size_t>(i)], cb);  // by key
+    else list.Add(&keys[static_cast<std::size_t>(i)], cb, &slots[static_cast<std::size_t>(i)]);
+  };
+  auto remove = [&](int i) {
+    if (i % 3 == 0) list.Remove(&keys[static_cast<std::size_t>(i)]);
+    else list.Remove(&slots[static_cast<std::size_t>(i)]);
+  };
+  // During the broadcast: 1 removes 2..21 (most of the list, so it closes its gaps afterwards),
+  // 25 removes itself and subscribes 2 again (runs from the next broadcast, at the end).
+  for (int i = 0; i < kSubs; ++i) {
+    if (i == 1) {
+      subscribe(i, [&](int) {
+        for (int k = 2; k < 22; ++k) remove(k);
+      });
+    } else if (i == 25) {
+      subscribe(i, [&](int) {
+        remove(25);
+        subscribe(2);
+      });
+    } else {
+      subscribe(i);
+    }
+  }
+  EXPECT_EQ(list.Count(), static_cast<std::size_t>(kSubs));
+  list.Invoke(0);
+  std::vector<int> want{0, 1};
+  for (int i = 22; i < kSubs; ++i) want.push_back(i);
+  EXPECT_EQ(ran, want);
+  EXPECT_EQ(list.Count(), static_cast<std::size_t>(kSubs - 20));  // 20 gone, 25 gone, 2 back
+
+  // Positions moved: removal through every slot still finds its own entry.
+  remove(23);
+  remove(1);
+  subscribe(0);  // again: moves to the end
+  ran.clear();
+  list.Invoke(0);
+  want = {22, 24};
+  for (int i = 26; i < kSubs; ++i) want.push_back(i);
+  want.push_back(2);
+  want.push_back(0);
+  EXPECT_EQ(ran, want);
+  EXPECT_TRUE(list.Contains(&keys[2]));
+  EXPECT_FALSE(list.Contains(&keys[23]));
+  EXPECT_EQ(slots[23], kNoBroadcastSlot);
+  // A stale slot (never subscribed here, or emptied) removes nothing.
+  BroadcastSlot stray = 0;
+  list.Remove(&stray);
+  list.Remove(&slots[23]);
+  EXPECT_EQ(list.Count(), want.size());
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(slots[24], kNoBroadcastSlot);
+}

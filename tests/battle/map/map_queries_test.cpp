@@ -246,3 +246,63 @@ TEST(OMapQueries, BroadPhaseAgreesWithAPlainScan) {
     f.Step();
   }
 }
+
+// Within a frame enemies move, grow and leave between queries: every query answers for where they
+// stand at that moment, with no frame sync in between.
+TEST(OMapQueries, QueriesBetweenMovesSeeTheLatestPositions) {
+  MapFixture f;
+  engine::Random r(31);
+  std::vector<TestEnemy*> enemies;
+  for (int i = 0; i < 60; ++i) enemies.push_back(f.AddEnemy({r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0}, 0.5f));
+  auto scanRing = [&](engine::Vec3 pos, float maxdis) {
+    Objs out;
+    for (BattleObjBase* e : f.map->EnemyList<BattleObjBase>()) {
+      if (!e->IsDie() && f.map->IsInArea(e->GetPosition()) && e->IsInAreaDis(pos, 0.0f, maxdis)) out.push_back(e);
+    }
+    return out;
+  };
+  for (int q = 0; q < 200; ++q) {
+    TestEnemy* e = enemies[static_cast<std::size_t>(r.Range(0, static_cast<int>(enemies.size()) - 1))];
+    const engine::Vec3 to{r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0};
+    switch (q % 4) {
+      case 0:  // a jump far across the field: the old place must not answer any more
+        e->SetPosition(to);
+        break;
+      case 1:  // a rescale by the perspective
+        e->GetObject()->SetLocalScale({r.Range(0.3f, 3.0f), r.Range(0.3f, 3.0f), 1.0f});
+        e->ApplyScale();
+        break;
+      case 2:  // a body change
+        e->SetBodySize(r.Range(0.1f, 3.0f), r.Range(0.1f, 3.0f));
+        break;
+      default:  // a move, then leaving the list before any query saw it
+        e->SetPosition(to);
+        f.map->RemoveEnemy(e);
+        break;
+    }
+    const engine::Vec3 pos = q % 2 == 0 ? to : engine::Vec3{r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0};
+    const float maxdis = r.Range(0.3f, 4.0f);
+    ASSERT_EQ(f.map->GetPlayEnemys<BattleObjBase>(pos, maxdis, false, false), scanRing(pos, maxdis)) << "query " << q;
+    BattleObjBase* near = f.map->GetNearEnemy<BattleObjBase>(pos, maxdis, false);
+    BattleObjBase* best = nullptr;
+    float limit = maxdis * maxdis;
+    for (BattleObjBase* o : f.map->EnemyList<BattleObjBase>()) {
+      const float d = (o->GetPosition() - pos).SqrLength();
+      if (!o->IsDie() && d < limit) best = o, limit = d;
+    }
+    ASSERT_EQ(near, best) << "query " << q;
+    // A removed enemy comes back at a new place, as the pools reuse them.
+    if (q % 4 == 3) {
+      e->SetPosition({r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0});
+      f.map->AddEnemy(e);
+    }
+  }
+  f.Step();
+  EXPECT_EQ(f.map->EnemyCount(), enemies.size());
+  // Moved and then all destroyed before a query: nothing is left behind to update.
+  for (TestEnemy* e : enemies) e->SetPosition(e->GetPosition() + engine::Vec3{0.1f, 0, 0});
+  f.map->DestroyAllEnemys();
+  EXPECT_TRUE(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{}, 100.0f, false, false).empty());
+  EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>(engine::Vec3{}, 100.0f, false), nullptr);
+  f.Step();
+}
