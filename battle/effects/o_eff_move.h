@@ -37,7 +37,7 @@ public:
   static void DescribeFields(auto& f) { OEff::DescribeFields(f); }
 
   // What every step reads comes first (see the base's per-use state).
-  MoveDis MoveLimit;
+  MoveDis MoveLimit;                   ///< travel limit
   engine::Vec3 Dir;                    ///< unit travel direction of the direction move
 
 private:
