@@ -393,6 +393,9 @@ struct World::Impl {
 
   // Brings the layers in mask up to date with every pending change.
   void Sync(uint32_t mask = ~0u) {
+    if ((mask & dirtyLayers) != 0) SyncLayers(mask);
+  }
+  void SyncLayers(uint32_t mask) {
     for (uint32_t pending = mask & dirtyLayers; pending != 0; pending = mask & dirtyLayers) {
       const int layer = std::countr_zero(pending);
       dirtyLayers &= ~(1u << layer);
@@ -556,7 +559,10 @@ struct World::Impl {
   // The layer's grid, made from its members when it is missing or out of shape.
   Grid& GridOf(int layer) {
     Grid& g = grids[static_cast<size_t>(layer)];
-    if (g.built) return g;
+    return g.built ? g : BuildGrid(layer);
+  }
+  Grid& BuildGrid(int layer) {
+    Grid& g = grids[static_cast<size_t>(layer)];
     const std::vector<uint32_t>& list = members[static_cast<size_t>(layer)];
     float lox = std::numeric_limits<float>::max(), loy = lox;
     float hix = std::numeric_limits<float>::lowest(), hiy = hix;
