@@ -63,16 +63,17 @@ float Atan2Degrees(float y, float x) {
   const float hi = std::max(ax, ay);
   if (!(hi > 0.0f) || !std::isfinite(hi)) return std::atan2(y, x) * 180.0f / std::numbers::pi_v<float>;
   const float a = std::min(ax, ay) / hi;
+  // Evaluated in pairs (Estrin) so that the multiplications do not wait on each other.
   const float z = a * a;
-  float r = 0.0028662257f;
-  r = r * z - 0.0161657367f;
-  r = r * z + 0.0429096138f;
-  r = r * z - 0.0752896400f;
-  r = r * z + 0.1065626393f;
-  r = r * z - 0.1420889944f;
-  r = r * z + 0.1999355085f;
-  r = r * z - 0.3333314528f;
-  r = (r * z + 1.0f) * a;
+  const float z2 = z * z;
+  const float z4 = z2 * z2;
+  const float p01 = 1.0f - 0.3333314528f * z;
+  const float p23 = 0.1999355085f - 0.1420889944f * z;
+  const float p45 = 0.1065626393f - 0.0752896400f * z;
+  const float p67 = 0.0429096138f - 0.0161657367f * z;
+  const float low = p01 + p23 * z2;
+  const float high = p45 + p67 * z2 + 0.0028662257f * z4;
+  float r = (low + high * z4) * a;
   if (ay > ax) r = std::numbers::pi_v<float> / 2.0f - r;
   if (x < 0.0f) r = std::numbers::pi_v<float> - r;
   if (y < 0.0f || (y == 0.0f && std::signbit(y))) r = -r;
@@ -734,8 +735,9 @@ std::optional<OrientedBox> OrientedBox::AlongPath(Vec2 start, Vec2 end, Vec2 bod
   // 0 degrees points up, so the box's local y runs along the path: turned by the path's angle
   // minus 90 degrees, whose cosine and sine are the path direction's y and -x.
   const float rotation = Atan2Degrees(d.y, d.x) - 90.0f;
-  const float c = d.y / length;
-  const float s = -d.x / length;
+  const float inverse = 1.0f / length;
+  const float c = d.y * inverse;
+  const float s = -d.x * inverse;
   const Vec2 turnedOffset{c * bodyOffset.x - s * bodyOffset.y, s * bodyOffset.x + c * bodyOffset.y};
   return OrientedBox{(start + end) * 0.5f + turnedOffset, {bodySize.x, length + bodySize.y}, rotation, {c, s}};
 }
