@@ -51,7 +51,7 @@ void Component::RunAwake() {
 void Component::TurnOn() {
   on_ = true;
   Engine& engine = GetEngine();
-  engine.Subscribe(this);
+  if (UsesFrameHooks()) engine.Subscribe(this);
   if (!started_) engine.QueueStart(this);
   detail::RunHook(this, "OnEnable", [this] { OnEnable(); });
 }

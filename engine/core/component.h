@@ -2,6 +2,8 @@
 // Behaviour attached to a scene object, with the engine's lifecycle hooks.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -12,14 +14,32 @@ namespace engine {
 class Engine;
 class Object;
 class Time;
+class Component;
+
+namespace detail {
+/// Whether any of the three frame hooks (given as the types of &T::Update, &T::LateUpdate and
+/// &T::OnApplicationPause) is declared below Component.
+template <typename U, typename L, typename P>
+constexpr bool OverridesFrameHooks() {
+  return !std::is_same_v<U, void (Component::*)()> || !std::is_same_v<L, void (Component::*)()> ||
+         !std::is_same_v<P, void (Component::*)(bool)>;
+}
+}  // namespace detail
 
 /// Declares a component's type name (used by templates and the registry):
 ///   class Spinner : public engine::Component { BUNKER_COMPONENT(Spinner) ... };
-#define BUNKER_COMPONENT(TypeIdent)                                              \
- public:                                                                         \
-  static constexpr const char* kTypeName = #TypeIdent;                           \
-  const char* TypeName() const override { return kTypeName; }                    \
-                                                                                 \
+/// It also tells the engine whether the type has per-frame hooks at all (see UsesFrameHooks).
+#define BUNKER_COMPONENT(TypeIdent)                                                                  \
+ public:                                                                                             \
+  static constexpr const char* kTypeName = #TypeIdent;                                               \
+  const char* TypeName() const override { return kTypeName; }                                        \
+  bool UsesFrameHooks() const override {                                                             \
+    /* A subclass without its own declaration answers for itself: always called. */                  \
+    return typeid(*this) != typeid(TypeIdent) ||                                                     \
+           ::engine::detail::OverridesFrameHooks<decltype(&TypeIdent::Update), decltype(&TypeIdent::LateUpdate), \
+                                                 decltype(&TypeIdent::OnApplicationPause)>();       \
+  }                                                                                                  \
+                                                                                                     \
  private:
 
 /// Base of every behaviour on an object. Lifecycle, in order:
@@ -38,6 +58,10 @@ public:
 
   /// Name of the component type, as templates and the registry know it.
   virtual const char* TypeName() const { return "Component"; }
+  /// Whether the engine must call Update, LateUpdate and OnApplicationPause: only components
+  /// that have one are on the engine's frame list (thousands of battle shapes and shots have
+  /// none). Types declared with BUNKER_COMPONENT answer from their declarations.
+  virtual bool UsesFrameHooks() const { return true; }
 
   /// The object this component is on.
   Object* GetObject() const { return object_; }

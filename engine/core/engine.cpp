@@ -376,7 +376,7 @@ std::string Engine::CheckObject(const Object* o, const Object* parent, const Sce
     const long slot = c->updateSlot_;
     const bool listed = slot >= 0 && static_cast<std::size_t>(slot) < updates_.size() &&
                         updates_[static_cast<std::size_t>(slot)] == c;
-    if (listed != c->IsActiveAndEnabled()) return "component " + std::string(c->TypeName()) + " of '" + o->Path() + "' has a wrong update subscription";
+    if (listed != (c->IsActiveAndEnabled() && c->UsesFrameHooks())) return "component " + std::string(c->TypeName()) + " of '" + o->Path() + "' has a wrong update subscription";
   }
   for (std::size_t i = 0; i < o->ChildCount(); ++i) {
     std::string fault = CheckObject(o->GetChild(i), o, scene, o->ActiveInHierarchy());

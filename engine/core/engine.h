@@ -147,7 +147,7 @@ public:
   std::string Validate() const;
   /// Number of live objects in all scenes.
   std::size_t ObjectCount() const;
-  /// Number of components currently in the update list.
+  /// Number of components currently in the update list (those with per-frame hooks).
   std::size_t UpdateListSize() const;
 
 private:

@@ -278,3 +278,64 @@ TEST(Time, ScaleZeroFreezesGameTimeButNotRealTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kinds for the frame list: one without frame hooks, kinds with one hook each (own or inherited),
+// and a subclass that adds Update without declaring itself.
+struct Quiet : engine::Component {
+  BUNKER_COMPONENT(Quiet)
+public:
+  Log* log = nullptr;
+  void Start() override { log->push_back("Quiet.Start"); }
+};
+struct QuietWithUpdate : Quiet {
+  void Update() override { log->push_back("Undeclared.Update"); }
+};
+struct OnlyLate : engine::Component {
+  BUNKER_COMPONENT(OnlyLate)
+public:
+  Log* log = nullptr;
+  void LateUpdate() override { log->push_back("OnlyLate.LateUpdate"); }
+};
+struct LateChild : OnlyLate {
+  BUNKER_COMPONENT(LateChild)
+};
+struct OnlyPause : engine::Component {
+  BUNKER_COMPONENT(OnlyPause)
+public:
+  Log* log = nullptr;
+  void OnApplicationPause(bool paused) override { log->push_back(paused ? "OnlyPause.Pause" : "OnlyPause.Resume"); }
+};
+
+}  // namespace
+
+// Only components with a frame hook take a place on the frame list; every hook still runs, in the
+// order the components were enabled, and the tree check agrees with the list.
+TEST(Lifecycle, OnlyComponentsWithFrameHooksAreOnTheFrameList) {
+  Log log;
+  engine::Engine engine;
+  engine::Object* o = engine.CreateObject("O");
+  o->AddComponent<Quiet>()->log = &log;
+  o->AddComponent<QuietWithUpdate>()->log = &log;
+  o->AddComponent<LateChild>()->log = &log;
+  o->AddComponent<OnlyPause>()->log = &log;
+  for (int i = 0; i < 50; ++i) engine.CreateObject("Q")->AddComponent<Quiet>()->log = &log;
+  EXPECT_EQ(engine.UpdateListSize(), 3u);
+  engine.Step(kStep);
+  std::vector<std::string> want(2, "Quiet.Start");
+  want.insert(want.end(), {"Undeclared.Update", "OnlyLate.LateUpdate"});
+  std::vector<std::string> starts(50, "Quiet.Start");
+  want.insert(want.begin() + 2, starts.begin(), starts.end());
+  EXPECT_EQ(log, want);
+  EXPECT_EQ(engine.Validate(), "");
+  log.clear();
+  engine.SetApplicationPause(true);
+  EXPECT_EQ(log, (Log{"OnlyPause.Pause"}));
+  // Off and on again: the hook-less ones stay off the list.
+  o->SetActive(false);
+  EXPECT_EQ(engine.UpdateListSize(), 0u);
+  o->SetActive(true);
+  EXPECT_EQ(engine.UpdateListSize(), 3u);
+  EXPECT_EQ(engine.Validate(), "");
+}
