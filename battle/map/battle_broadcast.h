@@ -44,16 +44,15 @@ public:
     if (it == m_Index.end()) return;
     const std::size_t i = it->second;
     m_Index.erase(it);
-    Kill(At(i));
+    Kill(i);
   }
   /// Unsubscribes the subscription held in `slot` (nothing when it holds none of this list).
   void Remove(BroadcastSlot* slot) {
     const std::size_t i = *slot;
     *slot = kNoBroadcastSlot;
     if (i >= m_Entries.size() + m_Pending.size()) return;
-    Entry& e = At(i);
-    if (e.slot != slot) return;  // a stale position (another list's, or from before a Clear)
-    Kill(e);
+    if (At(i).slot != slot) return;  // a stale position (another list's, or from before a Clear)
+    Kill(i);
   }
   /// Whether `key` is subscribed (either way).
   bool Contains(const void* key) const {
@@ -84,6 +83,7 @@ public:
     }
     m_Entries.clear();
     m_Pending.clear();
+    m_KilledDuring.clear();
     m_Dead = 0;
   }
   /// Runs every live subscription in order.
@@ -114,11 +114,16 @@ private:
     m_Entries.push_back({key, std::move(cb), slot, false});
     return m_Entries.size() - 1;
   }
-  void Kill(Entry& e) {
+  void Kill(std::size_t i) {
+    Entry& e = At(i);
     e.key = nullptr;
     e.slot = nullptr;
     e.dead = true;
-    if (m_Depth == 0) e.cb = nullptr;  // else the callback may be running: freed after the broadcast
+    if (m_Depth == 0) {
+      e.cb = nullptr;
+    } else {
+      m_KilledDuring.push_back(i);  // the callback may be running: freed after the broadcast
+    }
     ++m_Dead;
     --m_Live;
   }
@@ -127,13 +132,13 @@ private:
       for (auto& e : m_Pending) m_Entries.push_back(std::move(e));
       m_Pending.clear();
     }
-    if (m_Dead == 0) return;
-    if (m_Dead * 4 < m_Entries.size() && m_Dead < 256) {
-      for (auto& e : m_Entries) {
-        if (e.dead) e.cb = nullptr;
-      }
-      return;
+    for (std::size_t i : m_KilledDuring) {
+      if (i < m_Entries.size() && m_Entries[i].dead) m_Entries[i].cb = nullptr;
     }
+    m_KilledDuring.clear();
+    // Gaps are closed once they are half the list: a broadcast steps over a dead entry for
+    // almost nothing, while closing them rewrites every subscriber's slot.
+    if (m_Dead == 0 || m_Dead * 2 < m_Entries.size()) return;
     std::erase_if(m_Entries, [](const Entry& e) { return e.dead; });
     // Every live key is in the index or holds its slot already: only its position changes.
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
@@ -149,6 +154,7 @@ private:
 
   std::vector<Entry> m_Entries;
   std::vector<Entry> m_Pending;
+  std::vector<std::size_t> m_KilledDuring;  ///< entries removed while a broadcast ran
   std::unordered_map<const void*, std::size_t> m_Index;
   std::size_t m_Dead = 0;
   std::size_t m_Live = 0;

@@ -1,12 +1,17 @@
 #include "battle/map/battle_collider.h"
 
+#include <algorithm>
+
 #include "battle/map/o_map.h"
 #include "engine/core/object.h"
 #include "engine/physics/world.h"
 
 engine::physics::ShapeKind BattleCollider::Kind() const {
-  // Read on every body-size query: parse only when the text changed.
-  if (kind != m_KindText) {
+  // Read on every body-size query: parse only when the text changed (the names are a few
+  // letters: compared in place rather than through a library call).
+  const bool same = kind.size() == m_KindText.size() &&
+                    std::equal(kind.begin(), kind.end(), m_KindText.begin(), [](char a, char b) { return a == b; });
+  if (!same) {
     m_KindText = kind;
     m_Kind = engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
   }

@@ -668,7 +668,8 @@ void OMap::RefreshFlatPanels() {
 
 void OMap::OnObjMoved(BattleObjBase* obj) {
   if (obj == nullptr) return;
-  if (obj->Collider != nullptr && obj->Collider->GetMap() == this) obj->Collider->SyncTransform();
+  // A rescale to the same size (grown enemies, every frame) leaves the shape's slot untouched.
+  if (obj->Collider != nullptr && obj->Collider->GetMap() == this) obj->Collider->SyncIfMoved();
   // The aim circle is only read by the enemy queries: it follows at the next one (an enemy moves
   // and rescales several times between two of them).
   BattleObjBase::MapSlots& slots = obj->Slots();
