@@ -147,6 +147,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
+  TransformChanged();
   RefreshActive(parent != nullptr ? parent->activeInHierarchy_ : true);
 }
 
@@ -248,6 +249,7 @@ Vec3 Object::Position() const {
 
 void Object::SetPosition(Vec3 position) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+  TransformChanged();
 }
 
 float Object::Rotation() const {
@@ -258,6 +260,7 @@ float Object::Rotation() const {
 
 void Object::SetRotation(float degrees) {
   localRotation_ = parent_ != nullptr ? degrees - parent_->Rotation() : degrees;
+  TransformChanged();
 }
 
 Vec3 Object::LossyScale() const {

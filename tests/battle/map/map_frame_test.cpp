@@ -349,3 +349,66 @@ TEST(OMapFrame, BroadcastKeepsOrderThroughRemovalsAndCompaction) {
   EXPECT_EQ(list.Count(), 0u);
   EXPECT_EQ(slots[24], kNoBroadcastSlot);
 }
+
+// After each frame every shape stands where its object stands, however the object got there:
+// the battle object's own move, its scene object set directly (position, scale, rotation, parent),
+// a move of a node above it, or a move of the map's panels themselves.
+TEST(OMapFrame, ShapesFollowTheirObjectsHoweverTheyMove) {
+  MapFixture f;
+  engine::Random r(5);
+  std::vector<TestEnemy*> enemies;
+  for (int i = 0; i < 24; ++i) enemies.push_back(f.AddEnemy({r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0}, 0.5f));
+  engine::Object* panel = f.map->GetLoadPanel(OMap::LoadPos::Enemy);
+  ASSERT_NE(panel, nullptr);
+  engine::Object* holder = f.engine.CreateObject("Holder", panel);
+  auto expectInStep = [&](const char* what) {
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+      const engine::Object* o = enemies[i]->GetObject();
+      const engine::physics::Transform t = f.map->Shapes().GetTransform(enemies[i]->GetCollider()->Shape());
+      const engine::Vec3 p = o->Position();
+      const engine::Vec3 s = o->LossyScale();
+      EXPECT_NEAR(t.position.x, p.x, 1e-4f) << what << ", enemy " << i;
+      EXPECT_NEAR(t.position.y, p.y, 1e-4f) << what << ", enemy " << i;
+      EXPECT_NEAR(t.rotation, o->Rotation(), 1e-3f) << what << ", enemy " << i;
+      EXPECT_NEAR(t.scale.x, s.x, 1e-4f) << what << ", enemy " << i;
+      EXPECT_NEAR(t.scale.y, s.y, 1e-4f) << what << ", enemy " << i;
+    }
+  };
+  f.Step();
+  expectInStep("start");
+  for (int round = 0; round < 4; ++round) {
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+      engine::Object* o = enemies[i]->GetObject();
+      const engine::Vec3 to{r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0};
+      switch ((i + static_cast<std::size_t>(round)) % 6) {
+        case 0: enemies[i]->SetPosition(to); break;
+        case 1: o->SetLocalPosition(to); break;
+        case 2: o->SetLocalScale({r.Range(0.5f, 2.0f), r.Range(0.5f, 2.0f), 1.0f}); break;
+        case 3: o->SetLocalRotation(r.Range(-90.0f, 90.0f)); break;
+        case 4: o->SetParent(o->Parent() == holder ? panel : holder, true); break;
+        default: o->SetPosition(to); break;
+      }
+    }
+    f.Step();
+    expectInStep("own moves");
+    // Nobody below is told when the holder moves.
+    holder->SetLocalPosition({r.Range(-2.0f, 2.0f), r.Range(-2.0f, 2.0f), 0});
+    holder->SetLocalRotation(r.Range(-30.0f, 30.0f));
+    f.Step();
+    expectInStep("holder moved");
+  }
+  // The panel leaves the origin and comes back: nothing below it is flat in between.
+  panel->SetLocalPosition({1.5f, -2.0f, 0});
+  f.Step();
+  expectInStep("panel moved");
+  panel->SetLocalPosition({0, 0, 0});
+  f.Step();
+  expectInStep("panel back");
+  // A shape switched off and on again while its object moved.
+  enemies[3]->GetCollider()->SetEnabled(false);
+  enemies[3]->GetObject()->SetLocalPosition({2, 2, 0});
+  enemies[3]->GetCollider()->SetEnabled(true);
+  enemies[3]->GetObject()->SetLocalPosition({3, -4, 0});
+  f.Step();
+  expectInStep("switched off and on");
+}
