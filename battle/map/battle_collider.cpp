@@ -49,19 +49,12 @@ void BattleCollider::SyncTransform() {
     m_LastScale = o->LocalScale();
     m_LastRot = o->LocalRotation();
     map->Shapes().SetTransform(m_Shape, {{m_LastPos.x, m_LastPos.y}, m_LastRot, {m_LastScale.x, m_LastScale.y}});
-    map->OnColliderSynced(this);
     return;
   }
   m_LastParent = nullptr;
   const engine::Vec3 p = o->Position();
   const engine::Vec3 s = o->LossyScale();
   map->Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->Rotation(), {s.x, s.y}});
-  map->OnColliderSynced(this);
-}
-
-void BattleCollider::OnTransformChanged() {
-  if (movedIndex >= 0 || !m_Shape.IsSet()) return;
-  if (OMap* map = m_Map.Get()) map->OnColliderMoved(this);
 }
 
 void BattleCollider::SyncIfMoved() {
@@ -114,9 +107,6 @@ void BattleCollider::MakeShape() {
   def.transform = {{p.x, p.y}, o->Rotation(), {s.x, s.y}};
   m_Shape = map->Shapes().CreateShape(def);
   m_LastParent = nullptr;
-  engine::Object* self = GetObject();
-  m_Watching = self->GetTransformWatcher() == nullptr;
-  if (m_Watching) self->SetTransformWatcher(this);
   map->RegisterCollider(this);
 }
 
@@ -126,9 +116,5 @@ void BattleCollider::DropShape() {
     map->Shapes().DestroyShape(m_Shape);
     map->UnregisterCollider(this);
   }
-  if (m_Watching && GetObject() != nullptr && GetObject()->GetTransformWatcher() == this) {
-    GetObject()->SetTransformWatcher(nullptr);
-  }
-  m_Watching = false;
   m_Shape = {};
 }

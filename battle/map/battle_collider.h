@@ -1,14 +1,12 @@
 #pragma once
 // The collision shape of a battle object: one shape of the map's shape world (box, circle,
 // capsule or polygon with an offset), present while the component is enabled and its object
-// active. The map keeps every shape's transform in step with its object once per frame (the
-// shapes whose object was set since, or that stand below a node that may move);
+// active. The map keeps every shape's transform in step with its object once per frame;
 // BattleObjBase::SetPosition and ApplyScale update it at once.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 #include "engine/physics/types.h"
@@ -16,7 +14,7 @@
 class OMap;
 
 /// A battle object's collision shape on the map.
-class BattleCollider : public engine::Component, public engine::TransformWatcher {
+class BattleCollider : public engine::Component {
   BUNKER_COMPONENT(BattleCollider)
 public:
   // --- template fields ----------------------------------------------------------------------
@@ -61,15 +59,6 @@ public:
   void SyncIfMoved();
   /// Slot in the map's collider list (-1: not listed).
   int registryIndex = -1;
-  /// Slot in the map's list of shapes synced every frame (-1: not listed).
-  int frameCheckIndex = -1;
-  /// Slot in the map's list of shapes whose object was set since the last sync (-1: not listed).
-  int movedIndex = -1;
-  /// Whether the map must look at this shape every frame: its object is not watched, or it
-  /// stands below a node that is not flat (an ancestor's move tells nobody).
-  bool NeedsFrameCheck() const { return !m_Watching || m_LastParent == nullptr; }
-  /// The object's own transform or parent was set.
-  void OnTransformChanged() override;
   /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds.
   void Attach(OMap* map);
 
@@ -91,5 +80,4 @@ private:
   engine::Vec3 m_LastScale;
   float m_LastRot = 0.0f;
   const engine::Object* m_LastParent = nullptr;
-  bool m_Watching = false;  ///< this shape is its object's transform watcher
 };

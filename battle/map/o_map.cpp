@@ -643,52 +643,16 @@ void OMap::RegisterCollider(BattleCollider* collider) {
   if (collider->registryIndex >= 0) return;
   collider->registryIndex = static_cast<int>(m_Colliders.size());
   m_Colliders.push_back(collider);
-  OnColliderSynced(collider);  // made where its object stands; looked at until a sync finds it flat
 }
-
-namespace {
-
-/// Takes c out of a list whose members keep their own index in `index`.
-void SwapOut(std::vector<BattleCollider*>& list, BattleCollider* c, int BattleCollider::*index) {
-  const int i = c->*index;
-  if (i >= 0 && i < static_cast<int>(list.size()) && list[static_cast<std::size_t>(i)] == c) {
-    BattleCollider* last = list.back();
-    list[static_cast<std::size_t>(i)] = last;
-    last->*index = i;
-    list.pop_back();
-  }
-  c->*index = -1;
-}
-
-void PutIn(std::vector<BattleCollider*>& list, BattleCollider* c, int BattleCollider::*index) {
-  c->*index = static_cast<int>(list.size());
-  list.push_back(c);
-}
-
-}  // namespace
 
 void OMap::UnregisterCollider(BattleCollider* collider) {
   const int i = collider->registryIndex;
   if (i < 0 || i >= static_cast<int>(m_Colliders.size()) || m_Colliders[static_cast<std::size_t>(i)] != collider) return;
-  SwapOut(m_Colliders, collider, &BattleCollider::registryIndex);
-  SwapOut(m_FrameCheckColliders, collider, &BattleCollider::frameCheckIndex);
-  SwapOut(m_MovedColliders, collider, &BattleCollider::movedIndex);
-}
-
-void OMap::OnColliderMoved(BattleCollider* collider) {
-  if (collider->registryIndex < 0 || collider->movedIndex >= 0) return;
-  PutIn(m_MovedColliders, collider, &BattleCollider::movedIndex);
-}
-
-void OMap::OnColliderSynced(BattleCollider* collider) {
-  if (collider->registryIndex < 0) return;
-  if (collider->movedIndex >= 0) SwapOut(m_MovedColliders, collider, &BattleCollider::movedIndex);
-  const bool check = collider->NeedsFrameCheck();
-  if (check && collider->frameCheckIndex < 0) {
-    PutIn(m_FrameCheckColliders, collider, &BattleCollider::frameCheckIndex);
-  } else if (!check && collider->frameCheckIndex >= 0) {
-    SwapOut(m_FrameCheckColliders, collider, &BattleCollider::frameCheckIndex);
-  }
+  BattleCollider* last = m_Colliders.back();
+  m_Colliders[static_cast<std::size_t>(i)] = last;
+  last->registryIndex = i;
+  m_Colliders.pop_back();
+  collider->registryIndex = -1;
 }
 
 void OMap::RefreshFlatPanels() {
@@ -717,28 +681,7 @@ void OMap::OnObjMoved(BattleObjBase* obj) {
 
 void OMap::SyncShapes() {
   RefreshFlatPanels();
-  // A shape below a flat node changes only when its own object is set, which the object tells:
-  // those and the shapes below other nodes are looked at. A change of the flat nodes looks at all.
-  const bool sameFlat = m_SyncedOnce && m_SyncedFlat == m_FlatPanels &&
-                        std::equal(std::begin(m_FlatNodes), std::end(m_FlatNodes), std::begin(m_SyncedFlatNodes));
-  if (!sameFlat) {
-    for (std::size_t i = m_Colliders.size(); i-- > 0;) {
-      if (i < m_Colliders.size()) m_Colliders[i]->SyncIfMoved();
-    }
-    std::copy(std::begin(m_FlatNodes), std::end(m_FlatNodes), std::begin(m_SyncedFlatNodes));
-    m_SyncedFlat = m_FlatPanels;
-    m_SyncedOnce = true;
-  } else {
-    // Backwards: a shape that syncs may leave the list it is in (the last one takes its place).
-    for (std::size_t i = m_MovedColliders.size(); i-- > 0;) {
-      if (i < m_MovedColliders.size()) m_MovedColliders[i]->SyncIfMoved();
-    }
-    for (std::size_t i = m_FrameCheckColliders.size(); i-- > 0;) {
-      if (i < m_FrameCheckColliders.size()) m_FrameCheckColliders[i]->SyncIfMoved();
-    }
-  }
-  for (BattleCollider* c : m_MovedColliders) c->movedIndex = -1;
-  m_MovedColliders.clear();
+  for (BattleCollider* c : m_Colliders) c->SyncIfMoved();
   for (BattleObjBase* obj : m_AimDirty) obj->Slots().aimDirty = false;
   m_AimDirty.clear();
   m_MaxAimReach = 0.0f;

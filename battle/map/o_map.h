@@ -420,10 +420,6 @@ public:
   /// Collider bookkeeping.
   void RegisterCollider(BattleCollider* collider);
   void UnregisterCollider(BattleCollider* collider);
-  /// A collider's object was set: its shape is looked at in the next sync.
-  void OnColliderMoved(BattleCollider* collider);
-  /// A collider copied its transform: it is up to date, and may need a look every frame.
-  void OnColliderSynced(BattleCollider* collider);
   /// Whether `parent` is a node whose world transform is the identity (the map root and its load
   /// panels while the map stands at the origin unturned): objects below it have world = local.
   bool IsFlatParent(const engine::Object* parent) const {
@@ -602,11 +598,6 @@ private:
   engine::physics::World m_World;
   engine::physics::World m_AimWorld;  ///< one circle per listed enemy: its aim point and half body
   std::vector<BattleCollider*> m_Colliders;
-  std::vector<BattleCollider*> m_FrameCheckColliders;  ///< looked at in every sync
-  std::vector<BattleCollider*> m_MovedColliders;       ///< object set since their last copy
-  const engine::Object* m_SyncedFlatNodes[5] = {};     ///< the flat nodes at the last sync
-  bool m_SyncedFlat = false;
-  bool m_SyncedOnce = false;
   std::vector<engine::physics::ShapeId> m_ShapeScratch;
   std::vector<BattleObjBase*> m_Scratch;
   std::vector<BattleObjBase*> m_Candidates;

@@ -147,7 +147,6 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
-  TransformChanged();
   RefreshActive(parent != nullptr ? parent->activeInHierarchy_ : true);
 }
 
@@ -249,7 +248,6 @@ Vec3 Object::Position() const {
 
 void Object::SetPosition(Vec3 position) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
-  TransformChanged();
 }
 
 float Object::Rotation() const {
@@ -260,7 +258,6 @@ float Object::Rotation() const {
 
 void Object::SetRotation(float degrees) {
   localRotation_ = parent_ != nullptr ? degrees - parent_->Rotation() : degrees;
-  TransformChanged();
 }
 
 Vec3 Object::LossyScale() const {

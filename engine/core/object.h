@@ -16,17 +16,6 @@ namespace engine {
 class Engine;
 class Scene;
 
-
-/// Told when an object's own transform or parent is set (the battle map's shapes use it to sync
-/// only what moved).
-class TransformWatcher {
-public:
-  virtual void OnTransformChanged() = 0;
-
-protected:
-  ~TransformWatcher() = default;
-};
-
 /// A scene object. Made by Engine::CreateObject, owned by its parent (or its scene when it is a
 /// root), freed at the end of the frame in which Destroy was asked. Keep a Ref<Object> across
 /// frames: it tells whether the object still exists.
@@ -109,28 +98,15 @@ public:
   /// Position relative to the parent.
   Vec3 LocalPosition() const { return localPosition_; }
   /// Sets the position relative to the parent.
-  void SetLocalPosition(Vec3 position) {
-    localPosition_ = position;
-    TransformChanged();
-  }
+  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
   /// Rotation about z relative to the parent, degrees, counter-clockwise.
   float LocalRotation() const { return localRotation_; }
   /// Sets the local rotation about z in degrees.
-  void SetLocalRotation(float degrees) {
-    localRotation_ = degrees;
-    TransformChanged();
-  }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
   /// Scale relative to the parent; x = -1 mirrors a character to face the other way.
   Vec3 LocalScale() const { return localScale_; }
   /// Sets the local scale.
-  void SetLocalScale(Vec3 scale) {
-    localScale_ = scale;
-    TransformChanged();
-  }
-  /// The one watcher told when this object's own transform or parent is set (not when an
-  /// ancestor moves); none: nobody is told.
-  void SetTransformWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
-  TransformWatcher* GetTransformWatcher() const { return watcher_; }
+  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
   /// World position.
   Vec3 Position() const;
   /// Moves the object to a world position.
@@ -261,10 +237,6 @@ private:
   std::vector<std::unique_ptr<Component>> components_;
   std::uint32_t componentListVersion_ = 0;
   std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
-  TransformWatcher* watcher_ = nullptr;
-  void TransformChanged() {
-    if (watcher_ != nullptr) watcher_->OnTransformChanged();
-  }
   Vec3 localPosition_{};
   float localRotation_ = 0.0f;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
