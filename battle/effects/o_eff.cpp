@@ -77,7 +77,7 @@ void OEff::OnUpdate(float deltatime, float runtime) {
   // Steps that are off cost one test each: most effects use none of them.
   const std::uint64_t serial = m_UseSerial;
   if (Timers && !Timers->empty()) {
-    RunDelayedCalls(deltatime);
+    UpdateDelayedCalls(deltatime);
     if (!StillPlaying(serial)) return;
   }
   if (!m_PassTargets.empty()) CheckDelayPasstarget(deltatime);
@@ -100,19 +100,6 @@ void OEff::OnUpdate(float deltatime, float runtime) {
   Proc(deltatime, runtime);
   if (!StillPlaying(serial)) return;
   CheckEnd(deltatime);
-}
-
-void OEff::RunDelayedCalls(float deltatime) {
-  // The same walk as the base frame's, whose routine is private to it: from the last call to
-  // the first, calls added meanwhile wait for the next frame, and a call may clear the list.
-  for (std::size_t i = Timers->size(); i-- > 0;) {
-    if (!Timers || i >= Timers->size()) continue;
-    if ((*Timers)[i].Update(deltatime)) {
-      DelayedCall call = std::move((*Timers)[i]);
-      Timers->erase(Timers->begin() + static_cast<std::ptrdiff_t>(i));
-      call.Push(this);
-    }
-  }
 }
 
 void OEff::OnEnd() {

@@ -297,8 +297,6 @@ private:
   };
   /// Orders list by plane distance to ref, stable.
   void SortNearestFirst(std::vector<BattleObjBase*>& list, engine::Vec3 ref);
-  /// The delayed calls that fell due (SetDelayedCall), as the base frame runs them.
-  void RunDelayedCalls(float deltatime);
   void CheckDelayPasstarget(float delta);
   void DropPassTarget(std::size_t index);
   void ClearPassTargets();

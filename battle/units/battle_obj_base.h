@@ -366,8 +366,11 @@ protected:
   };
   std::vector<EndEntry> EndCB;  ///< end subscribers, in order of subscription
 
-private:
+  /// Runs the delayed calls that fell due (SetDelayedCall), from the last to the first; calls
+  /// added meanwhile wait for the next frame.
   void UpdateDelayedCalls(float deltatime);
+
+private:
   void LeaveMapLists();
 
   mutable engine::Ref<OMap> m_Map;
