@@ -60,11 +60,8 @@ TEST(FontFallback, AtStartTheListFollowsTheLanguageChosenEarlier) {
 class FontFallbackOnTheLanguagePage : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(game.ReachLobby());
-    game.StepFrames(2);
-    page = dynamic_cast<Lobby_Setting_Language*>(game.Ui().Set_Popup(PopupName::Lobby_Setting_Language));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(game.StepUntil([&] { return page->IsStart(); }, 120));
+    page = dynamic_cast<Lobby_Setting_Language*>(game.OpenInLobby(PopupName::Lobby_Setting_Language));
+    ASSERT_NE(page, nullptr) << "the language page opened in the lobby";
     main = game.ui->Fonts().Find("Main");
     ASSERT_NE(main, nullptr);
   }

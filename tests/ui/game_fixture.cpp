@@ -115,6 +115,14 @@ bool GameFixture::ReachLobby() {
          StepUntil([&] { return Main().IS_State(MainMng::State::PLAY); });
 }
 
+PopupBase* GameFixture::OpenInLobby(PopupName popup) {
+  if (!ReachLobby()) return nullptr;
+  StepFrames(2);
+  PopupBase* opened = Ui().Set_Popup(popup);
+  if (opened == nullptr || !StepUntil([&] { return opened->IsStart(); }, 120)) return nullptr;
+  return opened;
+}
+
 bool GameFixture::StepUntil(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     if (done()) return true;

@@ -16,6 +16,8 @@
 #include "engine/data/templates.h"
 #include "engine/ui/ui_system.h"
 
+class PopupBase;
+
 namespace bunker_test {
 
 /// Start-up answers under test control: by default everything succeeds at once.
@@ -67,6 +69,9 @@ public:
   bool ReachLobby();
   /// Steps `frames` frames.
   void StepFrames(int frames);
+  /// Into the lobby, then opens `popup` and steps until its opening has played; none when any
+  /// step fails.
+  PopupBase* OpenInLobby(PopupName popup);
 
   UIMng& Ui() const;
   MainMng& Main() const { return *main; }

@@ -24,11 +24,8 @@ namespace {
 class LanguagePage : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(game.ReachLobby());
-    game.StepFrames(2);
-    page = dynamic_cast<Lobby_Setting_Language*>(game.Ui().Set_Popup(PopupName::Lobby_Setting_Language));
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(game.StepUntil([&] { return page->IsStart(); }, 120));
+    page = dynamic_cast<Lobby_Setting_Language*>(game.OpenInLobby(PopupName::Lobby_Setting_Language));
+    ASSERT_NE(page, nullptr) << "the language page opened in the lobby";
   }
 
   /// The rows the player sees, in order: (label, disabled look).
