@@ -2,7 +2,7 @@
 // spawn of a new kind): ns per call.
 #include <benchmark/benchmark.h>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/stat_mng.h"
 #include "battle/values/stat_mng_enemy.h"
 

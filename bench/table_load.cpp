@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "battle/data/table_load_job.h"
-#include "battle/data/table_source.h"
-#include "battle/data/tool_data.h"
+#include "tables/table_load_job.h"
+#include "tables/table_source.h"
+#include "tables/tool_data.h"
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "user/util/build_settings.h"

@@ -1,4 +1,5 @@
 #include "server/game_rules.h"
+#include "server/energy_recharge.h"
 
 #include <openssl/rand.h>
 
@@ -6,9 +7,8 @@
 #include <chrono>
 #include <limits>
 
-#include "battle/data/reward_info.h"
-#include "battle/data/tool_data.h"
-#include "user/records/u_item.h"
+#include "tables/reward_info.h"
+#include "tables/tool_data.h"
 #include "engine/core/log.h"
 #include "engine/services/sign_in_token.h"
 
@@ -132,14 +132,14 @@ bool GameRules::SettleEnergy(std::int64_t user, std::int64_t now) {
   const std::optional<std::int64_t> since = m_store->ItemTime(user, kItemEnergy);
   // The client's own rule, with the same table values: one unit per interval up to the cap, the
   // time already run towards the next unit kept; at or above the cap the count waits from now.
-  UItem_Interval energy;
-  energy._Cnt = held;
-  energy._Time = since.value_or(now);
-  if (rec != nullptr && rec->Type == EItemType::Energy)
-    energy.SetTimeData(std::int64_t{rec->Value[1]} * 60'000, rec->Value[0], 0);
-  std::int64_t cnt = held;
-  std::int64_t time = now;
-  energy.Calc(cnt, time, now);
+  std::int64_t interval = 0, max = 0;
+  if (rec != nullptr && rec->Type == EItemType::Energy) {
+    interval = std::int64_t{rec->Value[1]} * 60'000;
+    max = rec->Value[0];
+  }
+  const RechargeState settled = Recharge({held, since.value_or(now)}, interval, max, now);
+  const std::int64_t cnt = settled.cnt;
+  const std::int64_t time = settled.time;
   if (cnt != held && !m_store->AddItem(user, kItemEnergy, cnt - held)) return false;
   return since == time || m_store->SetItemTime(user, kItemEnergy, time);
 }

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "battle/data/table_source.h"
-#include "battle/data/tool_data.h"
-#include "core/net/patch_files.h"
+#include "tables/table_source.h"
+#include "tables/tool_data.h"
+#include "user/util/patch_files.h"
 #include "engine/core/log.h"
 #include "engine/crypto/base64.h"
 #include "engine/data/assets.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A text that shows an entry of the string tables in the current language, set in the layout
 // and refreshed whenever the language changes.
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "core/managers/obj_mng.h"
 
 class UILocalize_String : public ObjMng {

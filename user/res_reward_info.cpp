@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "user/user_info.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/reward_info.h"
-#include "battle/data/table_enums.h"
+#include "tables/reward_info.h"
+#include "tables/table_enums.h"
 #include "user/records/u_item.h"
 
 class ToolData;

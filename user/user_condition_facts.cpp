@@ -1,6 +1,6 @@
 #include "user/user_condition_facts.h"
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "user/user_info.h"
 
 int UserConditionFacts::UserLV() const { return m_User.LV; }

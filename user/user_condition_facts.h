@@ -1,7 +1,7 @@
 #pragma once
 // The lobby's answers to activation conditions: the player's own level, heroes, clears, skins,
 // items and dungeon progress. Battle-only questions (ranks, cards) have no lobby answer.
-#include "battle/data/active_condition.h"
+#include "tables/active_condition.h"
 
 class UserInfo;
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/data/reward_info.h"
-#include "battle/data/table_enums.h"
+#include "tables/reward_info.h"
+#include "tables/table_enums.h"
 #include "user/records/shop_buy_info.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "battle/data/item_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/item_tables.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 #include "user/user_info.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/data/item_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/item_tables.h"
+#include "tables/tool_data.h"
 #include "engine/core/log.h"
 #include "user/user_info.h"
 #include "user/util/enum_names.h"

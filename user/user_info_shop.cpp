@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "engine/core/log.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 #include "engine/core/log.h"
 #include "user/user_info.h"

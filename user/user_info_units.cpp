@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "engine/core/log.h"
 
 const TItemOptionInfoData* UserInfo::GetUnitSkinSkill_Option(int slotIdx) const {

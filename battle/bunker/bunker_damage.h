@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "battle/bunker/bunker_stats.h"
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "battle/values/chip_effects.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
 #include "engine/core/log.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "battle/values/battle_info.h"
 
 class ToolData;

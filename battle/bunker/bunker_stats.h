@@ -3,7 +3,7 @@
 // cached: a level-up card picked mid-battle counts at the next read.
 #include <map>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 
 class StatMng_Player;
 

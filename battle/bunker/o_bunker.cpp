@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "battle/data/active_condition.h"
-#include "battle/data/enemy_tables.h"
-#include "battle/data/skin_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/active_condition.h"
+#include "tables/enemy_tables.h"
+#include "tables/skin_tables.h"
+#include "tables/tool_data.h"
 #include "battle/effects/o_eff.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/map/o_map.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "battle/bunker/o_bunker.h"
-#include "battle/data/card_tables.h"
+#include "tables/card_tables.h"
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "battle/bunker/o_bunker.h"
-#include "battle/data/active_condition.h"
-#include "battle/data/skin_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/active_condition.h"
+#include "tables/skin_tables.h"
+#include "tables/tool_data.h"
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/map/o_map.h"

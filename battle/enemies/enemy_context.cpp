@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"

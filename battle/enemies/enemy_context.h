@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "battle/data/enemy_tables.h"
-#include "battle/data/stage_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/stage_tables.h"
 #include "battle/enemies/o_enemy.h"
 #include "engine/render/material.h"
 

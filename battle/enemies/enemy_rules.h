@@ -4,7 +4,7 @@
 // object and the tests share them.
 #include <cstdint>
 
-#include "battle/data/stage_tables.h"
+#include "tables/stage_tables.h"
 #include "battle/values/stat_mng_enemy.h"
 
 namespace enemy_rules {

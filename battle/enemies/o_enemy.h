@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "battle/data/enemy_tables.h"
-#include "battle/data/stage_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/stage_tables.h"
 #include "battle/enemies/enemy_move.h"
 #include "battle/units/battle_obj_base.h"
 #include "engine/anim/animator_component.h"

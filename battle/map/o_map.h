@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/enemy_tables.h"
-#include "battle/data/stage_tables.h"
-#include "battle/data/table_enums.h"
+#include "tables/enemy_tables.h"
+#include "tables/stage_tables.h"
+#include "tables/table_enums.h"
 #include "battle/map/battle_broadcast.h"
 #include "battle/map/eff_name.h"
 #include "battle/units/battle_obj_base.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"

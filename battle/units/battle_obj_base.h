@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "battle/map/battle_broadcast.h"
 #include "battle/map/eff_name.h"
 #include "battle/units/buff_info.h"

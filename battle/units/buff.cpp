@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/card_tables.h"
+#include "tables/tool_data.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
 #include "battle/values/game_value.h"

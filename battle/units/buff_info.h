@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "engine/core/ref.h"
 
 class BattleObjBase;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/stat_mng.h"
 #include "user/util/utile_class_math.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "battle/values/game_value.h"
 #include "engine/core/random.h"
 

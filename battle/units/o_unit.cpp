@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/skin_tables.h"
-#include "battle/data/tool_data.h"
-#include "battle/data/unit_tables.h"
+#include "tables/card_tables.h"
+#include "tables/skin_tables.h"
+#include "tables/tool_data.h"
+#include "tables/unit_tables.h"
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"

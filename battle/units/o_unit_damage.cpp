@@ -3,8 +3,8 @@
 #include <numeric>
 
 #include "battle/bunker/o_bunker.h"
-#include "battle/data/enemy_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/enemy_tables.h"
+#include "tables/tool_data.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/map/o_map.h"
 #include "battle/units/o_unit.h"

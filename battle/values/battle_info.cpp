@@ -3,7 +3,7 @@
 #include "user/records/u_item.h"
 #include "user/user_info.h"
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "engine/core/log.h"
 #include "engine/data/settings.h"
 

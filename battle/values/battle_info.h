@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "user/util/enum_names.h"
 
 class ToolData;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "user/util/enum_names.h"
 
 void TreeInfo::SetNext(const ToolData& td) {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/card_tables.h"
+#include "tables/card_tables.h"
 #include "engine/core/random.h"
 
 class ToolData;

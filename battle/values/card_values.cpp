@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 #include "user/util/utile_class_math.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Rules over the card, buff and option records: how a repeatedly picked option grows, a
 // card's offer weight from its pick count, the hero a card brings into play, a buff's time.
-#include "battle/data/card_tables.h"
-#include "battle/data/option_info.h"
+#include "tables/card_tables.h"
+#include "tables/option_info.h"
 
 class ToolData;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 #include "battle/units/battle_obj_base.h"
 #include "user/util/utile_class_math.h"

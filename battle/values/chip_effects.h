@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/table_enums.h"
+#include "tables/card_tables.h"
+#include "tables/table_enums.h"
 #include "engine/core/random.h"
 
 class ToolData;

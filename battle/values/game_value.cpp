@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "engine/core/log.h"
 
 const float GameValue::BUNKER_SUB_BULLET_SCALE = std::bit_cast<float>(std::uint32_t{0x3F2AAAAAu});

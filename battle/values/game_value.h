@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "user/util/color.h"
 #include "engine/core/random.h"
 #include "user/util/enum_names.h"

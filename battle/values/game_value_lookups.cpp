@@ -2,7 +2,7 @@
 // coloured names and image paths.
 #include <cstdio>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 #include "user/util/utile_class_text.h"
 

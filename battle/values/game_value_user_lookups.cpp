@@ -1,9 +1,9 @@
 // Look-ups of the lobby that read the player's items, decks and the server configuration.
 #include <algorithm>
 
-#include "battle/data/item_tables.h"
-#include "battle/data/reward_info.h"
-#include "battle/data/tool_data.h"
+#include "tables/item_tables.h"
+#include "tables/reward_info.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"

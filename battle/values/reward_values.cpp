@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 
 RewardInfo RewardRules::Clone(const RewardInfo& r) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "battle/data/reward_info.h"
-#include "battle/data/table_enums.h"
+#include "tables/reward_info.h"
+#include "tables/table_enums.h"
 
 class ToolData;
 

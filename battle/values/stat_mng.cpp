@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/card_tree.h"
 #include "battle/values/card_values.h"
 #include "battle/values/game_value.h"

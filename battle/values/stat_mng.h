@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/option_info.h"
-#include "battle/data/table_enums.h"
+#include "tables/card_tables.h"
+#include "tables/option_info.h"
+#include "tables/table_enums.h"
 #include "battle/values/chip_effects.h"
 #include "engine/core/random.h"
 

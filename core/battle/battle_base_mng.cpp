@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/enemy_tables.h"
-#include "battle/data/item_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/card_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/item_tables.h"
+#include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/card_values.h"
 #include "battle/values/stat_mng.h"

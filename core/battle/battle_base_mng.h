@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/option_info.h"
-#include "battle/data/table_enums.h"
+#include "tables/option_info.h"
+#include "tables/table_enums.h"
 #include "core/managers/obj_mng.h"
 #include "core/managers/popup_name.h"
 #include "core/managers/ui_mng.h"

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/card_tables.h"
+#include "tables/tool_data.h"
 #include "core/battle/battle_field.h"
 #include "core/managers/main_mng.h"
 #include "engine/core/engine.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/data/enemy_tables.h"
+#include "tables/enemy_tables.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/map/eff_name.h"
 #include "battle/map/o_map.h"

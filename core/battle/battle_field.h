@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/stage_tables.h"
-#include "battle/data/table_enums.h"
+#include "tables/stage_tables.h"
+#include "tables/table_enums.h"
 #include "engine/core/vec.h"
 
 class OMap;

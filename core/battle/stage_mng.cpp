@@ -5,13 +5,13 @@
 #include <memory>
 #include <numeric>
 
-#include "battle/data/active_condition.h"
-#include "battle/data/card_tables.h"
-#include "battle/data/dungeon_tables.h"
-#include "battle/data/enemy_tables.h"
-#include "battle/data/skin_tables.h"
-#include "battle/data/tool_data.h"
-#include "battle/data/unit_tables.h"
+#include "tables/active_condition.h"
+#include "tables/card_tables.h"
+#include "tables/dungeon_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/skin_tables.h"
+#include "tables/tool_data.h"
+#include "tables/unit_tables.h"
 #include "battle/units/battle_obj_base.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/card_values.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/reward_info.h"
-#include "battle/data/stage_tables.h"
+#include "tables/reward_info.h"
+#include "tables/stage_tables.h"
 #include "core/battle/battle_base_mng.h"
 
 class IStageMainUI;

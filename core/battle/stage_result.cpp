@@ -1,6 +1,6 @@
 #include "core/battle/stage_result.h"
 
-#include "battle/data/stage_tables.h"
+#include "tables/stage_tables.h"
 #include "battle/values/battle_info.h"
 
 int64_t DungeonScore(int stageIdx, int lv, const std::array<int, 3>& kills) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/enemy_tables.h"
-#include "battle/data/item_tables.h"
-#include "battle/data/tool_data.h"
-#include "battle/data/unit_tables.h"
+#include "tables/card_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/item_tables.h"
+#include "tables/tool_data.h"
+#include "tables/unit_tables.h"
 #include "core/battle/battle_field.h"
 #include "core/managers/main_mng.h"
 #include "engine/core/engine.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "battle/data/option_info.h"
-#include "battle/data/stage_tables.h"
+#include "tables/option_info.h"
+#include "tables/stage_tables.h"
 #include "battle/values/battle_info.h"
 #include "core/battle/battle_base_mng.h"
 #include "engine/core/vec.h"

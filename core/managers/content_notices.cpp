@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 
 namespace {
 using C = EContentType;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/active_condition.h"
-#include "battle/data/table_enums.h"
+#include "tables/active_condition.h"
+#include "tables/table_enums.h"
 
 class ToolData;
 

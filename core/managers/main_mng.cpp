@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "battle/data/table_source.h"
-#include "battle/data/tool_data.h"
+#include "tables/table_source.h"
+#include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "core/managers/alarm_table.h"
 #include "core/managers/local_push_mng.h"

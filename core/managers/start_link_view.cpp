@@ -1,6 +1,6 @@
 #include "core/managers/start_link_view.h"
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/log.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "core/managers/main_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/reward_info.h"
+#include "tables/reward_info.h"
 #include "user/util/msgpack_reader.h"
 
 class RES_BASE;

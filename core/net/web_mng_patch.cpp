@@ -8,7 +8,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "core/net/patch_files.h"
+#include "user/util/patch_files.h"
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "engine/core/log.h"

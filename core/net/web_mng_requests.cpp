@@ -2,7 +2,7 @@
 // "data" list, queues the record and reads its answer by position.
 #include <cmath>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "engine/core/log.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "core/managers/ui_mng.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
 #include "game_fixture.h"

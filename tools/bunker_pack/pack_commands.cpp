@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/data/table_registry.h"
+#include "tables/table_registry.h"
 #include "engine/crypto/base64.h"
 #include "user/util/csv_result.h"
 #include "user/util/utile_class_files.h"

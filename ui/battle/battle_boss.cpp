@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/enemy_tables.h"
-#include "battle/data/tool_data.h"
-#include "battle/data/unit_tables.h"
+#include "tables/card_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/tool_data.h"
+#include "tables/unit_tables.h"
 #include "battle/enemies/o_enemy_boss_base.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/ui/rect_transform.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "battle/data/tool_data.h"
-#include "battle/data/unit_tables.h"
+#include "tables/tool_data.h"
+#include "tables/unit_tables.h"
 #include "battle/values/battle_info.h"
 #include "engine/core/time.h"
 #include "user/util/utile_class_text.h"

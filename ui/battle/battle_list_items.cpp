@@ -1,9 +1,9 @@
 #include "ui/battle/battle_list_items.h"
 
-#include "battle/data/card_tables.h"
-#include "battle/data/enemy_tables.h"
-#include "battle/data/item_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/card_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/item_tables.h"
+#include "tables/tool_data.h"
 #include "ui/battle/battle_screen_host.h"
 
 void Item_Battle_EnemyIcon::SetData(const TEnemyInfoData* enemy,

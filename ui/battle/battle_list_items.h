@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/data/reward_info.h"
+#include "tables/reward_info.h"
 #include "core/managers/obj_mng.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"

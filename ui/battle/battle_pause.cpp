@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "battle/data/enemy_tables.h"
-#include "battle/data/stage_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/enemy_tables.h"
+#include "tables/stage_tables.h"
+#include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/reward_info.h"
-#include "battle/data/table_enums.h"
+#include "tables/reward_info.h"
+#include "tables/table_enums.h"
 #include "engine/ui/text.h"
 #include "ui/battle/battle_items.h"
 #include "ui/battle/battle_list_items.h"

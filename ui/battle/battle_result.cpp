@@ -1,7 +1,7 @@
 #include "ui/battle/battle_result.h"
 
-#include "battle/data/stage_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/stage_tables.h"
+#include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/reward_values.h"
 #include "core/managers/main_mng.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/reward_info.h"
+#include "tables/reward_info.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"

@@ -1,10 +1,10 @@
 #include "ui/battle/battle_screen_host.h"
 
-#include "battle/data/enemy_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/enemy_tables.h"
+#include "tables/tool_data.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/units/o_unit.h"
-#include "battle/data/unit_tables.h"
+#include "tables/unit_tables.h"
 #include "core/battle/battle_base_mng.h"
 #include "core/battle/battle_field.h"
 #include "core/managers/main_mng.h"

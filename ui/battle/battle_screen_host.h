@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/reward_info.h"
+#include "tables/reward_info.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/ref.h"
 

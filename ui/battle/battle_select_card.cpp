@@ -1,7 +1,7 @@
 #include "ui/battle/battle_select_card.h"
 
-#include "battle/data/card_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/card_tables.h"
+#include "tables/tool_data.h"
 #include "battle/values/card_values.h"
 #include "battle/values/stat_mng.h"
 #include "core/managers/main_mng.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/card_tables.h"
+#include "tables/tool_data.h"
 #include "battle/values/card_values.h"
 #include "engine/core/time.h"
 #include "engine/ui/rect_transform.h"

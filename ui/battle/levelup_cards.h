@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "core/managers/obj_mng.h"
 #include "engine/anim/animator_component.h"
 #include "engine/ui/graphic.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/data/card_tables.h"
-#include "battle/data/enemy_tables.h"
-#include "battle/data/stage_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/card_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/stage_tables.h"
+#include "tables/tool_data.h"
 #include "battle/units/o_unit.h"
 #include "battle/values/battle_info.h"
 #include "core/battle/battle_base_mng.h"

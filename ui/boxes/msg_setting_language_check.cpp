@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/log.h"

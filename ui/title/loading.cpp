@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "battle/data/table_load_job.h"
-#include "battle/data/tool_data.h"
+#include "tables/table_load_job.h"
+#include "tables/tool_data.h"
 #include "core/managers/main_mng.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"

@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/data/settings.h"
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "core/net/web_mng.h"
 #include "engine/data/templates.h"
 #include "engine/ui/graphic.h"

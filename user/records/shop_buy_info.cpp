@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "user/user_info.h"
 
 const TShopInfoData* ShopBuyInfo::TData(const UserInfo& user) const {

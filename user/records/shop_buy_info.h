@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 
 class TShopInfoData;
 class UserInfo;

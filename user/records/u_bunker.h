@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 
 class UserInfo;
 

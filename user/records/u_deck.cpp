@@ -1,4 +1,4 @@
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/game_value.h"
 #include "user/records/u_bunker.h"
 #include "user/user_info.h"

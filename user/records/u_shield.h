@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 
 class UserInfo;
 

@@ -1,6 +1,6 @@
 #include "user/records/u_stage.h"
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "user/user_info.h"
 
 namespace {

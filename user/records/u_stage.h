@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 #include "user/records/rank_info.h"
 
 class ToolData;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 
 class ToolData;
 class TShopConditionData;

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "battle/data/table_enums.h"
+#include "tables/table_enums.h"
 
 class ToolData;
 class TItemInfoData;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/data/enemy_tables.h"
+#include "tables/enemy_tables.h"
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_timer.h"

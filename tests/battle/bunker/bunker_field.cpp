@@ -1,6 +1,6 @@
 #include "bunker_field.h"
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/bunker/register_bunker.h"
 #include "battle/effects/o_eff.h"
 #include "battle/map/battle_collider.h"

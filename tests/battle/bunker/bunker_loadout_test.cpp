@@ -2,7 +2,7 @@
 // the figures worked out by hand below.
 #include <gtest/gtest.h>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/bunker/bunker_loadout.h"
 #include "battle/bunker/bunker_stats.h"
 #include "battle/values/stat_mng.h"

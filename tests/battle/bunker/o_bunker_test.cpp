@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/effects/o_eff.h"
 #include "battle/values/game_value.h"
 #include "bunker_field.h"

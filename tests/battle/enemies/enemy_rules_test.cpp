@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/enemies/enemy_rules.h"
 
 using table_test::Lines;

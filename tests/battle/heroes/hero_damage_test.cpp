@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/units/hero_damage.h"
 #include "battle/values/stat_mng.h"
 

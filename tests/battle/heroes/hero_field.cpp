@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "battle/data/card_tables.h"
+#include "tables/card_tables.h"
 #include "battle/effects/register_effects.h"
 #include "battle/enemies/register_enemies.h"
 #include "battle/heroes/register_heroes.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/enemies/enemy_battle_hooks.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/map/o_map.h"

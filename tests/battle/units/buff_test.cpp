@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "../map/map_fixture.h"
-#include "battle/data/card_tables.h"
+#include "tables/card_tables.h"
 #include "engine/core/object.h"
 #include "engine/render/particle_system_component.h"
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/values/battle_info.h"
 #include "engine/data/settings.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/values/card_values.h"
 
 using table_test::Lines;

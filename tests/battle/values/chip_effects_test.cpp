@@ -1,7 +1,7 @@
 // Chip option effects: how chips of one family merge, and the rules the battle asks of them.
 #include <gtest/gtest.h>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/values/stat_mng.h"
 
 using table_test::Lines;

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/values/game_value.h"
 
 using table_test::Lines;

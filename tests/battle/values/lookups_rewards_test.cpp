@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/values/game_value.h"
 #include "battle/values/reward_values.h"
 

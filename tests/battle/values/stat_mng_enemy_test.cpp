@@ -1,7 +1,7 @@
 // Enemy kinds: flat stats from the enemy tables and the ability records their options switch on.
 #include <gtest/gtest.h>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/values/stat_mng_enemy.h"
 
 using table_test::Lines;

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "../data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "battle/values/card_values.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"

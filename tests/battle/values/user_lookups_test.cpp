@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "../data/table_fixture.h"
-#include "battle/data/reward_info.h"
+#include "tests/tables/table_fixture.h"
+#include "tables/reward_info.h"
 #include "battle/values/game_value.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"

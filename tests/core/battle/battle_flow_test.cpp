@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
 #include "core/battle/battle_bench.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "core/battle/battle_bench.h"
 #include "core/battle/stage_result.h"

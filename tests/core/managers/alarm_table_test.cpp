@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/data/reward_info.h"
+#include "tables/reward_info.h"
 #include "core/managers/alarm_table.h"
 #include "core/managers/scene_mngs.h"
 #include "core/managers/ui_mng.h"

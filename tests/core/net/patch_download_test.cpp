@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "core/net/patch_files.h"
+#include "user/util/patch_files.h"
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "server/game_server.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_screen_fixture.h"
-#include "battle/data/enemy_tables.h"
+#include "tables/enemy_tables.h"
 #include "core/managers/sound_mng.h"
 #include "engine/data/settings.h"
 #include "engine/ui/scroll_rect.h"

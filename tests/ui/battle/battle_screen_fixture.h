@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "../game_fixture.h"
-#include "battle/data/card_tables.h"
-#include "battle/data/stage_tables.h"
-#include "battle/data/tool_data.h"
+#include "tables/card_tables.h"
+#include "tables/stage_tables.h"
+#include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/stat_mng.h"
 #include "core/managers/ui_mng.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "battle_screen_fixture.h"
-#include "battle/data/enemy_tables.h"
+#include "tables/enemy_tables.h"
 #include "ui/battle/battle_items.h"
 #include "ui/battle/main_stage.h"
 #include "ui/boxes/msg_box_base.h"

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "battle/data/table_source.h"
+#include "tables/table_source.h"
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/settings.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 
 namespace user_test {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "battle/data/tool_data.h"
+#include "tables/tool_data.h"
 #include "user/user_info.h"
 #include "user/util/msgpack_reader.h"
 

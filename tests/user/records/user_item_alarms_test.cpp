@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/battle/data/table_fixture.h"
+#include "tests/tables/table_fixture.h"
 #include "tests/user/records/user_fixture.h"
 #include "user/user_condition_facts.h"
 #include "user/user_info.h"

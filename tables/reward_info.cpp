@@ -1,0 +1,26 @@
+#include "tables/reward_info.h"
+
+#include <fmt/format.h>
+
+#include "tables/cell_readers.h"
+
+std::optional<RewardInfo> RewardInfo::Create(std::string_view type, std::string_view idx, std::string_view cnt) {
+  RewardInfo r;
+  r.Type = EnumParse<ERewardType>(type);
+  r.Idx = detail::ParseInt32(idx);
+  r.Cnt = detail::ParseInt32(cnt);
+  if (r.Type == ERewardType::None || r.Idx == 0 || r.Cnt == 0) return std::nullopt;
+  return r;
+}
+
+std::vector<RewardInfo> RewardInfo::Create(std::string_view text) {
+  std::vector<RewardInfo> out;
+  std::vector<std::string_view> parts = detail::SplitBar(text);
+  for (size_t i = 0; i + 3 <= parts.size(); i += 3)
+    if (auto r = Create(parts[i], parts[i + 1], parts[i + 2])) out.push_back(std::move(*r));
+  return out;
+}
+
+std::string RewardInfo::SendData() const {
+  return fmt::format("{}|{}|{}", EnumToName(Type), Idx, Cnt);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The table sources of the game and of the tools: the stored files through the utility
+// class's data look-up (data folder, packs, built-in resources), a folder of stored files, or
+// table texts held in memory (tests and the checker).
+#include <map>
+#include <string>
+
+#include "tables/tool_file.h"
+
+class Utile_Class_Files;
+
+/// Stored table files through `files.GetData` (data folder, packs, built-in resources),
+/// deciphered with the data-file key. `files` must outlive the source.
+TableSource MakeTableSource(const Utile_Class_Files& files);
+/// The in-memory encoding of the wave rewards with the data-file transforms of `files`.
+TableContext MakeTableContext(const Utile_Class_Files& files, EMarketType market);
+/// Stored files named "<folder>/<path><extension>" as they are (not disguised), deciphered with
+/// the data-file key of `files`.
+TableSource MakeFolderSource(std::string folder, const Utile_Class_Files& files);
+/// Plain table texts in memory by path without extension ("Datas/ItemInfo"); nothing to decipher.
+TableSource MakeTextSource(std::map<std::string, std::string> texts);

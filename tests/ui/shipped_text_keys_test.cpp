@@ -1,0 +1,307 @@
+// The texts the game asks for by a fixed number exist in the shipped string tables of both
+// languages and take exactly the values their callers pass. Our own names (heroes, enemies,
+// stages) live in ranges of their own; a name put on one of these numbers shows up here as a
+// missing or mismatched placeholder, or as a key that reads something else. A scan of the code
+// keeps the list of numbered texts from falling behind the callers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tables/table_source.h"
+#include "tables/tool_data.h"
+#include "battle/values/game_value.h"
+#include "engine/data/assets.h"
+#include "ui/battle/battle_pause.h"
+#include "ui/battle/battle_result.h"
+#include "ui/title/terms_of_use.h"
+#include "user/user_info.h"
+#include "user/util/build_settings.h"
+#include "user/util/utile_class_files.h"
+#include "tests/tables/shipped_tables_fixture.h"
+
+namespace {
+using Table = ToolData::StringTable;
+
+struct TextUse {
+  Table table;
+  int key;
+  int args;          // values the caller passes: {0} .. {args-1}
+  const char* user;  // who asks for it
+};
+
+// Every text the code asks for by number, with the count of values the call passes.
+// Add the line when a screen starts using a new number.
+const std::vector<TextUse>& TextUses() {
+  static const std::vector<TextUse> uses = [] {
+    std::vector<TextUse> u = {
+        {Table::UI, 53, 0, "message-box title"},
+        {Table::UI, Battle_Setting::kUiOn, 0, "settings: on"},
+        {Table::UI, Battle_Setting::kUiOff, 0, "settings: off"},
+        {Table::UI, 33, 0, "level-up cards: normal caption"},
+        {Table::UI, 35, 0, "level-up cards: skill-tree caption"},
+        {Table::UI, 3006, 2, "hero level title (name, level)"},
+        {Table::UI, 7034, 0, "stage ranking title"},
+        {Table::UI, 160208, 0, "dungeon ranking title"},
+        {Table::UI, Battle_Result::kUiDefeat, 0, "result: defeat"},
+        {Table::UI, Battle_Result::kUiVictory, 0, "result: victory"},
+        {Table::UI, Battle_Result::kUiHp, 1, "result: bunker HP share"},
+        {Table::UI, Battle_Result::kUiHpFull, 0, "result: bunker untouched"},
+        {Table::UI, Battle_Result::kUiAdRemain, 2, "result: adverts left (left, limit)"},
+        {Table::UI, Battle_Result::kUiScore, 1, "result: score"},
+        {Table::UI, 8006, 2, "level-up: re-deals (left, granted)"},
+        {Table::UI, 8011, 1, "battle: level"},
+        {Table::UI, 160204, 0, "level-up: mark none"},
+        {Table::UI, 160205, 0, "level-up: mark some"},
+        {Table::UI, 160206, 0, "level-up: mark done"},
+        {Table::UI, Terms_of_Use::TEXT_TERMS_URL, 0, "terms address"},
+        {Table::UI, Terms_of_Use::TEXT_PRIVACY_URL, 0, "privacy address"},
+        {Table::UI, Terms_of_Use::TEXT_AGREE_ALL, 0, "terms: agree to all"},
+        {Table::UI, Terms_of_Use::TEXT_ALL_AGREED, 0, "terms: all agreed"},
+        {Table::UI, 500022, 0, "shop group: gacha"},
+        {Table::UI, 500025, 0, "shop group: clear packs"},
+        {Table::UI, 500034, 0, "shop group: cash"},
+        {Table::UI, 500035, 0, "shop group: base kits"},
+        {Table::UI, 500036, 0, "shop group: coin"},
+        {Table::UI, 500039, 0, "shop group: day limit"},
+        {Table::UI, 500040, 0, "shop group: week limit"},
+        {Table::UI, 500041, 0, "shop group: month limit"},
+        {Table::MsgBox, 1, 0, "exit prompt"},
+        {Table::MsgBox, 2, 0, "content coming soon"},
+        {Table::MsgBox, 3, 1, "content locked until a stage"},
+        {Table::MsgBox, 6, 1, "content locked until a level"},
+        {Table::MsgBox, 13, 1, "language change (language name)"},
+        {Table::MsgBox, UserInfo::MSG_NOTHING_AFFORDABLE, 0, "nothing affordable"},
+        {Table::MsgBox, UserInfo::MSG_MAX_LEVEL, 0, "highest level"},
+        {Table::MsgBox, UserInfo::MSG_BUNKER_STEPS_DONE, 0, "level steps done"},
+        {Table::MsgBox, UserInfo::MSG_NO_SKINSKILL_SLOT, 0, "no skill slot"},
+        {Table::MsgBox, 26, 0, "server: chip mix count"},
+        {Table::MsgBox, 44, 0, "server: name invalid"},
+        {Table::MsgBox, 46, 0, "server: name taken"},
+        {Table::MsgBox, 52, 0, "battle: give up"},
+        {Table::MsgBox, 53, 0, "battle: target strongest"},
+        {Table::MsgBox, 54, 0, "battle: target nearest"},
+        {Table::MsgBox, 74, 1, "terms agreed (time)"},
+        {Table::MsgBox, 75, 1, "privacy agreed (time)"},
+        {Table::MsgBox, Terms_of_Use::MSG_NEED_AGREE, 0, "terms: agree first"},
+        {Table::MsgBox, 79, 0, "log-out failed"},
+        {Table::MsgBox, 81, 0, "sign-in refused"},
+        {Table::MsgBox, 82, 0, "link refused"},
+        {Table::MsgBox, Battle_Result::kMsgNoAdvert, 0, "no advert"},
+        {Table::MsgBox, 85, 0, "effect quality lowered"},
+        {Table::MsgBox, 89, 0, "guest sign-in"},
+        {Table::MsgBox, 90, 0, "sign-in failed"},
+        {Table::MsgBox, 93, 0, "server day changed"},
+        {Table::MsgBox, 8, 0, "patch download title"},
+        {Table::MsgBox, 9, 1, "patch download question (size)"},
+        {Table::MsgBox, 10, 1, "patch download progress (share)"},
+        {Table::MsgBox, 96, 2, "patch needs storage (missing, needed)"},
+        {Table::MsgBox, 10000, 0, "network lost"},
+        {Table::MsgBox, 10001, 1, "server state error (code)"},
+        {Table::MsgBox, 10002, 1, "server answer error (code)"},
+        {Table::MsgBox, 10003, 1, "request refused (code)"},
+        {Table::MsgBox, 10005, 0, "account blocked"},
+    };
+    for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
+      u.push_back({Table::UI, grade + 1, 0, "grade colour"});
+      u.push_back({Table::UI, grade + 21, 0, "grade name"});
+    }
+    for (int element = 0; element < static_cast<int>(EElement::End); ++element)
+      u.push_back({Table::UI, 40000 + element, 0, "element name"});
+    for (int slot = 1; slot <= 6; ++slot) u.push_back({Table::UI, 100009 + slot, 0, "equipment slot name"});
+    for (int push = 176000; push <= 176005; ++push) u.push_back({Table::UI, push, 0, "local notice"});
+    for (int quality = 0; quality < 3; ++quality)
+      u.push_back({Table::UI, Battle_Setting::kUiQualityBase + quality, 0, "effect quality"});
+    return u;
+  }();
+  return uses;
+}
+
+// The placeholder numbers of a text as the game's formatter reads them ("{0}", "{1:0%}",
+// "{0,5}"); "{{" is a written brace.
+std::set<int> Placeholders(const std::string& text) {
+  std::set<int> found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '{') continue;
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+    if (j == i + 1 || j >= text.size()) continue;
+    if (text[j] == '}' || text[j] == ':' || text[j] == ',') found.insert(std::stoi(text.substr(i + 1, j - i - 1)));
+  }
+  return found;
+}
+
+std::string Describe(const TextUse& use) {
+  static const char* names[] = {"UI", "message-box", "system"};
+  return std::string(names[static_cast<int>(use.table)]) + " text " + std::to_string(use.key) + " (" + use.user + ")";
+}
+
+class ShippedTextKeys : public ShippedTablesTest {
+protected:
+  void SetUp() override {
+    ShippedTablesTest::SetUp();
+    ASSERT_TRUE(td_.LoadDefaultTables(-1).IsClean());
+  }
+};
+
+TEST_P(ShippedTextKeys, EveryTextAskedForByNumberExistsWithThePlaceholdersItsCallerFills) {
+  for (const TextUse& use : TextUses()) {
+    SCOPED_TRACE(Describe(use));
+    const bool exists = td_.IsExistString(use.table, use.key);
+    EXPECT_TRUE(exists) << "missing";
+    if (!exists) continue;
+    const std::string text = td_.GetString(use.table, use.key);
+    EXPECT_FALSE(text.empty());
+    std::set<int> expected;
+    for (int i = 0; i < use.args; ++i) expected.insert(i);
+    EXPECT_EQ(Placeholders(text), expected) << "\"" << text << "\"";
+  }
+}
+
+TEST_P(ShippedTextKeys, ScreensReadTheirOwnTextsNotOurNames) {
+  // The hero level title reads name and level, whatever hero is named.
+  const TUnitInfoData* hero = td_.Get_TUnitInfo(1);
+  ASSERT_NE(hero, nullptr);
+  const std::string name = hero->GetName(td_);
+  ASSERT_FALSE(name.empty());
+  const std::string title = td_.GetString(3006, {FormatArg(name), FormatArg(7)});
+  EXPECT_NE(title.find(name), std::string::npos) << title;
+  EXPECT_NE(title.find('7'), std::string::npos) << title;
+
+  // No hero, enemy or stage record names its text with a number the screens use.
+  std::set<int> screenKeys;
+  for (const TextUse& use : TextUses())
+    if (use.table == Table::UI) screenKeys.insert(use.key);
+  for (int key = 1000; key <= 1023; ++key) screenKeys.insert(key);
+  for (int key = 3001; key <= 3015; ++key) screenKeys.insert(key);
+  std::vector<std::string> clashes;
+  auto check = [&](int key, const std::string& what) {
+    if (screenKeys.count(key) != 0) clashes.push_back(what + " uses " + std::to_string(key));
+  };
+  for (const TUnitInfoData* u : td_.Get_TUnitInfos(ESkinType::Unit)) {
+    check(u->Name, "hero " + std::to_string(u->Unit) + " name");
+    check(u->Desc, "hero " + std::to_string(u->Unit) + " text");
+  }
+  for (const auto& [idx, e] : td_.EnemyInfo.DIC_Idx) {
+    check(e->Name, "enemy " + std::to_string(idx) + " name");
+    check(e->Desc, "enemy " + std::to_string(idx) + " text");
+  }
+  for (const TStageInfoData* st : td_.StageInfo.AllList) {
+    check(st->Name, "stage " + std::to_string(st->Idx) + " name");
+    check(st->Desc, "stage " + std::to_string(st->Idx) + " text");
+  }
+  for (const auto& [no, t] : td_.Talk.DIC_No) check(t->Name, "talk " + std::to_string(no) + " speaker");
+  EXPECT_TRUE(clashes.empty()) << clashes.size() << " clashes, first: " << clashes.front();
+}
+
+TEST_P(ShippedTextKeys, EnemiesHaveTextsOfTheirOwn) {
+  // An elite's warning shows its description: it must not be a stage's.
+  std::set<int> stageTexts;
+  for (const TStageInfoData* st : td_.StageInfo.AllList) stageTexts.insert(st->Desc);
+  for (const auto& [idx, e] : td_.EnemyInfo.DIC_Idx) {
+    SCOPED_TRACE("enemy " + std::to_string(idx));
+    EXPECT_EQ(stageTexts.count(e->Desc), 0u);
+    EXPECT_FALSE(e->GetDesc(td_).empty());
+    EXPECT_NE(e->GetDesc(td_), e->GetName(td_));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedTextKeys, ::testing::Values("ko", "en"));
+
+// The plain ways the code names a text by number. Numbers built at run time (grade + 21) and
+// constants of other shapes are listed above by hand.
+struct CodeTextUse {
+  Table table;
+  int key;
+  std::string where;
+};
+
+std::vector<CodeTextUse> ScanCodeForTextNumbers() {
+  struct Pattern {
+    std::regex re;
+    std::optional<Table> table;  // empty: named in the call, UI when not
+  };
+  const std::vector<Pattern> patterns = {
+      {std::regex(R"re(GetString(?:RemoveEnter)?\(\s*(?:ToolData::StringTable::(UI|MsgBox|System)\s*,\s*)?)re"
+                  R"re((\d+)\s*[,)])re"),
+       {}},
+      {std::regex(R"re(Set_MsgBox\(\s*PopupName::\w+\s*,\s*()(\d+)\s*[,)])re"), Table::MsgBox},
+      {std::regex(R"re(WebMngMessage\{\s*WebMngPopup::\w+\s*,\s*()(\d+)\s*,)re"), Table::MsgBox},
+      {std::regex(R"re(StartMessageBox\(\s*()(\d+)\s*,)re"), Table::MsgBox},
+      {std::regex(R"re(\bMsgText\(\s*()(\d+)\s*,)re"), Table::MsgBox},
+      {std::regex(R"re(\bUiText\(\s*()(\d+)\s*,)re"), Table::UI},
+      {std::regex(R"re(constexpr\s+(?:int|int32_t)\s+(?:k(?:Ui|UI)\w*|TEXT_\w+)\s*=\s*()(\d+)\s*;)re"), Table::UI},
+      {std::regex(R"re(constexpr\s+(?:int|int32_t)\s+(?:kMsg\w*|MSG_\w+)\s*=\s*()(\d+)\s*;)re"), Table::MsgBox},
+  };
+  const char* triggers[] = {"GetString", "Set_MsgBox", "WebMngMessage{", "StartMessageBox", "MsgText(", "UiText(",
+                            "constexpr"};
+  std::vector<CodeTextUse> found;
+  for (const char* folder : {"battle", "core", "ui", "user"}) {
+    const std::filesystem::path root = std::filesystem::path(BUNKER_SOURCE_DIR) / folder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      for (int no = 1; std::getline(in, line); ++no) {
+        bool candidate = false;
+        for (const char* t : triggers) candidate = candidate || line.find(t) != std::string::npos;
+        if (!candidate) continue;
+        for (const Pattern& p : patterns) {
+          for (std::sregex_iterator it(line.begin(), line.end(), p.re), end; it != end; ++it) {
+            const int key = std::stoi((*it)[2].str());
+            if (key == 0) continue;  // no text
+            Table table = p.table.value_or(Table::UI);
+            if (!p.table && (*it)[1].matched && (*it)[1].length() > 0)
+              table = (*it)[1] == "MsgBox" ? Table::MsgBox : ((*it)[1] == "System" ? Table::System : Table::UI);
+            found.push_back({table, key, std::filesystem::relative(entry.path(), BUNKER_SOURCE_DIR).string() + ":" +
+                                             std::to_string(no)});
+          }
+        }
+      }
+    }
+  }
+  return found;
+}
+
+TEST(CodeTextNumbers, EveryNumberTheCodeNamesIsInTheListAboveSoItsTextIsChecked) {
+  const std::vector<CodeTextUse> found = ScanCodeForTextNumbers();
+  // The scan sees the well-known callers; a scan that finds nothing has lost its way.
+  ASSERT_GT(found.size(), 20u);
+  std::set<std::pair<int, int>> listed;
+  for (const TextUse& use : TextUses()) listed.insert({static_cast<int>(use.table), use.key});
+  for (const CodeTextUse& use : found) {
+    EXPECT_EQ(listed.count({static_cast<int>(use.table), use.key}), 1u)
+        << use.where << " asks for " << Describe({use.table, use.key, 0, "?"})
+        << ": add it to TextUses with the count of values it passes, and its text to the tables";
+  }
+}
+
+TEST(TextPlaceholders, AreReadAsTheFormatterReadsThem) {
+  struct Case {
+    const char* text;
+    std::set<int> found;
+  };
+  const Case cases[] = {
+      {"plain", {}},
+      {"{0} Lv.{1}", {0, 1}},
+      {"Bunker HP {0:0%}", {0}},
+      {"{1,5} of {0}", {0, 1}},
+      {"{{0}} is written", {}},
+      {"{x} {0", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Placeholders(c.text), c.found) << c.text;
+}
+}  // namespace
