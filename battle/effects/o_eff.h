@@ -21,7 +21,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "battle/map/eff_name.h"
+#include "battle/field/eff_name.h"
 #include "battle/units/battle_obj_base.h"
 #include "battle/values/battle_info.h"
 #include "engine/core/ref.h"

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "tables/table_enums.h"
-#include "battle/map/battle_broadcast.h"
-#include "battle/map/eff_name.h"
+#include "battle/field/battle_broadcast.h"
+#include "battle/field/eff_name.h"
 #include "battle/units/buff_info.h"
 #include "core/managers/obj_mng.h"
 #include "engine/core/random.h"

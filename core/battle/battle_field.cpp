@@ -4,7 +4,7 @@
 
 #include "tables/enemy_tables.h"
 #include "battle/enemies/o_enemy.h"
-#include "battle/map/eff_name.h"
+#include "battle/field/eff_name.h"
 #include "battle/map/o_map.h"
 #include "battle/map/register_map.h"
 #include "battle/bunker/o_bunker.h"

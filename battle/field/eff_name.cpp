@@ -1,4 +1,4 @@
-#include "battle/map/eff_name.h"
+#include "battle/field/eff_name.h"
 
 std::string EffTemplatePath(EEffName eff) {
   const std::string_view name = EnumToName(eff);
