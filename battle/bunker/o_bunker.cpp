@@ -13,12 +13,11 @@
 #include "tables/tool_data.h"
 #include "battle/effects/o_eff.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/field/battle_host.h"
 #include "battle/map/o_map.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
-#include "core/battle/battle_base_mng.h"
-#include "core/battle/stage_mng.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/particle_system_component.h"
@@ -63,29 +62,29 @@ const BattleInfo::PlayerInfo* OBunker::PlayerRecord() const {
 
 bool OBunker::BattleEnded() const {
   if (Hooks.IsEnd) return Hooks.IsEnd();
-  BattleBaseMng* battle = BATTLE();
+  const BattleHost* battle = BATTLEHOST();
   return battle != nullptr && battle->IsEnd();
 }
 
 bool OBunker::BattlePlaying() const {
   if (Hooks.IsPlay) return Hooks.IsPlay();
-  if (BattleBaseMng* battle = BATTLE()) return battle->IsState(BattleBaseMng::EState::Play);
+  if (const BattleHost* battle = BATTLEHOST()) return battle->IsPlayState();
   if (OMap* map = Map(); map != nullptr && map->IsBattlePlay) return map->IsBattlePlay();
   return true;
 }
 
 namespace {
-/// Options into the running battle manager.
+/// Options into the running battle's option dispatcher.
 class BattleMngSink : public BunkerOptionSink {
 public:
-  explicit BattleMngSink(BattleBaseMng& mng) : m_Mng(mng) {}
+  explicit BattleMngSink(BattleHost& battle) : m_Battle(battle) {}
   void SetOp(StatMng_Player& stat, int unit, int atk, EOptionType type, float value) override {
-    m_Mng.SetOp(&stat, unit, atk, type, value);
+    m_Battle.SetOp(stat, unit, atk, type, value);
   }
-  void UseChipOp(StatMng_Player& stat, int optionIdx) override { m_Mng.UseChipOp(&stat, optionIdx); }
+  void UseChipOp(StatMng_Player& stat, int optionIdx) override { m_Battle.UseChipOp(stat, optionIdx); }
 
 private:
-  BattleBaseMng& m_Mng;
+  BattleHost& m_Battle;
 };
 }  // namespace
 
@@ -93,7 +92,7 @@ StatMng_Player* OBunker::Stat() const {
   if (OMap* map = Map()) {
     if (StatMng_Player* s = map->GetPlayerStat(PlayerPos)) return s;
   }
-  if (BattleBaseMng* battle = BATTLE()) return battle->GetPlayerStat(PlayerPos);
+  if (BattleHost* battle = BATTLEHOST()) return battle->GetPlayerStat(PlayerPos);
   return nullptr;
 }
 
@@ -153,7 +152,7 @@ void OBunker::SetData(const Args& args) {
 
 BunkerOptionSink& OBunker::Sink() {
   if (Hooks.Sink != nullptr) return *Hooks.Sink;
-  if (BattleBaseMng* battle = BATTLE()) {
+  if (BattleHost* battle = BATTLEHOST()) {
     if (!m_MngSink || m_MngSinkFor != battle) {
       m_MngSink = std::make_unique<BattleMngSink>(*battle);
       m_MngSinkFor = battle;
@@ -272,8 +271,7 @@ BattleObjBase* OBunker::Get_SearchTargetEenemy() {
   if (list.empty()) return nullptr;
   const bool grade = Hooks.IsGradeSearch
                          ? Hooks.IsGradeSearch()
-                         : (BATTLE() != nullptr &&
-                            BATTLE()->GetSearchMode() == BattleBaseMng::ESearchTargetMode::Grade);
+                         : (BATTLEHOST() != nullptr && BATTLEHOST()->IsGradeSearch());
   if (!grade) return list.front();
   for (EEnemyGrade g : {EEnemyGrade::Boss, EEnemyGrade::Elite, EEnemyGrade::Normal}) {
     std::vector<BattleObjBase*> group;
@@ -328,7 +326,7 @@ BunkerDamage OBunker::Damage() const {
   BunkerDamage d(m_Stats, stat != nullptr ? &stat->ChipOps.Effects : nullptr, Rand());
   d.Battle.bunkerHpRatio = MaxHP > 0.0f ? HP / MaxHP : 1.0f;
   d.Battle.selectCardCnt = stat != nullptr ? stat->GetSelectCardCnt() : 0;
-  d.Battle.runTime = Hooks.Runtime ? Hooks.Runtime() : (BATTLE() != nullptr ? BATTLE()->GetRuntime() : m_Runtime);
+  d.Battle.runTime = Hooks.Runtime ? Hooks.Runtime() : (BATTLEHOST() != nullptr ? BATTLEHOST()->Runtime() : m_Runtime);
   if (stat != nullptr) {
     const ChipEffects& fx = stat->ChipOps.Effects;
     OMap* map = Map();
@@ -407,7 +405,7 @@ bool OBunker::OnDamage(BattleObjBase* atk, BattleObjBase* hitatk, int atkno, flo
   }
   int stageLV = 0;
   if (Hooks.StageLV) stageLV = Hooks.StageLV();
-  else if (auto* stage = dynamic_cast<StageMng*>(BATTLE())) stageLV = stage->GetLV();
+  else if (const BattleHost* battle = BATTLEHOST()) stageLV = battle->StageLV().value_or(0);
   if (MaxHP > 0.0f && HP / MaxHP < GameValue::DUNGEON_BUFF_HPKEEP_RATIO && stageLV < GameValue::DUNGEON_BUFF_HPKEEP_LV)
     IsHPHalfDown = true;
   if (shown != nullptr) map->Play_DamageEff(shown->GetOffsetPosition(), -static_cast<double>(dis), true, false, 0.0f, -1.0f);
@@ -430,7 +428,7 @@ void OBunker::Dead() {
     Hooks.OnDead(this);
     return;
   }
-  if (BattleBaseMng* battle = BATTLE()) battle->StateChange(BattleBaseMng::EState::Result);
+  if (BattleHost* battle = BATTLEHOST()) battle->EnterResult();
 }
 
 // --- gauges and feedback -------------------------------------------------------------------------

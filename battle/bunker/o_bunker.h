@@ -28,6 +28,7 @@
 #include "engine/render/render_math.h"
 #include "engine/render/sprite_renderer.h"
 
+class BattleHost;
 class OEff;
 class OEff_Bunker_Steam_Gauge;
 class StatMng_Player;
@@ -293,7 +294,7 @@ private:
   engine::services::IDevice* m_Device = nullptr;
   std::unique_ptr<DirectOptionSink> m_DirectSink;
   std::unique_ptr<BunkerOptionSink> m_MngSink;
-  BattleBaseMng* m_MngSinkFor = nullptr;
+  BattleHost* m_MngSinkFor = nullptr;
   std::vector<int> m_Upgrade;
   std::map<EEquipType, int> m_EquipLV;
   SteamCheck Steam;

@@ -12,7 +12,7 @@
 #include "battle/map/o_map.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/game_value.h"
-#include "core/battle/battle_base_mng.h"
+#include "battle/field/battle_host.h"
 #include "engine/core/object.h"
 #include "user/util/utile_class_math.h"
 
@@ -37,7 +37,9 @@ bool OBunker::IsShieldUpgradeOpen() const {
   const TActiveConditionGroupData* cond = td != nullptr ? td->GetActiveCondition(EContentType::HQ_Shield_Upgrade, 0) : nullptr;
   if (cond == nullptr) return true;
   // Locked content adds nothing unless the battle can answer the condition.
-  if (const auto* facts = dynamic_cast<const ConditionFacts*>(BATTLE())) return cond->IsActive(*facts);
+  if (const BattleHost* battle = BATTLEHOST()) {
+    if (const ConditionFacts* facts = battle->Facts()) return cond->IsActive(*facts);
+  }
   return false;
 }
 

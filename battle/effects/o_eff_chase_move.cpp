@@ -5,7 +5,7 @@
 
 #include "battle/enemies/o_enemy.h"
 #include "battle/map/o_map.h"
-#include "core/battle/battle_base_mng.h"
+#include "battle/field/battle_host.h"
 #include "core/managers/obj_mng.h"
 #include "engine/core/object.h"
 #include "user/util/utile_class_math.h"
@@ -223,9 +223,8 @@ void OEff_ChaseMove::Proc_Search(float delta) {
     if (map != nullptr) {
       std::vector<BattleObjBase*> found = map->GetPlayEnemys<BattleObjBase>(GetPosition(), s.searchRadius, true, false);
       if (!found.empty()) {
-        BattleBaseMng* battle = ManagerLocator::BATTLE();
-        const bool byGrade =
-            battle == nullptr || battle->GetSearchMode() == BattleBaseMng::ESearchTargetMode::Grade;
+        const BattleHost* host = ManagerLocator::BATTLEHOST();
+        const bool byGrade = host == nullptr || host->IsGradeSearch();
         BattleObjBase* pick = nullptr;
         if (byGrade) {
           // The nearest of the highest grade present: bosses, then elites, then the rest.

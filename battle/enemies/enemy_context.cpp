@@ -10,10 +10,10 @@
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/enemy_battle_hooks.h"
+#include "battle/field/battle_host.h"
 #include "battle/map/o_map.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/stat_mng.h"
-#include "core/battle/battle_base_mng.h"
 #include "core/managers/obj_mng.h"
 #include "user/util/utile_class_math.h"
 
@@ -79,7 +79,7 @@ void PlayFor(BattleObjBase& eff, float time) {
 
 const StatMng_Enemy* GetEnemyStat(const OEnemy& e, int idx) {
   if (EnemyBattleHooks* h = Hooks(e)) return h->GetEnemyStat(idx);
-  if (BattleBaseMng* battle = ManagerLocator::BATTLE()) return battle->GetEnemyStat(idx);
+  if (BattleHost* battle = ManagerLocator::BATTLEHOST()) return battle->GetEnemyStat(idx);
   return nullptr;
 }
 
@@ -87,13 +87,13 @@ bool IsBattlePlay(const OEnemy& e) {
   OMap* map = e.Map();
   if (map == nullptr) return false;
   if (map->IsBattlePlay) return map->IsBattlePlay();
-  if (BattleBaseMng* battle = ManagerLocator::BATTLE()) return battle->IsState(BattleBaseMng::EState::Play);
+  if (const BattleHost* battle = ManagerLocator::BATTLEHOST()) return battle->IsPlayState();
   return true;
 }
 
 bool IsEnemyPlay(const OEnemy& e) {
   if (EnemyBattleHooks* h = Hooks(e); h != nullptr && h->IsEnemyPlay) return h->IsEnemyPlay();
-  if (BattleBaseMng* battle = ManagerLocator::BATTLE()) return battle->IsEnemyPlay();
+  if (const BattleHost* battle = ManagerLocator::BATTLEHOST()) return battle->IsEnemyPlay();
   return true;
 }
 
@@ -102,7 +102,7 @@ void AddExp(OEnemy& e) {
     if (h->AddExp) h->AddExp(&e);
     return;
   }
-  if (BattleBaseMng* battle = ManagerLocator::BATTLE()) battle->AddExp(&e);
+  if (BattleHost* battle = ManagerLocator::BATTLEHOST()) battle->AddExp(&e);
 }
 
 namespace {
@@ -153,10 +153,8 @@ const std::vector<int>* StageEnemys(const OEnemy& /*e*/) {
   return &info->TStage->Enemys;
 }
 
-void OpenBossPopup(OEnemy& e, int popup) {
-  UIMng* ui = ManagerLocator::POPUP();
-  if (ui == nullptr) return;
-  ui->Set_Popup(static_cast<PopupName>(popup), {}, PopupArgs{&e});
+void OpenBossWarning(OEnemy& e) {
+  if (BattleHost* battle = ManagerLocator::BATTLEHOST()) battle->OpenBossWarning(e);
 }
 
 // --- tables -----------------------------------------------------------------------------------

@@ -39,8 +39,8 @@ void ChipOnEnemyDie(OEnemy& e, BattleObjBase* atk);
 void ChipOnEnemyHit(OEnemy& e, BattleObjBase* atk, int atkno, bool isCri, int64_t amount);
 /// The stage's enemy roster, or null.
 const std::vector<int>* StageEnemys(const OEnemy& e);
-/// Opens the boss intro popup with the boss as its argument.
-void OpenBossPopup(OEnemy& e, int popup);
+/// Opens the boss warning for the boss.
+void OpenBossWarning(OEnemy& e);
 
 // --- tables -----------------------------------------------------------------------------------
 /// The enemy record of a kind, or null (a kind the table lacks).

@@ -75,7 +75,7 @@ void OEnemy_BossBase::OnPlay() {
     SetShadow(false);
   }
   HPLineInit();
-  enemy_context::OpenBossPopup(*this, POPUP_BATTLE_BOSS);
+  enemy_context::OpenBossWarning(*this);
   OEnemy_Spine::OnPlay();
 }
 

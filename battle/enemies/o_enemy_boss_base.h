@@ -34,9 +34,6 @@ public:
     [[nodiscard]] nlohmann::json ToJson() const;
   };
 
-  /// Popup number of the boss intro.
-  static constexpr int POPUP_BATTLE_BOSS = 11007;
-
   StartAnimData StartAnim;
   /// Length of the casting phase the boss kinds stretch attack_idle to.
   float CastingTime = 5.0f;

@@ -6,10 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "battle/field/battle_host.h"
 #include "battle/map/battle_collider.h"
 #include "battle/values/battle_info.h"
-#include "core/managers/popup_name.h"
-#include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -545,7 +544,7 @@ void OMap::EffAutoStep() {
   if (!low) return;
   EffAuto.IsCheck = false;
   if (BattleInfo* info = BATTLEINFO()) info->SetEffQuality(EEffQuality::Medium, EffQualitySettings);
-  if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, 85);
+  if (BattleHost* battle = BATTLEHOST()) battle->Notice(85);
 }
 
 // --- touch ---------------------------------------------------------------------------------------
@@ -572,7 +571,7 @@ bool OMap::HandleTouch() {
   const auto& touches = Ui->Touches();
   const engine::Vec2 screen{static_cast<float>(Ui->Screen().size.x), static_cast<float>(Ui->Screen().size.y)};
   auto inside = [&](engine::Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= screen.x && p.y <= screen.y; };
-  const bool play = (IsBattlePlay == nullptr || IsBattlePlay()) && (POPUP() == nullptr || POPUP()->IsBattlePlayState());
+  const bool play = (IsBattlePlay == nullptr || IsBattlePlay()) && (BATTLEHOST() == nullptr || BATTLEHOST()->IsScreenPlayState());
   if (!play || touches.size() != 1) {
     const engine::Vec2 p = touches.empty() ? engine::Vec2{-1, -1} : touches[0].position;
     TouchRelease(p, false);

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "tables/tool_data.h"
+#include "battle/field/battle_host.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
-#include "core/managers/sound_mng.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/render/particle_system_component.h"
@@ -403,9 +403,8 @@ void BattleObjBase::UpdateDelayedCalls(float deltatime) {
 void BattleObjBase::SND_Play(EObjSndMode mode) {
   auto it = Sound.find(mode);
   if (it == Sound.end()) return;
-  SoundMng* snd = SND();
   if (mode == EObjSndMode::End || !it->second.Loop) {
-    if (snd != nullptr) snd->PlayEffSound(it->second.Snd);
+    if (BattleHost* host = BATTLEHOST()) host->PlayEffSound(it->second.Snd);
     return;
   }
   if (Dic_LoopSnd.count(mode) != 0) return;

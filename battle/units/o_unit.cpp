@@ -11,12 +11,11 @@
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/field/battle_host.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
 #include "battle/units/o_unit_battle_hooks.h"
-#include "core/battle/battle_base_mng.h"
-#include "core/battle/stage_mng.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/log.h"
 #include "user/util/utile_class_math.h"
@@ -316,7 +315,7 @@ void OUnit::MulCoolTime(float ratio) {
 bool OUnit::HasActiveSkill() const { return TUnit != nullptr && TUnit->ActiveSkill.Card > 0; }
 
 void OUnit::SetActiveSkillInit() {
-  BattleBaseMng* battle = BATTLE();
+  BattleHost* battle = BATTLEHOST();
   UnitBattleHooks* hooks = Hooks();
   const bool canPick = battle != nullptr || (hooks != nullptr && hooks->SelectCard);
   if (HasActiveSkill() && canPick) {
@@ -376,25 +375,27 @@ const ToolData* OUnit::Tables() const {
 }
 
 bool OUnit::IsBattleEnd() const {
-  if (const BattleBaseMng* battle = BATTLE()) return battle->IsEnd();
+  if (const BattleHost* battle = BATTLEHOST()) return battle->IsEnd();
   const UnitBattleHooks* hooks = Hooks();
   return hooks != nullptr && hooks->IsEnd && hooks->IsEnd();
 }
 
 float OUnit::BattleRuntime() const {
-  if (const BattleBaseMng* battle = BATTLE()) return battle->GetRuntime();
+  if (const BattleHost* battle = BATTLEHOST()) return battle->Runtime();
   const UnitBattleHooks* hooks = Hooks();
   return hooks != nullptr && hooks->Runtime ? hooks->Runtime() : 0.0f;
 }
 
 bool OUnit::IsGradeSearch() const {
-  if (const BattleBaseMng* battle = BATTLE()) return battle->GetSearchMode() == BattleBaseMng::ESearchTargetMode::Grade;
+  if (const BattleHost* battle = BATTLEHOST()) return battle->IsGradeSearch();
   const UnitBattleHooks* hooks = Hooks();
   return hooks != nullptr && hooks->IsGradeSearch && hooks->IsGradeSearch();
 }
 
 int OUnit::StageLV() const {
-  if (const auto* stage = dynamic_cast<const StageMng*>(BATTLE())) return stage->GetLV();
+  if (const BattleHost* battle = BATTLEHOST()) {
+    if (const std::optional<int> lv = battle->StageLV()) return *lv;
+  }
   const UnitBattleHooks* hooks = Hooks();
   return hooks != nullptr && hooks->StageLV ? hooks->StageLV() : 0;
 }
@@ -406,7 +407,7 @@ StatMng_Player* OUnit::Stat() const {
   if (map != nullptr) {
     if (StatMng_Player* s = map->GetPlayerStat(PlayerPos)) return s;
   }
-  if (BattleBaseMng* battle = BATTLE()) return battle->GetPlayerStat(PlayerPos);
+  if (BattleHost* battle = BATTLEHOST()) return battle->GetPlayerStat(PlayerPos);
   return nullptr;
 }
 

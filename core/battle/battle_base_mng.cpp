@@ -15,6 +15,7 @@
 #include "battle/values/stat_mng.h"
 #include "battle/values/stat_mng_enemy.h"
 #include "core/battle/battle_field.h"
+#include "core/battle/battle_mng_host.h"
 #include "core/managers/main_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -46,11 +47,13 @@ std::string_view ToString(BattleBaseMng::EBattleSpeed speed) {
   return i >= 0 && i < 6 ? kSpeedNames[i] : std::string_view("?");
 }
 
-BattleBaseMng::BattleBaseMng() = default;
+BattleBaseMng::BattleBaseMng() : m_Host(std::make_unique<BattleMngHost>(*this)) {}
 
 BattleBaseMng::~BattleBaseMng() {
   if (MainMng* main = MAIN(); main != nullptr && main->GetBattleMng() == this) main->SetBattleMng(nullptr);
 }
+
+BattleHost& BattleBaseMng::Host() { return *m_Host; }
 
 // ---------------------------------------------------------------------------------------------------
 // Lifecycle

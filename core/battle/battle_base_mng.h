@@ -5,12 +5,14 @@
 // between frames of play, keeps the play speed, the camera and the map, and is the single entry
 // for applying cards, chips and options to the players' statistics.
 //
-// Units, enemies, the bunker and the battle screens reach it through the locator (`BATTLE()`).
+// The battle screens reach it through the locator (`BATTLE()`); units, enemies, the bunker and
+// the map reach it only through the field's interface it owns (`BATTLEHOST()`, BattleHost).
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +35,8 @@ class BattleObjBase;
 class StatMng_Player;
 class StatMng_Enemy;
 class TCardInfoData;
+class BattleHost;
+class BattleMngHost;
 
 class BattleBaseMng : public ObjMng {
   BUNKER_COMPONENT(BattleBaseMng)
@@ -121,6 +125,10 @@ public:
   virtual bool IsEnemyPlay() const { return true; }
   /// The wave the player is in, counted from 0 (base: 0).
   virtual int GetCurrentRound() const { return 0; }
+  /// The stage's level, or nothing when the battle plays no stage (base: nothing).
+  virtual std::optional<int> GetStageLV() const { return std::nullopt; }
+  /// What the objects of the field ask of this battle.
+  BattleHost& Host();
 
   // --- reservations (popups shown between frames) -------------------------------------------------
   /// Queues a popup; a second Battle_Pause while one waits is ignored.
@@ -258,6 +266,7 @@ protected:
   engine::Random m_Random;
 
 private:
+  std::unique_ptr<BattleMngHost> m_Host;
   float m_CameraSize = 20.0f;
   engine::Vec3 m_CameraPos{0.0f, 0.0f, -9.0f};
   bool m_Created = false;

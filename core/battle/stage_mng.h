@@ -53,6 +53,7 @@ public:
   // --- level and experience -------------------------------------------------------------------------
   /// The stage level: the wave whose normal enemies fill the experience bar.
   int GetLV() const { return LV; }
+  std::optional<int> GetStageLV() const override { return LV; }
   int GetExp() const { return Exp; }
   int GetExpMax() const { return ExpMax; }
   /// Highest wave number of the battle's wave group.

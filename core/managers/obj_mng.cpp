@@ -1,5 +1,6 @@
 #include "core/managers/obj_mng.h"
 
+#include "core/battle/battle_base_mng.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"
 
@@ -35,6 +36,11 @@ BattleInfo* ManagerLocator::BATTLEINFO() {
 BattleBaseMng* ManagerLocator::BATTLE() {
   MainMng* main = MAIN();
   return main != nullptr ? main->GetBattleMng() : nullptr;
+}
+
+BattleHost* ManagerLocator::BATTLEHOST() {
+  BattleBaseMng* battle = BATTLE();
+  return battle != nullptr ? &battle->Host() : nullptr;
 }
 
 WebMng* ManagerLocator::WEB() {

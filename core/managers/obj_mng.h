@@ -13,6 +13,7 @@ class SoundMng;
 class UserInfo;
 class BattleInfo;
 class BattleBaseMng;
+class BattleHost;
 class WebMng;
 class AccountMng;
 class TutoCheck;
@@ -35,6 +36,9 @@ struct ManagerLocator {
   static BattleInfo* BATTLEINFO();
   /// The battle manager of the battle being played, or nothing outside a battle.
   static BattleBaseMng* BATTLE();
+  /// What the field's objects ask of the battle being played (battle/field/battle_host.h), or
+  /// nothing outside a battle. The field reaches its battle only through this one.
+  static BattleHost* BATTLEHOST();
   /// The server link of the top manager, or nothing.
   static WebMng* WEB();
   /// The account manager (sign-in kinds) of the top manager, or nothing.
