@@ -1,6 +1,7 @@
 #include "core/battle/battle_mng_host.h"
 
 #include "tables/active_condition.h"
+#include "battle/enemies/o_enemy_boss_base.h"
 #include "core/battle/battle_base_mng.h"
 #include "core/managers/popup_name.h"
 #include "core/managers/sound_mng.h"
@@ -50,7 +51,10 @@ void BattleMngHost::Notice(int msgText) {
 void BattleMngHost::OpenBossWarning(OEnemy& boss) {
   UIMng* ui = ManagerLocator::POPUP();
   if (ui == nullptr) return;
-  ui->Set_Popup(PopupName::Battle_Boss, {}, PopupArgs{&boss});
+  // The warning knows a boss of the field by its own kind; an enemy of another kind gets none.
+  auto* bossBase = dynamic_cast<OEnemy_BossBase*>(&boss);
+  if (bossBase == nullptr) return;
+  ui->Set_Popup(PopupName::Battle_Boss, {}, PopupArgs{bossBase});
 }
 
 void BattleMngHost::PlayEffSound(int snd) {

@@ -5,16 +5,19 @@
 
 #include <filesystem>
 
+#include "tables/enemy_tables.h"
 #include "tables/tool_data.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
 #include "core/battle/battle_bench.h"
+#include "core/battle/battle_field.h"
 #include "core/battle/stage_result.h"
 #include "core/battle/stage_mng.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
 #include "engine/data/settings.h"
+#include "ui/battle/battle_boss.h"
 #include "ui/popup_base.h"
 #include "tests/core/battle/stage_bench_fixture.h"
 #include "user/user_info.h"
@@ -298,6 +301,21 @@ TEST_F(StageBattle, DungeonTierCardConditionsReadThePlayersDungeonRecord) {
   EXPECT_FALSE(Stage().Check_UsedCard(*card));
   user.GetDungeonStage().MaxRewardTier = 2;
   EXPECT_TRUE(Stage().Check_UsedCard(*card));
+}
+
+TEST_F(StageBattle, ABossEnteringTheFieldOpensItsWarningWithItsName) {
+  Begin(Options());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  const ToolData& td = *bench->Main()->GetToolData();
+  const TEnemyInfoData* kind = td.Get_TEnemyInfo(90001);
+  ASSERT_NE(kind, nullptr);
+  ASSERT_EQ(kind->Grade, EEnemyGrade::Boss);
+  const TStageInfoData::EnemyRoundOP roundOp;
+  ASSERT_NE(battle_field::SpawnEnemy(Stage().GetMap(), *kind, roundOp), nullptr);
+  auto* warning = dynamic_cast<Battle_Boss*>(Ui().GetLastPopup(PopupName::Battle_Boss));
+  ASSERT_NE(warning, nullptr) << "the boss's entrance opens the warning";
+  ASSERT_NE(warning->Name, nullptr);
+  EXPECT_EQ(warning->Name->PlainText(), kind->GetName(td)) << "the warning knows the boss that opened it";
 }
 
 // The result's own rules.
