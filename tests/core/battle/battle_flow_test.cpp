@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "tables/enemy_tables.h"
 #include "tables/tool_data.h"
+#include "battle/field/battle_host.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
 #include "core/battle/battle_bench.h"
@@ -301,6 +303,29 @@ TEST_F(StageBattle, DungeonTierCardConditionsReadThePlayersDungeonRecord) {
   EXPECT_FALSE(Stage().Check_UsedCard(*card));
   user.GetDungeonStage().MaxRewardTier = 2;
   EXPECT_TRUE(Stage().Check_UsedCard(*card));
+}
+
+TEST_F(StageBattle, TheFieldReachesTheStageBattleThroughItsHostOnlyWhileItRuns) {
+  MakeBench(Options());
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(ManagerLocator::BATTLEHOST(), nullptr) << "no battle yet";
+  EnterBattle();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  BattleHost* host = ManagerLocator::BATTLEHOST();
+  ASSERT_EQ(host, &Stage().Host());
+  EXPECT_TRUE(host->IsPlayState());
+  EXPECT_FALSE(host->IsEnd());
+  EXPECT_EQ(host->StageLV(), std::optional<int>(Stage().GetLV())) << "a stage battle gives its level";
+  EXPECT_FLOAT_EQ(host->Runtime(), Stage().GetRuntime());
+  EXPECT_EQ(host->GetPlayerStat(0), Stage().GetPlayerStat(0));
+  const bool grade = host->IsGradeSearch();
+  EXPECT_EQ(grade, Stage().GetSearchMode() == BattleBaseMng::ESearchTargetMode::Grade);
+  Stage().SetTargetMode();
+  EXPECT_NE(host->IsGradeSearch(), grade) << "the search mode follows the button";
+  host->EnterResult();
+  EXPECT_TRUE(Stage().IsState(BattleBaseMng::EState::Result));
+  EXPECT_FALSE(host->IsPlayState());
 }
 
 TEST_F(StageBattle, ABossEnteringTheFieldOpensItsWarningWithItsName) {
