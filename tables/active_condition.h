@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/table_enums_content.h"
+#include "tables/table_enums_shop.h"
 #include "tables/tool_file.h"
 
 class ToolData;

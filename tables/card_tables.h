@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tables/option_info.h"
+#include "tables/table_enums_content.h"
 #include "tables/tool_file.h"
 #include "user/util/utile_class_text.h"
 

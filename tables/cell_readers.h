@@ -10,7 +10,7 @@
 #include "user/util/enum_names.h"
 #include "tables/option_info.h"
 #include "tables/reward_info.h"
-#include "tables/table_enums.h"
+#include "user/util/market_type.h"
 #include "user/util/csv_result.h"
 
 /// Thrown by a row handler for a line that cannot be read as a record; the loader skips the

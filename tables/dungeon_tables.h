@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tables/reward_info.h"
+#include "tables/table_enums_content.h"
 #include "tables/tool_file.h"
 
 /// One dungeon content ("Datas/DungeonInfo").

@@ -12,6 +12,7 @@
 
 #include "tables/option_info.h"
 #include "tables/reward_info.h"
+#include "tables/table_enums_content.h"
 #include "tables/tool_file.h"
 #include "user/util/utile_class_text.h"
 

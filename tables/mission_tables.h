@@ -9,6 +9,7 @@
 
 #include "tables/active_condition.h"
 #include "tables/reward_info.h"
+#include "tables/table_enums_content.h"
 #include "tables/tool_file.h"
 #include "user/util/color.h"
 

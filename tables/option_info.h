@@ -1,7 +1,8 @@
 #pragma once
 // One stat option as the tables carry it: which unit and attack it applies to, the stat key
 // and the value. Cards, chips, skins, item options and buff options all share it.
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_options.h"
 
 /// A stat option (unit, attack, key, value, stacking); read-only once loaded.
 struct OptionInfo {

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_items.h"
+#include "tables/table_enums_shop.h"
 
 /// One reward: what a stage, mission, shop offer or draw gives.
 struct RewardInfo {

@@ -20,6 +20,7 @@
 #include "tables/shop_tables.h"
 #include "tables/skin_tables.h"
 #include "tables/stage_tables.h"
+#include "tables/table_enums_content.h"
 #include "tables/text_tables.h"
 #include "tables/tool_file.h"
 #include "tables/unit_tables.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tables/table_enums.h"
+#include "user/util/market_type.h"
 
 class CSV_Result;
 

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tables/table_enums_items.h"
+#include "tables/table_enums_options.h"
 #include "tables/tool_file.h"
 
 class ToolData;

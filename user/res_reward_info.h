@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "tables/reward_info.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_content.h"
+#include "tables/table_enums_items.h"
 #include "user/records/u_item.h"
 
 class ToolData;

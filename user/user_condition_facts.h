@@ -2,6 +2,7 @@
 // The lobby's answers to activation conditions: the player's own level, heroes, clears, skins,
 // items and dungeon progress. Battle-only questions (ranks, cards) have no lobby answer.
 #include "tables/active_condition.h"
+#include "tables/table_enums_content.h"
 
 class UserInfo;
 

@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "tables/reward_info.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_content.h"
+#include "tables/table_enums_items.h"
+#include "tables/table_enums_options.h"
+#include "tables/table_enums_shop.h"
 #include "user/records/shop_buy_info.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"

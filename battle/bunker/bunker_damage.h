@@ -5,7 +5,8 @@
 #include <cstdint>
 
 #include "battle/bunker/bunker_stats.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_options.h"
 #include "battle/values/chip_effects.h"
 
 namespace engine {

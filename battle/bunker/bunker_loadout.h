@@ -5,7 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_items.h"
+#include "tables/table_enums_options.h"
 #include "battle/values/battle_info.h"
 
 class ToolData;

@@ -3,7 +3,8 @@
 // cached: a level-up card picked mid-battle counts at the next read.
 #include <map>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_options.h"
 
 class StatMng_Player;
 

@@ -9,7 +9,7 @@
 // a battle that plays on without a manager).
 #include <optional>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_options.h"
 
 class ConditionFacts;
 class OEnemy;

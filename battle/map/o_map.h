@@ -26,7 +26,7 @@
 
 #include "tables/enemy_tables.h"
 #include "tables/stage_tables.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
 #include "battle/field/battle_broadcast.h"
 #include "battle/field/eff_name.h"
 #include "battle/units/battle_obj_base.h"

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
 #include "battle/field/battle_broadcast.h"
 #include "battle/field/eff_name.h"
 #include "battle/units/buff_info.h"

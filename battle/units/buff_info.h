@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
 #include "engine/core/ref.h"
 
 class BattleObjBase;

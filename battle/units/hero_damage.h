@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_options.h"
 #include "battle/values/game_value.h"
 #include "engine/core/random.h"
 

@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_content.h"
+#include "tables/table_enums_items.h"
 #include "user/util/enum_names.h"
 
 class ToolData;

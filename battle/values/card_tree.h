@@ -10,6 +10,7 @@
 
 #include "tables/card_tables.h"
 #include "engine/core/random.h"
+#include "tables/table_enums_content.h"
 
 class ToolData;
 

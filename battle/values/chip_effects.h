@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tables/card_tables.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
 #include "engine/core/random.h"
 
 class ToolData;

@@ -13,7 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_content.h"
+#include "tables/table_enums_items.h"
+#include "tables/table_enums_options.h"
+#include "tables/table_enums_shop.h"
 #include "user/util/color.h"
 #include "engine/core/random.h"
 #include "user/util/enum_names.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tables/reward_info.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_items.h"
 
 class ToolData;
 

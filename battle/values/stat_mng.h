@@ -13,7 +13,8 @@
 
 #include "tables/card_tables.h"
 #include "tables/option_info.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_options.h"
 #include "battle/values/chip_effects.h"
 #include "engine/core/random.h"
 

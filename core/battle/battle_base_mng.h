@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "tables/option_info.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_options.h"
 #include "core/managers/obj_mng.h"
 #include "core/managers/popup_name.h"
 #include "core/managers/ui_mng.h"

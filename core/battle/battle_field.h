@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tables/stage_tables.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
 #include "engine/core/vec.h"
 
 class OMap;

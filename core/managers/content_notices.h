@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tables/active_condition.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_content.h"
 
 class ToolData;
 

@@ -2,7 +2,8 @@
 // "data" list, queues the record and reads its answer by position.
 #include <cmath>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_content.h"
+#include "tables/table_enums_items.h"
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "engine/core/log.h"

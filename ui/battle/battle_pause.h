@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tables/reward_info.h"
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
 #include "engine/ui/text.h"
 #include "ui/battle/battle_items.h"
 #include "ui/battle/battle_list_items.h"

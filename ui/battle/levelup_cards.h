@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
 #include "core/managers/obj_mng.h"
 #include "engine/anim/animator_component.h"
 #include "engine/ui/graphic.h"

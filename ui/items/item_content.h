@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_content.h"
 #include "core/managers/obj_mng.h"
 #include "engine/anim/animator_component.h"
 #include "engine/core/vec.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_shop.h"
 
 class TShopInfoData;
 class UserInfo;

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_items.h"
+#include "tables/table_enums_options.h"
 
 class UserInfo;
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_items.h"
 
 /// Patrol cap in hours without boosts.
 inline constexpr int kDefaultPatrolMaxHours = 8;

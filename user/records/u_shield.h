@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <map>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_options.h"
 
 class UserInfo;
 

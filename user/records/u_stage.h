@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_content.h"
 #include "user/records/rank_info.h"
 
 class ToolData;

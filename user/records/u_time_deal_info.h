@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_shop.h"
 
 class ToolData;
 class TShopConditionData;

@@ -6,7 +6,8 @@
 #include <map>
 #include <string>
 
-#include "tables/table_enums.h"
+#include "tables/table_enums_battle.h"
+#include "tables/table_enums_items.h"
 
 class ToolData;
 class TItemInfoData;

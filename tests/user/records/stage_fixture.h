@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/table_enums_content.h"
 #include "tables/tool_data.h"
 
 namespace user_test {
