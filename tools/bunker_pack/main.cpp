@@ -45,11 +45,12 @@ int main(int argc, char** argv) {
   pack->add_option("--key-slot", stored.keySlot, "AES key slot (1 data files, 0 requests)");
   pack->add_flag("--compressed", stored.compressed, "Deflate the payload before enciphering");
 
-  auto* unpack = app.add_subcommand("unpack", "Any stored file (table, save) to its payload");
+  auto* unpack = app.add_subcommand("unpack", "Any stored file (table, patch list, the player's save) to its payload");
   unpack->add_option("IN", in)->required();
   unpack->add_option("OUT", out)->required();
   unpack->add_option("--key-slot", stored.keySlot, "AES key slot (1 data files, 0 requests)");
-  unpack->add_flag("--compressed", stored.compressed, "The payload is deflate-compressed");
+  unpack->add_flag("--compressed", stored.compressed,
+                   "The payload is deflate-compressed (as packed with pack --compressed; the game's files are not)");
 
   auto* name = app.add_subcommand("name", "The disguised file name of a name");
   name->add_option("TEXT", text)->required();

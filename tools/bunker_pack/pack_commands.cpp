@@ -69,9 +69,15 @@ bool UnpackText(const BuildSettings& settings, const std::string& stored, const 
   auto plain = files.DecryptByte(*cipher, options.keySlot, error);
   if (!plain) return false;
   if (options.compressed) {
+    std::string why;
     auto inflated = Utile_Class_Files::Decompress(*plain, Utile_Class_Files::CompressType::RFC1951,
-                                                  Utile_Class_Files::COMPRESS_MODE_DEFLATE, error);
-    if (!inflated) return false;
+                                                  Utile_Class_Files::COMPRESS_MODE_DEFLATE, &why);
+    if (!inflated) {
+      if (error)
+        *error = "the payload does not inflate (" + why +
+                 "); the game's tables and saves are not compressed: unpack them without --compressed";
+      return false;
+    }
     plain = std::move(inflated);
   }
   out->assign(plain->begin(), plain->end());

@@ -11,14 +11,16 @@ namespace bunker_pack {
 struct StoredOptions {
   /// Key slot of the AES key text: 1 for data files (the default), 0 for request bodies.
   int keySlot = 1;
-  /// Whether the payload is deflate-compressed inside the cipher (saves are).
+  /// Whether the payload is deflate-compressed inside the cipher. The game compresses none of its
+  /// stored files: tables, the patch list and the player's save are the enciphered text as it
+  /// stands, read with the defaults (slot 1, not compressed).
   bool compressed = false;
 };
 
 /// Stored form (Base64 of the AES-enciphered text) of a table text; "" with `error` on failure.
 bool PackText(const BuildSettings& settings, const std::string& text, const StoredOptions& options, std::string* out,
               std::string* error);
-/// The payload of a stored file.
+/// The payload of a stored file (a table, the patch list, the player's save as the game writes it).
 bool UnpackText(const BuildSettings& settings, const std::string& stored, const StoredOptions& options, std::string* out,
                 std::string* error);
 /// A table text (plain CSV, or a stored table) as JSON: {"lines": [[field, ...], ...]}.
