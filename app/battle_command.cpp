@@ -1,47 +1,60 @@
 #include "app/battle_command.h"
 
 #include <fmt/format.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <sstream>
 #include <thread>
 
+#include "app/data_folder.h"
+#include "app/number_option.h"
 #include "core/battle/battle_bench.h"
+#include "core/managers/main_mng.h"
 #include "engine/core/log.h"
+#include "tables/tool_data.h"
 #if BUNKER_HAS_WINDOW
 #include "engine/window/front_end.h"
 #endif
 
 namespace {
 
-// "1,2,3" -> {1, 2, 3}; false on anything that is not a hero number.
-bool ParseDeck(const std::string& text, std::vector<int>& out) {
+// "1,2,3" -> {1, 2, 3}; "" on success, else the sentence that refuses the text.
+std::string ParseDeck(const std::string& text, std::vector<int>& out) {
   out.clear();
   std::stringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
     if (item.empty()) continue;
-    int hero = 0;
-    for (char c : item) {
-      if (c < '0' || c > '9') return false;
-      hero = hero * 10 + (c - '0');
-      if (hero > 1000) return false;
-    }
-    if (hero <= 0) return false;
-    out.push_back(hero);
+    long long hero = 0;
+    const std::string error = ParseWholeNumber("a hero number in --deck", item, 1, INT_MAX, &hero);
+    if (!error.empty()) return error;
+    out.push_back(static_cast<int>(hero));
   }
-  return true;
+  if (out.empty()) return fmt::format("--deck names no hero: give hero numbers separated by commas, not '{}'", text);
+  return {};
 }
 
-int SpeedGrade(float speed) {
-  if (speed <= 0.0f) return 0;
-  if (speed < 1.25f) return 1;
-  if (speed < 1.75f) return 2;
-  if (speed < 2.5f) return 3;
-  return 4;
+// The play speeds a player can choose, and their grades.
+struct SpeedChoice {
+  const char* text;
+  int grade;
+};
+constexpr SpeedChoice kSpeeds[] = {{"1", 1}, {"1.5", 2}, {"2", 3}, {"3", 4}};
+
+// The heroes and the stage named on the command line, against the loaded tables; "" when they
+// are all there, else the sentence naming what is missing as it was given.
+std::string CheckAgainstTables(const ToolData& td, const BattleCommandOptions& options, const std::vector<int>& deck) {
+  for (int hero : deck) {
+    const TUnitInfoData* unit = td.Get_TUnitInfo(hero);
+    if (unit == nullptr || unit->Type != ESkinType::Unit)
+      return fmt::format("--deck names hero {}, which is not in the hero table", hero);
+  }
+  const bool known = options.stage < 1000 ? td.Get_TStageInfo(EContentType::Stage_Normal, options.stage) != nullptr
+                                          : td.Get_TStageInfo(options.stage) != nullptr;
+  if (!known) return fmt::format("--stage {} is not in the stage table (neither a stage number nor a stage index)", options.stage);
+  return {};
 }
 
 constexpr int kWindowWidth = 540;  // the portrait design screen at half size
@@ -101,14 +114,27 @@ bool RunInWindow(BattleBench& run, const BattleCommandOptions& options, bool& fi
 
 CLI::App* AddBattleCommand(CLI::App& app, BattleCommandOptions& options) {
   CLI::App* cmd = app.add_subcommand("battle", "Play a stage headless on the test battle bench and print its course");
-  cmd->add_option("--stage", options.stage, "Stage number (1-999) or stage index")->check(CLI::PositiveNumber);
-  cmd->add_option("--seed", options.seed, "Seed of the battle");
+  AddWholeNumber(*cmd, "--stage", &options.stage, 1, INT_MAX, "Stage number (1-999) or stage index (default 1)");
+  AddWholeNumber(*cmd, "--seed", &options.seed, 0, UINT64_MAX, "Seed of the battle (default 1)");
   cmd->add_option("--deck", options.deck, "Heroes the player brings, by number (e.g. 1,2,5)");
-  cmd->add_option("--speed", options.speed, "Play speed: 1, 1.5, 2 or 3")->check(CLI::Range(0.0f, 3.0f));
+  cmd->add_option_function<std::string>(
+         "--speed",
+         [&options](const std::string& text) {
+           for (const SpeedChoice& choice : kSpeeds)
+             if (text == choice.text) {
+               options.speedGrade = choice.grade;
+               return;
+             }
+           throw CLI::ValidationError(fmt::format("--speed must be 1, 1.5, 2 or 3, not '{}'", text));
+         },
+         "Play speed: 1, 1.5, 2 or 3 (default: the game's first speed)")
+      ->type_name("SPEED");
   cmd->add_option("--pick", options.pick, "Card pick: first, random or player (the level-up screen waits for a tap)")
       ->check(CLI::IsMember({"first", "random", "player"}));
-  cmd->add_option("--max-frames", options.maxFrames, "Give up after this many frames")->check(CLI::PositiveNumber);
-  cmd->add_option("--data", options.dataDir, "Data folder of the run");
+  AddWholeNumber(*cmd, "--max-frames", &options.maxFrames, 1, LLONG_MAX, "Give up after this many frames");
+  cmd->add_option("--data", options.dataDir,
+                  "Data folder of the run: made when missing, refused when it holds anything, kept afterwards "
+                  "(default: a fresh folder under the temporary folder, removed at the end)");
   cmd->add_flag("--verbose", options.verbose, "Log the game's own lines too");
   cmd->add_flag("--window", options.window,
                 "Play in a window with the mouse: tap the level-up cards (the pick defaults to the player's)");
@@ -118,27 +144,47 @@ CLI::App* AddBattleCommand(CLI::App& app, BattleCommandOptions& options) {
 
 int RunBattleCommand(const BattleCommandOptions& options, const std::string& resourceDir) {
   // The course goes to stdout alone; the game's log lines go to the error stream.
-  spdlog::set_default_logger(spdlog::stderr_color_mt("battle"));
   BattleBenchOptions bench;
   bench.resourceDir = resourceDir;
-  bench.dataDir = options.dataDir;
   bench.stage = options.stage;
   bench.seed = options.seed;
-  bench.speedGrade = SpeedGrade(options.speed);
+  bench.speedGrade = options.speedGrade;
   const std::string pick = !options.pick.empty() ? options.pick : options.window ? "player" : "first";
   bench.pick = pick == "random" ? EBenchPick::Random : pick == "player" ? EBenchPick::Player : EBenchPick::First;
   bench.quiet = !options.verbose;
-  if (!ParseDeck(options.deck, bench.deck)) {
-    std::fprintf(stderr, "battle: --deck wants hero numbers separated by commas, not '%s'\n", options.deck.c_str());
+  if (const std::string error = ParseDeck(options.deck, bench.deck); !error.empty()) {
+    std::fprintf(stderr, "battle: %s\n", error.c_str());
     return 2;
   }
-  // A fresh data folder each run: a stored speed of an earlier run must not change the course.
-  std::error_code ec;
-  std::filesystem::remove_all(options.dataDir, ec);
+  // Nothing stored by an earlier run may change the course, and nothing the run did not make is
+  // removed: a folder of its own by default (removed at the end), or a given one that is new or
+  // empty (kept).
+  ScratchFolder scratch;
+  if (options.dataDir.empty()) {
+    if (const std::string error = scratch.Make("bunker-battle-"); !error.empty()) {
+      std::fprintf(stderr, "battle: %s\n", error.c_str());
+      return 1;
+    }
+    bench.dataDir = scratch.Path();
+  } else {
+    if (const std::string error = PrepareDataFolder(options.dataDir, true); !error.empty()) {
+      std::fprintf(stderr, "battle: %s\n", error.c_str());
+      return 2;
+    }
+    bench.dataDir = options.dataDir;
+  }
 
   BattleBench run(bench);
   const auto started = std::chrono::steady_clock::now();
-  if (!run.Init() || !run.SetUp() || !run.Enter()) {
+  if (!run.Init()) {
+    std::fprintf(stderr, "battle: %s\n", run.Error().c_str());
+    return 1;
+  }
+  if (const std::string error = CheckAgainstTables(*run.Main()->GetToolData(), options, bench.deck); !error.empty()) {
+    std::fprintf(stderr, "battle: %s\n", error.c_str());
+    return 2;
+  }
+  if (!run.SetUp() || !run.Enter()) {
     std::fprintf(stderr, "battle: %s\n", run.Error().c_str());
     return 1;
   }

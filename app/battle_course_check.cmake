@@ -1,6 +1,6 @@
 # Runs `bunker battle` twice with one seed and compares the printed courses.
 foreach(run a b)
-  execute_process(COMMAND ${BUNKER} battle --stage 1 --seed 11 --pick random --data ${WORK}/${run}
+  execute_process(COMMAND ${BUNKER} battle --stage 1 --seed 11 --pick random
                   OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err_${run} RESULT_VARIABLE rc_${run})
   if(NOT rc_${run} EQUAL 0)
     message(FATAL_ERROR "bunker battle failed (${rc_${run}}):\n${out_${run}}\n${err_${run}}")

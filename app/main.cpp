@@ -1,13 +1,11 @@
 // bunker: the game. Headless runs step the same game loop without drawing.
 #include <CLI/CLI.hpp>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,7 +14,9 @@
 #include <vector>
 
 #include "app/battle_command.h"
+#include "app/data_folder.h"
 #include "app/local_server.h"
+#include "app/number_option.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/web_start_link.h"
 #include "core/net/web_mng.h"
@@ -30,7 +30,6 @@
 #include "engine/data/templates.h"
 #include "engine/ui/register.h"
 #include "engine/ui/ui_system.h"
-#include "user/util/build_settings.h"
 #if BUNKER_HAS_WINDOW
 #include "engine/window/front_end.h"
 #endif
@@ -85,17 +84,13 @@ struct Options {
   bool verbose = false;
   std::vector<std::string> clicks;
   std::string screenshot;
-  std::string server;  // empty: start the stand-in server on loopback
+  std::string server;    // empty: start the stand-in server on loopback
+  std::string serverCa;  // the certificate to trust for --server (empty: the build's setting)
 };
 
-// The port of a base address such as "https://127.0.0.1:6444" (0 when it names none).
-int PortOf(const std::string& url) {
-  const auto colon = url.rfind(':');
-  if (colon == std::string::npos || colon + 1 >= url.size()) return 0;
-  int port = 0;
-  for (std::size_t i = colon + 1; i < url.size() && url[i] >= '0' && url[i] <= '9'; ++i) port = port * 10 + (url[i] - '0');
-  return port > 0 && port < 65536 ? port : 0;
-}
+// Seconds the game waits for the stand-in server to say it listens. It answers as soon as it
+// does (a fraction of a second); the bound only matters when it hangs.
+constexpr double kServerReadySeconds = 20.0;
 
 // Whether a control is there and the screen it belongs to has finished opening (a screen
 // under another one that is still opening may have turned input back on).
@@ -106,46 +101,39 @@ bool IsOpen(const engine::Object* control) {
   return true;
 }
 
-// Waits (before the game loop starts) until something accepts connections on the loopback port.
-bool WaitForPort(int port, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < until) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    if (connected) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
-}
-
 constexpr int kWindowWidth = 540;  // the portrait design screen at half size
 constexpr int kWindowHeight = 960;
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write that fails (a file-size limit, a closed pipe or socket) is a reported error, never
+  // the end of the game: the saves report it and the game plays on.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   CLI::App app{"bunker: defend the bunker"};
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window");
-  app.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
-  auto* seedOption = app.add_option("--seed", options.seed, "Seed of the random generator (default: from the clock)");
-  app.add_option("--data", options.dataDir, "Data folder (downloads, saves)");
+  AddWholeNumber(app, "--frames", &options.frames, 0, LLONG_MAX, "Stop after this many frames (0: run until quit)");
+  auto* seedOption =
+      AddWholeNumber(app, "--seed", &options.seed, 0, UINT64_MAX, "Seed of the random generator (default: from the clock)");
+  app.add_option("--data", options.dataDir, "Data folder (downloads, saves); made when missing (default: data)");
   app.add_option("--scene", options.scene, "Run this template as the only scene instead of the game (e.g. App/Boot)");
   app.add_flag("--verbose", options.verbose, "Log debug lines");
   app.add_option("--click", options.clicks, "Tap the control at this path as soon as it can be tapped (repeatable, in order)");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--server", options.server, "Game server base address (default: start the stand-in server on loopback)");
+  app.add_option("--server-ca", options.serverCa, "Certificate (PEM) to trust for --server, e.g. a bunker-server's own");
   BattleCommandOptions battleOptions;
   CLI::App* battleCommand = AddBattleCommand(app, battleOptions);
-  CLI11_PARSE(app, argc, argv);
+  if (const int parsed = ParseCommandLine(app, argc, argv); parsed >= 0) return parsed;
   if (battleCommand->parsed()) return RunBattleCommand(battleOptions, BUNKER_RESOURCE_DIR);
   options.seedGiven = seedOption->count() > 0;
+  // The data folder is made or checked before anything is written; nothing in it is removed.
+  if (const std::string error = PrepareDataFolder(options.dataDir, false); !error.empty()) {
+    std::fprintf(stderr, "bunker: %s\n", error.c_str());
+    return 2;
+  }
 
   engine::Log::SetLevel(options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   // libcurl's global state is made once, before any thread starts.
@@ -170,21 +158,31 @@ int main(int argc, char** argv) {
   engine::Log::Info("bunker {} (frames: {}, seed: {}, headless: {})", GetVersionName(), options.frames, config.seed,
                     options.headless);
 
-  // The stand-in server runs beside the game unless another server is named.
+  // The stand-in server runs beside the game unless another server is named. It listens on a
+  // port the system chooses, so two games (or a test run and a game) never meet on one, and says
+  // which on its first line; until then the start-up waits, as it waits for nothing else.
   LocalServer localServer;
   std::string serverUrl = options.server;
-  std::string serverCaFile;
+  std::string serverCaFile = options.serverCa;
   if (serverUrl.empty()) {
-    serverUrl = BuildSettings::Builtin().serverDev;
     const std::string folder = options.dataDir + "/server";
-    std::filesystem::create_directories(folder);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+      engine::Log::Error("[App] the stand-in server's folder {} cannot be made: {}", folder, made.message());
+      return 1;
+    }
     // The server makes "<stem>.crt" and "<stem>.key" at first start; the game trusts that certificate.
     serverCaFile = folder + "/cert.crt";
-    if (localServer.Start(BUNKER_SERVER_PROGRAM, {"--port", std::to_string(PortOf(serverUrl)), "--db",
-                                                  folder + "/players.db", "--cert", serverCaFile, "--key",
-                                                  folder + "/cert.key", "--tables", BUNKER_RESOURCE_DIR}) &&
-        !WaitForPort(PortOf(serverUrl), 10.0))
-      engine::Log::Warn("[App] the stand-in server is not accepting connections yet");
+    if (!localServer.Start(BUNKER_SERVER_PROGRAM, {"--port", "0", "--db", folder + "/players.db", "--cert", serverCaFile,
+                                                   "--key", folder + "/cert.key", "--tables", BUNKER_RESOURCE_DIR}))
+      return 1;
+    std::string error;
+    serverUrl = localServer.WaitUntilReady(kServerReadySeconds, &error);
+    if (serverUrl.empty()) {
+      engine::Log::Error("[App] {}: the game cannot start without it (or name another with --server)", error);
+      return 1;
+    }
   }
   engine::Log::Info("[App] game server: {}", serverUrl);
 

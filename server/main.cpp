@@ -1,4 +1,8 @@
 // bunker-server: the stand-in game server on loopback.
+// Its first line of standard output, written once its certificate is on disk and it listens, is
+// "bunker-server listening on https://127.0.0.1:<port>": a program that started it with
+// `--port 0` (a free port the system chooses) reads the port from there. Log lines go to
+// standard error.
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -13,11 +17,15 @@ void OnSignal(int) { g_stop = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write that fails (a file-size limit, a reader that went away) is a reported error, never
+  // the end of the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   CLI::App app{"Stand-in game server for the bunker client (HTTPS on loopback)"};
   bunker_server::ServerOptions options;
-  options.port = 6444;
+  options.port = 0;
   std::string fault = "none";
-  app.add_option("--port", options.port, "Port on 127.0.0.1 (0: any free port)")->check(CLI::Range(0, 65535));
+  app.add_option("--port", options.port, "Port on 127.0.0.1 (default 0: a free port the system chooses, printed on the first line)")->check(CLI::Range(0, 65535));
   app.add_option("--db", options.db, "SQLite file of the players' state");
   app.add_option("--cert", options.cert, "Certificate (PEM); made when missing");
   app.add_option("--key", options.key, "Private key (PEM); made when missing");

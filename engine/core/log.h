@@ -1,5 +1,7 @@
 #pragma once
 // Log of the engine and the game, on spdlog. Modules prefix their lines ("[Tables] ...").
+// Every line goes to standard error: standard output carries only what a program prints as its
+// result (a battle's course, a tool's JSON, a benchmark's table).
 #include <spdlog/spdlog.h>
 
 #include <string_view>
@@ -15,22 +17,24 @@ public:
   /// Sets the lowest level written. The game switches it at start-up.
   static void SetLevel(LogLevel level);
   static LogLevel GetLevel();
+  /// The logger every line goes through: spdlog's default one, writing to standard error.
+  static spdlog::logger& Target();
 
   template <typename... Args>
   static void Debug(fmt::format_string<Args...> format, Args&&... args) {
-    spdlog::debug(format, std::forward<Args>(args)...);
+    Target().debug(format, std::forward<Args>(args)...);
   }
   template <typename... Args>
   static void Info(fmt::format_string<Args...> format, Args&&... args) {
-    spdlog::info(format, std::forward<Args>(args)...);
+    Target().info(format, std::forward<Args>(args)...);
   }
   template <typename... Args>
   static void Warn(fmt::format_string<Args...> format, Args&&... args) {
-    spdlog::warn(format, std::forward<Args>(args)...);
+    Target().warn(format, std::forward<Args>(args)...);
   }
   template <typename... Args>
   static void Error(fmt::format_string<Args...> format, Args&&... args) {
-    spdlog::error(format, std::forward<Args>(args)...);
+    Target().error(format, std::forward<Args>(args)...);
   }
 };
 
