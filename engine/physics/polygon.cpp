@@ -1,24 +1,22 @@
 #include "engine/physics/polygon.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+
+#include "engine/services/name_table.h"
 
 namespace engine::physics {
 namespace {
 
-constexpr std::array<std::string_view, 7> kStatusNames = {
-    "Ok", "TooFewPoints", "TooManyPoints", "NotFinite", "Degenerate", "SelfIntersecting", "InvalidTarget"};
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
+constexpr engine::detail::NameEntry<PolygonStatus> kStatusNames[] = {
+    {PolygonStatus::Ok, "Ok"},
+    {PolygonStatus::TooFewPoints, "TooFewPoints"},
+    {PolygonStatus::TooManyPoints, "TooManyPoints"},
+    {PolygonStatus::NotFinite, "NotFinite"},
+    {PolygonStatus::Degenerate, "Degenerate"},
+    {PolygonStatus::SelfIntersecting, "SelfIntersecting"},
+    {PolygonStatus::InvalidTarget, "InvalidTarget"},
+};
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 float LengthSq(Vec2 a) { return a.x * a.x + a.y * a.y; }
@@ -166,15 +164,12 @@ bool TryMerge(const Piece& p, const Piece& q, const std::vector<Vec2>& pts, Piec
 }  // namespace
 
 std::string_view ToString(PolygonStatus status) {
-  const auto i = static_cast<size_t>(status);
-  return i < kStatusNames.size() ? kStatusNames[i] : std::string_view("Unknown");
+  const std::string_view name = engine::detail::NameOf<PolygonStatus>(kStatusNames, status);
+  return name.empty() ? std::string_view("Unknown") : name;
 }
 
 std::optional<PolygonStatus> ParsePolygonStatus(std::string_view name) {
-  for (size_t i = 0; i < kStatusNames.size(); ++i) {
-    if (EqualsIgnoreCase(name, kStatusNames[i])) return static_cast<PolygonStatus>(i);
-  }
-  return std::nullopt;
+  return engine::detail::ParseName<PolygonStatus>(kStatusNames, name);
 }
 
 float SignedArea(std::span<const Vec2> path) {

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
 #include "engine/core/log.h"
 #include "engine/physics/narrow_phase.h"
+#include "engine/services/name_table.h"
 
 namespace engine::physics {
 
@@ -695,37 +695,34 @@ struct World::Impl {
 // --- Enumerations -------------------------------------------------------------------------
 
 namespace {
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-constexpr std::string_view kKindNames[] = {"Box", "Circle", "Capsule", "Polygon"};
-constexpr std::string_view kDirectionNames[] = {"Vertical", "Horizontal"};
+constexpr engine::detail::NameEntry<ShapeKind> kKindNames[] = {
+    {ShapeKind::Box, "Box"},
+    {ShapeKind::Circle, "Circle"},
+    {ShapeKind::Capsule, "Capsule"},
+    {ShapeKind::Polygon, "Polygon"},
+};
+constexpr engine::detail::NameEntry<CapsuleDirection> kDirectionNames[] = {
+    {CapsuleDirection::Vertical, "Vertical"},
+    {CapsuleDirection::Horizontal, "Horizontal"},
+};
 }  // namespace
 
 std::string_view ToString(ShapeKind kind) {
-  const auto i = static_cast<size_t>(kind);
-  return i < std::size(kKindNames) ? kKindNames[i] : std::string_view("Unknown");
+  const std::string_view name = engine::detail::NameOf<ShapeKind>(kKindNames, kind);
+  return name.empty() ? std::string_view("Unknown") : name;
 }
 
 std::optional<ShapeKind> ParseShapeKind(std::string_view name) {
-  for (size_t i = 0; i < std::size(kKindNames); ++i) {
-    if (SameText(name, kKindNames[i])) return static_cast<ShapeKind>(i);
-  }
-  return std::nullopt;
+  return engine::detail::ParseName<ShapeKind>(kKindNames, name);
 }
 
 std::string_view ToString(CapsuleDirection direction) {
-  const auto i = static_cast<size_t>(direction);
-  return i < std::size(kDirectionNames) ? kDirectionNames[i] : std::string_view("Unknown");
+  const std::string_view name = engine::detail::NameOf<CapsuleDirection>(kDirectionNames, direction);
+  return name.empty() ? std::string_view("Unknown") : name;
 }
 
 std::optional<CapsuleDirection> ParseCapsuleDirection(std::string_view name) {
-  for (size_t i = 0; i < std::size(kDirectionNames); ++i) {
-    if (SameText(name, kDirectionNames[i])) return static_cast<CapsuleDirection>(i);
-  }
-  return std::nullopt;
+  return engine::detail::ParseName<CapsuleDirection>(kDirectionNames, name);
 }
 
 std::optional<OrientedBox> OrientedBox::AlongPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {

@@ -1,7 +1,8 @@
 #pragma once
-// Name tables of enumerations: print a value, parse a name case-insensitively.
-#include <algorithm>
-#include <cctype>
+// Name tables of enumerations: print a value, parse a name without regard to ASCII letter case.
+// The one helper for every name table of the code: the engine's own enumerations list their
+// rows here, and the game's (user/util/enum_names.h) build on the same rows and lookups.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -13,17 +14,22 @@ namespace engine::detail {
 template <typename E>
 using NameEntry = std::pair<E, std::string_view>;
 
-/// True when two texts are equal ignoring ASCII case.
-inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+/// True when two texts are equal ignoring ASCII letter case; other bytes compare exactly.
+constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
 }
 
 /// The name of `value`, or "" when the table does not list it.
 template <typename E>
-std::string_view NameOf(std::span<const NameEntry<E>> table, E value) {
+constexpr std::string_view NameOf(std::span<const NameEntry<E>> table, E value) {
   for (const auto& [v, name] : table) {
     if (v == value) return name;
   }
@@ -32,7 +38,7 @@ std::string_view NameOf(std::span<const NameEntry<E>> table, E value) {
 
 /// The value named `name` (ASCII case ignored), or nothing.
 template <typename E>
-std::optional<E> ParseName(std::span<const NameEntry<E>> table, std::string_view name) {
+constexpr std::optional<E> ParseName(std::span<const NameEntry<E>> table, std::string_view name) {
   for (const auto& [v, n] : table) {
     if (EqualsIgnoreCase(n, name)) return v;
   }

@@ -16,12 +16,11 @@
 #include <string_view>
 #include <type_traits>
 
-/// One member of an enumeration's name table.
+#include "engine/services/name_table.h"
+
+/// One member of an enumeration's name table: the value and its name (the engine's row).
 template <typename E>
-struct EnumEntry {
-  E value;
-  std::string_view name;
-};
+using EnumEntry = engine::detail::NameEntry<E>;
 
 /// Name table of enumeration E; specialise with `static constexpr EnumEntry<E> entries[]`.
 template <typename E>
@@ -36,17 +35,7 @@ concept NamedEnum = std::is_enum_v<E> && requires {
 namespace detail {
 
 /// ASCII letters compared without case; other bytes exactly (names are ASCII).
-constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using engine::detail::EqualsIgnoreCase;
 
 constexpr bool IsEnumSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -62,7 +51,7 @@ constexpr std::string_view TrimEnumText(std::string_view text) {
 template <NamedEnum E>
 constexpr bool EnumIsDefined(E value) {
   for (const auto& entry : EnumNames<E>::entries) {
-    if (entry.value == value) return true;
+    if (entry.first == value) return true;
   }
   return false;
 }
@@ -70,20 +59,13 @@ constexpr bool EnumIsDefined(E value) {
 /// The member's name, or the empty text for a value that is not a member.
 template <NamedEnum E>
 constexpr std::string_view EnumToName(E value) {
-  for (const auto& entry : EnumNames<E>::entries) {
-    if (entry.value == value) return entry.name;
-  }
-  return {};
+  return engine::detail::NameOf<E>(EnumNames<E>::entries, value);
 }
 
 /// The member named `name` (letter case ignored, surrounding white space allowed), if any.
 template <NamedEnum E>
 constexpr std::optional<E> EnumFromName(std::string_view name) {
-  name = detail::TrimEnumText(name);
-  for (const auto& entry : EnumNames<E>::entries) {
-    if (detail::EqualsIgnoreCase(entry.name, name)) return entry.value;
-  }
-  return std::nullopt;
+  return engine::detail::ParseName<E>(EnumNames<E>::entries, detail::TrimEnumText(name));
 }
 
 /// The member with that number, if it is defined.
@@ -91,7 +73,7 @@ template <NamedEnum E>
 constexpr std::optional<E> EnumFromNumber(int64_t number) {
   using U = std::underlying_type_t<E>;
   for (const auto& entry : EnumNames<E>::entries) {
-    if (static_cast<int64_t>(static_cast<U>(entry.value)) == number) return entry.value;
+    if (static_cast<int64_t>(static_cast<U>(entry.first)) == number) return entry.first;
   }
   return std::nullopt;
 }
