@@ -30,11 +30,6 @@ namespace {
 /// Largest request body accepted: a request record is a few kilobytes at most.
 constexpr size_t kMaxPayload = 256 * 1024;
 
-void PackText(Packer& pk, std::string_view text) {
-  pk.pack_str(static_cast<uint32_t>(text.size()));
-  pk.pack_str_body(text.data(), static_cast<uint32_t>(text.size()));
-}
-
 /// The answer envelope: "ban", "retcd", "sdata" [server time ms], "data", "items", "sync".
 std::string Envelope(std::int64_t ban, const RuleAnswer& answer, std::int64_t now) {
   msgpack::sbuffer buffer;

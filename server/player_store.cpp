@@ -7,28 +7,6 @@
 namespace bunker_server {
 namespace {
 
-constexpr const char* kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS users(user_no INTEGER PRIMARY KEY AUTOINCREMENT, csid TEXT NOT NULL UNIQUE, "
-    "nickname TEXT NOT NULL DEFAULT '', lv INTEGER NOT NULL DEFAULT 1, skey TEXT NOT NULL DEFAULT '')",
-    "CREATE TABLE IF NOT EXISTS accounts(kind INTEGER NOT NULL, account_id TEXT NOT NULL, "
-    "user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, PRIMARY KEY(kind, account_id))",
-    "CREATE TABLE IF NOT EXISTS items(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
-    "idx INTEGER NOT NULL, cnt INTEGER NOT NULL, PRIMARY KEY(user_no, idx))",
-    // The moment a recharging item counts its next unit from (kept apart so older files open).
-    "CREATE TABLE IF NOT EXISTS item_times(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
-    "idx INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY(user_no, idx))",
-    "CREATE TABLE IF NOT EXISTS stages(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
-    "content INTEGER NOT NULL, clear INTEGER NOT NULL DEFAULT 0, cnt INTEGER NOT NULL DEFAULT 0, "
-    "total_cnt INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(user_no, content))",
-    "CREATE TABLE IF NOT EXISTS stage_clears(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
-    "content INTEGER NOT NULL, idx INTEGER NOT NULL, star INTEGER NOT NULL, got1 INTEGER NOT NULL DEFAULT 0, "
-    "got2 INTEGER NOT NULL DEFAULT 0, got3 INTEGER NOT NULL DEFAULT 0, round INTEGER NOT NULL DEFAULT 0, "
-    "run_time INTEGER NOT NULL DEFAULT 0, rate INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(user_no, content, idx))",
-    "CREATE TABLE IF NOT EXISTS stage_runs(stage_key TEXT PRIMARY KEY, "
-    "user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, content INTEGER NOT NULL, "
-    "idx INTEGER NOT NULL, ended INTEGER NOT NULL DEFAULT 0, ads_done INTEGER NOT NULL DEFAULT 0)",
-};
-
 std::string RandomCode() {
   static constexpr char kDigits[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
   unsigned char bytes[10];
@@ -40,15 +18,10 @@ std::string RandomCode() {
 
 }  // namespace
 
-std::unique_ptr<PlayerStore> PlayerStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<PlayerStore> PlayerStore::Open(const std::string& path, std::string* error,
+                                              std::span<const SchemaStep> schema) {
   std::optional<SqlDatabase> db = SqlDatabase::Open(path, error);
-  if (!db) return nullptr;
-  for (const char* sql : kSchema) {
-    if (!db->Exec(sql)) {
-      if (error) *error = sqlite3_errmsg(db->Handle());
-      return nullptr;
-    }
-  }
+  if (!db || !ApplySchema(*db, schema, error)) return nullptr;
   return std::unique_ptr<PlayerStore>(new PlayerStore(std::move(*db)));
 }
 
@@ -58,11 +31,17 @@ bool PlayerStore::Check(SqlStatement& st) {
   return ok;
 }
 
+bool PlayerStore::Fetch(SqlStatement& st) {
+  const bool row = st.Step();
+  if (st.Failed()) m_failed = true;
+  return row;
+}
+
 std::optional<std::int64_t> PlayerStore::FindAccount(std::int64_t kind, const std::string& account_id) {
   std::lock_guard lock(m_mutex);
   SqlStatement st(m_db.Handle(), "SELECT user_no FROM accounts WHERE kind = ?1 AND account_id = ?2");
   st.Bind(1, kind).Bind(2, account_id);
-  if (st.Step()) return st.Int(0);
+  if (Fetch(st)) return st.Int(0);
   return std::nullopt;
 }
 
@@ -103,7 +82,7 @@ std::optional<PlayerAccount> PlayerStore::GetPlayer(std::int64_t user_no) {
   std::lock_guard lock(m_mutex);
   SqlStatement st(m_db.Handle(), "SELECT user_no, csid, nickname, lv FROM users WHERE user_no = ?1");
   st.Bind(1, user_no);
-  if (!st.Step()) return std::nullopt;
+  if (!Fetch(st)) return std::nullopt;
   return PlayerAccount{st.Int(0), st.Text(1), st.Text(2), st.Int(3)};
 }
 
@@ -126,7 +105,7 @@ std::optional<std::int64_t> PlayerStore::PlayerBySessionKey(const std::string& s
   std::lock_guard lock(m_mutex);
   SqlStatement st(m_db.Handle(), "SELECT user_no FROM users WHERE skey = ?1");
   st.Bind(1, skey);
-  if (st.Step()) return st.Int(0);
+  if (Fetch(st)) return st.Int(0);
   return std::nullopt;
 }
 
@@ -134,14 +113,14 @@ std::int64_t PlayerStore::ItemCount(std::int64_t user_no, std::int64_t idx) {
   std::lock_guard lock(m_mutex);
   SqlStatement st(m_db.Handle(), "SELECT cnt FROM items WHERE user_no = ?1 AND idx = ?2");
   st.Bind(1, user_no).Bind(2, idx);
-  return st.Step() ? st.Int(0) : 0;
+  return Fetch(st) ? st.Int(0) : 0;
 }
 
 std::optional<std::int64_t> PlayerStore::ItemTime(std::int64_t user_no, std::int64_t idx) {
   std::lock_guard lock(m_mutex);
   SqlStatement st(m_db.Handle(), "SELECT time FROM item_times WHERE user_no = ?1 AND idx = ?2");
   st.Bind(1, user_no).Bind(2, idx);
-  if (st.Step()) return st.Int(0);
+  if (Fetch(st)) return st.Int(0);
   return std::nullopt;
 }
 
@@ -168,7 +147,7 @@ std::map<std::int64_t, std::int64_t> PlayerStore::Items(std::int64_t user_no) {
   std::map<std::int64_t, std::int64_t> out;
   SqlStatement st(m_db.Handle(), "SELECT idx, cnt FROM items WHERE user_no = ?1 ORDER BY idx");
   st.Bind(1, user_no);
-  while (st.Step()) out[st.Int(0)] = st.Int(1);
+  while (Fetch(st)) out[st.Int(0)] = st.Int(1);
   return out;
 }
 
@@ -178,7 +157,7 @@ std::vector<StageProgress> PlayerStore::Stages(std::int64_t user_no) {
   SqlStatement st(m_db.Handle(),
                   "SELECT content, clear, cnt, total_cnt FROM stages WHERE user_no = ?1 ORDER BY content");
   st.Bind(1, user_no);
-  while (st.Step()) out.push_back({st.Int(0), st.Int(1), st.Int(2), st.Int(3)});
+  while (Fetch(st)) out.push_back({st.Int(0), st.Int(1), st.Int(2), st.Int(3)});
   return out;
 }
 
@@ -189,7 +168,7 @@ std::vector<StageClear> PlayerStore::Clears(std::int64_t user_no) {
                   "SELECT content, idx, star, got1, got2, got3, round, run_time, rate FROM stage_clears "
                   "WHERE user_no = ?1 ORDER BY content, idx");
   st.Bind(1, user_no);
-  while (st.Step())
+  while (Fetch(st))
     out.push_back({st.Int(0), st.Int(1), st.Int(2), {st.Int(3), st.Int(4), st.Int(5)}, st.Int(6), st.Int(7), st.Int(8)});
   return out;
 }
@@ -249,7 +228,7 @@ std::optional<StageRun> PlayerStore::GetRun(const std::string& key) {
   std::lock_guard lock(m_mutex);
   SqlStatement st(m_db.Handle(), "SELECT user_no, content, idx, ended, ads_done FROM stage_runs WHERE stage_key = ?1");
   st.Bind(1, key);
-  if (!st.Step()) return std::nullopt;
+  if (!Fetch(st)) return std::nullopt;
   return StageRun{st.Int(0), st.Int(1), st.Int(2), st.Int(3) != 0, st.Int(4) != 0};
 }
 

@@ -8,9 +8,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "server/player_schema.h"
 #include "server/sql.h"
 
 namespace bunker_server {
@@ -54,15 +56,31 @@ struct StageRun {
 /// The store; every method is safe to call from the server's handler threads.
 class PlayerStore {
 public:
-  /// Opens or creates the database file with its tables; nothing (and `error`) on failure.
-  static std::unique_ptr<PlayerStore> Open(const std::string& path, std::string* error = nullptr);
+  /// Opens or creates the database file and brings its tables up to the last of `schema`;
+  /// nothing (and `error`) on failure, a file of a newer schema than `schema` knows included.
+  static std::unique_ptr<PlayerStore> Open(const std::string& path, std::string* error = nullptr,
+                                           std::span<const SchemaStep> schema = BuiltinSchema());
 
   /// Runs `work` inside one write transaction (BEGIN IMMEDIATE ... COMMIT); rolls back when it
-  /// returns false or a statement failed. True when committed.
+  /// returns false or a statement failed. True when committed. Writes never nest: an inner one
+  /// fails without running its work.
   template <class F>
   bool Write(F&& work) {
     std::lock_guard lock(m_mutex);
     if (!m_db.BeginWrite()) return false;
+    m_failed = false;
+    const bool ok = work() && !m_failed;
+    if (ok && m_db.Commit()) return true;
+    m_db.Rollback();
+    return false;
+  }
+
+  /// Runs `work` inside one read transaction, so that what it reads is one state of the file;
+  /// false when it returns false or a read failed.
+  template <class F>
+  bool Read(F&& work) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db.BeginRead()) return false;
     m_failed = false;
     const bool ok = work() && !m_failed;
     if (ok && m_db.Commit()) return true;
@@ -123,7 +141,11 @@ public:
 
 private:
   explicit PlayerStore(SqlDatabase db) : m_db(std::move(db)) {}
+  /// Runs a change; a failure fails the transaction.
   bool Check(SqlStatement& st);
+  /// Steps a read: true when a row is ready; a failed read fails the transaction, so that a
+  /// missing row and an unreadable one are never taken for each other.
+  bool Fetch(SqlStatement& st);
 
   SqlDatabase m_db;
   std::recursive_mutex m_mutex;

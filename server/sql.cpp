@@ -89,4 +89,31 @@ bool SqlDatabase::Exec(std::string_view sql) {
   return st.Run();
 }
 
+bool SqlDatabase::ExecScript(std::string_view sql, std::string* error) {
+  const char* next = sql.data();
+  const char* const end = sql.data() + sql.size();
+  while (next < end) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(m_db, next, static_cast<int>(end - next), &stmt, &tail) != SQLITE_OK) {
+      if (error) *error = sqlite3_errmsg(m_db);
+      return false;
+    }
+    if (stmt == nullptr) break;  // only blanks or comments remain
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && error) *error = sqlite3_errmsg(m_db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return false;
+    next = tail;
+  }
+  return true;
+}
+
+std::optional<std::int64_t> SqlDatabase::QueryInt(std::string_view sql) {
+  SqlStatement st(m_db, sql);
+  if (!st.Step()) return std::nullopt;
+  return st.Int(0);
+}
+
 }  // namespace bunker_server

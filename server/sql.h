@@ -55,8 +55,15 @@ public:
 
   /// Runs SQL without parameters (schema and pragmas only).
   bool Exec(std::string_view sql);
+  /// Runs every statement of a script without parameters (a schema file), stopping at the
+  /// first that fails; `error` names it.
+  bool ExecScript(std::string_view sql, std::string* error);
+  /// The integer the first column of a parameterless query's first row holds (a pragma read).
+  std::optional<std::int64_t> QueryInt(std::string_view sql);
   /// BEGIN IMMEDIATE: takes the write lock up front, so a write never fails half-way on a lock.
   bool BeginWrite() { return Exec("BEGIN IMMEDIATE"); }
+  /// BEGIN: the reads that follow see one state of the file.
+  bool BeginRead() { return Exec("BEGIN"); }
   /// COMMIT.
   bool Commit() { return Exec("COMMIT"); }
   /// ROLLBACK.

@@ -1,0 +1,11 @@
+# The request handlers: the shared pieces, one file per area, and the rule table. A new area adds
+# its <area>_rules.cpp here and its registration to kRuleAreas (rule_table.cpp).
+target_sources(bunker_server_lib PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/energy_settle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rule_answer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rule_keys.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rule_params.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rule_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/accounts_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stages_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_rules.cpp)

@@ -1,0 +1,161 @@
+#include "server/rules/user_rules.h"
+
+#include "server/player_store.h"
+#include "server/rules/energy_settle.h"
+#include "server/rules/stages_rules.h"
+#include "tables/tool_data.h"
+
+namespace bunker_server {
+namespace {
+
+/// "conf": the configuration map.
+RuleAnswer UserConfig(const RuleContext& ctx) {
+  RuleAnswer out;
+  out.data = [config = ctx.config](Packer& pk) {
+    pk.pack_map(static_cast<uint32_t>(config.size()));
+    for (const auto& [k, v] : config) {
+      PackText(pk, k);
+      PackText(pk, v);
+    }
+  };
+  return out;
+}
+
+/// "playinfo": [user] -> the thirteen positions of the full user read.
+RuleAnswer UserPlayInfo(const RuleContext& ctx) {
+  PlayerStore& store = ctx.store;
+  const std::int64_t now = ctx.Now();
+  std::optional<PlayerAccount> account;
+  std::int64_t energyTime = now;
+  std::vector<StageProgress> stages;
+  std::vector<StageClear> clears;
+  std::map<std::int64_t, std::int64_t> items;
+  // Energy settled and everything answered read in the one write: the answer is one state.
+  const bool ok = store.Write([&] {
+    account = store.GetPlayer(ctx.user);
+    if (!account) return true;
+    if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return false;
+    energyTime = store.ItemTime(ctx.user, kItemEnergy).value_or(now);
+    stages = store.Stages(ctx.user);
+    clears = store.Clears(ctx.user);
+    items = store.Items(ctx.user);
+    return true;
+  });
+  if (!ok) return Retcd(retcd::kErrorDb);
+  if (!account) return Retcd(retcd::kErrorNoUser);
+  RuleAnswer out;
+  out.data = [account = *account, energyTime, stages = std::move(stages), clears = std::move(clears),
+              items = std::move(items)](Packer& pk) {
+    pk.pack_array(13);
+    pk.pack_map(6);  // 0: the user record, read by name
+    PackText(pk, "lvl");
+    pk.pack(account.lv);
+    PackText(pk, "nickname");
+    PackText(pk, account.nickname);
+    PackText(pk, "change_nick");
+    pk.pack(0);
+    PackText(pk, "profile_icon");
+    pk.pack(0);
+    PackText(pk, "profile_frame");
+    pk.pack(0);
+    PackText(pk, "iap_count");
+    pk.pack(0);
+    // 1: bunker [level, upgrade steps x3, cannon skin, bunker skin]
+    pk.pack_array(6);
+    pk.pack(1);
+    for (int i = 0; i < 5; ++i) pk.pack(0);
+    for (int i = 2; i <= 5; ++i) pk.pack_array(0);  // shields, heroes, skins, skin skills
+    pk.pack_map(6);  // 6: equipment position levels by name
+    for (int p = 1; p <= 6; ++p) {
+      PackText(pk, "equip_" + std::to_string(p));
+      pk.pack(1);
+    }
+    pk.pack_array(1);  // 7: decks; the first preset, chosen, with nothing equipped
+    pk.pack_map(4);
+    PackText(pk, "deck_idx");
+    pk.pack(0);
+    PackText(pk, "choose");
+    pk.pack(1);
+    PackText(pk, "equip_item");
+    pk.pack_map(0);
+    PackText(pk, "equip_chip");
+    pk.pack_map(0);
+    PackStages(pk, stages);  // 8
+    PackClears(pk, clears);  // 9
+    pk.pack_array(static_cast<uint32_t>(items.size()));  // 10: [index, serial, count, lock, time]
+    for (const auto& [idx, cnt] : items) {
+      pk.pack_array(5);
+      pk.pack(idx);
+      pk.pack(0);
+      pk.pack(cnt);
+      pk.pack(0);
+      // Energy: the moment its next unit is counted from, so the client recharges in step.
+      pk.pack(idx == kItemEnergy ? energyTime : 0);
+    }
+    pk.pack_array(0);  // 11: purchases
+    pk.pack_array(0);  // 12: time deals
+  };
+  return out;
+}
+
+/// "levelup": [user] -> [level, experience left]; each level reached grants its rewards.
+RuleAnswer UserLevelUp(const RuleContext& ctx) {
+  PlayerStore& store = ctx.store;
+  const ToolData* tables = ctx.tables;
+  bool found = false;
+  std::int64_t lv = 0;
+  std::int64_t exp = 0;
+  GrantedItems granted;
+  // The experience pays levels from the same table as the client: a level is gained when the
+  // experience reaches its requirement.
+  const bool ok = store.Write([&] {
+    const std::optional<PlayerAccount> row = store.GetPlayer(ctx.user);
+    if (!row) return true;
+    found = true;
+    lv = row->lv;
+    // A granted energy adds to the recharge up to now, as on the client.
+    if (!SettleEnergy(store, tables, ctx.user, ctx.Now())) return false;
+    const std::int64_t held = store.ItemCount(ctx.user, kItemExp);
+    exp = held;
+    const int maxLv = tables ? tables->Get_UserMaxLV() : 0;
+    while (tables && lv < maxLv) {
+      const TUserLVInfoData* rec = tables->Get_TUserLVInfo(static_cast<int>(lv));
+      if (rec == nullptr || rec->Exp <= 0 || exp < rec->Exp) break;
+      exp -= rec->Exp;
+      ++lv;
+    }
+    if (lv == row->lv) return true;
+    // Each level reached grants its row's rewards.
+    for (std::int64_t reached = row->lv + 1; reached <= lv; ++reached)
+      if (const TUserLVInfoData* rec = tables->Get_TUserLVInfo(static_cast<int>(reached))) {
+        const GrantedItems items = ItemsOf(rec->Reward);
+        granted.insert(granted.end(), items.begin(), items.end());
+      }
+    for (const auto& [itemIdx, cnt] : granted)
+      if (!store.AddItem(ctx.user, itemIdx, cnt)) return false;
+    return store.SetLevel(ctx.user, lv) && store.AddItem(ctx.user, kItemExp, exp - held);
+  });
+  if (!ok) return Retcd(retcd::kErrorDb);
+  if (!found) return Retcd(retcd::kErrorNoUser);
+  RuleAnswer out;
+  out.data = [lv, exp](Packer& pk) {
+    pk.pack_array(2);
+    pk.pack(lv);
+    pk.pack(exp);
+  };
+  out.items = std::move(granted);
+  return out;
+}
+
+// The area's registration in the request table.
+constexpr RuleRow kRows[] = {
+    {"user.php", "conf", RuleAccess::Anyone, UserConfig},
+    {"user.php", "playinfo", RuleAccess::Player, UserPlayInfo},
+    {"user.php", "levelup", RuleAccess::Player, UserLevelUp},
+};
+
+}  // namespace
+
+std::span<const RuleRow> UserRules() { return kRows; }
+
+}  // namespace bunker_server

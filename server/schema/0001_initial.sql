@@ -1,0 +1,21 @@
+-- The players' tables as the server first kept them. A file made before its schema carried a
+-- version already holds them, so each is made only where it is missing.
+CREATE TABLE IF NOT EXISTS users(user_no INTEGER PRIMARY KEY AUTOINCREMENT, csid TEXT NOT NULL UNIQUE,
+  nickname TEXT NOT NULL DEFAULT '', lv INTEGER NOT NULL DEFAULT 1, skey TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS accounts(kind INTEGER NOT NULL, account_id TEXT NOT NULL,
+  user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, PRIMARY KEY(kind, account_id));
+CREATE TABLE IF NOT EXISTS items(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE,
+  idx INTEGER NOT NULL, cnt INTEGER NOT NULL, PRIMARY KEY(user_no, idx));
+-- The moment a recharging item counts its next unit from.
+CREATE TABLE IF NOT EXISTS item_times(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE,
+  idx INTEGER NOT NULL, time INTEGER NOT NULL, PRIMARY KEY(user_no, idx));
+CREATE TABLE IF NOT EXISTS stages(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE,
+  content INTEGER NOT NULL, clear INTEGER NOT NULL DEFAULT 0, cnt INTEGER NOT NULL DEFAULT 0,
+  total_cnt INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(user_no, content));
+CREATE TABLE IF NOT EXISTS stage_clears(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE,
+  content INTEGER NOT NULL, idx INTEGER NOT NULL, star INTEGER NOT NULL, got1 INTEGER NOT NULL DEFAULT 0,
+  got2 INTEGER NOT NULL DEFAULT 0, got3 INTEGER NOT NULL DEFAULT 0, round INTEGER NOT NULL DEFAULT 0,
+  run_time INTEGER NOT NULL DEFAULT 0, rate INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(user_no, content, idx));
+CREATE TABLE IF NOT EXISTS stage_runs(stage_key TEXT PRIMARY KEY,
+  user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, content INTEGER NOT NULL,
+  idx INTEGER NOT NULL, ended INTEGER NOT NULL DEFAULT 0, ads_done INTEGER NOT NULL DEFAULT 0);
