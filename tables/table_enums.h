@@ -1,8 +1,7 @@
 #pragma once
-// Every enumeration of the data tables, for the few places that need them all (the table
-// checks of the packer, the name-table tests). Everywhere else includes the subject header
-// it uses: table_enums_items.h, table_enums_content.h, table_enums_shop.h,
-// table_enums_options.h or table_enums_battle.h.
+// Every enumeration of the data tables, for a place that needs them all. Everywhere else
+// includes the subject headers it uses: table_enums_items.h, table_enums_content.h,
+// table_enums_shop.h, table_enums_options.h or table_enums_battle.h.
 #include "tables/table_enums_battle.h"
 #include "tables/table_enums_content.h"
 #include "tables/table_enums_items.h"
