@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   std::error_code ec;
-  std::filesystem::remove(file.string() + ".damaged", ec);
+  std::filesystem::remove(engine::Settings::SecondCopyPath(file), ec);
   return 0;
 }

@@ -1,9 +1,9 @@
 #include "tables/table_source.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/log.h"
+#include "engine/data/atomic_file.h"
 #include "user/util/utile_class_files.h"
 
 namespace {
@@ -20,7 +20,14 @@ std::function<std::string(const std::string&)> StoredDecoder(const Utile_Class_F
 TableSource MakeTableSource(const Utile_Class_Files& files) {
   TableSource source;
   source.Fetch = [&files](const std::string& path, const std::string& extension) -> std::optional<std::string> {
-    auto bytes = files.GetData(path, extension);
+    std::string tooLarge;
+    auto bytes = files.GetData(path, extension, kMaxTableFileBytes, &tooLarge);
+    if (!tooLarge.empty()) {
+      // Present but refused unread: the empty text fails its deciphering, so the table is reported
+      // as damaged rather than missing.
+      engine::Log::Error("[Tables] {}{}: {}; treated as damaged", path, extension, tooLarge);
+      return std::string();
+    }
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
   };
@@ -40,11 +47,13 @@ TableSource MakeFolderSource(std::string folder, const Utile_Class_Files& files)
   TableSource source;
   source.Fetch = [folder = std::move(folder)](const std::string& path,
                                               const std::string& extension) -> std::optional<std::string> {
-    std::ifstream in(folder + "/" + path + extension, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    const std::string file = folder + "/" + path + extension;
+    engine::ReadResult read = engine::ReadWholeFile(file, kMaxTableFileBytes);
+    if (read.too_large) {
+      engine::Log::Error("[Tables] {}: {}; treated as damaged", file, read.error);
+      return std::string();
+    }
+    return std::move(read.bytes);
   };
   source.Decode = StoredDecoder(files);
   return source;

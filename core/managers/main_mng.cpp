@@ -119,6 +119,15 @@ MainMng* MainMng::Create(engine::Engine& engine, MainMngContext context) {
   m_Instance = main;
   main->m_Context = std::move(context);
   main->Init();
+  if (main->m_UIMng == nullptr) {
+    // Without its interface the game could only sit on a blank logo: the start ends here, with the
+    // reason (the built-in template, since one in the data folder gives way to it).
+    engine::Log::Error("[Main] the game cannot start: its interface (templates/UIMng.json) does not build: {}",
+                       main->m_Context.templates->LastError());
+    m_Instance = nullptr;
+    object->Destroy();
+    return nullptr;
+  }
   main->RegisterScenes();
   // App start: the logo state; its scene loads at the start of the next frame.
   main->m_BState = State::START;

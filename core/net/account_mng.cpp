@@ -11,17 +11,35 @@ namespace {
 constexpr int32_t kMsgLoginFailed = 90;
 constexpr int32_t kMsgAuthRefused = 81;
 constexpr int32_t kMsgLinkRefused = 82;
+constexpr int32_t kMsgGuestIdUnreadable = 97;
+constexpr int32_t kMsgSignInNotSaved = 98;
 
 // The guest of this install. Its id is a random secret made once per install and kept in the
 // protected store: whoever knows it signs in as this guest, so it is never in plain settings.
+//
+// A protected store that was there but cannot be read (nor its second copy) has lost the id:
+// an automatic sign-in then fails with a word to the player instead of making a new id, which
+// would sign in as somebody else for good. Only a tap on "guest" makes a new one then.
 class GuestLogin final : public IFAccount {
 public:
-  GuestLogin(engine::Settings& settings, engine::Settings& secure) : m_Settings(settings), m_Secure(secure) {}
+  GuestLogin(engine::Settings& settings, engine::Settings& secure, std::function<std::string(int32_t)> text,
+             std::function<void(const std::string&)> notice)
+      : m_Settings(settings), m_Secure(secure), m_Text(std::move(text)), m_Notice(std::move(notice)) {}
 
   void Login(LoginCB cb) override {
     if (cb) cb(SUCCESS, {});
   }
-  void AutoLogin(LoginCB cb) override { Login(std::move(cb)); }
+  void AutoLogin(LoginCB cb) override {
+    if (m_Secure.GetString(AccountMng::GUEST_ID_KEY).empty() && m_Secure.LoadedDefaultsAfterDamage()) {
+      engine::Log::Error(
+          "[{}] the guest id of this install was lost with the unreadable protected store {} ({}): its account "
+          "stays on the server but cannot be reached from here; no new id is made without the player",
+          AccountMng::DebugTitle, m_Secure.File().string(), m_Secure.DamageNote());
+      if (cb) cb(ERROR_NOT_LOAD_USER_INFO, Msg(kMsgGuestIdUnreadable));
+      return;
+    }
+    Login(std::move(cb));
+  }
   void Logout(LogoutCB cb) override {
     if (cb) cb(SUCCESS);
   }
@@ -33,7 +51,11 @@ public:
     id = m_Settings.GetString(Utile_Class_Device::UUID_KEY);
     if (id.size() < 16) id = Utile_Class_Device::NewGuid();
     m_Secure.SetString(AccountMng::GUEST_ID_KEY, id);
-    if (!m_Secure.Flush()) engine::Log::Error("[{}] the guest id could not be stored", AccountMng::DebugTitle);
+    if (!m_Secure.Flush()) {
+      // Play goes on with the id in memory; the player is told, since the next start needs it.
+      engine::Log::Error("[{}] the guest id could not be stored", AccountMng::DebugTitle);
+      if (m_Notice) m_Notice(Msg(kMsgSignInNotSaved));
+    }
     if (m_Settings.HasKey(Utile_Class_Device::UUID_KEY)) {
       m_Settings.SetString(Utile_Class_Device::UUID_KEY, Utile_Class_Device::NewGuid());
       m_Settings.Flush();
@@ -43,8 +65,12 @@ public:
   std::string GetToken() const override { return {}; }
 
 private:
+  std::string Msg(int32_t id) const { return m_Text ? m_Text(id) : std::string(); }
+
   engine::Settings& m_Settings;
   engine::Settings& m_Secure;
+  std::function<std::string(int32_t)> m_Text;
+  std::function<void(const std::string&)> m_Notice;
 };
 
 // A Google account through the platform's sign-in service. The user id sits in the stored
@@ -179,7 +205,13 @@ IFAccount* AccountMng::GetAcc(ACC_STATE state) {
   auto& slot = m_pAccs[static_cast<std::size_t>(i)];
   if (!slot) {
     switch (state) {
-      case ACC_STATE::Guest: slot = std::make_unique<GuestLogin>(m_Settings, m_Secure); break;
+      case ACC_STATE::Guest:
+        slot = std::make_unique<GuestLogin>(
+            m_Settings, m_Secure, [this](int32_t id) { return Text(id); },
+            [this](const std::string& text) {
+              if (m_hooks.Notice) m_hooks.Notice(text);
+            });
+        break;
       case ACC_STATE::Google:
         slot = std::make_unique<GoogleLogin>(m_Settings, m_Secure, m_Google, m_ClientId,
                                              [this](int32_t id) { return Text(id); });
@@ -265,6 +297,8 @@ void AccountMng::AutoLogin(IFAccount::LoginCB cb) {
     if (code != IFAccount::SUCCESS) {
       SetLoading(false);
       Logout({}, -1);
+      // A kind that has something to tell the player (a lost sign-in) says it over the login.
+      if (!msg.empty() && m_hooks.Notice) m_hooks.Notice(msg);
       if (cb) cb(code, msg);
       return;
     }

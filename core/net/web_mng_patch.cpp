@@ -101,6 +101,11 @@ void WebMng::StepPatchCheck(double now) {
   PatchCheck& check = *patchCheck_;
   if (check.deadline < 0) check.deadline = now + kPatchWait;
   if (!check.request->IsDone()) {
+    if (check.request->DownloadedBytes() > kMaxPatchListBytes) {
+      engine::Log::Warn("[Patch] the patch list passed {} bytes, over its cap: treated as damaged", kMaxPatchListBytes);
+      FinishPatchCheck(CDN_RESULT::HTTP_ERROR, {});
+      return;
+    }
     if (now >= check.deadline) {
       engine::Log::Warn("[Patch] the patch list did not arrive within {} s", kPatchWait);
       FinishPatchCheck(CDN_RESULT::HTTP_ERROR, {});
@@ -110,6 +115,12 @@ void WebMng::StepPatchCheck(double now) {
   if (check.request->Result() != engine::net::HttpResult::Success) {
     engine::Log::Warn("[Patch] the patch list could not be fetched: {} {}", ToString(check.request->Result()),
                       check.request->Error());
+    FinishPatchCheck(CDN_RESULT::HTTP_ERROR, {});
+    return;
+  }
+  if (check.request->Body().size() > kMaxPatchListBytes) {
+    engine::Log::Warn("[Patch] the patch list is {} bytes, over its cap of {}: treated as damaged",
+                      check.request->Body().size(), kMaxPatchListBytes);
     FinishPatchCheck(CDN_RESULT::HTTP_ERROR, {});
     return;
   }

@@ -29,6 +29,7 @@ SaveResult Killed(SaveStep step) {
   SaveResult result;
   result.failed_step = step;
   result.error = "process killed (test hook)";
+  result.killed = true;
   return result;
 }
 
@@ -46,6 +47,51 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  ReadResult result;
+  // Non-blocking, so that a pipe planted under the name cannot stall the caller.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    result.missing = errno == ENOENT;
+    result.error = std::strerror(errno);
+    return result;
+  }
+  struct stat st {};
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    result.error = stated ? "not a plain file" : std::strerror(errno);
+    ::close(fd);
+    return result;
+  }
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  const auto too_large = [&](std::uint64_t seen) {
+    result.too_large = true;
+    result.error = std::to_string(seen) + " bytes or more, over the cap of " + std::to_string(max_bytes);
+    ::close(fd);
+    return result;
+  };
+  if (size > max_bytes) return too_large(size);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(size));
+  // Read to the end rather than to the size seen, so that a file growing meanwhile is caught.
+  std::array<char, 64 * 1024> chunk{};
+  while (true) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.error = std::strerror(errno);
+      ::close(fd);
+      return result;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > max_bytes) return too_large(bytes.size() + static_cast<std::size_t>(n));
+    bytes.append(chunk.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  result.bytes = std::move(bytes);
+  return result;
+}
 
 std::string_view SaveStepName(SaveStep step) {
   const auto i = static_cast<std::size_t>(step);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,7 +41,20 @@ struct SaveResult {
   bool ok = false;                  ///< the new content is durable under the target name
   SaveStep failed_step = SaveStep::Open;  ///< the step that failed when !ok
   std::string error;                ///< system error text when !ok
+  bool killed = false;              ///< a test hook "killed" the process: nothing after it may run
 };
+
+/// Outcome of reading a whole stored file.
+struct ReadResult {
+  std::optional<std::string> bytes;  ///< the whole content; nothing when it could not be read
+  bool missing = false;              ///< there is no such file (not an error of its own)
+  bool too_large = false;            ///< the file is larger than the cap and was not read
+  std::string error;                 ///< why nothing was read, for the log
+};
+
+/// Reads the file at `path` whole when it holds at most `max_bytes`. A larger file is refused
+/// before any of it is read, so a damaged or planted file cannot take the game's memory.
+ReadResult ReadWholeFile(const std::filesystem::path& path, std::uint64_t max_bytes);
 
 /// Writes files by atomic replace: name.tmp in the same folder, fsync, rename, fsync the folder.
 class AtomicFile {

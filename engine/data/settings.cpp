@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -14,15 +12,6 @@ namespace engine {
 namespace {
 
 constexpr int kFormatVersion = 1;
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(out).str();
-}
 
 }  // namespace
 
@@ -154,29 +143,72 @@ bool Settings::Parse(std::string_view text) {
   return true;
 }
 
+std::filesystem::path Settings::SecondCopyPath(const std::filesystem::path& file) {
+  std::filesystem::path prev = file;
+  prev += ".prev";
+  return prev;
+}
+
+Settings::CopyState Settings::ReadCopy(const std::filesystem::path& file, std::string& why) {
+  ReadResult read = ReadWholeFile(file, kMaxSettingsFileBytes);
+  if (read.missing) return CopyState::Missing;
+  if (!read.bytes) {
+    why = read.error;
+    return CopyState::Damaged;
+  }
+  std::optional<std::string> plain = *read.bytes;
+  if (options_.sealer) plain = options_.sealer->Open(*read.bytes);
+  if (!plain) {
+    why = read.bytes->empty() ? "empty" : "cannot be opened (damaged, or sealed with another key)";
+    return CopyState::Damaged;
+  }
+  if (!Parse(*plain)) {
+    why = plain->empty() ? "empty" : "not a settings file (cut short or damaged)";
+    return CopyState::Damaged;
+  }
+  return CopyState::Read;
+}
+
 bool Settings::Reload() {
   values_.clear();
   dirty_ = false;
   damaged_ = false;
+  usedPrevious_ = false;
+  damageNote_.clear();
+  prevOnDisk_.reset();
+  const std::filesystem::path prev = SecondCopyPath(options_.file);
   // A save that died before its rename leaves name.tmp behind; the real file is still whole.
   std::error_code ec;
-  const auto tmp = AtomicFile::TempPath(options_.file);
-  if (std::filesystem::exists(tmp, ec)) std::filesystem::remove(tmp, ec);
+  for (const auto& tmp : {AtomicFile::TempPath(options_.file), AtomicFile::TempPath(prev)})
+    if (std::filesystem::exists(tmp, ec)) std::filesystem::remove(tmp, ec);
 
-  if (!std::filesystem::exists(options_.file, ec)) return true;
-  std::optional<std::string> content = ReadWholeFile(options_.file);
-  if (content && options_.sealer) content = options_.sealer->Open(*content);
-  if (content && Parse(*content)) return true;
-
-  // Keep the damaged file for inspection, then go on with defaults; the next Flush writes a
-  // good file.
+  std::string why;
+  const CopyState current = ReadCopy(options_.file, why);
+  if (current == CopyState::Read) return true;
+  const std::string currentWhy = current == CopyState::Missing ? "missing" : why;
+  why.clear();
+  const CopyState previous = options_.keep_second_copy ? ReadCopy(prev, why) : CopyState::Missing;
+  if (previous == CopyState::Read) {
+    // The damaged file stays as it is until the next save replaces it.
+    usedPrevious_ = true;
+    damageNote_ = options_.file.filename().string() + " " + currentWhy;
+    if (current == CopyState::Damaged) {
+      Log::Error("[Settings] {} is damaged ({}): its second copy {} is used", options_.file.string(), currentWhy,
+                 prev.filename().string());
+    } else {
+      Log::Warn("[Settings] {} is missing: its second copy {} is used", options_.file.string(),
+                prev.filename().string());
+    }
+    return true;
+  }
   values_.clear();
+  if (current == CopyState::Missing && previous == CopyState::Missing) return true;  // a first start
   damaged_ = true;
-  auto keep = options_.file;
-  keep += ".damaged";
-  std::filesystem::rename(options_.file, keep, ec);
-  Log::Error("[Settings] damaged settings file {} replaced by defaults{}", options_.file.string(),
-             ec ? "" : " (kept as " + keep.filename().string() + ")");
+  damageNote_ = options_.file.filename().string() + " " + currentWhy + ", " + prev.filename().string() + " " +
+                (previous == CopyState::Missing ? "missing" : why);
+  Log::Error("[Settings] no stored copy of {} can be read ({}): every value stored in it is lost and defaults "
+             "are used; the files are left as they are",
+             options_.file.string(), damageNote_);
   return false;
 }
 
@@ -187,6 +219,26 @@ bool Settings::Flush() {
   if (!dir.empty()) std::filesystem::create_directories(dir, ec);
   std::string content = Serialize();
   if (options_.sealer) content = options_.sealer->Seal(content);
+  if (content.size() > kMaxSettingsFileBytes) {
+    // A file the next start would refuse to read is not written at all.
+    Log::Error("[Settings] saving {} refused: {} bytes, over the cap of {} that a start reads",
+               options_.file.string(), content.size(), kMaxSettingsFileBytes);
+    return false;
+  }
+  if (options_.keep_second_copy && prevOnDisk_ != content) {
+    // The second copy is written first and whole, so that whichever of the two a later damage
+    // hits, the other holds the values.
+    const auto prev = SecondCopyPath(options_.file);
+    const SaveResult kept = AtomicFile::Write(prev, content, options_.file_mode, options_.save_hook);
+    if (kept.killed) return false;
+    if (kept.ok) {
+      prevOnDisk_ = content;
+    } else {
+      prevOnDisk_.reset();
+      Log::Error("[Settings] saving the second copy {} failed at {}: {}", prev.string(), SaveStepName(kept.failed_step),
+                 kept.error);
+    }
+  }
   const SaveResult result = AtomicFile::Write(options_.file, content, options_.file_mode, options_.save_hook);
   if (!result.ok) {
     Log::Error("[Settings] saving {} failed at {}: {}", options_.file.string(), SaveStepName(result.failed_step),

@@ -40,8 +40,45 @@ Templates::Templates(Engine& engine, Assets& assets) : engine_(engine), assets_(
 
 std::optional<std::string> Templates::ReadFromAssets(std::string_view path) {
   const std::string name = "templates/" + std::string(path) + ".json";
-  if (!assets_.Find(name)) return std::nullopt;
-  return assets_.LoadText(name);
+  AssetOrigin origin = AssetOrigin::None;
+  const auto source = assets_.Find(name, &origin);
+  lastOrigin_ = AssetOrigin::None;
+  if (!source) return std::nullopt;
+  if (origin != AssetOrigin::Builtin && source->size > kMaxTemplateFileBytes) {
+    Log::Error("[Templates] {} ({}) is {} bytes, over the cap of {}: treated as damaged, the built-in one is used",
+               source->file.string(), AssetOriginName(origin), source->size, kMaxTemplateFileBytes);
+    if (auto builtin = ReadBuiltin(path)) {
+      lastOrigin_ = AssetOrigin::Builtin;
+      return builtin;
+    }
+    return std::nullopt;
+  }
+  if (source->size > kMaxTemplateFileBytes) {
+    Log::Error("[Templates] {} is {} bytes, over the cap of {}: not read", source->file.string(), source->size,
+               kMaxTemplateFileBytes);
+    return std::nullopt;
+  }
+  auto bytes = ReadAssetSource(*source);
+  if (!bytes) {
+    Log::Error("[Templates] reading {} failed", source->file.string());
+    return std::nullopt;
+  }
+  lastOrigin_ = origin;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::string> Templates::ReadBuiltin(std::string_view path) {
+  const std::string name = "templates/" + std::string(path) + ".json";
+  const auto source = assets_.LocateBuiltin(name);
+  if (!source) return std::nullopt;
+  if (source->size > kMaxTemplateFileBytes) {
+    Log::Error("[Templates] built-in {} is {} bytes, over the cap of {}: not read", source->file.string(),
+               source->size, kMaxTemplateFileBytes);
+    return std::nullopt;
+  }
+  auto bytes = ReadAssetSource(*source);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 void Templates::Fail(std::string message) {
@@ -55,6 +92,7 @@ std::shared_ptr<const Template> Templates::Get(std::string_view path) {
     Fail("template path \"" + std::string(path) + "\" is not a plain relative path");
     return nullptr;
   }
+  lastOrigin_ = AssetOrigin::None;
   const auto text = source_ ? source_(path) : std::nullopt;
   if (!text) {
     // Callers skip a missing template; the line tells which one.
@@ -62,18 +100,54 @@ std::shared_ptr<const Template> Templates::Get(std::string_view path) {
     Log::Warn("[Templates] {}", lastError_);
     return nullptr;
   }
-  return Accept(path, *text);
+  return Accept(path, *text, lastOrigin_);
 }
 
-std::shared_ptr<const Template> Templates::Accept(std::string_view path, const std::string& text) {
+std::shared_ptr<const Template> Templates::Accept(std::string_view path, const std::string& text, AssetOrigin origin) {
   if (const auto it = cache_.find(path); it != cache_.end()) return it->second;
   std::string error;
-  auto parsed = Parse(path, text, error);
+  std::vector<std::string> stack = {std::string(path)};
+  std::shared_ptr<const Template> parsed = ParseOrBuiltin(path, text, origin, stack, error);
   if (!parsed) {
     Fail(error);
     return nullptr;
   }
-  cache_.emplace(std::string(path), parsed);
+  cache_.insert_or_assign(std::string(path), parsed);
+  return parsed;
+}
+
+std::string Templates::Where(AssetOrigin origin, std::string_view path) const {
+  switch (origin) {
+    case AssetOrigin::DataFolder:
+      return "the data folder's " + (assets_.DataDir() / ("templates/" + std::string(path) + ".json")).string();
+    case AssetOrigin::Pack: return "a downloaded pack";
+    case AssetOrigin::Builtin: return "the built-in resources";
+    case AssetOrigin::None: break;
+  }
+  return "the template source";
+}
+
+std::shared_ptr<Template> Templates::ParseOrBuiltin(std::string_view path, std::string_view text, AssetOrigin origin,
+                                                    std::vector<std::string>& stack, std::string& error) {
+  std::shared_ptr<Template> parsed = ParseText(path, text, stack, error);
+  if (parsed) {
+    parsed->builtin_ = origin == AssetOrigin::Builtin;
+    return parsed;
+  }
+  if (origin == AssetOrigin::Builtin) return nullptr;
+  const std::optional<std::string> builtin = ReadBuiltin(path);
+  if (!builtin || *builtin == text) return nullptr;
+  std::string builtinError;
+  std::vector<std::string> again = stack;
+  parsed = ParseText(path, *builtin, again, builtinError);
+  if (!parsed) {
+    Log::Error("[Templates] {} does not build ({}), nor does the built-in one ({})", Where(origin, path), error,
+               builtinError);
+    return nullptr;
+  }
+  parsed->builtin_ = true;
+  Log::Error("[Templates] {} does not build ({}): the built-in one is used instead", Where(origin, path), error);
+  error.clear();
   return parsed;
 }
 
@@ -86,8 +160,21 @@ std::shared_ptr<TemplateLoad> Templates::GetAsync(std::string_view path) {
     load->done_ = true;
   } else if (defaultSource_ && IsSafeAssetName(path)) {
     const std::string name = "templates/" + std::string(path) + ".json";
-    if (assets_.Find(name)) {
-      load->read_ = assets_.LoadAsync(name);
+    AssetOrigin origin = AssetOrigin::None;
+    if (const auto source = assets_.Find(name, &origin)) {
+      if (source->size <= kMaxTemplateFileBytes) {
+        load->read_ = assets_.LoadAsync(name);
+      } else if (const auto builtin = assets_.LocateBuiltin(name);
+                 origin != AssetOrigin::Builtin && builtin && builtin->size <= kMaxTemplateFileBytes) {
+        Log::Error("[Templates] {} ({}) is {} bytes, over the cap of {}: treated as damaged, the built-in one is used",
+                   source->file.string(), AssetOriginName(origin), source->size, kMaxTemplateFileBytes);
+        load->read_ = std::make_shared<AssetLoad>(*builtin, AssetOrigin::Builtin);
+      } else {
+        lastError_ = source->file.string() + " is " + std::to_string(source->size) + " bytes, over the cap of " +
+                     std::to_string(kMaxTemplateFileBytes);
+        Log::Error("[Templates] {}", lastError_);
+        load->done_ = true;
+      }
     } else {
       lastError_ = "template \"" + std::string(path) + "\" not found";
       Log::Warn("[Templates] {}", lastError_);
@@ -107,12 +194,18 @@ bool TemplateLoad::Poll() {
   }
   if (!read_->Poll()) return false;
   done_ = true;
-  if (read_->HasResult()) result_ = owner_->Accept(path_, read_->Text());
+  if (read_->HasResult()) result_ = owner_->Accept(path_, read_->Text(), read_->Origin());
   read_.reset();
   return true;
 }
 
 std::shared_ptr<const Template> Templates::Parse(std::string_view path, std::string_view text, std::string& error) {
+  std::vector<std::string> stack = {std::string(path)};
+  return ParseText(path, text, stack, error);
+}
+
+std::shared_ptr<Template> Templates::ParseText(std::string_view path, std::string_view text,
+                                               std::vector<std::string>& stack, std::string& error) {
   auto tpl = std::make_shared<Template>();
   tpl->path_ = std::string(path);
   tpl->file_ = "templates/" + tpl->path_ + ".json";
@@ -123,7 +216,6 @@ std::shared_ptr<const Template> Templates::Parse(std::string_view path, std::str
   }
   if (!ParseNode(doc, tpl->root_, tpl->file_, tpl->CopyName(), error, 0)) return nullptr;
   tpl->root_.name = tpl->CopyName();
-  std::vector<std::string> stack = {tpl->path_};
   if (!CheckNested(tpl->root_, tpl->file_, stack, error)) return nullptr;
   return tpl;
 }
@@ -230,23 +322,16 @@ bool Templates::CheckNested(const TemplateNode& node, const std::string& file, s
       return false;
     }
     if (cache_.find(node.nested) == cache_.end()) {
+      lastOrigin_ = AssetOrigin::None;
       const auto text = source_ ? source_(node.nested) : std::nullopt;
+      const AssetOrigin origin = lastOrigin_;
       if (!text) {
         error = file + ": " + node.name + ": nested template \"" + node.nested + "\" not found";
         return false;
       }
       stack.push_back(node.nested);
-      auto nested = std::make_shared<Template>();
-      nested->path_ = node.nested;
-      nested->file_ = "templates/" + node.nested + ".json";
-      const Json doc = Json::parse(*text, nullptr, false);
-      if (doc.is_discarded()) {
-        error = nested->file_ + ": not valid JSON";
-        return false;
-      }
-      if (!ParseNode(doc, nested->root_, nested->file_, nested->CopyName(), error, 0)) return false;
-      nested->root_.name = nested->CopyName();
-      if (!CheckNested(nested->root_, nested->file_, stack, error)) return false;
+      std::shared_ptr<Template> nested = ParseOrBuiltin(node.nested, *text, origin, stack, error);
+      if (!nested) return false;
       stack.pop_back();
       cache_.emplace(node.nested, std::move(nested));
     }
@@ -354,7 +439,18 @@ Object* Templates::Instantiate(const Template& source, Object* parent) {
 Object* Templates::Load(std::string_view path, Object* parent) {
   const auto tpl = Get(path);
   if (!tpl) return nullptr;
-  return Instantiate(*tpl, parent);
+  if (Object* made = Instantiate(*tpl, parent)) return made;
+  if (tpl->builtin_) return nullptr;
+  // A template that parsed but cannot be made (an object path or a call it names is not there).
+  const std::optional<std::string> builtin = ReadBuiltin(path);
+  std::string error;
+  std::vector<std::string> stack = {std::string(path)};
+  std::shared_ptr<Template> fallback = builtin ? ParseText(path, *builtin, stack, error) : nullptr;
+  if (!fallback) return nullptr;
+  fallback->builtin_ = true;
+  Log::Error("[Templates] {} as found first cannot be made: the built-in one is used instead", tpl->File());
+  cache_.insert_or_assign(std::string(path), fallback);
+  return Instantiate(*fallback, parent);
 }
 
 }  // namespace engine

@@ -16,7 +16,9 @@
 //   }
 // The copy is named after the last part of the path. Every component is named by its
 // registered type and every field must be one the type declares; a mistake fails the whole
-// template with a message naming the file and the field.
+// template with a message naming the file and the field. A template found before the built-in
+// resources (in the data folder or a downloaded pack) that does not build, or is larger than
+// kMaxTemplateFileBytes, gives way to the built-in one, with a log line naming the file.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -33,6 +35,9 @@
 namespace engine {
 
 class Templates;
+
+/// Largest template file read; a larger one is treated as damaged.
+inline constexpr std::uint64_t kMaxTemplateFileBytes = 4 * 1024 * 1024;
 
 /// One component of a template node.
 struct TemplateComponent {
@@ -72,6 +77,7 @@ private:
   std::string path_;
   std::string file_;
   TemplateNode root_;
+  bool builtin_ = false;  ///< made from the built-in resources: nothing to fall back to
 };
 
 /// A template read over several frames; poll it once a frame (a routine waits on IsDone).
@@ -119,8 +125,11 @@ public:
     source_ = std::move(source);
     defaultSource_ = false;
   }
-  /// The default source: Assets' "templates/<path>.json".
+  /// The default source: Assets' "templates/<path>.json" (data folder, packs, built-in); a file
+  /// over the cap is passed over for the built-in one.
   std::optional<std::string> ReadFromAssets(std::string_view path);
+  /// The built-in text of a template path; nothing when there is none or it is over the cap.
+  std::optional<std::string> ReadBuiltin(std::string_view path);
 
   /// The checked template at `path`; nothing (with a log line) when it is missing or broken.
   std::shared_ptr<const Template> Get(std::string_view path);
@@ -144,8 +153,18 @@ public:
 private:
   friend class TemplateLoad;
   struct Build;
-  /// Parses, caches and reports a text read for `path`.
-  std::shared_ptr<const Template> Accept(std::string_view path, const std::string& text);
+  /// Parses, caches and reports a text read for `path` from `origin` (None: not known); a text
+  /// that does not build gives way to the built-in one when that differs.
+  std::shared_ptr<const Template> Accept(std::string_view path, const std::string& text, AssetOrigin origin);
+  /// Parses `text` (nested templates included; `stack` holds the paths being read, `path` last).
+  std::shared_ptr<Template> ParseText(std::string_view path, std::string_view text, std::vector<std::string>& stack,
+                                      std::string& error);
+  /// ParseText, and when the text came from before the built-in resources and does not build, the
+  /// built-in text instead (logged with the file).
+  std::shared_ptr<Template> ParseOrBuiltin(std::string_view path, std::string_view text, AssetOrigin origin,
+                                           std::vector<std::string>& stack, std::string& error);
+  /// Where a text of `origin` came from, for the log.
+  std::string Where(AssetOrigin origin, std::string_view path) const;
   bool defaultSource_ = true;
   bool ParseNode(const Json& j, TemplateNode& node, const std::string& file, const std::string& where,
                  std::string& error, int depth);
@@ -161,6 +180,7 @@ private:
   Source source_;
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> cache_;
   std::string lastError_;
+  AssetOrigin lastOrigin_ = AssetOrigin::None;  ///< where ReadFromAssets found its last text
 };
 
 }  // namespace engine

@@ -50,7 +50,8 @@ FixtureOptions Options(std::map<std::string, std::string> extraTemplates, float 
 GameFixture::GameFixture(std::map<std::string, std::string> extraTemplates, float serviceWait)
     : GameFixture(Options(std::move(extraTemplates), serviceWait)) {}
 
-GameFixture::GameFixture(FixtureOptions options) : dataDir(FreshDataDir()) {
+GameFixture::GameFixture(FixtureOptions options)
+    : dataDir(options.dataDir.empty() ? FreshDataDir() : options.dataDir), ownsDataDir_(options.dataDir.empty()) {
   std::map<std::string, std::string>& extraTemplates = options.extraTemplates;
   const float serviceWait = options.serviceWait;
   if (options.returningPlayer) {
@@ -98,7 +99,7 @@ GameFixture::GameFixture(FixtureOptions options) : dataDir(FreshDataDir()) {
 
 GameFixture::~GameFixture() {
   std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
+  if (ownsDataDir_) std::filesystem::remove_all(dataDir, ec);
 }
 
 UIMng& GameFixture::Ui() const { return *main->GetUIMng(); }

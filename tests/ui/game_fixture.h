@@ -49,6 +49,9 @@ struct FixtureOptions {
   std::string serverCaFile;  ///< certificate the link trusts
   /// A game language the player chose at an earlier start ("ja", "zh-TW"); empty: none stored.
   std::string storedLanguage;
+  /// A data folder of the test's own to start in (what an earlier start left); the fixture
+  /// neither empties nor removes it. Empty: a fresh folder of the fixture's, removed at its end.
+  std::filesystem::path dataDir;
 };
 
 class GameFixture {
@@ -85,6 +88,9 @@ public:
   MainMng* main = nullptr;
   std::vector<MainMng::State> states;                           ///< every state change, in order
   std::vector<std::pair<PopupName, PopupPos>> opened;           ///< every screen opened, in order
+
+private:
+  bool ownsDataDir_ = true;
 };
 
 }  // namespace bunker_test

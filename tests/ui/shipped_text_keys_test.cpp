@@ -99,6 +99,8 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, 85, 0, "effect quality lowered"},
         {Table::MsgBox, 89, 0, "guest sign-in"},
         {Table::MsgBox, 90, 0, "sign-in failed"},
+        {Table::MsgBox, 97, 0, "stored sign-in unreadable"},
+        {Table::MsgBox, 98, 0, "sign-in not saved"},
         {Table::MsgBox, 93, 0, "server day changed"},
         {Table::MsgBox, 8, 0, "patch download title"},
         {Table::MsgBox, 9, 1, "patch download question (size)"},

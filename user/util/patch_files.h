@@ -20,6 +20,9 @@ struct PatchFileEntry {
 /// Time limit of the patch-list GET, as of every download, milliseconds.
 inline constexpr long kPatchListTimeoutMs = 20000;
 
+/// Largest pack list read, stored or downloaded; a larger one is treated as damaged.
+inline constexpr std::uint64_t kMaxPatchListBytes = 4 * 1024 * 1024;
+
 /// The entry's relative name ("path/file", or "file"), or nothing when it is not a plain
 /// relative name below the patch root: empty, "..", ".", "\\", ":", NUL, a leading "/", or
 /// anything that leaves the root once normalised.

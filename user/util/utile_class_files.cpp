@@ -18,6 +18,8 @@
 #include "engine/crypto/sha256.h"
 #include "engine/data/asset_pack.h"
 #include "engine/data/assets.h"
+#include "engine/data/atomic_file.h"
+#include "user/util/patch_files.h"
 
 namespace fs = std::filesystem;
 using engine::crypto::Aes256Cbc;
@@ -302,11 +304,28 @@ std::string Utile_Class_Files::Get_FileFullName_Encode(std::string_view path, st
 
 std::optional<Utile_Class_Files::Bytes> Utile_Class_Files::GetData(std::string_view name,
                                                                   std::string_view extension) const {
+  return GetData(name, extension, UINT64_MAX, nullptr);
+}
+
+std::optional<Utile_Class_Files::Bytes> Utile_Class_Files::GetData(std::string_view name, std::string_view extension,
+                                                                  std::uint64_t maxBytes,
+                                                                  std::string* tooLarge) const {
+  const auto refuse = [&](const std::string& file, std::uint64_t size) -> std::optional<Bytes> {
+    if (tooLarge) *tooLarge = file + " is " + std::to_string(size) + " bytes, over the cap of " + std::to_string(maxBytes);
+    return std::nullopt;
+  };
   const std::string full = Get_FileFullName(name, extension);
   if (IsRegularFile(full)) {
-    auto bytes = ReadWholeFile(full);
-    if (!bytes) engine::Log::Warn("[Files] cannot read {}", full);
-    return bytes;
+    const engine::ReadResult read = engine::ReadWholeFile(full, maxBytes);
+    if (read.too_large) {
+      std::error_code ec;
+      return refuse(full, fs::file_size(full, ec));
+    }
+    if (!read.bytes) {
+      engine::Log::Warn("[Files] cannot read {}: {}", full, read.error);
+      return std::nullopt;
+    }
+    return Bytes(read.bytes->begin(), read.bytes->end());
   }
   const std::string_view dir = SplitName(name).first;
   const std::string encodedName = WithoutExtension(SplitName(full).second);
@@ -318,11 +337,17 @@ std::optional<Utile_Class_Files::Bytes> Utile_Class_Files::GetData(std::string_v
     packDir.remove_prefix(5);
     while (!packDir.empty() && IsSeparator(packDir.front())) packDir.remove_prefix(1);
   }
-  if (auto bytes = GetAsset(AssetPos::Datas, JoinPath(packDir, encodedName), ext)) return bytes;
+  std::string packTooLarge;
+  if (auto bytes = GetAsset(AssetPos::Datas, JoinPath(packDir, encodedName), ext, maxBytes, &packTooLarge)) return bytes;
+  if (!packTooLarge.empty()) {
+    if (tooLarge) *tooLarge = packTooLarge;
+    return std::nullopt;
+  }
   if (!m_assets) return std::nullopt;
   const std::string plain = JoinPath(dir, encodedName);
   for (const std::string& candidate : {plain + "." + ext, plain}) {
     if (const auto source = m_assets->LocateBuiltin(candidate)) {
+      if (source->size > maxBytes) return refuse(source->file.string(), source->size);
       if (auto bytes = engine::ReadAssetSource(*source)) return Bytes(bytes->begin(), bytes->end());
       engine::Log::Warn("[Files] cannot read built-in {}", candidate);
       return std::nullopt;
@@ -656,8 +681,8 @@ void Utile_Class_Files::Load_CDNLocalData() {
   patch_data data;
   if (IsRegularFile(path)) {
     std::string error;
-    const auto stored = ReadWholeFile(path);
-    std::optional<Bytes> plain = stored ? GetFileDecodingProc(*stored, &error) : std::nullopt;
+    const engine::ReadResult stored = engine::ReadWholeFile(path, kMaxPatchListBytes);
+    std::optional<Bytes> plain = stored.bytes ? GetFileDecodingProc(AsBytes(*stored.bytes), &error) : std::nullopt;
     std::optional<patch_data> parsed = plain ? PatchDataFromJson(engine::crypto::AsText(*plain)) : std::nullopt;
     if (parsed) {
       data = std::move(*parsed);
@@ -665,7 +690,7 @@ void Utile_Class_Files::Load_CDNLocalData() {
       // A damaged list must not stop the start-up: read it as empty so that the next check
       // downloads everything again.
       engine::Log::Error("[Files] pack list {} unreadable ({}); starting from an empty list", path,
-                         !stored ? "cannot read" : !plain ? error : "not a pack list");
+                         !stored.bytes ? stored.error : !plain ? error : "not a pack list");
     }
   }
   const std::string imageName = GetAssetFileNames(AssetPos::Imgs);
@@ -738,6 +763,13 @@ void Utile_Class_Files::Init_Assets() {
 
 std::optional<Utile_Class_Files::Bytes> Utile_Class_Files::GetAsset(AssetPos kind, std::string_view name,
                                                                     std::string_view extension) const {
+  return GetAsset(kind, name, extension, UINT64_MAX, nullptr);
+}
+
+std::optional<Utile_Class_Files::Bytes> Utile_Class_Files::GetAsset(AssetPos kind, std::string_view name,
+                                                                    std::string_view extension,
+                                                                    std::uint64_t maxBytes,
+                                                                    std::string* tooLarge) const {
   if (!m_assets || !m_UseBundle) return std::nullopt;
   const std::string path = GetAssetPath(kind, name, extension);
   std::string withExtension(SplitName(name).second);
@@ -748,7 +780,15 @@ std::optional<Utile_Class_Files::Bytes> Utile_Class_Files::GetAsset(AssetPos kin
   for (const std::string& packName : {Get_FileName_Encode(withExtension, FILENAME_BASE64), GetAssetFileNames(kind)}) {
     engine::AssetPack* pack = m_assets->OpenPack(packName);
     if (!pack) continue;
-    if (auto bytes = pack->Read(path)) return Bytes(bytes->begin(), bytes->end());
+    const auto source = pack->Locate(path);
+    if (!source) continue;
+    if (source->size > maxBytes) {
+      if (tooLarge)
+        *tooLarge = packName + ":" + path + " is " + std::to_string(source->size) + " bytes, over the cap of " +
+                    std::to_string(maxBytes);
+      return std::nullopt;
+    }
+    if (auto bytes = engine::ReadAssetSource(*source)) return Bytes(bytes->begin(), bytes->end());
   }
   return std::nullopt;
 }

@@ -120,6 +120,10 @@ struct Utile_Class_Files {
   /// A data file's bytes: the data folder, then the downloaded packs, then the built-in
   /// resources; nothing when it is nowhere or cannot be read.
   std::optional<Bytes> GetData(std::string_view name, std::string_view extension) const;
+  /// GetData with a size cap: a file larger than `maxBytes` in the first layer that holds it is
+  /// not read; nothing is answered then and `tooLarge` (when given) says which file and its size.
+  std::optional<Bytes> GetData(std::string_view name, std::string_view extension, std::uint64_t maxBytes,
+                               std::string* tooLarge) const;
   /// GetData as UTF-8 text; the empty text when nothing was found.
   std::string GetData_String(std::string_view name, std::string_view extension) const;
 
@@ -243,6 +247,9 @@ struct Utile_Class_Files {
   /// The bytes of an asset from the packs: the pack named after the asset, else the kind's
   /// common pack; nothing when packs are off or neither has it.
   std::optional<Bytes> GetAsset(AssetPos kind, std::string_view name, std::string_view extension) const;
+  /// GetAsset with a size cap: an entry over `maxBytes` is not read (`tooLarge` says so).
+  std::optional<Bytes> GetAsset(AssetPos kind, std::string_view name, std::string_view extension,
+                                std::uint64_t maxBytes, std::string* tooLarge) const;
 
   /// The running-key constants and key texts in use.
   const BuildSettings& Settings() const { return *m_settings; }

@@ -80,8 +80,10 @@ TEST(Settings, DamagedFileIsReplacedByDefaults) {
     EXPECT_TRUE(s.LoadedDefaultsAfterDamage());
     EXPECT_EQ(s.Count(), 0u);
     EXPECT_EQ(s.GetInt("a", 3), 3);
-    // The damaged file is kept aside and the next save writes a good file.
-    EXPECT_EQ(dir.Get("s.json.damaged"), content);
+    // The damaged file stays as it is (nothing renamed or removed) until the next save writes a
+    // good one.
+    EXPECT_EQ(dir.Get("s.json"), content);
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.json.damaged"));
     s.SetInt("a", 4);
     ASSERT_TRUE(s.Flush());
     Settings again(dir / "s.json");
