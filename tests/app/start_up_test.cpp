@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "tests/app/app_fixture.h"
@@ -123,11 +124,16 @@ TEST_F(StartUp, AFileSizeLimitIsAReportedErrorNeverTheEndOfTheProgram) {
     int exitCode;
     std::vector<const char*> says;
   };
+  // The sign-in that could not be kept is told to the player in a notice, closed before the tap.
+  std::vector<std::string> toLobby = GameToLobby(root_ / "game", {"--server", server.Url(), "--server-ca", server.Certificate()});
+  const auto tap = std::find(toLobby.begin(), toLobby.end(), "UIMng/Popup/Tap_To_Start/BtnTap");
+  ASSERT_NE(tap, toLobby.end());
+  toLobby.insert(tap - 1, {"--click", "UIMng/MsgBox/Msg_Notice/Frame/BtnOK"});
   const LimitCase cases[] = {
       {"the game against a server of its own",
-       GameToLobby(root_ / "game", {"--server", server.Url(), "--server-ca", server.Certificate()}),
+       toLobby,
        0,
-       {"settings.dat", "File too large", kInTheLobby}},
+       {"settings.dat", "File too large", "the guest id could not be stored", kInTheLobby}},
       {"the game that starts its stand-in server, which cannot open its database",
        GameToLobby(root_ / "with-server"),
        1,
