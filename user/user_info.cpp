@@ -49,9 +49,9 @@ bool RequireMap(const MsgPackNode& res, std::string_view context) {
 
 }  // namespace
 
-UserInfo::UserInfo(const ToolData* tdata) : m_tdata(tdata) {}
+UserInfo::UserInfo(const ToolData* tdata) { m_tdata = tdata; }
 UserInfo::~UserInfo() = default;
-UserInfo::UserInfo(const UserInfo& other) { CopyFrom(other); }
+UserInfo::UserInfo(const UserInfo& other) : URecordOwner(), UserInfoState() { CopyFrom(other); }
 UserInfo& UserInfo::operator=(const UserInfo& other) {
   if (this != &other) CopyFrom(other);
   return *this;
@@ -63,44 +63,12 @@ void UserInfo::SetHooks(UserInfoHooks hooks) {
 }
 
 void UserInfo::CopyFrom(const UserInfo& o) {
-  m_tdata = o.m_tdata;
-  m_hooks = o.m_hooks;
+  // Every plain value at once, a member added to the state later included.
+  static_cast<UserInfoState&>(*this) = o;
+  // The copy's clock holder is its own (shared with the copy's items only) and follows the hooks.
   *m_clock = m_hooks.ServerTimeMs;
-  UID = o.UID;
-  LV = o.LV;
-  Name = o.Name;
-  IsNickChange = o.IsNickChange;
-  iap_count = o.iap_count;
-  UserNo = o.UserNo;
-  CSID = o.CSID;
-  ClearPkg_TotalLoseCount = o.ClearPkg_TotalLoseCount;
-  ClearPkg_CurrentLoseCount = o.ClearPkg_CurrentLoseCount;
-  m_SessionUserNo = o.m_SessionUserNo;
-  m_FirstLobbyUserNo = o.m_FirstLobbyUserNo;
-  m_ClearPkgLosePercent = o.m_ClearPkgLosePercent;
-  Info = o.Info;
-  LvupCheck = o.LvupCheck;
-  DeckIdx = o.DeckIdx;
-  ChangeDeck = o.ChangeDeck;
-  Deck = o.Deck;
-  PresetOpenShopIdx = o.PresetOpenShopIdx;
-  Bunker = o.Bunker;
   Stages.clear();
   for (const auto& [content, stage] : o.Stages) StoreStage(stage->Clone());
-  DIC_ClearList = o.DIC_ClearList;
-  Skin = o.Skin;
-  Units = o.Units;
-  UnitSkinSkill = o.UnitSkinSkill;
-  Shield = o.Shield;
-  BuyInfo = o.BuyInfo;
-  PIDs_Idx = o.PIDs_Idx;
-  PIDs = o.PIDs;
-  ShopDayInfos = o.ShopDayInfos;
-  DIC_TimeDealPackages = o.DIC_TimeDealPackages;
-  FailGameCount = o.FailGameCount;
-  RefineGameCount = o.RefineGameCount;
-  RecentPatrolTime = o.RecentPatrolTime;
-  PatrolChipStack = o.PatrolChipStack;
   Items.clear();
   DIC_Item.clear();
   DIC_Item_SEQ.clear();
@@ -112,6 +80,21 @@ void UserInfo::CopyFrom(const UserInfo& o) {
   // The copy's energy counts the copy's own cap-raising items, not the original's.
   RefreshEnergyMax();
 }
+
+namespace {
+// UserInfo as CopyFrom knows it: the owner interface, the state copied whole, and the members
+// cloned and bound one by one. A member added to UserInfo itself changes its size and stops the
+// build below: put it in UserInfoState, or clone it in CopyFrom and name it here.
+struct UserInfoKnownLayout : URecordOwner, UserInfoState {
+  std::map<EContentType, std::unique_ptr<UStage>> Stages;
+  std::shared_ptr<std::function<int64_t()>> Clock;
+  std::vector<std::unique_ptr<UItem>> Items;
+  std::map<int32_t, UItem*> DIC_Item;
+  std::map<int32_t, std::map<int64_t, UItem*>> DIC_Item_SEQ;
+};
+static_assert(sizeof(UserInfo) == sizeof(UserInfoKnownLayout),
+              "a member of UserInfo that CopyFrom does not know: put it in UserInfoState");
+}  // namespace
 
 // --- Player ----------------------------------------------------------------------------------
 
@@ -319,6 +302,11 @@ void UserInfo::SetRewards(const std::vector<RewardInfo>& list) {
 }
 
 // --- Equipment positions ---------------------------------------------------------------------
+
+int32_t UserInfo::GetEquipLV(EEquipType pos) const {
+  const auto it = Bunker.Equip.find(pos);
+  return it != Bunker.Equip.end() ? it->second.LV : 0;
+}
 
 UEquip& UserInfo::GetEquip(EEquipType pos) {
   auto it = Bunker.Equip.find(pos);

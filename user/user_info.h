@@ -24,10 +24,13 @@
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"
 #include "user/records/u_patrol.h"
+#include "user/records/u_record_owner.h"
 #include "user/records/u_shield.h"
 #include "user/records/u_stage.h"
 #include "user/records/u_time_deal_info.h"
 #include "user/records/u_unit.h"
+#include "user/user_info_hooks.h"
+#include "user/user_info_state.h"
 #include "user/util/msgpack_reader.h"
 
 class ToolData;
@@ -38,75 +41,12 @@ class TSkinInfoData;
 class TStageInfoData;
 class Utile_Class_Files;
 
-/// What the player state asks of the managers around it: change notices, alarm checks, content
-/// locks and the requests it sends. Every hook may stay empty (tests, tools); the server link
-/// and the top manager fill them.
-struct UserInfoHooks {
-  /// A value shown in the top bar changed (key, value, max).
-  std::function<void(int32_t key, int64_t value, int64_t max)> ResChange;
-  /// Content locks may have changed (after a level gain).
-  std::function<void()> CheckContentLock;
-  /// Re-evaluate the red dot of one content.
-  std::function<void(EContentType)> CheckAlram;
-  /// Whether a content is still locked.
-  std::function<bool(EContentType)> IsLockContent;
-  /// A notice box with a message-box text number.
-  std::function<void(int32_t msgText)> MsgNotice;
-  /// Single equipment level-up request (position, callback with the result code).
-  std::function<void(EEquipType, std::function<void(int)>)> SendEquipLvUp;
-  /// Upgrade-all request: new levels, level counts and material per position, coins in total.
-  std::function<void(const std::map<EEquipType, int>&, const std::map<EEquipType, int>&,
-                     const std::map<EEquipType, int64_t>&, int64_t, std::function<void(int)>)>
-      SendEquipLvUpAll;
-  /// Preset switch request (before, now, callback).
-  std::function<void(int before, int now, std::function<void(int)>)> SendDeckChange;
-  /// Buy count of a shop entry (opens deck presets).
-  std::function<int64_t(int shopIdx)> GetBuyCnt;
-  /// Server clock in milliseconds.
-  std::function<int64_t()> ServerTimeMs;
-  /// Bunker option step request (option, its new step count, callback with result and level gained).
-  std::function<void(int idx, int lv, std::function<void(int, bool)>)> SendBunkerOptionLvUp;
-  /// Bunker skin-skill change request (group, slot, option index or 0 to take it off, callback).
-  std::function<void(int pos, int posIdx, int equipIdx, std::function<void(int)>)> SendBunkerSkinSkillChange;
-  /// Hero level-up request (hero, the prices the client checked, callback).
-  std::function<void(int unitIdx, const std::vector<PriceInfo>&, std::function<void(int)>)> SendUnitLvUp;
-  /// Hero skin-skill change request (slot, skin or 0, option index or 0, callback).
-  std::function<void(int slot, int skinIdx, int skillIdx, std::function<void(int)>)> SendUnitSkinSkillChange;
-  /// Skin level-up request for an owned skin, and the unlock request for one not owned.
-  std::function<void(int skinIdx, std::function<void(int)>)> SendSkinLvUp;
-  std::function<void(int skinIdx, std::function<void(int)>)> SendSkinUnlock;
-  /// Shield level-up request (new level, callback) and shield-skill level-up (skill, new level, callback).
-  std::function<void(int lv, std::function<void(int)>)> SendShieldLvUp;
-  std::function<void(int idx, int lv, std::function<void(int)>)> SendShieldSkillLvUp;
-  /// A whole-number value of the server configuration (the clear-package chance among them).
-  std::function<int(std::string_view key)> GetConfigValueInt;
-  /// Whether a tutorial stands at a step.
-  std::function<bool(int kind, int step)> IsTuto;
-  /// Ends the current tutorial step.
-  std::function<void()> TutoEndCall;
-  /// Advances the tutorial.
-  std::function<void()> TutoNext;
-  /// Server time in milliseconds of the daily reset that governs the current day.
-  std::function<int64_t()> ServerResetTimeMs;
-  /// An event for the attribution service (no parameters).
-  std::function<void(std::string_view name)> SendAttributionEvent;
-  /// A mission event: kind, value, second value, count.
-  std::function<void(EMissionType, int64_t value, int64_t value2, int64_t count)> CheckMission;
-  /// The battle set-up moves on to the next stage of a chain.
-  std::function<void(int32_t stageIdx)> SetBattleStageIdx;
-};
-
-/// The player's state.
-class UserInfo {
+/// The player's state. Its plain values stand in UserInfoState, copied whole by a copy of the
+/// player; UserInfo itself holds only the items and stage records, which a copy clones and binds
+/// to itself (a new member of the player goes in UserInfoState). It owns the player's records
+/// and answers what they ask of their owner (URecordOwner).
+class UserInfo : public URecordOwner, public UserInfoState {
 public:
-  /// The level-up record the level-up display consumes.
-  struct CheckLVAlram {
-    /// Level before the first level gained since the record was last cleared.
-    int32_t StartLV = 0;
-    /// Experience count then, after the gain was added and before any level's cost was taken.
-    int64_t StartExp = 0;
-  };
-
   /// Result code of an equipment level-up the player cannot pay.
   static constexpr int ERROR_EQUIP_LV_ITEM = 16646141;
   /// Message-box text: nothing affordable.
@@ -141,40 +81,24 @@ public:
   /// Managers around the state (the server clock among them).
   void SetHooks(UserInfoHooks hooks);
   /// Server time in milliseconds (0 without a clock).
-  int64_t ServerTimeMs() const { return m_hooks.ServerTimeMs ? m_hooks.ServerTimeMs() : 0; }
+  int64_t ServerTimeMs() const override { return m_hooks.ServerTimeMs ? m_hooks.ServerTimeMs() : 0; }
   /// The daily reset governing the server's current day (UTC midnight without a hook).
-  int64_t ServerResetTimeMs() const;
+  int64_t ServerResetTimeMs() const override;
   /// The daily reset's offset in milliseconds after UTC midnight (0 .. one day - 1).
-  int64_t ServerResetMs() const;
+  int64_t ServerResetMs() const override;
   /// Buy count of a shop entry: the shop hook when set, else the player's own buy records.
-  int64_t GetShopBuyCnt(int shopIdx) const { return m_hooks.GetBuyCnt ? m_hooks.GetBuyCnt(shopIdx) : GetBuyCnt(shopIdx); }
+  int64_t GetShopBuyCnt(int shopIdx) const override { return m_hooks.GetBuyCnt ? m_hooks.GetBuyCnt(shopIdx) : GetBuyCnt(shopIdx); }
   /// The tables the rules read (may be null).
-  const ToolData* GetToolData() const { return m_tdata; }
+  const ToolData* GetToolData() const override { return m_tdata; }
   /// Whether a content is locked (never without the hook).
-  bool IsLockContent(EContentType content) const { return m_hooks.IsLockContent && m_hooks.IsLockContent(content); }
+  bool IsLockContent(EContentType content) const override { return m_hooks.IsLockContent && m_hooks.IsLockContent(content); }
   /// Clears the level-up record.
   void Init() { LvupCheck.reset(); }
 
   // --- Player -----------------------------------------------------------------------------------
-  /// Account identifier; never assigned by the server, kept for the stored form only.
-  int64_t UID = 0;
-  /// Player level.
-  int32_t LV = 1;
-  /// Nickname.
-  std::string Name;
-  /// True when the nickname was already changed (a further change costs).
-  bool IsNickChange = false;
-  /// Money purchases as the server counts them.
-  int32_t iap_count = 0;
-  /// The player's number on the server; every request carries it.
-  int64_t UserNo = 0;
-  /// Account text of the login answer.
-  std::string CSID;
-  /// Profile icon and frame.
-  std::map<EProfilePos, int32_t> Info{{EProfilePos::Icon, 0}, {EProfilePos::Frame, 0}};
-  /// Pending level-up record.
-  std::optional<CheckLVAlram> LvupCheck;
 
+  /// The player level, for the records.
+  int32_t GetUserLV() const override { return LV; }
   /// Money purchases counted so far.
   int32_t IAP_Count() const { return iap_count; }
   /// Adds purchases to the count.
@@ -203,9 +127,9 @@ public:
   /// GetItem_Idx for seq <= 0, else GetItem_SEQ.
   UItem& GetItem(int32_t idx, int64_t seq = 0) { return seq <= 0 ? GetItem_Idx(idx) : GetItem_SEQ(idx, seq); }
   /// The item of an index (serial <= 0: the stack item) without creating it, or null.
-  const UItem* FindItem(int32_t idx, int64_t seq = 0) const;
+  const UItem* FindItem(int32_t idx, int64_t seq = 0) const override;
   /// Count of a stack item without creating it.
-  int64_t GetItemCnt(int32_t idx) const;
+  int64_t GetItemCnt(int32_t idx) const override;
   /// A new item of the kind the item table names, not yet stored.
   std::unique_ptr<UItem> CreateItem(int32_t idx, int64_t seq) const;
   /// Every item in order of creation.
@@ -248,6 +172,8 @@ public:
   // --- Equipment positions ----------------------------------------------------------------------
   /// The position's record (created when missing).
   UEquip& GetEquip(EEquipType pos);
+  /// The position's level without creating its record (0 when missing).
+  int32_t GetEquipLV(EEquipType pos) const override;
   /// Whether the mix-all action covers the position.
   static bool IsAllRemakeSlot(EEquipType pos) {
     return static_cast<int>(pos) >= 1 && static_cast<int>(pos) <= 6;
@@ -275,7 +201,7 @@ public:
   /// Skin-skill slots: group -> option index per slot.
   using DIC_SkinSkill = std::map<int, std::vector<int32_t>>;
   /// Level of a skin, 0 when not owned.
-  int32_t GetSkinLV(int32_t idx) const;
+  int32_t GetSkinLV(int32_t idx) const override;
   /// Some option of the current bunker level has steps left and its price is held.
   bool IsBunkerUpgradeAlram() const;
   /// Some skin of the kind can take its next level with the items held.
@@ -324,8 +250,6 @@ public:
   void Skin_LVUP(int32_t idx, std::function<void(int)> CB);
 
   // --- Shield -----------------------------------------------------------------------------------
-  /// The shield.
-  UShield Shield;
   /// The shield's next level can be paid (false while locked or at the top level).
   bool IsShieldUpgradeAlram() const;
   /// Some shield skill's next level can be paid (false while locked).
@@ -338,21 +262,14 @@ public:
   void Shield_Skill_LVUP(int32_t idx, std::function<void(int)> CB);
 
   // --- Shop buy records -------------------------------------------------------------------------
-  /// Buy records by shop row.
-  std::map<int32_t, ShopBuyInfo> BuyInfo;
-  /// Product ids by shop row, and the same in arrival order.
-  std::map<int32_t, PIDInfo> PIDs_Idx;
-  std::vector<PIDInfo> PIDs;
-  /// Opening windows of shop groups; nothing fills them in this version.
-  std::vector<ShopDayInfo> ShopDayInfos;
   /// The buy record of a row; created with no buys when missing.
   ShopBuyInfo& GetBuyInfo(int32_t shopIdx);
   /// The buy record of the row that a product id belongs to.
   ShopBuyInfo& GetBuyInfo(std::string_view pid) { return GetBuyInfo(GetPID_ShopIdx(pid)); }
   /// Counted buys of a row now, without creating a record (0 when none).
-  int32_t GetBuyCnt(int32_t shopIdx) const;
+  int32_t GetBuyCnt(int32_t shopIdx) const override;
   /// The product id of a row; empty when the row has none.
-  std::string GetPID(int32_t shopIdx) const;
+  std::string GetPID(int32_t shopIdx) const override;
   /// Row of the first product record with that id; 0 when none.
   int32_t GetPID_ShopIdx(std::string_view pid) const;
   /// Every distinct product id in arrival order.
@@ -374,11 +291,6 @@ public:
   bool IsShopAlram() const;
 
   // --- Time deals -------------------------------------------------------------------------------
-  /// Every time-deal record in arrival order, also by the group of its condition.
-  TimeDealPackages DIC_TimeDealPackages;
-  /// Failed stages and equipment refines counted for the time deals.
-  int64_t FailGameCount = 0;
-  int64_t RefineGameCount = 0;
   /// The record of a shop row, or null.
   UTimeDealInfo* GetTimeDeal(int32_t shopIdx) { return DIC_TimeDealPackages.Find(shopIdx); }
   const UTimeDealInfo* GetTimeDeal(int32_t shopIdx) const { return DIC_TimeDealPackages.Find(shopIdx); }
@@ -391,7 +303,7 @@ public:
   UTimeDealInfo& UpdateTimeDealInfo(int32_t shopIdx, int64_t start, int64_t end,
                                     const std::vector<int32_t>* values = nullptr);
   /// Whether the server switches a group's deals on (groups without a switch always are).
-  bool IsTimeDealEnable(EShopCondGroup group) const;
+  bool IsTimeDealEnable(EShopCondGroup group) const override;
   /// A configured number of minutes in milliseconds.
   int64_t GetTimeDealConfigTime(std::string_view key) const;
   /// The row exists and its group rests after a failed reopen (Refine, RefineSpecial, Break).
@@ -407,14 +319,6 @@ public:
   static int GetTestRefineReopenProb(int p) { return p; }
 
   // --- Decks ------------------------------------------------------------------------------------
-  /// Preset the server holds as active.
-  int32_t DeckIdx = 0;
-  /// Preset selected on the client.
-  int32_t ChangeDeck = 0;
-  /// Presets.
-  std::map<int32_t, UDeck> Deck;
-  /// Shop entry whose purchase opens each preset slot; 0 = open from the start.
-  std::array<int32_t, 6> PresetOpenShopIdx{0, 0, 0, 1, 2, 3};
   /// Preset idx (created when missing); -1 means the selected one.
   UDeck& GetDeckInfo(int32_t idx);
   /// Selects a preset and sends the switch when needed.
@@ -433,18 +337,8 @@ public:
   int IsUseEquip(int32_t equipIdx, int64_t equipUid);
 
   // --- Records ----------------------------------------------------------------------------------
-  /// The bunker.
-  UBunker Bunker;
   /// Stage progress per content; the horde dungeon's is a UStage_Dungeon.
   std::map<EContentType, std::unique_ptr<UStage>> Stages;
-  /// Other players' clears by stage index.
-  std::map<int32_t, std::vector<UStage_ClearListInfo>> DIC_ClearList;
-  /// Skin levels by skin index.
-  std::map<int32_t, int32_t> Skin;
-  /// Heroes.
-  DIC_Unit Units;
-  /// Skin index worn in each hero skin-skill slot; 0 = empty.
-  std::array<int32_t, 3> UnitSkinSkill{0, 0, 0};
   /// The content's record (created when missing, bound to this player).
   UStage& GetStage(EContentType content);
   /// The horde dungeon's record.
@@ -475,9 +369,6 @@ public:
   /// Dungeon red dot: open, unlocked, and plays or a record reward left.
   bool IsDungeonAlram();
 
-  /// Defeats counted for the clear-package offer since the last reset, and since the last win.
-  int32_t ClearPkg_TotalLoseCount = 0;
-  int32_t ClearPkg_CurrentLoseCount = 0;
   /// Resets the clear-package counters when another account plays.
   void CheckSessionAccount();
   /// Counts a finished normal or elite stage (stage numbers 1 to 100) for the clear-package offer.
@@ -488,10 +379,6 @@ public:
   bool UseFirstLobby();
 
   // --- Patrol (user_info_patrol.cpp) -----------------------------------------------------------
-  /// Server time in milliseconds when patrol time last started counting (0: never started).
-  int64_t RecentPatrolTime = 0;
-  /// Patrol hours carried over towards the next chip chest.
-  int32_t PatrolChipStack = 0;
   /// The patrol-info answer [start time, chip hours]: both 0, then each entry that is present.
   /// False (values kept) when it is not an array or an entry does not read.
   bool READ_RES_PATROLINFO(const MsgPackNode& res);
@@ -566,11 +453,8 @@ private:
     if (m_hooks.ResChange) m_hooks.ResChange(key, value, max);
   }
 
-  const ToolData* m_tdata = nullptr;
-  UserInfoHooks m_hooks;
-  int64_t m_SessionUserNo = -1;
-  int64_t m_FirstLobbyUserNo = -1;
-  int m_ClearPkgLosePercent = -1;
+  // UserInfo's own members are only those a copy clones and binds to itself (with Stages above);
+  // CopyFrom names each of them, and user_info.cpp stops the build when one is added unnamed.
   // The server clock the timed items read; the holder is shared with them.
   std::shared_ptr<std::function<int64_t()>> m_clock = std::make_shared<std::function<int64_t()>>();
   // Every item in order of creation; the maps point into it.

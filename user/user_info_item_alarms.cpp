@@ -5,7 +5,7 @@
 
 #include "tables/item_tables.h"
 #include "tables/tool_data.h"
-#include "battle/values/game_value.h"
+#include "user/game_value_user_lookups.h"
 #include "user/user_info.h"
 
 bool UserInfo::IsPremiumAlram(EItemIdx dailyItem, int32_t dailyShopIdx) const {

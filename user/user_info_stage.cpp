@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "tables/tool_data.h"
-#include "battle/values/game_value.h"
+#include "tables/game_value_base.h"
 #include "engine/core/log.h"
 #include "user/user_info.h"
 #include "user/util/utile_class_time.h"

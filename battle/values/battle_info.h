@@ -20,7 +20,6 @@ class TStageInfoData;
 class TWavePattenGroup;
 class TRewardPattenGroup;
 class TItemInfoData;
-class UserInfo;
 namespace engine {
 class Settings;
 }
@@ -33,8 +32,9 @@ struct EnumNames<EEffQuality> {
       {EEffQuality::Low, "Low"}, {EEffQuality::Medium, "Medium"}, {EEffQuality::High, "High"}};
 };
 
-/// The player's state a battle is set up from, as plain values (filled from the player's
-/// records by the lobby; copies, so the battle never shares them).
+/// The player's state a battle is set up from, as plain values: the facts the battle reads of
+/// the player, filled from the player's records above the battle (BattleSetupFromUser in
+/// core/battle/battle_setup_from_user.h); copies, so the battle never shares them.
 struct BattleSetupInput {
   /// A hero as the battle needs it.
   struct Unit {
@@ -67,10 +67,6 @@ struct BattleSetupInput {
   std::vector<int> HordeBuffs;
   std::map<int, Unit> Units;
 };
-
-/// The snapshot of the player's current state: the selected deck's equipment and chips, every
-/// unlocked hero, owned skins, the bunker. Copies, so the battle never shares the player's records.
-BattleSetupInput BattleSetupFromUser(UserInfo& user);
 
 /// The battle set-up record; one for the whole game.
 class BattleInfo {

@@ -1,16 +1,19 @@
-// The lobby's look-ups of GameValue: slots, equipment names, grade texts and frames, counts,
-// coloured names and image paths.
+// The lobby's look-ups of GameValue over the tables: slots, equipment names, grade texts,
+// colours and frames, counts, coloured names, image paths, the string tables and the ranking
+// switches of the server configuration.
 #include <cstdio>
 
+#include "tables/item_tables.h"
+#include "tables/reward_info.h"
 #include "tables/tool_data.h"
 #include "battle/values/game_value.h"
+#include "user/util/enum_names.h"
 #include "user/util/utile_class_text.h"
+#include "user/util/utile_class_values.h"
 
 int GameValue::GetContent(int Pos) { return Pos >= 1 && Pos <= 6 ? Pos + 2999 : 0; }
 
 int GameValue::GetEquip(int content) { return content >= 3000 && content <= 3005 ? content - 2999 : 0; }
-
-int GameValue::GetBaseEquipItemIdx(int equip) { return equip >= 2 && equip <= 6 ? equip * 1000 + 9000 : 10000; }
 
 std::string GameValue::GetEquipIcon(EEquipType equip) { return "UI/Deck/Icon_" + std::string(EnumToName(equip)); }
 
@@ -83,4 +86,53 @@ std::string GameValue::GetRankTitle(const ToolData& td, EContentType stageType) 
   if (stageType == EContentType::Stage_Dungeon_Horde) return td.GetString(160208);
   if (stageType == EContentType::Stage_Normal) return td.GetString(7034);
   return {};
+}
+
+Color GameValue::GetItemGradeColor(const ToolData& td, EGrade grade) {
+  return Utile_Class_Color::GetColor(td.GetString(static_cast<int>(grade) + 1));
+}
+
+std::string GameValue::GetIconBG(EItemType /*type*/, EGrade grade) {
+  return "UI/Item/frame_item_" + std::string(EnumToName(grade));
+}
+
+std::optional<std::string> GameValue::GetPriceIcon(const ToolData& td, EPriceType type, int idx, bool removeADs) {
+  switch (type) {
+    case EPriceType::ADs: return std::string(removeADs ? "UI/Icon/icon_ADs_Delete" : "UI/Icon/icon_ADs");
+    case EPriceType::Item: {
+      const TItemInfoData* item = td.Get_TItemInfo(idx);
+      if (item == nullptr || item->Icon.empty()) return std::nullopt;
+      return item->Icon;
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::string GameValue::GetUIString(const ToolData& td, int key) { return td.GetString(ToolData::StringTable::UI, key); }
+std::string GameValue::GetUIString(const ToolData& td, int key, const std::vector<FormatArg>& args) {
+  return td.GetString(ToolData::StringTable::UI, key, args);
+}
+std::string GameValue::GetMsgString(const ToolData& td, int key) {
+  return td.GetString(ToolData::StringTable::MsgBox, key);
+}
+std::string GameValue::GetMsgString(const ToolData& td, int key, const std::vector<FormatArg>& args) {
+  return td.GetString(ToolData::StringTable::MsgBox, key, args);
+}
+std::string GameValue::GetSystemString(const ToolData& td, int key) {
+  return td.GetString(ToolData::StringTable::System, key);
+}
+std::string GameValue::GetSystemString(const ToolData& td, int key, const std::vector<FormatArg>& args) {
+  return td.GetString(ToolData::StringTable::System, key, args);
+}
+
+bool GameValue::IsRankOn(const std::function<std::optional<std::string>(std::string_view)>& config) {
+  const std::optional<std::string> value = config ? config("RANK_ONOFF") : std::nullopt;
+  return value && Utile_Class_Values::Get_Int32(*value) == 1;
+}
+
+std::optional<std::vector<RewardInfo>> GameValue::GetRankLikeRewards(
+    const std::function<std::optional<std::string>(std::string_view)>& config) {
+  const std::optional<std::string> value = config ? config("LIKE_REWARDS") : std::nullopt;
+  if (!value) return std::nullopt;
+  return RewardInfo::Create(*value);
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "tables/tool_data.h"
-#include "user/user_info.h"
+#include "user/records/u_record_owner.h"
 
-const TShopInfoData* ShopBuyInfo::TData(const UserInfo& user) const {
+const TShopInfoData* ShopBuyInfo::TData(const URecordOwner& user) const {
   const ToolData* td = user.GetToolData();
   return td != nullptr ? td->GetShopInfo(Idx) : nullptr;
 }
 
-int32_t ShopBuyInfo::GetBuyCnt(const UserInfo& user) const {
+int32_t ShopBuyInfo::GetBuyCnt(const URecordOwner& user) const {
   const TShopInfoData* row = TData(user);
   if (row != nullptr && row->LimitInitInfo.Type != ETimeInitType::None &&
       row->LimitInitInfo.GetRemainingTime(BTime, 1, user.ServerTimeMs(), user.ServerResetMs()) <= 0)
@@ -18,12 +18,12 @@ int32_t ShopBuyInfo::GetBuyCnt(const UserInfo& user) const {
   return Cnt;
 }
 
-bool ShopBuyInfo::IsMaxBuy(const UserInfo& user) const {
+bool ShopBuyInfo::IsMaxBuy(const URecordOwner& user) const {
   const TShopInfoData* row = TData(user);
   return row != nullptr && row->Limit > 0 && GetBuyCnt(user) >= row->Limit;
 }
 
-int64_t ShopBuyInfo::GetRemainingTime(const UserInfo& user) const {
+int64_t ShopBuyInfo::GetRemainingTime(const URecordOwner& user) const {
   const TShopInfoData* row = TData(user);
   if (row == nullptr) return 0;
   const int64_t now = user.ServerTimeMs();
@@ -36,4 +36,4 @@ int64_t ShopBuyInfo::GetRemainingTime(const UserInfo& user) const {
   return limit > 0 && rebuy > 0 ? std::min(limit, rebuy) : rebuy;
 }
 
-std::string ShopBuyInfo::GetPID(const UserInfo& user) const { return user.GetPID(Idx); }
+std::string ShopBuyInfo::GetPID(const URecordOwner& user) const { return user.GetPID(Idx); }

@@ -8,7 +8,7 @@
 #include "tables/table_enums_shop.h"
 
 class TShopInfoData;
-class UserInfo;
+class URecordOwner;
 
 /// The purchase record of one shop row.
 struct ShopBuyInfo {
@@ -22,21 +22,21 @@ struct ShopBuyInfo {
   int64_t TotalCnt = 0;
 
   /// The shop row, or null when the table lacks it.
-  const TShopInfoData* TData(const UserInfo& user) const;
+  const TShopInfoData* TData(const URecordOwner& user) const;
   /// Buys that count now: 0 once the row's limit period has passed, else Cnt.
-  int32_t GetBuyCnt(const UserInfo& user) const;
+  int32_t GetBuyCnt(const URecordOwner& user) const;
   /// The row has a limit above 0 and the counted buys reach it.
-  bool IsMaxBuy(const UserInfo& user) const;
+  bool IsMaxBuy(const URecordOwner& user) const;
   /// The same test as IsMaxBuy.
-  bool IsSoldOut(const UserInfo& user) const { return IsMaxBuy(user); }
+  bool IsSoldOut(const URecordOwner& user) const { return IsMaxBuy(user); }
   /// Milliseconds until the row can be bought again; 0 when it can.
-  int64_t GetRemainingTime(const UserInfo& user) const;
+  int64_t GetRemainingTime(const URecordOwner& user) const;
   /// GetRemainingTime in seconds.
-  double GetRemainingTime_Sec(const UserInfo& user) const { return static_cast<double>(GetRemainingTime(user)) * 0.001; }
+  double GetRemainingTime_Sec(const URecordOwner& user) const { return static_cast<double>(GetRemainingTime(user)) * 0.001; }
   /// Stores the counted buys into Cnt.
-  void Calc_BuyCnt(const UserInfo& user) { Cnt = GetBuyCnt(user); }
+  void Calc_BuyCnt(const URecordOwner& user) { Cnt = GetBuyCnt(user); }
   /// The product id of the row; empty for rows bought with game currency.
-  std::string GetPID(const UserInfo& user) const;
+  std::string GetPID(const URecordOwner& user) const;
 };
 
 /// An opening window of a shop group: open from STime inclusive to ETime exclusive.

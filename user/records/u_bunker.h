@@ -10,7 +10,7 @@
 #include "tables/table_enums_items.h"
 #include "tables/table_enums_options.h"
 
-class UserInfo;
+class URecordOwner;
 
 /// One equipment position of the bunker and its level.
 struct UEquip {
@@ -66,9 +66,9 @@ struct UDeck {
     return it == Equip.end() ? std::pair<int32_t, int64_t>{0, 0} : it->second;
   }
   /// Stats of the chips in the sockets for `unit`, by attack kind.
-  std::map<int, std::map<EOptionType, float>> GetChipStats(const UserInfo& user, int unit, EElement ele) const;
+  std::map<int, std::map<EOptionType, float>> GetChipStats(const URecordOwner& user, int unit, EElement ele) const;
   /// Stats of the worn equipment for `unit`, by attack kind: the pieces' rolled options when
   /// `includeOption`, their base power and position-level power (kind -1) when `includeDefault`.
-  std::map<int, std::map<EOptionType, float>> GetEquipStats(const UserInfo& user, int unit, bool includeOption,
+  std::map<int, std::map<EOptionType, float>> GetEquipStats(const URecordOwner& user, int unit, bool includeOption,
                                                             bool includeDefault, EElement ele) const;
 };

@@ -1,9 +1,10 @@
 #include "tables/tool_data.h"
-#include "battle/values/game_value.h"
+#include "tables/game_value_base.h"
 #include "user/records/u_bunker.h"
-#include "user/user_info.h"
+#include "user/records/u_item.h"
+#include "user/records/u_record_owner.h"
 
-OptionStats UDeck::GetChipStats(const UserInfo& user, int unit, EElement ele) const {
+OptionStats UDeck::GetChipStats(const URecordOwner& user, int unit, EElement ele) const {
   OptionStats stats;
   const ToolData* td = user.GetToolData();
   if (td == nullptr) return stats;
@@ -16,13 +17,13 @@ OptionStats UDeck::GetChipStats(const UserInfo& user, int unit, EElement ele) co
       if (rec == nullptr) continue;
       const TItemOptionInfoData* option = td->GetItemOptionInfo(rec->Value[1]);
       if (option == nullptr) continue;
-      GameValue::ItemOpToStat(*td, stats, unit, *option, ele, user.LV);
+      GameValue::ItemOpToStat(*td, stats, unit, *option, ele, user.GetUserLV());
     }
   }
   return stats;
 }
 
-OptionStats UDeck::GetEquipStats(const UserInfo& user, int unit, bool includeOption, bool includeDefault,
+OptionStats UDeck::GetEquipStats(const URecordOwner& user, int unit, bool includeOption, bool includeDefault,
                                  EElement ele) const {
   OptionStats stats;
   stats[-1][EOptionType::PowerBase] = 0.0f;
@@ -39,8 +40,7 @@ OptionStats UDeck::GetEquipStats(const UserInfo& user, int unit, bool includeOpt
     if (includeDefault) {
       int64_t power = 0;
       if (const TItemInfoData* rec = td->Get_TItemInfo(idx)) power += rec->Value[1];
-      const auto level = user.Bunker.Equip.find(pos);
-      if (const TUpgrade_EquipData* up = td->Get_TUpgrade_Equip(pos, level != user.Bunker.Equip.end() ? level->second.LV : 0))
+      if (const TUpgrade_EquipData* up = td->Get_TUpgrade_Equip(pos, user.GetEquipLV(pos)))
         power += up->Power;
       stats[-1][EOptionType::PowerBase] += static_cast<float>(power);
     }

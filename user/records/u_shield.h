@@ -6,7 +6,7 @@
 
 #include "tables/table_enums_options.h"
 
-class UserInfo;
+class URecordOwner;
 
 /// The player's shield.
 struct UShield {
@@ -23,18 +23,18 @@ struct UShield {
   /// The skill's level; a skill without an entry is stored at level 1 first.
   int32_t GetSkillLv(int32_t idx);
   /// Sum of the option over the shield levels up to LV; 0 while locked.
-  int32_t GetStat(const UserInfo& user, EOptionType type) const;
+  int32_t GetStat(const URecordOwner& user, EOptionType type) const;
   /// Sum over the skills open at LV of v (v + 1) / 2, v the skill's level (at least 1), in percent.
-  int32_t GetSkillBonus(const UserInfo& user) const;
+  int32_t GetSkillBonus(const URecordOwner& user) const;
   /// (bonus + 100) x (HP stat + 250) / 100, rounded halves to even; 0 while locked.
-  int64_t GetHp(const UserInfo& user) const;
+  int64_t GetHp(const URecordOwner& user) const;
   /// The hit points the skill bonus adds; 0 while locked.
-  int64_t GetSkillBonusHp(const UserInfo& user) const;
+  int64_t GetSkillBonusHp(const URecordOwner& user) const;
   /// Defence stat raised by the defence skill's percentage.
-  float GetDef(const UserInfo& user) const;
+  float GetDef(const URecordOwner& user) const;
   /// The skill's value at its level (at least 1); 0 while locked, for a missing skill or one not
   /// open at LV.
-  float GetSkillValue(const UserInfo& user, int32_t idx) const;
+  float GetSkillValue(const URecordOwner& user, int32_t idx) const;
 
   /// Stored level of a skill counted as at least 1.
   int32_t SkillLevelOrOne(int32_t idx) const;

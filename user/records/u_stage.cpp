@@ -1,7 +1,7 @@
 #include "user/records/u_stage.h"
 
 #include "tables/tool_data.h"
-#include "user/user_info.h"
+#include "user/records/u_record_owner.h"
 
 namespace {
 // The shop entry whose purchases add dungeon plays.

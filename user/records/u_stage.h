@@ -14,7 +14,7 @@
 class ToolData;
 class TDungeonInfoData;
 class TStageInfoData;
-class UserInfo;
+class URecordOwner;
 
 /// One played stage: stars, star rewards taken and best results.
 struct UStage_ClearReward {
@@ -94,7 +94,7 @@ public:
   /// An independent copy of the same kind, bound to nothing.
   virtual std::unique_ptr<UStage> Clone() const;
   /// The player's state this record belongs to (tables, clock, shop counts); may be null.
-  void Bind(const UserInfo* owner) { m_Owner = owner; }
+  void Bind(const URecordOwner* owner) { m_Owner = owner; }
 
   /// The content.
   EContentType Content = EContentType::Stage_Normal;
@@ -156,7 +156,7 @@ protected:
   /// Server time of the owner in milliseconds (0 without one).
   int64_t Now() const;
 
-  const UserInfo* m_Owner = nullptr;
+  const URecordOwner* m_Owner = nullptr;
 };
 
 /// The horde dungeon's progress, filled by the dungeon answer.

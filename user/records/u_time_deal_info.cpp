@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tables/tool_data.h"
-#include "user/user_info.h"
+#include "user/records/u_record_owner.h"
 
 const TShopConditionData* UTimeDealInfo::ConditionData(const ToolData* td) const {
   return td != nullptr ? td->GetShopCondition(ShopIdx) : nullptr;
@@ -87,21 +87,21 @@ bool UTimeDealInfo::GetServerRest(const ToolData* td, const std::vector<int32_t>
 
 // --- State tests -------------------------------------------------------------------------------
 
-bool UTimeDealInfo::HasRestFlag(const UserInfo& user) const { return GetRestValue(user.GetToolData()) > 0; }
+bool UTimeDealInfo::HasRestFlag(const URecordOwner& user) const { return GetRestValue(user.GetToolData()) > 0; }
 
-bool UTimeDealInfo::IsRest(const UserInfo& user) const { return HasRestFlag(user) && user.ServerTimeMs() < Etime; }
+bool UTimeDealInfo::IsRest(const URecordOwner& user) const { return HasRestFlag(user) && user.ServerTimeMs() < Etime; }
 
-bool UTimeDealInfo::IsWaiting(const UserInfo& user) const {
+bool UTimeDealInfo::IsWaiting(const URecordOwner& user) const {
   return !HasRestFlag(user) && Etime - Stime > WAITING_TIME - 1;
 }
 
-bool UTimeDealInfo::IsNeverOpened(const UserInfo& user) const {
+bool UTimeDealInfo::IsNeverOpened(const URecordOwner& user) const {
   return !HasRestFlag(user) && Stime <= 0 && Etime <= 0;
 }
 
-bool UTimeDealInfo::IsEnded(const UserInfo& user) const { return !HasRestFlag(user) && Stime == Etime; }
+bool UTimeDealInfo::IsEnded(const URecordOwner& user) const { return !HasRestFlag(user) && Stime == Etime; }
 
-bool UTimeDealInfo::IsUnseen(const UserInfo& user) const {
+bool UTimeDealInfo::IsUnseen(const URecordOwner& user) const {
   const TShopConditionData* row = ConditionData(user.GetToolData());
   if (row == nullptr || row->m_FromSeen != 1 || row->m_UnseenMaxMin <= 0) return false;
   if (HasRestFlag(user) || IsWaiting(user)) return false;
@@ -110,16 +110,16 @@ bool UTimeDealInfo::IsUnseen(const UserInfo& user) const {
   return window == int64_t{row->m_UnseenMaxMin} * kMinute && window != int64_t{row->m_SellMin} * kMinute;
 }
 
-bool UTimeDealInfo::IsBought(const UserInfo& user) const { return user.GetBuyCnt(ShopIdx) > 0; }
+bool UTimeDealInfo::IsBought(const URecordOwner& user) const { return user.GetBuyCnt(ShopIdx) > 0; }
 
-bool UTimeDealInfo::IsActive(const UserInfo& user) const {
+bool UTimeDealInfo::IsActive(const URecordOwner& user) const {
   if (IsBought(user) || HasRestFlag(user) || IsWaiting(user)) return false;
   if (const TShopConditionData* row = ConditionData(user.GetToolData()); row != nullptr && !user.IsTimeDealEnable(row->m_Group))
     return false;
   return user.ServerTimeMs() < Etime;
 }
 
-bool UTimeDealInfo::IsExpired(const UserInfo& user) const {
+bool UTimeDealInfo::IsExpired(const URecordOwner& user) const {
   if (EndChecked || HasRestFlag(user) || IsWaiting(user) || IsEnded(user) || IsBought(user)) return false;
   return user.ServerTimeMs() >= Etime;
 }

@@ -12,7 +12,7 @@
 
 class ToolData;
 class TShopConditionData;
-class UserInfo;
+class URecordOwner;
 
 /// The server's time-deal record of one shop row.
 struct UTimeDealInfo {
@@ -73,23 +73,23 @@ struct UTimeDealInfo {
   bool GetServerRest(const ToolData* td, const std::vector<int32_t>& list) const;
 
   // --- State tests (now = the player's server time) --------------------------------------------
-  bool HasRestFlag(const UserInfo& user) const;
+  bool HasRestFlag(const URecordOwner& user) const;
   /// Resting after a failed reopen roll, and the rest window still runs.
-  bool IsRest(const UserInfo& user) const;
+  bool IsRest(const URecordOwner& user) const;
   /// Parked behind a higher deal of its track: a window longer than WAITING_TIME - 1.
-  bool IsWaiting(const UserInfo& user) const;
-  bool IsNeverOpened(const UserInfo& user) const;
+  bool IsWaiting(const URecordOwner& user) const;
+  bool IsNeverOpened(const URecordOwner& user) const;
   /// Closed without a sale window (Stime = Etime).
-  bool IsEnded(const UserInfo& user) const;
+  bool IsEnded(const URecordOwner& user) const;
   /// The long first window of a deal the player has not looked at yet.
-  bool IsUnseen(const UserInfo& user) const;
+  bool IsUnseen(const URecordOwner& user) const;
   /// On sale: not bought, no rest, not waiting, its group switched on and the window running.
-  bool IsActive(const UserInfo& user) const;
+  bool IsActive(const URecordOwner& user) const;
   /// The sale window passed without a buy and the client has not ended it yet.
-  bool IsExpired(const UserInfo& user) const;
+  bool IsExpired(const URecordOwner& user) const;
 
 private:
-  bool IsBought(const UserInfo& user) const;
+  bool IsBought(const URecordOwner& user) const;
 };
 
 /// The time-deal records of the player, enumerated in arrival order (a replaced record keeps its

@@ -1,7 +1,7 @@
 #include "user/records/u_unit.h"
 
 #include "tables/tool_data.h"
-#include "user/user_info.h"
+#include "user/records/u_record_owner.h"
 #include "user/util/utile_class_math.h"
 
 const TUnitInfoData* UUnit::TInfo(const ToolData& td) const { return td.Get_TUnitInfo(Idx); }
@@ -11,13 +11,13 @@ const TItemInfoData* UUnit::TUpItem(const ToolData& td) const {
 }
 const TUnitStatData* UUnit::TStat(const ToolData& td) const { return td.Get_TUnitStat(Idx); }
 
-bool UUnit::IsOpen(const UserInfo& user) const {
+bool UUnit::IsOpen(const URecordOwner& user) const {
   const ToolData* td = user.GetToolData();
   const TUnitInfoData* rec = td ? TInfo(*td) : nullptr;
-  return rec != nullptr && user.LV >= rec->OpenLV;
+  return rec != nullptr && user.GetUserLV() >= rec->OpenLV;
 }
 
-bool UUnit::IsUpgradeAlram(const UserInfo& user) const {
+bool UUnit::IsUpgradeAlram(const URecordOwner& user) const {
   if (!IsOpen(user)) return false;
   const ToolData& td = *user.GetToolData();
   // The top level's row may still name a price; the level-up itself refuses there, so no dot.
@@ -31,7 +31,7 @@ bool UUnit::IsUpgradeAlram(const UserInfo& user) const {
   return true;
 }
 
-bool UUnit::IsSkinAlram(const UserInfo& user) const {
+bool UUnit::IsSkinAlram(const URecordOwner& user) const {
   if (!IsOpen(user)) return false;
   const ToolData& td = *user.GetToolData();
   const auto* skins = td.Get_TSkinInfos_UnitGruop(Idx);

@@ -14,7 +14,7 @@ class TItemInfoData;
 class TUnitInfoData;
 class TUnitStatData;
 class TUpgrade_UnitData;
-class UserInfo;
+class URecordOwner;
 
 /// One hero of the player.
 struct UUnit {
@@ -37,12 +37,12 @@ struct UUnit {
   EGrade Grade() const { return EGrade::Normal; }
 
   /// The player's level reaches the hero's unlock level (false without a table record).
-  bool IsOpen(const UserInfo& user) const;
+  bool IsOpen(const URecordOwner& user) const;
   /// Unlocked, below the highest hero level, and the level's upgrade has a price the player
   /// holds in full.
-  bool IsUpgradeAlram(const UserInfo& user) const;
+  bool IsUpgradeAlram(const URecordOwner& user) const;
   /// Unlocked, and some skin of the hero's group can take its next level with the items held.
-  bool IsSkinAlram(const UserInfo& user) const;
+  bool IsSkinAlram(const URecordOwner& user) const;
   /// Heroes carry no power figure of their own.
   int64_t GetPower() const { return 0; }
   /// Critical-damage percentage the hero's level gives (the level's option value; 0 without one).

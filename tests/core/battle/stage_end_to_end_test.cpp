@@ -12,6 +12,7 @@
 #include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "core/battle/battle_bench.h"
+#include "core/battle/battle_setup_from_user.h"
 #include "core/battle/stage_result.h"
 #include "core/managers/main_mng.h"
 #include "core/net/web_mng.h"

@@ -10,6 +10,7 @@
 #include "tests/tables/table_fixture.h"
 #include "tables/reward_info.h"
 #include "battle/values/game_value.h"
+#include "user/game_value_user_lookups.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"
 #include "user/user_info.h"

@@ -1,0 +1,35 @@
+#pragma once
+// The lobby's look-ups of GameValue that read the player's records: chip and equipment marks,
+// the order of an item tab and what giving up a piece yields. The rest of GameValue stands in
+// tables/game_value_base.h (the pieces over the tables alone) and battle/values/game_value.h.
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class ToolData;
+class TItemInfoData;
+class UItem;
+class UItem_Equip;
+class UserInfo;
+struct UDeck;
+
+namespace GameValue {
+
+/// (an equal or better chip of its group sits in the slot, the chip would improve the slot:
+/// a lower one of its group is there or an opened socket is free); (false, false) for items
+/// that are not chips. `isOpenChip` tells whether a socket of the slot is opened.
+std::pair<bool, bool> GetChipIconState(const ToolData& td, const TItemInfoData& data, UDeck& deck,
+                                       const std::function<bool(int socket)>& isOpenChip);
+/// Whether the equipment would improve on the piece the deck has in its slot.
+bool GetEquipIconState(const ToolData& td, const TItemInfoData& data, const UDeck& deck);
+/// Sorts the player's items for a tab: chips and equipment by grade (then slot, then tier),
+/// everything else by item kind.
+void ItemSort(const ToolData& td, std::vector<UItem*>& item, int SelectTab);
+/// The item's count that can be given up: one less when a deck preset uses the piece.
+int64_t GetCnt_CheckAllPreset(const UserInfo& user, const UItem& item);
+/// What dismantling an equipment piece yields: (shards, count) then (promote stones, count).
+std::vector<std::pair<int, int64_t>> CalcDismantleReward(const ToolData& td, const UserInfo& user,
+                                                         const UItem_Equip& item);
+
+}  // namespace GameValue
