@@ -70,7 +70,9 @@ void TableLoadJob::WorkerLoop() {
   };
   progress.Cancelled = [this] { return m_Cancel.load(std::memory_order_relaxed); };
   progress.AfterRow = [this](int64_t) {
-    if (++m_LoadedLines % ToolData::LINE_SLIP_CNT == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The pause gives the main thread the core; in lockstep the main thread is waiting anyway.
+    if (++m_LoadedLines % ToolData::LINE_SLIP_CNT == 0 && !m_Lockstep.load(std::memory_order_relaxed))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   };
   while (true) {
     ToolFile* table = nullptr;
@@ -97,8 +99,9 @@ void TableLoadJob::WorkerLoop() {
       m_WorkerReport = std::move(report);
       m_WorkerError = std::move(error);
       m_WorkTable = nullptr;
+      m_WorkerFinished.store(true, std::memory_order_release);
     }
-    m_WorkerFinished.store(true, std::memory_order_release);
+    m_Finished.notify_all();
   }
 }
 
@@ -121,6 +124,10 @@ bool TableLoadJob::Step() {
   if (m_Done) return true;
   Drain();
   if (m_Running) {
+    if (m_Lockstep) {
+      std::unique_lock lock(m_Mutex);
+      m_Finished.wait(lock, [this] { return m_WorkerFinished.load(std::memory_order_acquire); });
+    }
     if (!m_WorkerFinished.load(std::memory_order_acquire)) return false;
     m_Running = false;
     Drain();

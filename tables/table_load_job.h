@@ -46,6 +46,10 @@ public:
   int TasksTotal() const { return static_cast<int>(m_Tasks.size()); }
   /// What the tables loaded so far saw.
   const TableLoadReport& Report() const { return m_Report; }
+  /// In lockstep each Step waits until the worker has finished the table it holds, so the job
+  /// takes the same number of steps however busy the machine is (tests count frames). Off by
+  /// default: the game never waits on the worker.
+  void SetLockstep(bool on) { m_Lockstep = on; }
 
 private:
   struct Event {
@@ -75,8 +79,10 @@ private:
   // Shared with the worker (one thread for the whole job, fed one table at a time).
   std::atomic<bool> m_WorkerFinished{false};
   std::atomic<bool> m_Cancel{false};
+  std::atomic<bool> m_Lockstep{false};
   std::mutex m_Mutex;
   std::condition_variable m_Wake;
+  std::condition_variable m_Finished;  // the worker has set m_WorkerFinished
   ToolFile* m_WorkTable = nullptr;  // the table handed to the worker, null while idle
   FetchedFiles m_WorkFiles;
   bool m_Quit = false;

@@ -158,8 +158,10 @@ std::unique_ptr<TableLoadJob> ToolData::LoadStringAsync(std::function<void(const
                                                         std::function<void(int64_t)> Proc) {
   std::vector<TableLoadJob::Task> tasks;
   AddStringTasks(*this, tasks);
-  return std::make_unique<TableLoadJob>(std::move(tasks), m_Source, std::move(FileChange), std::move(Proc),
-                                        [this](const TableLoadReport& r) { AddReport(r); });
+  auto job = std::make_unique<TableLoadJob>(std::move(tasks), m_Source, std::move(FileChange), std::move(Proc),
+                                            [this](const TableLoadReport& r) { AddReport(r); });
+  job->SetLockstep(m_LoadsInLockstep);
+  return job;
 }
 
 std::unique_ptr<TableLoadJob> ToolData::LoadAllTablesAsync(bool AllLoad, std::function<void(int)> StartCB,
@@ -179,8 +181,10 @@ std::unique_ptr<TableLoadJob> ToolData::LoadAllTablesAsync(bool AllLoad, std::fu
   TableLoadJob::Task after;
   after.action = [this] { RunAfterLoad(); };
   tasks.push_back(std::move(after));
-  return std::make_unique<TableLoadJob>(std::move(tasks), m_Source, std::move(FileChange), std::move(Proc),
-                                        [this](const TableLoadReport& r) { AddReport(r); });
+  auto job = std::make_unique<TableLoadJob>(std::move(tasks), m_Source, std::move(FileChange), std::move(Proc),
+                                            [this](const TableLoadReport& r) { AddReport(r); });
+  job->SetLockstep(m_LoadsInLockstep);
+  return job;
 }
 
 TableLoadReport ToolData::LoadDefaultTables(int loadlv) {

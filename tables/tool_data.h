@@ -58,6 +58,9 @@ public:
   void SetLocalize(std::function<void()> callback) { m_Localize = std::move(callback); }
   /// Called after every table was loaded (the card trees are built there).
   void SetAfterLoad(std::function<void(ToolData&)> callback) { m_AfterLoad = std::move(callback); }
+  /// Background loads made from now on run in lockstep with their steps (see
+  /// TableLoadJob::SetLockstep): for tests that count frames.
+  void SetLoadsInLockstep(bool on) { m_LoadsInLockstep = on; }
 
   // --- Loading -----------------------------------------------------------------------------
   /// Builds the load list and loads the texts of the current language.
@@ -288,5 +291,6 @@ private:
   std::string m_Language = "en";
   std::function<void()> m_Localize;
   std::function<void(ToolData&)> m_AfterLoad;
+  bool m_LoadsInLockstep = false;
   TableLoadReport m_Report;
 };

@@ -209,6 +209,14 @@ void Http::Poll() {
   std::erase_if(active_, [](const auto& r) { return r->easy_ == nullptr; });
 }
 
+void Http::WaitAndPoll(int max_wait_ms) {
+  if (!active_.empty() && multi_ != nullptr) {
+    const CURLMcode code = curl_multi_poll(multi_, nullptr, 0, std::max(max_wait_ms, 0), nullptr);
+    if (code != CURLM_OK) Log::Warn("[Net] curl_multi_poll: {}", curl_multi_strerror(code));
+  }
+  Poll();
+}
+
 void Http::Complete(HttpRequest& request, int curl_code) {
   const auto code = static_cast<CURLcode>(curl_code);
   long status = 0;

@@ -36,6 +36,10 @@ public:
 
   /// Advances every transfer without waiting and ends those that are done. Call once per frame.
   void Poll();
+  /// Waits until a transfer can move on or `max_wait_ms` passed, then polls. It blocks its
+  /// caller: for tests and tools that step a game themselves and hold its frames while a
+  /// transfer runs, never for the game loop.
+  void WaitAndPoll(int max_wait_ms);
   /// Requests not done yet.
   std::size_t ActiveCount() const { return active_.size(); }
 

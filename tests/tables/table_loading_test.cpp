@@ -117,6 +117,28 @@ TEST(TableLoading, RowHandlerErrorEndsTheBackgroundLoadWithThatErrorAndLeavesLat
   EXPECT_TRUE(job.Step()) << "a finished job stays finished";
 }
 
+// In lockstep a table's worker is done by the step after its start, so a load takes the same
+// steps whether its tables are tiny or large: a test counting frames sees the same course on
+// a quiet and on a busy machine.
+TEST(TableLoading, LockstepLoadTakesTheSameStepsForSmallAndLargeTables) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += std::to_string(i) + ",text\r\n";
+  for (const std::string& texts : {Lines({"5,five"}), many}) {
+    ToolData td;
+    td.SetSource(MakeTextSource({{"Datas/ItemInfo", kItems}, {"Datas/String_UI_en", texts}}));
+    td.Init();
+    td.SetLoadsInLockstep(true);
+    auto job = td.LoadAllTablesAsync(true);
+    int steps = 1;
+    while (!job->Step()) ASSERT_LT(++steps, 1000) << "the lockstep load never ended";
+    // Two steps per table (its start, then its end), one more for the closing action; the
+    // three text tables come first.
+    EXPECT_EQ(steps, 2 * (ToolData::LOAD_LIST_COUNT + 3) + 1) << texts.size() << " bytes of texts";
+    EXPECT_FALSE(job->Failed()) << job->Error();
+    EXPECT_EQ(td.GetString(5), texts == many ? "text" : "five");
+  }
+}
+
 TEST(TableLoading, TextsReadDuringABackgroundReloadAreTheOldOnesUntilTheNewTableIsComplete) {
   std::map<std::string, std::string> texts = {{"Datas/String_UI_en", Lines({"7,old"})},
                                               {"Datas/String_UI_ko", Lines({"7,new"})}};

@@ -5,8 +5,11 @@
 #include <atomic>
 
 #include "core/managers/ui_mng.h"
-#include "ui/popup_base.h"
+#include "core/net/web_mng.h"
 #include "engine/data/settings.h"
+#include "engine/net/http.h"
+#include "tables/tool_data.h"
+#include "ui/popup_base.h"
 
 namespace bunker_test {
 
@@ -90,6 +93,7 @@ GameFixture::GameFixture(FixtureOptions options)
   context.serverCaFile = options.serverCaFile;
   main = MainMng::Create(engine, std::move(context));
   if (main != nullptr) {
+    if (ToolData* td = main->GetToolData()) td->SetLoadsInLockstep(true);
     main->StateChangedListeners().push_back([this](MainMng::State s, MainMng::State) { states.push_back(s); });
     if (UIMng* ui_mng = main->GetUIMng()) {
       ui_mng->OpenedListeners().push_back([this](PopupName n, PopupPos p) { opened.emplace_back(n, p); });
@@ -103,6 +107,16 @@ GameFixture::~GameFixture() {
 }
 
 UIMng& GameFixture::Ui() const { return *main->GetUIMng(); }
+
+void GameFixture::Step() {
+  // A transfer ends by its answer or by its own network deadline.
+  if (WebMng* web = main != nullptr ? main->GetWebMng() : nullptr) {
+    engine::net::Http& http = web->GetHttp();
+    http.Poll();
+    while (http.ActiveCount() > 0) http.WaitAndPoll(100);
+  }
+  engine.Step(kFrame);
+}
 
 bool GameFixture::ReachTapToStart() {
   return StepUntil([&] {

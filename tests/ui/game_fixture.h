@@ -62,8 +62,10 @@ public:
   explicit GameFixture(FixtureOptions options);
   ~GameFixture();
 
-  /// Steps one frame.
-  void Step() { engine.Step(kFrame); }
+  /// Steps one frame. Work the game hands to other threads ends before the frame's clock moves
+  /// (a running transfer of the server link, a table the loader's worker holds), so every run
+  /// takes the same frames however busy the machine is.
+  void Step();
   /// Steps until `done` holds or `maxFrames` ran; true when it held.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 30000);
   /// Steps until the tap-to-start screen has opened; true when it did.

@@ -6,10 +6,8 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
@@ -67,15 +65,9 @@ protected:
     std::filesystem::remove_all(dir_, ec);
   }
 
-  // Steps frames at about real pace, so that a request's time limit means real seconds.
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      game_->Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
+  // Steps frames; each request is answered before the frame after its send (the fixture holds
+  // the clock while a transfer runs), so the link's time limit never meets a busy machine.
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) { return game_->StepUntil(done, maxFrames); }
   // Taps a control once its screen has finished opening and input is on.
   void Tap(const std::string& path) {
     const bool inBox = path.rfind("UIMng/MsgBox/", 0) == 0;

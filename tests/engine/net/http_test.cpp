@@ -117,7 +117,8 @@ TEST_F(HttpTest, ErrorStatusIsProtocolErrorWithStatusAndBody) {
 
 TEST_F(HttpTest, RefusedConnectionIsConnectionError) {
   Http http(settings_);
-  const int port = test::ClosedPort();
+  const test::RefusingPort refusing;
+  const int port = refusing.Port();
   ASSERT_GT(port, 0);
   auto request = http.PostForm("https://127.0.0.1:" + std::to_string(port) + "/form", {{"q", "x"}});
   ASSERT_TRUE(PollUntilDone(http, *request));

@@ -55,7 +55,20 @@ private:
   std::atomic<bool> released_{false};
 };
 
-/// A connection to this port is refused: it was bound once and closed again.
-int ClosedPort();
+/// A loopback port that refuses connections while this lives: a socket holds it bound and never
+/// listens, so no server started meanwhile (by this test or one beside it) can take the port.
+class RefusingPort {
+public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  /// The port, or -1 when none could be bound.
+  int Port() const { return port_; }
+
+private:
+  int fd_ = -1;
+  int port_ = -1;
+};
 
 }  // namespace test

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/window/debug_buttons.h"
+#include "tests/engine/data/temp_dir.h"
 #include "tests/engine/window/window_scene.h"
 
 namespace {
@@ -129,7 +130,9 @@ TEST_F(FrontEnd, EscapeIsTheBackKeyAndClosingEndsTheLoop) {
   EXPECT_FALSE(window.IsOpen());
   EXPECT_FALSE(window.PumpEvents(engine));
   window.Draw(engine);  // harmless when closed
-  EXPECT_FALSE(window.SaveScreenshot(engine, std::filesystem::temp_directory_path() / "bunker_closed.png"));
+  const engine::test::TempDir dir;
+  EXPECT_FALSE(window.SaveScreenshot(engine, dir / "closed.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "closed.png"));
 }
 
 TEST_F(FrontEnd, DebugButtonsTakeTheMouseBeforeTheUi) {
@@ -146,7 +149,8 @@ TEST_F(FrontEnd, DebugButtonsTakeTheMouseBeforeTheUi) {
 }
 
 TEST_F(FrontEnd, ScreenshotIsAPngOfTheShownFrame) {
-  const auto path = std::filesystem::temp_directory_path() / "bunker_window_shot.png";
+  const engine::test::TempDir dir;
+  const auto path = dir / "window_shot.png";
   ASSERT_TRUE(window.SaveScreenshot(engine, path));
   const auto image = engine::window::LoadPng(path);
   ASSERT_TRUE(image.has_value());
@@ -198,7 +202,8 @@ TEST(XWindow, OpensOnTheXServerAndSavesAPictureOfManyColours) {
     scene.engine.Step(1.0f / 60.0f);
     window.Draw(scene.engine);
   }
-  const auto path = std::filesystem::temp_directory_path() / "bunker_x11_shot.png";
+  const engine::test::TempDir dir;
+  const auto path = dir / "x11_shot.png";
   ASSERT_TRUE(window.SaveScreenshot(scene.engine, path));
   const auto image = engine::window::LoadPng(path);
   ASSERT_TRUE(image.has_value());

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/data/temp_dir.h"
+
 namespace {
 
 using engine::window::DecodePng;
@@ -136,8 +138,7 @@ TEST(PngImage, BrokenFilesGiveAReasonNotACrash) {
 }
 
 TEST(PngImage, SavesByAtomicReplaceAndLoadsBack) {
-  const auto dir = std::filesystem::temp_directory_path() / "bunker_png_test";
-  std::filesystem::create_directories(dir);
+  const engine::test::TempDir dir;
   const auto path = dir / "shot.png";
   const PixelImage image = Gradient(8, 8);
   ASSERT_TRUE(engine::window::SavePng(image, path));
@@ -151,7 +152,6 @@ TEST(PngImage, SavesByAtomicReplaceAndLoadsBack) {
   std::string error;
   EXPECT_FALSE(engine::window::LoadPng(dir / "none.png", &error).has_value());
   EXPECT_FALSE(error.empty());
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/render/particle_system_component.h"
 #include "engine/window/debug_buttons.h"
 #include "engine/window/front_end.h"
+#include "tests/engine/data/temp_dir.h"
 #include "tests/engine/window/window_scene.h"
 
 namespace {
@@ -257,7 +258,8 @@ TEST_F(ScenePainter, DebugButtonsDrawOnTopAndNoCameraMeansNoWorld) {
 }
 
 TEST_F(ScenePainter, RenderToPngWritesAPictureOfManyColours) {
-  const auto path = std::filesystem::temp_directory_path() / "bunker_render_to_png.png";
+  const engine::test::TempDir dir;
+  const auto path = dir / "render_to_png.png";
   ASSERT_TRUE(engine::window::RenderToPng(engine, 270, 480, path));
   const auto image = engine::window::LoadPng(path);
   ASSERT_TRUE(image.has_value());
