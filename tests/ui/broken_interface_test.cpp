@@ -2,7 +2,6 @@
 // built-in one and the game starts; a built-in one that does not build ends the start with the
 // reason instead of a blank logo that never moves.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
@@ -16,24 +15,9 @@
 #include "engine/data/templates.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/data/temp_dir.h"
+#include "tests/engine/log_lines.h"
 
 namespace {
-
-class LogLines {
-public:
-  LogLines() : m_Sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)) {
-    spdlog::default_logger()->sinks().push_back(m_Sink);
-  }
-  ~LogLines() { std::erase(spdlog::default_logger()->sinks(), m_Sink); }
-  std::string All() const {
-    std::string all;
-    for (const std::string& line : m_Sink->last_formatted()) all += line + "\n";
-    return all;
-  }
-
-private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_Sink;
-};
 
 struct Start {
   explicit Start(const std::filesystem::path& data, const std::filesystem::path& builtin)

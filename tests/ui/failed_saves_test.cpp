@@ -2,7 +2,6 @@
 // the programs do at start) or a data folder that cannot be written. The game logs each failed
 // save, tells the player that the sign-in could not be kept, and plays on into the lobby.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,27 +15,12 @@
 #include "engine/data/settings.h"
 #include "game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
+#include "tests/engine/log_lines.h"
 
 namespace {
 
 using bunker_test::GameFixture;
 using State = MainMng::State;
-
-class LogLines {
-public:
-  LogLines() : m_Sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)) {
-    spdlog::default_logger()->sinks().push_back(m_Sink);
-  }
-  ~LogLines() { std::erase(spdlog::default_logger()->sinks(), m_Sink); }
-  std::string All() const {
-    std::string all;
-    for (const std::string& line : m_Sink->last_formatted()) all += line + "\n";
-    return all;
-  }
-
-private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_Sink;
-};
 
 enum class Refusal { FileSizeLimit, ReadOnlyFolder };
 

@@ -3,7 +3,6 @@
 // tells the player instead of making a new id; an id that cannot be stored is reported and play
 // goes on.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
@@ -16,26 +15,11 @@
 #include "engine/data/settings.h"
 #include "engine/services/sign_in_stand_in.h"
 #include "tests/engine/data/temp_dir.h"
+#include "tests/engine/log_lines.h"
 
 namespace {
 
 // Log lines written while it lives.
-class LogLines {
-public:
-  LogLines() : m_Sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-    spdlog::default_logger()->sinks().push_back(m_Sink);
-  }
-  ~LogLines() { std::erase(spdlog::default_logger()->sinks(), m_Sink); }
-  std::string All() const {
-    std::string all;
-    for (const std::string& line : m_Sink->last_formatted()) all += line;
-    return all;
-  }
-
-private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_Sink;
-};
-
 class GuestRecovery : public ::testing::Test {
 protected:
   void SetUp() override {

@@ -5,7 +5,6 @@
 // log line naming the file; with both copies of the protected store gone it shows the login with a
 // word to the player. The server keeps the player's account either way.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -34,6 +33,7 @@
 #include "user/util/build_settings.h"
 #include "user/util/patch_files.h"
 #include "user/util/utile_class_files.h"
+#include "tests/engine/log_lines.h"
 
 namespace {
 
@@ -99,22 +99,6 @@ std::string Damaged(Damage d, const std::string& whole, std::uint64_t cap) {
   }
   return whole;
 }
-
-class LogLines {
-public:
-  LogLines() : m_Sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(512)) {
-    spdlog::default_logger()->sinks().push_back(m_Sink);
-  }
-  ~LogLines() { std::erase(spdlog::default_logger()->sinks(), m_Sink); }
-  std::string All() const {
-    std::string all;
-    for (const std::string& line : m_Sink->last_formatted()) all += line + "\n";
-    return all;
-  }
-
-private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_Sink;
-};
 
 class DamagedFiles : public ::testing::TestWithParam<std::tuple<File, Damage>> {
 protected:

@@ -2,7 +2,6 @@
 // object that is not there, or with a damaged nested template) gives way to the built-in one,
 // with a log line naming the file; a built-in template that does not build is reported as such.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <functional>
@@ -15,6 +14,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/templates.h"
 #include "tests/engine/data/temp_dir.h"
+#include "tests/engine/log_lines.h"
 
 namespace {
 
@@ -27,22 +27,6 @@ public:
     f.Field("label", &Labelled::label);
     f.Field("target", &Labelled::target);
   }
-};
-
-class LogLines {
-public:
-  LogLines() : m_Sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-    spdlog::default_logger()->sinks().push_back(m_Sink);
-  }
-  ~LogLines() { std::erase(spdlog::default_logger()->sinks(), m_Sink); }
-  std::string All() const {
-    std::string all;
-    for (const std::string& line : m_Sink->last_formatted()) all += line + "\n";
-    return all;
-  }
-
-private:
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> m_Sink;
 };
 
 constexpr const char* kBuiltin =
