@@ -93,7 +93,9 @@ bool ScrollRect_ViewItemController::IsValid() const {
   return _Scroll != nullptr && _Scroll->content != nullptr && m_ItemTemplate != nullptr;
 }
 
-bool ScrollRect_ViewItemController::IsVertical() const { return _Scroll != nullptr && _Scroll->vertical; }
+// The list's axis as start-up set it: a glide switches the scroll view's own axis flag off while
+// it runs, and the pool must go on following the content along that axis meanwhile.
+bool ScrollRect_ViewItemController::IsVertical() const { return _Scroll != nullptr && m_IsVerticalAxis; }
 
 Vec2 ScrollRect_ViewItemController::ViewportSize() const {
   RectTransform* view = _Scroll != nullptr ? _Scroll->ViewRect() : nullptr;
@@ -146,6 +148,7 @@ void ScrollRect_ViewItemController::Init() {
     m_LayoutMode = LayoutMode::Grid;
     if (_Scroll->horizontal && _Scroll->vertical) _Scroll->vertical = false;
   }
+  m_IsVerticalAxis = _Scroll->vertical;
   if (m_StartObj != nullptr) m_StartObj->GetObject()->SetParent(content, false);
   if (m_EndObj != nullptr) m_EndObj->GetObject()->SetParent(content, false);
 }
@@ -252,18 +255,20 @@ void ScrollRect_ViewItemController::BaseSizes() {
   m_CellSize = {cell.x + spacing.x, cell.y + spacing.y};
   m_OneLineItemCnt = 1;
   RectTransform* panel = m_ItemPanel != nullptr ? m_ItemPanel->GetComponent<RectTransform>() : nullptr;
-  const bool horizontalForm = grid ? _Scroll->horizontal : m_LayoutMode == LayoutMode::Horizontal;
+  const bool horizontalForm = grid ? !m_IsVerticalAxis : m_LayoutMode == LayoutMode::Horizontal;
   if (horizontalForm) {
     if (grid) {
       m_OneLineItemCnt = std::max(1, WholeDiv(view.y - static_cast<float>(pad.top + pad.bottom) + spacing.y, m_CellSize.y));
     }
-    m_LineCnt = CeilDiv(static_cast<int>(view.x), static_cast<int>(m_CellSize.x) + 1) + 1;
+    // ceil(W / pitch) + 1 lines: one more than fit, so a line entering at one edge while the
+    // last leaves at the other is always bound.
+    m_LineCnt = CeilDiv(static_cast<int>(view.x), static_cast<int>(m_CellSize.x)) + 1;
     if (panel != nullptr) panel->SetSizeDelta({m_CellSize.x * static_cast<float>(m_LineCnt) - spacing.x, view.y});
   } else {
     if (grid) {
       m_OneLineItemCnt = std::max(1, WholeDiv(view.x - static_cast<float>(pad.left + pad.right) + spacing.x, m_CellSize.x));
     }
-    m_LineCnt = CeilDiv(static_cast<int>(view.y), static_cast<int>(m_CellSize.y) + 1) + 1;
+    m_LineCnt = CeilDiv(static_cast<int>(view.y), static_cast<int>(m_CellSize.y)) + 1;
     if (panel != nullptr) panel->SetSizeDelta({view.x, m_CellSize.y * static_cast<float>(m_LineCnt) - spacing.y});
   }
   m_SetItemCnt = m_OneLineItemCnt * m_LineCnt;
@@ -323,11 +328,9 @@ void ScrollRect_ViewItemController::SetItemCount(int count) {
   if (m_Empty != nullptr) {
     const bool show = count <= 0;
     if (m_Empty->ActiveSelf() != show) m_Empty->SetActive(show);
-    if (count <= 0) {
-      _Cnt = count;
-      return;
-    }
   }
+  // No items, empty object or not: the pool goes on below and every view is bound to no data,
+  // so no view of the old items stays shown or touchable behind the empty notice.
   if (m_ItemPanel == nullptr || m_ItemPanel->ChildCount() == 0) {
     _Cnt = count;
     Rebuild(RefreshMode::Normal);

@@ -163,6 +163,7 @@ private:
   int m_BeforLine = -1;
   int m_BeforSelect = -1;
   bool m_IsFlip = false;
+  bool m_IsVerticalAxis = true;  // the scroll axis chosen at start-up
   bool m_IsFastMoving = false;
   bool m_IsDragging = false;
   bool m_InitPosWithPadding = true;

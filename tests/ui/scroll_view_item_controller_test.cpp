@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -11,6 +16,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/templates.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register.h"
@@ -103,7 +109,7 @@ TEST_F(ListFixture, VerticalPoolHoldsTheVisibleLinesAndRebindsAsTheContentMoves)
   auto* layout = Make<engine::ui::VerticalLayoutGroup>({600, 1000}, {600, 200});
   layout->padding = {0, 0, 10, 30};
   list->SetData(50, row, Recorder());
-  // ceil(1000 / 201) + 1 lines, whatever the count.
+  // ceil(1000 / 200) + 1 lines, whatever the count.
   EXPECT_EQ(list->GetViewCnt(), 6);
   EXPECT_EQ(list->ItemPanel()->ChildCount(), 6u);
   EXPECT_EQ(list->ItemPanel()->Name(), "ViewItemPanel");
@@ -134,7 +140,7 @@ TEST_F(ListFixture, VerticalPoolHoldsTheVisibleLinesAndRebindsAsTheContentMoves)
   EXPECT_EQ(Indexes().front(), list->GetViewLine());
 }
 
-TEST_F(ListFixture, SameCountRefreshesNewCountRebuildsAndTheEmptyStateLeavesThePool) {
+TEST_F(ListFixture, SameCountRefreshesNewCountRebuildsAndTheEmptyStateBindsNoData) {
   Make<engine::ui::VerticalLayoutGroup>({600, 1000}, {600, 200});
   Object* empty = engine.CreateObject("Empty", canvas);
   list->m_Empty = empty;
@@ -153,12 +159,20 @@ TEST_F(ListFixture, SameCountRefreshesNewCountRebuildsAndTheEmptyStateLeavesTheP
   EXPECT_EQ(list->m_TotalCnt(), 8);
 
   bound.clear();
-  list->SetItemCount(0);  // the empty object shows; the pool is left as it was
+  list->SetItemCount(0);  // the empty object shows and no view keeps an old item
   EXPECT_TRUE(empty->ActiveSelf());
-  EXPECT_TRUE(bound.empty());
+  ASSERT_GE(bound.size(), 6u);
+  for (const Binding& b : bound) EXPECT_EQ(b.index, -1);
   EXPECT_EQ(list->ItemPanel()->ChildCount(), 6u);
+  EXPECT_EQ(list->m_TotalCnt(), 0);
+  EXPECT_FLOAT_EQ(content->Size().y, 0);  // nothing left to scroll
+  bound.clear();
+  list->SetItemCount(2);  // items again: the notice goes, the pool shows them
+  EXPECT_FALSE(empty->ActiveSelf());
+  EXPECT_EQ(Indexes(), (std::vector<int>{0, 1, -1, -1, -1, -1}));
 
-  list->m_Empty = nullptr;  // without one, every slot is told it has no data
+  bound.clear();
+  list->m_Empty = nullptr;  // without one, every slot is told it has no data alike
   list->SetItemCount(-1);
   ASSERT_EQ(bound.size(), 6u);
   for (const Binding& b : bound) EXPECT_LT(b.index, 0);
@@ -194,7 +208,7 @@ TEST_F(ListFixture, HorizontalListsScrollAlongMinusX) {
   list->SetData(30, row, Recorder());
   EXPECT_FALSE(scroll->vertical);
   EXPECT_TRUE(scroll->horizontal);
-  EXPECT_EQ(list->GetViewCnt(), 5);  // ceil(1000 / 251) + 1
+  EXPECT_EQ(list->GetViewCnt(), 5);  // ceil(1000 / 250) + 1
   list->InitPosition(4);
   EXPECT_FLOAT_EQ(content->anchoredPosition.x, -(4 * 250 + 20));
   EXPECT_EQ(list->GetViewLine(), 4);
@@ -264,5 +278,164 @@ TEST_F(ListFixture, SnapModeRestsALineOnTheStopLine) {
   Step();
   EXPECT_NEAR(content->anchoredPosition.y, 800, 0.01f);
 }
+
+// --- the list's kinds as a table --------------------------------------------------------------
+
+enum class Kind { Vertical, Horizontal, Grid, Flipped, Snap };
+
+struct ListCase {
+  const char* name;
+  Kind kind;
+  Vec2 view;    // viewport
+  float pitch;  // cell length along the axis (spacing 0; grids: cells of pitch - 20 plus 20)
+  int count;
+  int perLine;  // items per line the list must find
+  int pool;     // views it must keep
+};
+
+// Lines = ceil(viewport / pitch) + 1: 199 needs 7 where the pitch-plus-one divisor gave 6 and
+// left a band of the viewport unbound.
+const ListCase kListCases[] = {
+    {"Vertical1000By200", Kind::Vertical, {600, 1000}, 200, 50, 1, 6},
+    {"Vertical1000By199", Kind::Vertical, {600, 1000}, 199, 50, 1, 7},
+    {"VerticalPitchDividesNot", Kind::Vertical, {600, 950}, 120, 33, 1, 9},
+    {"Horizontal1000By250", Kind::Horizontal, {1000, 300}, 250, 30, 1, 5},
+    {"Horizontal1000By333", Kind::Horizontal, {1000, 300}, 333, 12, 1, 5},
+    {"Grid700By120", Kind::Grid, {700, 1000}, 120, 203, 5, 50},
+    {"Flipped1000By199", Kind::Flipped, {600, 1000}, 199, 40, 1, 7},
+    {"Snap1000By200", Kind::Snap, {600, 1000}, 200, 25, 1, 6},
+    {"TenThousandRows", Kind::Vertical, {600, 1000}, 90, 10000, 1, 13},
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+struct ListTable : ListFixture, ::testing::WithParamInterface<ListCase> {
+  std::map<Object*, int> slotIndex;  // what each view shows now
+
+  void Build(const ListCase& c) {
+    const bool horizontal = c.kind == Kind::Horizontal;
+    const Vec2 rowSize = horizontal ? Vec2{c.pitch, c.view.y}
+                         : c.kind == Kind::Grid ? Vec2{c.pitch - 20, c.pitch - 20}
+                                                : Vec2{c.view.x, c.pitch};
+    if (horizontal) {
+      Make<engine::ui::HorizontalLayoutGroup>(c.view, rowSize, false);
+    } else if (c.kind == Kind::Grid) {
+      auto* grid = Make<engine::ui::GridLayoutGroup>(c.view, rowSize);
+      grid->padding = {10, 10, 0, 0};
+      grid->cellSize = rowSize;
+      grid->spacing = {20, 20};
+      scroll->horizontal = false;
+    } else {
+      auto* layout = Make<engine::ui::VerticalLayoutGroup>(c.view, rowSize);
+      layout->reverseArrangement = c.kind == Kind::Flipped;
+    }
+    if (c.kind == Kind::Snap) {
+      list->m_scrollMode = Controller::ScrollMode::Snap;
+      list->m_snapStopRatio = 0.5f;
+    }
+    scroll->GetObject()->AddComponent<engine::ui::Image>();  // catches the finger
+    list->SetData(c.count, row, [this](Controller::RefreshMode, Object* view, int index) -> Object* {
+      slotIndex[view] = index;
+      return nullptr;
+    });
+  }
+
+  bool Vertical() const { return GetParam().kind != Kind::Horizontal; }
+  float Distance() const { return Vertical() ? content->anchoredPosition.y : -content->anchoredPosition.x; }
+  float StartPad() const {
+    const auto pad = content->GetObject()->GetComponent<engine::ui::LayoutGroup>()->padding;
+    return static_cast<float>(Vertical() ? pad.top : pad.left);
+  }
+
+  /// Every item whose cell shows in the viewport is bound to a view, and the views hold one
+  /// run of indexes from the first visible line.
+  void ExpectViewportBound(const std::string& where) {
+    SCOPED_TRACE(where);
+    const ListCase& c = GetParam();
+    const float length = Vertical() ? c.view.y : c.view.x;
+    const float from = Distance() - StartPad();
+    std::set<int> shown;
+    for (const auto& [view, index] : slotIndex) {
+      if (index >= 0) shown.insert(index);
+    }
+    const int firstLine = std::max(0, static_cast<int>(std::floor(from / c.pitch)));
+    const int lastLine = static_cast<int>(std::floor((from + length - 0.5f) / c.pitch));
+    for (int line = firstLine; line <= lastLine; ++line) {
+      for (int k = 0; k < c.perLine; ++k) {
+        const int item = line * c.perLine + k;
+        if (item >= c.count) continue;
+        const int index = c.kind == Kind::Flipped ? c.count - 1 - item : item;
+        EXPECT_TRUE(shown.contains(index)) << "item " << index << " on line " << line << " at distance " << Distance();
+      }
+    }
+    // The pool panel's slots, in order, show the run that starts at the first visible line.
+    const int line = list->GetViewLine();
+    int expected = c.kind == Kind::Flipped ? c.count - line - 1 : line * c.perLine;
+    for (int slot = 0; slot < list->GetViewCnt(); ++slot) {
+      const int want = c.kind == Kind::Flipped ? expected : (expected < c.count ? expected : -1);
+      EXPECT_EQ(slotIndex[list->GetItem(slot)], want) << "slot " << slot;
+      expected += c.kind == Kind::Flipped ? -1 : 1;
+    }
+  }
+
+  void Settle() {
+    for (int i = 0; i < 200 && (list->IsFastMoving() || scroll->Velocity() != Vec2{0, 0}); ++i) Step();
+    Step(2);
+  }
+};
+
+TEST_P(ListTable, PoolCoversTheViewportThroughDragsAndMoves) {
+  const ListCase& c = GetParam();
+  Build(c);
+  EXPECT_EQ(list->GetOneLineItemCnt(), c.perLine);
+  EXPECT_EQ(list->GetViewCnt(), c.pool);
+  EXPECT_EQ(list->ItemPanel()->ChildCount(), static_cast<std::size_t>(c.pool));
+  Step();
+  const std::size_t objectsAtStart = engine.ObjectCount();
+  ExpectViewportBound("at the start");
+
+  // A finger drag toward later items (up for vertical lists, left for horizontal ones).
+  const Vec2 drag = Vertical() ? Vec2{0, 430} : Vec2{-430, 0};
+  ASSERT_TRUE(ui.Drag("Canvas/List", drag, 5));
+  Step(6);
+  Settle();
+  EXPECT_GT(Distance(), 100.0f);
+  ExpectViewportBound("after a drag");
+
+  // Resting one unit short of a line boundary: the most lines the viewport can show.
+  const float worst = std::min(c.pitch * 3 + c.pitch - 1 + StartPad(), list->GetMaxContentPos());
+  content->SetAnchoredPosition(Vertical() ? Vec2{0, worst} : Vec2{-worst, 0});
+  Step();
+  if (c.kind != Kind::Snap) ExpectViewportBound("one short of a line");
+
+  // Glides to the middle and to the last item, stepped frame by frame.
+  for (const int target : {c.count / 2, c.count - 1}) {
+    list->InitPosition(target, Controller::ScrollMoveType::Move, 0.3f);
+    EXPECT_TRUE(list->IsFastMoving());
+    Settle();
+    EXPECT_FALSE(list->IsFastMoving());
+    ExpectViewportBound("after a glide to " + std::to_string(target));
+    if (c.kind == Kind::Vertical || c.kind == Kind::Horizontal) {
+      const float max = list->GetMaxContentPos();
+      const float aimed = std::min(max, c.pitch * static_cast<float>(target / c.perLine) + StartPad());
+      EXPECT_NEAR(Distance(), aimed, 0.5f);
+    }
+  }
+  // The last item sits at the far end (data index 0 does for a flipped list).
+  EXPECT_NEAR(Distance(), c.kind == Kind::Flipped ? 0.0f : list->GetMaxContentPos(), c.kind == Kind::Snap ? c.pitch : 0.5f);
+
+  // Dragged back to the start end to end: only the pool's views ever existed.
+  for (int i = 0; i < 3; ++i) ui.Drag("Canvas/List", Vertical() ? Vec2{0, -2000} : Vec2{2000, 0}, 4);
+  Settle();
+  EXPECT_EQ(engine.ObjectCount(), objectsAtStart);
+  EXPECT_EQ(list->ItemPanel()->ChildCount(), static_cast<std::size_t>(c.pool));
+
+  // Down to no items: every view is told it has none.
+  list->SetItemCount(0);
+  for (int slot = 0; slot < list->GetViewCnt(); ++slot) EXPECT_LT(slotIndex[list->GetItem(slot)], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ListTable, ::testing::ValuesIn(kListCases),
+                         [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
