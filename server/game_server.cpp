@@ -20,6 +20,7 @@
 #include "engine/data/assets.h"
 #include "engine/net/self_signed_certificate.h"
 #include "server/game_rules.h"
+#include "server/http_frame.h"
 #include "server/player_store.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
@@ -27,7 +28,8 @@
 namespace bunker_server {
 namespace {
 
-/// Largest request body accepted: a request record is a few kilobytes at most.
+/// Largest request body accepted. The lobby's records (deck and mission lists, mail) run to
+/// tens of kilobytes.
 constexpr size_t kMaxPayload = 256 * 1024;
 
 /// The answer envelope: "ban", "retcd", "sdata" [server time ms], "data", "items", "sync".
@@ -123,7 +125,7 @@ struct TableHolder {
 }  // namespace
 
 struct GameServer::Http {
-  std::unique_ptr<httplib::SSLServer> server;
+  std::unique_ptr<HttpFrame> server;
   TableHolder tables;
 };
 
@@ -192,19 +194,33 @@ bool GameServer::Start() {
     std::lock_guard lock(m_waitMutex);
     m_stopping = false;
   }
-  auto server = std::make_unique<httplib::SSLServer>(m_certPath.c_str(), m_keyPath.c_str());
-  if (!server->is_valid()) {
-    engine::Log::Error("[Server] the certificate {} or its key does not load", m_certPath);
-    return false;
-  }
-  server->set_payload_max_length(kMaxPayload);
-  server->set_keep_alive_timeout(m_options.keep_alive_seconds);
-  auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+  HttpFrameOptions frameOptions;
+  frameOptions.cert_path = m_certPath;
+  frameOptions.key_path = m_keyPath;
+  frameOptions.keep_alive_seconds = m_options.keep_alive_seconds;
+  frameOptions.head_deadline_ms = m_options.head_deadline_ms;
+  frameOptions.max_body = kMaxPayload;
+  std::unique_ptr<HttpFrame> frame = HttpFrame::Create(frameOptions);
+  if (!frame) return false;
+  HttpFrame* rawFrame = frame.get();
+  // The form is read here rather than by the library, whose own form reader stops at 8 kB
+  // whatever the body limit: the limit the server states is the one it keeps.
+  auto handler = [this, rawFrame](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& reader) {
+    const std::optional<std::string> body = HttpFrame::ReadBody(reader, kMaxPayload);
+    rawFrame->RequestIn(req);
+    if (!body) {
+      res.status = 413;
+      res.set_content("request too large", "text/plain");
+      return;
+    }
+    httplib::Params params;
+    httplib::detail::parse_query_text(*body, params);
     std::string api = req.matches.size() > 1 ? req.matches[1].str() : std::string();
     api += ".php";
     std::vector<std::string> q;
     bool other = false;
-    for (const auto& [k, v] : req.params) {
+    for (const auto& [k, v] : params) {
       if (k == "q")
         q.push_back(v);
       else
@@ -215,14 +231,22 @@ bool GameServer::Start() {
     res.status = answer.status;
     res.set_content(answer.body, answer.content_type.c_str());
   };
-  server->Post(R"(/([A-Za-z0-9_]+)\.php)", handler);
-  server->Get(R"(/patch/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+  httplib::SSLServer& server = frame->Server();
+  server.Post(R"(/([A-Za-z0-9_]+)\.php)", handler);
+  // A post without a body has no "q".
+  server.Post(R"(/([A-Za-z0-9_]+)\.php)", [this, rawFrame](const httplib::Request& req, httplib::Response& res) {
+    rawFrame->RequestIn(req);
+    const ServerAnswer answer = Handle(req.matches.size() > 1 ? req.matches[1].str() + ".php" : std::string(), {});
+    res.status = answer.status;
+    res.set_content(answer.body, answer.content_type.c_str());
+  });
+  server.Get(R"(/patch/(.+))", [this, rawFrame](const httplib::Request& req, httplib::Response& res) {
+    rawFrame->RequestIn(req);
     const ServerAnswer answer = HandlePatch(req.matches.size() > 1 ? req.matches[1].str() : std::string());
     res.status = answer.status;
     res.set_content(answer.body, answer.content_type.c_str());
   });
-  const int port = m_options.port == 0 ? server->bind_to_any_port(m_options.host.c_str())
-                                       : (server->bind_to_port(m_options.host.c_str(), m_options.port) ? m_options.port : -1);
+  const int port = frame->Bind(m_options.host, m_options.port);
   if (port <= 0) {
     engine::Log::Error("[Server] cannot bind {}:{}", m_options.host, m_options.port);
     return false;
@@ -231,11 +255,10 @@ bool GameServer::Start() {
   // The patch server is this one unless the configuration names another.
   if (m_options.config.count("GOOGLE_CDN_URL") == 0)
     m_rules->SetConfigValue("GOOGLE_CDN_URL", "https://127.0.0.1:" + std::to_string(port) + "/patch/");
-  httplib::SSLServer* raw = server.get();
-  m_http->server = std::move(server);
-  m_thread = std::thread([raw] { raw->listen_after_bind(); });
-  for (int i = 0; i < 5000 && !raw->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return raw->is_running();
+  m_http->server = std::move(frame);
+  m_thread = std::thread([rawFrame] { rawFrame->Listen(); });
+  for (int i = 0; i < 5000 && !rawFrame->IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return rawFrame->IsRunning();
 }
 
 void GameServer::Stop() {
@@ -245,12 +268,16 @@ void GameServer::Stop() {
   }
   m_waitCv.notify_all();
   if (m_http && m_http->server) {
-    while (m_thread.joinable() && !m_http->server->is_running())
+    while (m_thread.joinable() && !m_http->server->IsRunning())
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    m_http->server->stop();
+    m_http->server->Stop();
   }
   if (m_thread.joinable()) m_thread.join();
   if (m_http) m_http->server.reset();
+}
+
+std::int64_t GameServer::DeadlineClosures() const {
+  return m_http && m_http->server ? m_http->server->DeadlineClosures() : 0;
 }
 
 void GameServer::SetFault(const ServerFault& fault) {

@@ -40,6 +40,9 @@ struct ServerOptions {
   std::map<std::string, std::string> config;
   /// Seconds a kept-alive connection may idle (short in tests so Stop is quick).
   int keep_alive_seconds = 5;
+  /// Milliseconds a connection has for its TLS handshake and request head together (and for
+  /// each later head beyond the idle wait); a client that trickles is closed when they run out.
+  int head_deadline_ms = 3000;
   /// The server's clock, milliseconds since 1970 UTC (empty: the system clock; tests move it).
   std::function<std::int64_t()> clock;
   /// Folder of the patch files served under /patch/ with their list (empty: an empty list).
@@ -76,6 +79,8 @@ public:
   void SetFault(const ServerFault& fault);
   /// Requests that reached the dispatcher so far (faulted ones included).
   std::int64_t RequestCount() const { return m_requests.load(); }
+  /// Connections closed so far for missing their handshake, head or body deadline.
+  std::int64_t DeadlineClosures() const;
 
   /// One request as it arrives: the script name ("user.php") and the form's "q" values in
   /// order (more than one is refused). Runs the faults, the decoding and the dispatch.

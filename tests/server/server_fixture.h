@@ -56,7 +56,7 @@ protected:
     std::filesystem::remove_all(dir_, ec);
   }
 
-  bunker_server::ServerOptions Options() const {
+  virtual bunker_server::ServerOptions Options() const {
     bunker_server::ServerOptions o;
     o.db = (dir_ / "players.db").string();
     o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
