@@ -202,7 +202,8 @@ void WebMng::CheckRes(QData& q) {
 void WebMng::StartStateMsg(uint16_t ushStateCode) {
   const bool plain = ushStateCode == EStateError::ERROR_NETERROR || ushStateCode == EStateError::ERROR_TIMEOUT;
   isNetErrorPopup = true;
-  StartMessageBox(plain ? 10000 : 10001, plain ? std::string() : std::to_string(ushStateCode), [this] {
+  // Both texts show the state (405 no connection, 504 no answer in time, the HTTP status otherwise).
+  StartMessageBox(plain ? 10000 : 10001, std::to_string(ushStateCode), [this] {
     isNetErrorPopup = false;
     view_.Exit();
   });

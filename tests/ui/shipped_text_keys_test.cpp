@@ -106,7 +106,7 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, 9, 1, "patch download question (size)"},
         {Table::MsgBox, 10, 1, "patch download progress (share)"},
         {Table::MsgBox, 96, 2, "patch needs storage (missing, needed)"},
-        {Table::MsgBox, 10000, 0, "network lost"},
+        {Table::MsgBox, 10000, 1, "network lost (code)"},
         {Table::MsgBox, 10001, 1, "server state error (code)"},
         {Table::MsgBox, 10002, 1, "server answer error (code)"},
         {Table::MsgBox, 10003, 1, "request refused (code)"},

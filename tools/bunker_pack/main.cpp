@@ -59,8 +59,12 @@ int main(int argc, char** argv) {
   auto* fields = app.add_subcommand("fields", "Lines and fields as the game's reader splits them, as JSON");
   fields->add_option("IN", in)->required();
 
-  auto* check = app.add_subcommand("check", "Reads every table of a folder with its record");
+  std::string templatesDir;
+  auto* check = app.add_subcommand(
+      "check", "Reads every table of a folder with its record and follows every reference between the tables");
   check->add_option("DIR", in)->required();
+  check->add_option("--templates", templatesDir,
+                    "Object templates the tables name (default: DIR/../templates when it exists)");
 
   auto* packDir = app.add_subcommand("pack-dir", "Checks, then packs every CSV of a folder into OUT/Datas");
   packDir->add_option("IN", in)->required();
@@ -112,6 +116,7 @@ int main(int argc, char** argv) {
   }
   if (*check) {
     int problems = bunker_pack::CheckFolder(settings, in, std::cerr);
+    problems += bunker_pack::CheckFolderReferences(settings, in, templatesDir, std::cerr);
     if (problems > 0) {
       std::cerr << "bunker-pack: " << problems << " problem(s) in " << in << "\n";
       return 1;

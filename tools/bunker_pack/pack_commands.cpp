@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "tables/table_registry.h"
+#include "tools/bunker_pack/reference_check.h"
 #include "engine/crypto/base64.h"
 #include "user/util/csv_result.h"
 #include "user/util/utile_class_files.h"
@@ -139,6 +142,36 @@ int CheckFolder(const BuildSettings& settings, const std::string& folder, std::o
     }
   }
   return problems;
+}
+
+int CheckFolderReferences(const BuildSettings& settings, const std::string& folder, const std::string& templatesDir,
+                          std::ostream& report) {
+  std::map<std::string, std::string> tables;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const fs::path& path = entry.path();
+    if (!entry.is_regular_file() || (path.extension() != ".csv" && path.extension() != ".bytes")) continue;
+    if (!CreateTableForFile(path.stem().string())) continue;  // the line check names it
+    std::string text, plain, error;
+    if (!ReadFile(path, &text)) continue;
+    if (path.extension() == ".bytes") {
+      if (!UnpackText(settings, text, {}, &plain, &error)) continue;
+      text = std::move(plain);
+    }
+    tables[path.stem().string()] = std::move(text);
+  }
+  if (ec) {
+    report << folder << ": cannot be read (" << ec.message() << ")\n";
+    return 1;
+  }
+  std::optional<std::string> templates;
+  if (!templatesDir.empty()) {
+    templates = templatesDir;
+  } else {
+    fs::path beside = fs::path(folder) / ".." / "templates";
+    if (fs::is_directory(beside, ec)) templates = beside.lexically_normal().string();
+  }
+  return ReportReferences(CheckReferences(tables, templates), report);
 }
 
 bool PackFolder(const BuildSettings& settings, const std::string& in, const std::string& out, std::ostream& report) {

@@ -28,6 +28,12 @@ std::string FieldsJson(const BuildSettings& settings, const std::string& input);
 /// Checks every table of a folder ("<Name>.csv" or "<Name>.bytes"); writes the failing lines
 /// to `report` and returns the number of problems (unknown files count as problems).
 int CheckFolder(const BuildSettings& settings, const std::string& folder, std::ostream& report);
+/// Checks the references between the tables of a folder (see reference_check.h): writes one
+/// line per dangling reference ("<table>.csv:<line>: <what is missing>") and returns their
+/// count. `templatesDir` empty: the templates beside the folder ("<folder>/../templates") when
+/// it exists, else the templates are not checked.
+int CheckFolderReferences(const BuildSettings& settings, const std::string& folder, const std::string& templatesDir,
+                          std::ostream& report);
 /// Packs every "<Name>.csv" of `in` into `out`/Datas under the name the game looks up (the
 /// disguised name) and under its plain name; returns false on the first failure.
 bool PackFolder(const BuildSettings& settings, const std::string& in, const std::string& out, std::ostream& report);

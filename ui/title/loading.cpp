@@ -98,7 +98,7 @@ void Loading::CheckCDN() {
     }
     UIMng* ui = self->POPUP();
     if (ui == nullptr) return;
-    ui->Set_MsgBox(PopupName::Msg_OK, self->MsgText(10000, {}, "The network connection was lost."),
+    ui->Set_MsgBox(PopupName::Msg_OK, self->MsgText(10000, std::to_string(static_cast<int>(result)), "The network connection was lost."),
                    [self](int, PopupBase*) {
                      if (self.IsValid()) self->Show_TabtoStart([](Loading& l) { l.CheckCDN(); });
                    });

@@ -316,10 +316,10 @@ TEST_F(WebMngTest, TransportAndEnvelopeFailuresShowTheirMessageAndTheQueueGoesOn
   };
   const Case cases[] = {
       {"http error", {500, "oops", false}, 10001, "0"},
-      {"not msgpack", {200, "<html>", false}, 10000, ""},
-      {"no server time", {200, test::Pack(R"({"ban":0,"retcd":0})"), false}, 10000, ""},
-      {"ban of the wrong kind", {200, test::Pack(R"({"ban":[1],"sdata":[1]})"), false}, 10000, ""},
-      {"broken item", {200, test::Pack(R"({"sdata":[1],"items":[[1]]})"), false}, 10000, ""},
+      {"not msgpack", {200, "<html>", false}, 10000, "405"},
+      {"no server time", {200, test::Pack(R"({"ban":0,"retcd":0})"), false}, 10000, "405"},
+      {"ban of the wrong kind", {200, test::Pack(R"({"ban":[1],"sdata":[1]})"), false}, 10000, "405"},
+      {"broken item", {200, test::Pack(R"({"sdata":[1],"items":[[1]]})"), false}, 10000, "405"},
       {"retcd", {200, test::Pack(R"({"retcd":5,"sdata":[1]})"), false}, 10002, "5"},
       {"retcd past 16 bits", {200, test::Pack(R"({"retcd":65536,"sdata":[1]})"), false}, 10002, "0"},
   };
