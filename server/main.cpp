@@ -5,6 +5,7 @@
 // standard error.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   bunker_server::ServerOptions options;
   options.port = 0;
   std::string fault = "none";
+  std::int64_t clockOffset = 0;
   app.add_option("--port", options.port, "Port on 127.0.0.1 (default 0: a free port the system chooses, printed on the first line)")->check(CLI::Range(0, 65535));
   app.add_option("--db", options.db, "SQLite file of the players' state");
   app.add_option("--cert", options.cert, "Certificate (PEM); made when missing");
@@ -34,7 +36,15 @@ int main(int argc, char** argv) {
   app.add_option("--fault", fault,
                  "Fault: none, delay[:ms], http[:status], notmsgpack, ban[:n], retcd[:n], servercheck; "
                  "'x<count>' limits it to that many requests");
+  app.add_option("--clock-offset", clockOffset,
+                 "Seconds added to the server clock (days, supplies and resets then fall as at that moment)")
+      ->check(CLI::Range(-3'153'600'000LL, 3'153'600'000LL));
   CLI11_PARSE(app, argc, argv);
+  if (clockOffset != 0)
+    options.clock = [offsetMs = clockOffset * 1'000] {
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() + offsetMs;
+    };
 
   const std::optional<bunker_server::ServerFault> parsed = bunker_server::ServerFault::Parse(fault);
   if (!parsed) {

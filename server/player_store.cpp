@@ -239,4 +239,42 @@ bool PlayerStore::MarkRun(const std::string& key, bool ended, bool ads_done) {
   return Check(st);
 }
 
+std::optional<std::int64_t> PlayerStore::SupplyLastCreateTime(std::int64_t user_no) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(), "SELECT last_create_time FROM energy_supply_clock WHERE user_no = ?1");
+  st.Bind(1, user_no);
+  if (Fetch(st)) return st.Int(0);
+  return std::nullopt;
+}
+
+std::vector<EnergySupply> PlayerStore::EnergySupplies(std::int64_t user_no) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement st(m_db.Handle(),
+                  "SELECT key_time, expire_time, cnt FROM energy_supplies WHERE user_no = ?1 ORDER BY key_time");
+  st.Bind(1, user_no);
+  std::vector<EnergySupply> out;
+  while (Fetch(st)) out.push_back(EnergySupply{true, st.Int(0), st.Int(1), static_cast<std::int32_t>(st.Int(2))});
+  return out;
+}
+
+bool PlayerStore::SetEnergySupplies(std::int64_t user_no, std::int64_t last_create_time,
+                                    const std::vector<EnergySupply>& supplies) {
+  std::lock_guard lock(m_mutex);
+  SqlStatement clock(m_db.Handle(),
+                     "INSERT INTO energy_supply_clock(user_no, last_create_time) VALUES(?1, ?2) "
+                     "ON CONFLICT(user_no) DO UPDATE SET last_create_time = excluded.last_create_time");
+  clock.Bind(1, user_no).Bind(2, last_create_time);
+  if (!Check(clock)) return false;
+  SqlStatement clear(m_db.Handle(), "DELETE FROM energy_supplies WHERE user_no = ?1");
+  clear.Bind(1, user_no);
+  if (!Check(clear)) return false;
+  for (const EnergySupply& e : supplies) {
+    SqlStatement add(m_db.Handle(),
+                     "INSERT INTO energy_supplies(user_no, key_time, expire_time, cnt) VALUES(?1, ?2, ?3, ?4)");
+    add.Bind(1, user_no).Bind(2, e.KeyTime).Bind(3, e.Time).Bind(4, std::int64_t{e.Cnt});
+    if (!Check(add)) return false;
+  }
+  return true;
+}
+
 }  // namespace bunker_server

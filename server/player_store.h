@@ -53,6 +53,14 @@ struct StageRun {
   bool ads_done = false;
 };
 
+/// One free energy supply made and not yet claimed.
+struct EnergySupply {
+  bool IsReady = true;       ///< always: the server keeps only made supplies
+  std::int64_t KeyTime = 0;  ///< the moment it was made, server milliseconds: its key
+  std::int64_t Time = 0;     ///< the moment it expires
+  std::int32_t Cnt = 0;      ///< energy it gives
+};
+
 /// The store; every method is safe to call from the server's handler threads.
 class PlayerStore {
 public:
@@ -138,6 +146,14 @@ public:
   std::optional<StageRun> GetRun(const std::string& key);
   /// Marks the run ended, or its advert bonus taken.
   bool MarkRun(const std::string& key, bool ended, bool ads_done);
+
+  // --- Energy supplies -----------------------------------------------------------------------
+  /// The moment the player's last supply was made (nothing before the first).
+  std::optional<std::int64_t> SupplyLastCreateTime(std::int64_t user_no);
+  /// The supplies made and not yet claimed, in order of making.
+  std::vector<EnergySupply> EnergySupplies(std::int64_t user_no);
+  /// Replaces the player's supplies and making clock.
+  bool SetEnergySupplies(std::int64_t user_no, std::int64_t last_create_time, const std::vector<EnergySupply>& supplies);
 
 private:
   explicit PlayerStore(SqlDatabase db) : m_db(std::move(db)) {}
