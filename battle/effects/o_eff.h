@@ -249,6 +249,8 @@ public:
     return std::nullopt;
   }
   bool HasValue(int key) const { return GetValue(key) != nullptr; }
+  /// Takes over every option value of another effect (a split twin carries its parent's).
+  void CopyValuesOf(const OEff& other) { m_Values = other.m_Values; }
 
   // --- group records ---------------------------------------------------------------------------
   /// Keeps the first record of each type.

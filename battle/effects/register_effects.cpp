@@ -3,6 +3,7 @@
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_beam.h"
 #include "battle/effects/o_eff_chase_move.h"
+#include "battle/effects/o_eff_dis_rot.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_throw.h"
@@ -20,6 +21,7 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Boss_Beam>();
   templates.Register<OEff_Beam>();
   templates.Register<OEff_ChaseMove>();
+  templates.Register<OEff_DisRot>();
   templates.Register<OEff_Bunker_Shield_Wave>();
   templates.Register<OEff_Bunker_Steam_Gauge>();
 }

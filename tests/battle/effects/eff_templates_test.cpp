@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/effects/o_eff_dis_rot.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_timer.h"
@@ -17,7 +18,7 @@
 namespace bunker_test {
 namespace {
 
-enum class Kind { Timer, Move, Plain, HP, Shield };
+enum class Kind { Timer, Move, Plain, HP, Shield, DisRot };
 
 struct Shipped {
   EEffName name;
@@ -41,6 +42,9 @@ std::vector<Shipped> ShippedEffects() {
                      EEffName::Enemy_Bullet_Rock, EEffName::Enemy_Bullet_Lance}) {
     out.push_back({n, Kind::Move});
   }
+  for (EEffName n : {EEffName::Lu_Bu_Cloud, EEffName::Lu_Bu_Shockwave}) out.push_back({n, Kind::Timer});
+  out.push_back({EEffName::Lu_Bu_Atk_Move, Kind::Move});
+  out.push_back({EEffName::Lu_Bu_Atk, Kind::DisRot});
   out.push_back({EEffName::Buff_Stop, Kind::Plain});
   out.push_back({EEffName::Elite_HP, Kind::HP});
   out.push_back({EEffName::Monster_Shield, Kind::Shield});
@@ -75,6 +79,17 @@ TEST(EffTemplates, EachShippedEffectLoadsAsItsKindAndRunsItsTime) {
         EXPECT_TRUE(eff->IsPlay) << name;  // stays until its owner removes it
         eff->Remove();
         break;
+      case Kind::DisRot: {
+        auto* blade = dynamic_cast<OEff_DisRot*>(eff);
+        ASSERT_NE(blade, nullptr) << name;
+        EXPECT_NE(eff->GetCollider(), nullptr) << name;
+        blade->SetDis(3.0f);
+        blade->SetRotMoveTime(0.25f);
+        blade->OnPlay();
+        fx.StepFrames(2, 0.125f);
+        EXPECT_FALSE(blade->IsPlay) << name;
+        break;
+      }
       case Kind::HP: {
         auto* hp = dynamic_cast<OEff_HP*>(eff);
         ASSERT_NE(hp, nullptr) << name;
