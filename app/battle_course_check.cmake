@@ -1,6 +1,17 @@
-# Runs `bunker battle` twice with one seed and compares the printed courses.
+# Runs `bunker battle` twice with one seed and compares the printed courses. STAGE, SEED and
+# DECK (heroes by number, comma-separated; empty for the player's own) may be given.
+if(NOT DEFINED STAGE)
+  set(STAGE 1)
+endif()
+if(NOT DEFINED SEED)
+  set(SEED 11)
+endif()
+set(deck_args)
+if(DEFINED DECK AND NOT DECK STREQUAL "")
+  set(deck_args --deck ${DECK})
+endif()
 foreach(run a b)
-  execute_process(COMMAND ${BUNKER} battle --stage 1 --seed 11 --pick random
+  execute_process(COMMAND ${BUNKER} battle --stage ${STAGE} --seed ${SEED} ${deck_args} --pick random
                   OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err_${run} RESULT_VARIABLE rc_${run})
   if(NOT rc_${run} EQUAL 0)
     message(FATAL_ERROR "bunker battle failed (${rc_${run}}):\n${out_${run}}\n${err_${run}}")

@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_throw.h"
 #include "battle/effects/o_eff_timer.h"
+#include "battle/effects/o_eff_tree.h"
 #include "engine/data/templates.h"
 
 void RegisterEffComponents(engine::Templates& templates) {
@@ -24,4 +25,5 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_DisRot>();
   templates.Register<OEff_Bunker_Shield_Wave>();
   templates.Register<OEff_Bunker_Steam_Gauge>();
+  templates.Register<OEff_Tree>();
 }

@@ -126,6 +126,10 @@ public:
   bool OnDamage(BattleObjBase* atk, int atkno, float damage, bool isCri, bool UseHitEff) override;
   void DamageHP(float damage, engine::Vec3 hitpos, bool IsCri) override;
   void Recovery_AddHP(float add) override;
+  /// Shows HP and MaxHP again after a change made from outside (the HP gauge, when it has one).
+  void RefreshHPUI() {
+    if (HPUICB) HPUICB(*this);
+  }
   bool IsDie() const override;
   bool IsSearchTarget(bool isstealth) const override;
   EElement GetElement() const override;

@@ -1,6 +1,7 @@
 #include "battle/heroes/register_heroes.h"
 
 #include "battle/heroes/lu_bu/o_unit_lu_bu.h"
+#include "battle/heroes/cao_cao/o_unit_cao_cao.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/units/o_unit.h"
 #include "battle/units/o_unit_battle_hooks.h"
@@ -10,5 +11,6 @@ void RegisterHeroComponents(engine::Templates& templates) {
   templates.Register<OUnit>();
   templates.Register<OUnit_LuBu>();
   templates.Register<OUnit_ZhugeLiang>();
+  templates.Register<OUnit_CaoCao>();
   templates.Register<UnitBattleHooks>();
 }

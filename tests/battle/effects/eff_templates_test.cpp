@@ -13,12 +13,13 @@
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_timer.h"
+#include "battle/effects/o_eff_tree.h"
 #include "eff_fixture.h"
 
 namespace bunker_test {
 namespace {
 
-enum class Kind { Timer, Move, Plain, HP, Shield, DisRot };
+enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree };
 
 struct Shipped {
   EEffName name;
@@ -34,7 +35,8 @@ std::vector<Shipped> ShippedEffects() {
                      EEffName::Boss_Landing, EEffName::Boss_Death, EEffName::Enemy_Bullet_Shadow_Hit,
                      EEffName::Enemy_Bullet_Venom_Hit, EEffName::Enemy_Bullet_Shell_Hit, EEffName::Enemy_Bullet_Laser_Hit,
                      EEffName::Enemy_Bullet_Ember_Hit, EEffName::Enemy_Bullet_Ink_Hit, EEffName::Enemy_Bullet_Rock_Hit,
-                     EEffName::Enemy_Bullet_Lance_Hit}) {
+                     EEffName::Enemy_Bullet_Lance_Hit, EEffName::Cao_Cao_Explosion, EEffName::Char6_ActiveSkill,
+                     EEffName::Char6_ActiveSkill_Hit}) {
     out.push_back({n, Kind::Timer});
   }
   for (EEffName n : {EEffName::Enemy_Bullet_Shadow, EEffName::Enemy_Bullet_Venom, EEffName::Enemy_Bullet_Shell,
@@ -48,6 +50,7 @@ std::vector<Shipped> ShippedEffects() {
   out.push_back({EEffName::Buff_Stop, Kind::Plain});
   out.push_back({EEffName::Elite_HP, Kind::HP});
   out.push_back({EEffName::Monster_Shield, Kind::Shield});
+  out.push_back({EEffName::Cao_Cao_Atk, Kind::Tree});
   return out;
 }
 
@@ -95,6 +98,22 @@ TEST(EffTemplates, EachShippedEffectLoadsAsItsKindAndRunsItsTime) {
         ASSERT_NE(hp, nullptr) << name;
         EXPECT_GE(hp->HPColor.size(), 2u) << name;
         EXPECT_EQ(hp->Gauge.size(), 2u) << name;
+        break;
+      }
+      case Kind::Tree: {
+        // A link draws from its start to its far end, where its end picture sits.
+        auto* link = dynamic_cast<OEff_Tree*>(eff);
+        ASSERT_NE(link, nullptr) << name;
+        ASSERT_NE(link->EndEff.Get(), nullptr) << name;
+        ASSERT_NE(link->Line.Get(), nullptr) << name;
+        link->SetStartPos(link->GetObject(), {});
+        link->SetTarget(engine::Vec3{3, 7, 0}, 0.1f);
+        link->OnPlay();
+        fx.StepFrames(10);
+        EXPECT_EQ(link->State, OEff_Tree::EState::Reflex) << name;
+        EXPECT_NEAR(link->EndEff->Position().y, 7.0f, 1e-3f) << name;
+        EXPECT_NEAR(link->Line->size.y, 4.0f, 1e-3f) << name;
+        link->Remove();
         break;
       }
       case Kind::Shield: {
