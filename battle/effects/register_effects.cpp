@@ -2,6 +2,8 @@
 
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_beam.h"
+#include "battle/effects/o_eff_boss_90001.h"
+#include "battle/effects/o_eff_boss_90003.h"
 #include "battle/effects/o_eff_chase_move.h"
 #include "battle/effects/o_eff_dis_rot.h"
 #include "battle/effects/o_eff_gauges.h"
@@ -20,6 +22,13 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_HP>();
   templates.Register<OEff_Monster_Shield>();
   templates.Register<OEff_Boss_Beam>();
+  templates.Register<OEff_Boss_90001_Charge>();
+  templates.Register<OEff_Boss_90001_Warn>();
+  templates.Register<OEff_Boss_90001_Flash>();
+  templates.Register<OEff_Boss_90001_FallLand>();
+  templates.Register<OEff_Boss_90003_Charge>();
+  templates.Register<OEff_Boss_90003_Atk>();
+  templates.Register<OEff_Boss_90003_Hit>();
   templates.Register<OEff_Beam>();
   templates.Register<OEff_ChaseMove>();
   templates.Register<OEff_DisRot>();

@@ -196,6 +196,11 @@ float CamAreaTop(const OEnemy& e) {
   return map != nullptr ? map->GetCamArea().y : 0.0f;
 }
 
+float CamAreaBottom(const OEnemy& e) {
+  OMap* map = e.Map();
+  return map != nullptr ? map->GetCamArea().z : 0.0f;
+}
+
 float CamAreaRight(const OEnemy& e) {
   OMap* map = e.Map();
   return map != nullptr ? map->GetCamArea().w : 0.0f;

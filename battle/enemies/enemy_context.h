@@ -56,9 +56,10 @@ OEnemy* LoadEnemy(OEnemy& e, const TEnemyInfoData* kind, const TStageInfoData::E
 std::vector<OEnemy*> EnemiesAround(const OEnemy& e, engine::Vec3 center, float dis);
 /// Horizon height at world x (the map's own y without a background).
 float HorizonWorldY(const OEnemy& e, float x);
-/// Top and right edges of the camera area.
+/// Top, right and bottom edges of the camera area.
 float CamAreaTop(const OEnemy& e);
 float CamAreaRight(const OEnemy& e);
+float CamAreaBottom(const OEnemy& e);
 /// The map's stealth material, or null.
 engine::render::MaterialPtr StealthMat(const OEnemy& e);
 /// A floating number and a floating word.

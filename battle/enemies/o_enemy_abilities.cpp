@@ -186,6 +186,9 @@ void OEnemy::Proc_AreaHeal(float delta) {
   if (s == nullptr || !s->AREAHEAL.IsUse()) return;
   if (AreaHeal.CoolTime.IsPlay() && M::CheckBelowZero(AreaHeal.CoolTime.Update(-delta))) return;
   if (AreaHeal.Use) return;
+  // An enemy still on its way in (a boss's entrance) heals once it stands: the heal's pause
+  // would otherwise cut the entrance short and leave it untargetable.
+  if (State == EState::StartIdle || State == EState::Start) return;
   if (MaxHP <= 0.0f || HP / MaxHP > s->AREAHEAL.Start) return;
   StateChange(EState::Idle, s->AREAHEAL.CastingTime);
   for (OEnemy* e : enemy_context::EnemiesAround(*this, GetObject()->Position(), s->AREAHEAL.Area)) {

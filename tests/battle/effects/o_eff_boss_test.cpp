@@ -1,0 +1,174 @@
+// The boss effects: every shipped boss template loads as the kind its boss expects, with the
+// parts the code finds by name, and the looks pose as their rules say at hand-worked times.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/effects/o_eff_boss_90001.h"
+#include "battle/effects/o_eff_boss_90003.h"
+#include "engine/core/object.h"
+#include "eff_fixture.h"
+
+namespace bunker_test {
+namespace {
+
+struct BossEff {
+  EEffName name;
+  std::function<bool(OEff*)> isKind;
+  std::vector<const char*> children;  ///< parts found by name (a missing one would be skipped)
+};
+
+template <typename T>
+std::function<bool(OEff*)> Is() {
+  return [](OEff* e) { return dynamic_cast<T*>(e) != nullptr; };
+}
+
+std::vector<BossEff> ShippedBossEffects() {
+  return {
+      {EEffName::Boss_90003_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90003_Roar, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90003_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90003_RoarFlash,
+       [](OEff* e) {
+         auto* f = dynamic_cast<OEff_Boss_90001_Flash*>(e);
+         return f != nullptr && f->Plate.Get() != nullptr;
+       },
+       {}},
+      {EEffName::Boss_90003_Charge,
+       [](OEff* e) {
+         auto* c = dynamic_cast<OEff_Boss_90003_Charge*>(e);
+         return c != nullptr && c->Flame.Get() && c->Glow.Get() && c->Ring.Get() && c->Motes.Get() && c->Sweep.Get();
+       },
+       {"Pack_Sweep"}},
+      {EEffName::Boss_90003_Warn, Is<OEff_Boss_90001_Warn>(), {}},
+      {EEffName::Boss_90003_Atk,
+       [](OEff* e) {
+         auto* a = dynamic_cast<OEff_Boss_90003_Atk*>(e);
+         return a != nullptr && a->Blade.Get() && a->Wind.Get();
+       },
+       {}},
+      {EEffName::Boss_90003_Hit,
+       [](OEff* e) {
+         auto* h = dynamic_cast<OEff_Boss_90003_Hit*>(e);
+         return h != nullptr && h->Left.Get() && h->Right.Get();
+       },
+       {}},
+  };
+}
+
+TEST(BossEffTemplates, EachLoadsAsItsKindWithItsParts) {
+  EffFixture fx;
+  for (const BossEff& b : ShippedBossEffects()) {
+    const std::string name(EnumToName(b.name));
+    OEff* eff = fx.Load(b.name, {0, 3});
+    ASSERT_NE(eff, nullptr) << name << ": " << fx.templates->LastError();
+    EXPECT_TRUE(b.isKind(eff)) << name;
+    for (const char* child : b.children) EXPECT_NE(eff->GetObject()->Find(child), nullptr) << name << "/" << child;
+  }
+}
+
+// A charge with three parts of unit scale.
+constexpr const char* kCharge = R"({"components": [{"type": "OEff_Boss_90001_Charge",
+    "fields": {"Flame": "Flame", "Glow": "Glow", "Ring": "Ring"}}],
+    "children": [{"name": "Flame"}, {"name": "Glow"}, {"name": "Ring"}]})";
+
+TEST(OEff_Boss_90001_Charge, GrowsSpinsAndShrinksAway) {
+  EffFixture fx(std::map<std::string, std::string>{{"World/Eff/Boss_90001_Charge", kCharge}});
+  auto* c = fx.LoadAs<OEff_Boss_90001_Charge>(EEffName::Boss_90001_Charge);
+  ASSERT_NE(c, nullptr);
+  c->SetTime(2.5f);
+  c->OnPlay();
+  c->SetEndTime(2.5f);
+  auto sx = [](const engine::Ref<engine::Object>& o) { return o->LocalScale().x; };
+  fx.StepFrames(3, 0.1f);  // 0.3 s: growth not begun
+  EXPECT_NEAR(sx(c->Flame), 1.0f, 1e-5f);
+  EXPECT_NEAR(sx(c->Glow), 0.8f + 0.2f * std::sin(3.0f), 1e-5f);  // flicker sin(10 t)
+  EXPECT_NEAR(sx(c->Ring), 2.2f, 1e-5f);
+  EXPECT_NEAR(c->RingAngle, 3 * 18.0f, 1e-3f) << "180 degrees a second";
+  fx.StepFrames(21, 0.1f);  // 2.4 s: grown
+  EXPECT_NEAR(sx(c->Flame), 2.0f, 1e-4f);
+  EXPECT_NEAR(sx(c->Glow), 2.0f * (0.8f + 0.2f * std::sin(30.0f * 2.4f)), 1e-3f);  // sin(30 t)
+  EXPECT_NEAR(sx(c->Ring), 0.5f, 1e-4f);
+  const float angle = c->RingAngle;
+  EXPECT_NEAR(c->Ring->LocalRotation(), -angle, 1e-3f) << "turns clockwise";
+  fx.StepFrames(1, 0.05f);  // 2.45 s: halfway through the last 0.1 s
+  EXPECT_NEAR(c->RingAngle - angle, 900.0f * 0.05f, 1e-2f) << "900 degrees a second";
+  EXPECT_NEAR(sx(c->Flame), 1.0f, 1e-3f);
+  EXPECT_NEAR(sx(c->Ring), 0.25f, 1e-3f);
+}
+
+TEST(OEff_Boss_90001_Charge, WithoutAnEndTimeKeepsItsSizeUntilItsTimerEnds) {
+  EffFixture fx(std::map<std::string, std::string>{{"World/Eff/Boss_90001_Charge", kCharge}});
+  auto* c = fx.LoadAs<OEff_Boss_90001_Charge>(EEffName::Boss_90001_Charge);
+  c->SetTime(3.0f);
+  c->OnPlay();
+  fx.StepFrames(29, 0.1f);
+  EXPECT_NEAR(c->Flame->LocalScale().x, 2.0f, 1e-4f);
+  fx.StepFrames(2, 0.1f);  // ten steps of 0.1 sum to a hair under 1 in floats
+  EXPECT_FALSE(c->IsPlay);
+}
+
+TEST(OEff_Boss_90001_Warn, ShrinksOverItsWarningTimeThenEnds) {
+  EffFixture fx;
+  auto* w = fx.LoadAs<OEff_Boss_90001_Warn>(EEffName::Boss_90003_Warn);
+  ASSERT_NE(w, nullptr);
+  w->GetObject()->SetLocalScale({2, 2, 2});
+  w->SetShrink(1.0f);
+  w->OnPlay();
+  fx.StepFrames(5, 0.1f);
+  EXPECT_NEAR(w->GetObject()->LocalScale().x, 2.0f * (1.0f + (0.46f - 1.0f) * 0.5f), 1e-4f);
+  fx.StepFrames(5, 0.1f);
+  EXPECT_FALSE(w->IsPlay);
+  // A warning time of 0 is floored to 0.01 s for the shrink.
+  auto* now = fx.LoadAs<OEff_Boss_90001_Warn>(EEffName::Boss_90003_Warn);
+  now->SetShrink(0.0f);
+  EXPECT_FLOAT_EQ(now->ShrinkTime, 0.01f);
+}
+
+TEST(OEff_Boss_90003_Charge, SweepShowsOnlyLateInTheStrike) {
+  EffFixture fx;
+  auto* c = fx.LoadAs<OEff_Boss_90003_Charge>(EEffName::Boss_90003_Charge);
+  ASSERT_NE(c, nullptr);
+  c->SetTime(5.0f);
+  c->OnPlay();
+  engine::Object* sweep = c->GetObject()->Find("Pack_Sweep");
+  ASSERT_NE(sweep, nullptr);
+  struct Case {
+    float t;
+    bool isAttack;
+    bool sweepOn;
+    bool motes;
+    float factor;  ///< of the scale at play
+  };
+  const float glow = 1.6666666f;
+  const auto smooth = [](float s) { return s * s * (3 - 2 * s); };
+  for (const Case k : {Case{0.5f, false, false, false, smooth(0.5f / glow)}, Case{2.3f, false, false, true, 1.0f},
+                       Case{0.5f, true, false, false, 0.75f}, Case{0.95f, true, true, false, 0.975f},
+                       Case{1.05f, true, false, false, 1.0f}}) {
+    c->SetPose(k.t, k.isAttack);
+    EXPECT_EQ(sweep->ActiveSelf(), k.sweepOn) << k.t << " " << k.isAttack;
+    EXPECT_EQ(c->Motes->ActiveSelf(), k.motes) << k.t << " " << k.isAttack;
+    EXPECT_NEAR(c->GetObject()->LocalScale().x, c->StartScale.x * k.factor, 1e-5f) << k.t << " " << k.isAttack;
+  }
+}
+
+TEST(OEff_Boss_90003_Hit, HalvesPartRiseAndFade) {
+  EffFixture fx;
+  auto* h = fx.LoadAs<OEff_Boss_90003_Hit>(EEffName::Boss_90003_Hit);
+  ASSERT_NE(h, nullptr);
+  h->SetTime(0.65f);
+  h->OnPlay();
+  EXPECT_NEAR(h->Right->GetObject()->LocalPosition().x, 0.31668434f, 1e-6f);
+  fx.StepFrames(4, 0.1f);  // past the split time
+  EXPECT_NEAR(h->Right->GetObject()->LocalPosition().x, 0.31668434f + 0.48f, 1e-5f);
+  EXPECT_NEAR(h->Left->GetObject()->LocalPosition().x, -(0.31668434f + 0.48f), 1e-5f);
+  EXPECT_NEAR(h->Left->GetObject()->LocalRotation(), 33.0f, 1e-4f);
+  EXPECT_NEAR(h->Right->color.a, 0.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace bunker_test

@@ -1,0 +1,234 @@
+// The boss kinds on the real map, stepped frame by frame with a fixed step and seed: the
+// fall-and-roar entrance (untargetable, collider off, shrugging off knock-back and stop until the
+// roar is over), each strike landing its damage once with the kind's shake, and the strikes that
+// are called off on the way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+#include "battle/enemies/bosses/o_enemy_90003.h"
+#include "battle/map/battle_collider.h"
+#include "battle/map/o_map.h"
+#include "enemy_field.h"
+
+using engine::Vec3;
+using enemy_test::EnemyField;
+using table_test::Lines;
+using EState = OEnemy::EState;
+
+namespace {
+constexpr float kDt = EnemyField::kDt;
+
+struct BossCase {
+  int kind;
+  const char* record;    ///< its EnemyInfo line (power 40, no abilities)
+  float hitShake[2];     ///< amplitude of the first hit, of later hits
+  float hitShakeTime;
+};
+
+std::ostream& operator<<(std::ostream& o, const BossCase& c) { return o << c.kind; }
+
+EnemyField Field(const BossCase& c) { return EnemyField({{"Datas/EnemyInfo", Lines({c.record})}}); }
+
+OEnemy_BossIntro* SpawnBoss(EnemyField& f, int kind) {
+  return dynamic_cast<OEnemy_BossIntro*>(f.Spawn(kind, {0.5f, 9.0f, 0.0f}));
+}
+
+bool HasNewShake(const OMap& map, float amp, float time) {
+  for (const auto& s : map.GetShakes())
+    if (s.Amp == amp && s.Time == time && s.Run <= kDt * 1.01f) return true;
+  return false;
+}
+
+const BossCase kBosses[] = {
+    {90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {18, 14}, 0.32f},
+};
+}  // namespace
+
+class BossScenario : public ::testing::TestWithParam<BossCase> {};
+
+TEST_P(BossScenario, FallsRoarsAndLandsEachStrikeOnce) {
+  const BossCase& c = GetParam();
+  EnemyField f = Field(c);
+  OEnemy_BossIntro* boss = SpawnBoss(f, c.kind);
+  ASSERT_NE(boss, nullptr) << f.templates->LastError();
+  EXPECT_FLOAT_EQ(boss->IntroBandTime(), 1.4f);
+  EXPECT_GT(boss->GetObject()->Position().y, boss->GetStand().y) << "starts above the screen";
+
+  // The entrance: nobody may aim at it, nothing touches it, knock-back and stop slide off.
+  float landedAt = -1, roaredAt = -1;
+  while (!boss->GetIsIntroAim() && f.Now() < 6.0f) {
+    EXPECT_FALSE(boss->IsSearchTarget(false));
+    EXPECT_FALSE(boss->GetCollider()->Enabled());
+    EXPECT_TRUE(boss->IsImmuneBuff(EBuffType::NuckBack, true));
+    EXPECT_TRUE(boss->IsImmuneBuff(EBuffType::Stop, true));
+    EXPECT_EQ(boss->GetState(), EState::StartIdle) << "no Hit reaction during the entrance";
+    f.Step();
+    if (landedAt < 0 && boss->GetIsIntroArrive()) {
+      landedAt = boss->GetIntroTime();
+      EXPECT_LT(Vec3::Distance(boss->GetObject()->Position(), boss->GetStand()), 1e-5f);
+    }
+    if (roaredAt < 0 && boss->Spine->State().GetCurrent(0) && boss->Spine->State().GetCurrent(0)->Animation().name == "roar")
+      roaredAt = boss->GetIntroTime();
+  }
+  EXPECT_NEAR(landedAt, 1.55f, kDt);
+  EXPECT_NEAR(roaredAt, 1.95f, kDt);
+  ASSERT_TRUE(boss->GetIsIntroAim());
+  EXPECT_TRUE(boss->GetIsRoarFired());
+  // The roar (1.5 s) completes before the time-out 0.1 s later.
+  EXPECT_NEAR(boss->GetIntroTime(), 1.95f + 1.5f, 2 * kDt);
+  EXPECT_TRUE(boss->IsSearchTarget(false));
+  EXPECT_TRUE(boss->GetCollider()->Enabled());
+
+  // Three strikes: each deals the main damage once (two attack events each) with its shake.
+  std::size_t seen = 0;
+  int shakes = 0;
+  ASSERT_TRUE(f.StepUntil(
+      [&] {
+        if (f.bunker->Hits.size() > seen) {
+          EXPECT_EQ(f.bunker->Hits.size(), seen + 1) << "one hit per frame at most";
+          seen = f.bunker->Hits.size();
+          const float amp = seen == 1 ? c.hitShake[0] : c.hitShake[1];
+          if (HasNewShake(*f.map, amp, c.hitShakeTime)) ++shakes;
+        }
+        return seen >= 3;
+      },
+      60 * 40));
+  for (const auto& hit : f.bunker->Hits) {
+    EXPECT_EQ(hit.attacker, boss);
+    EXPECT_FLOAT_EQ(hit.damage, static_cast<float>(boss->GetDamage_Main(boss, f.bunker)));
+  }
+  EXPECT_EQ(shakes, 3);
+  // Past the entrance a knock-back gives the boss's flinch.
+  f.StepUntil([&] { return boss->GetState() == EState::Idle; }, 60 * 10);
+  EXPECT_TRUE(boss->IsImmuneBuff(EBuffType::NuckBack, true));
+  EXPECT_EQ(boss->GetState(), EState::Hit);
+  EXPECT_EQ(f.map->ValidatePools(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BossScenario, ::testing::ValuesIn(kBosses));
+
+TEST(BossCourse, SameSeedSameCourse) {
+  auto run = [] {
+    EnemyField f = Field(kBosses[0]);
+    OEnemy* boss = f.Spawn(kBosses[0].kind, {0.5f, 9.0f, 0.0f});
+    std::ostringstream course;
+    for (int i = 0; i < 60 * 20; ++i) {
+      f.Step();
+      const Vec3 p = boss->GetObject()->Position();
+      course << static_cast<int>(boss->GetState()) << ' ' << p.x << ' ' << p.y << ';';
+    }
+    for (const auto& h : f.bunker->Hits) course << h.time << ':' << h.damage << ';';
+    return course.str();
+  };
+  EXPECT_EQ(run(), run());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Strikes called off on the way
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+struct CallOff {
+  const char* name;
+  const char* record;
+  /// Run once the blade flies; true when the blade must be gone at once.
+  std::function<bool(EnemyField&, OEnemy_90003&)> act;
+};
+std::ostream& operator<<(std::ostream& o, const CallOff& c) { return o << c.name; }
+
+const CallOff kCallOffs[] = {
+    {"BossRemovedWithItsBladeInFlight", kBosses[0].record,
+     [](EnemyField&, OEnemy_90003& b) {
+       b.Remove();
+       return true;
+     }},
+    {"BunkerRemovedBeforeArrival", kBosses[0].record,
+     [](EnemyField& f, OEnemy_90003&) {
+       f.bunker->Remove();
+       return false;
+     }},
+    {"ZeroPower", "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,",
+     [](EnemyField&, OEnemy_90003&) { return false; }},
+};
+}  // namespace
+
+class BossCallOff : public ::testing::TestWithParam<CallOff> {};
+
+TEST_P(BossCallOff, DealsNoDamageAndLeavesNoEffectBehind) {
+  const CallOff& c = GetParam();
+  EnemyField f({{"Datas/EnemyInfo", Lines({c.record})}});
+  auto* boss = dynamic_cast<OEnemy_90003*>(f.Spawn(90003, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(f.StepUntil([&] { return boss->GetAtkEff() != nullptr; }, 60 * 20));
+  OEff* blade = boss->GetAtkEff();
+  OEff* warn = boss->GetWarnEff();
+  ASSERT_NE(warn, nullptr) << "the bunker is marked while the blade flies";
+  if (c.act(f, *boss)) {
+    EXPECT_FALSE(blade->IsPlay);
+    EXPECT_FALSE(warn->IsPlay);
+  }
+  f.Step(60 * 4);
+  EXPECT_TRUE(f.bunker->Hits.empty());
+  EXPECT_FALSE(blade->IsPlay) << "the blade ends by itself";
+  EXPECT_FALSE(warn->IsPlay) << "the warning's timer ran out";
+  EXPECT_EQ(f.map->ValidatePools(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BossCallOff, ::testing::ValuesIn(kCallOffs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BossScenario, AHealingBossStillEntersWholeBeforeItHeals) {
+  // The heal pauses its caster; one that fell due during the entrance used to cut it short and
+  // leave the boss untargetable for the rest of the battle.
+  EnemyField f({{"Datas/EnemyInfo", Lines({"90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,4"})},
+                {"Datas/EnemyOption", Lines({"4,AreaHeal,1", "4,AreaHeal_HP,0.05", "4,AreaHeal_Start,2",
+                                             "4,AreaHeal_Casting,1", "4,AreaHeal_CoolTime,6"})}});
+  OEnemy_BossIntro* boss = SpawnBoss(f, 90003);
+  ASSERT_NE(boss, nullptr);
+  f.Step(60 * 3);
+  EXPECT_EQ(boss->GetState(), EState::StartIdle);
+  ASSERT_TRUE(f.StepUntil([&] { return boss->GetIsIntroAim(); }, 60 * 2));
+  EXPECT_TRUE(boss->IsSearchTarget(false));
+}
+
+namespace {
+std::string ShippedTable(const char* name) {
+  std::ifstream in(std::string(BUNKER_SOURCE_DIR) + "/content/tables/" + name + ".csv", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+TEST(BossShipped, EveryBossStrikesWithoutABulletOrAnExplosionOfTheEnemyBase) {
+  // Kinds that finish their strike through the enemy attack would fire a second shot or remove
+  // themselves with either; each entrance is the kind's own and every charge takes time.
+  EnemyField f({{"Datas/EnemyInfo", ShippedTable("EnemyInfo")}});
+  int bosses = 0;
+  for (const auto& [idx, rec] : f.td->EnemyInfo.DIC_Idx) {
+    if (rec->Grade != EEnemyGrade::Boss) continue;
+    ++bosses;
+    EXPECT_NE(rec->AtkType, EAtkType::Explosion) << idx;
+    auto* boss = dynamic_cast<OEnemy_BossBase*>(f.Spawn(idx, {0.0f, 9.0f, 0.0f}));
+    ASSERT_NE(boss, nullptr) << idx << ": " << f.templates->LastError();
+    EXPECT_GT(boss->CastingTime, 0.0f) << idx;
+    // A boss still on the bare base strikes through the enemy attack alone; its projectile is
+    // its only shot.
+    if (typeid(*boss) == typeid(OEnemy_BossBase)) {
+      boss->Remove();
+      continue;
+    }
+    if (rec->AtkType == EAtkType::Far) {
+      EXPECT_FLOAT_EQ(boss->AtkBulletSpeed, 0.0f) << idx;
+    }
+    EXPECT_FALSE(boss->StartAnim.Use) << idx;
+    boss->Remove();
+  }
+  EXPECT_GE(bosses, 3);
+}
