@@ -60,6 +60,11 @@ void PopupBase::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs 
 
 void PopupBase::SetUI() { Localize(); }
 
+engine::Object* PopupBase::GetTutoUI(int pos) const {
+  const auto it = TutoUI.find(pos);
+  return it != TutoUI.end() ? it->second : nullptr;
+}
+
 void PopupBase::StartEnd() {
   m_IsStart = true;
   // A piece already closing keeps input off until it is removed.

@@ -6,6 +6,7 @@
 // still closing does nothing, so the opener's callback never runs twice.
 #include <cstdint>
 #include <functional>
+#include <map>
 
 #include "core/managers/obj_mng.h"
 #include "core/managers/ui_mng.h"
@@ -22,9 +23,13 @@ public:
   enum class EBaseAnimName : int32_t { Init = -1, Start = 0, Close = 1, Play = 2 };
 
   int ActiveSnd = 1013;  ///< sound played when the piece opens (ui_popup)
+  /// Controls the tutorial may point at, by key; laid out with the piece, and a screen may set
+  /// entries while it runs (the lobby keeps its shown page under 0).
+  std::map<int, engine::Object*> TutoUI;
 
   static void DescribeFields(auto& f) {
     f.Field("ActiveSnd", &PopupBase::ActiveSnd);
+    f.Field("TutoUI", &PopupBase::TutoUI);
     f.Method("Close", &PopupBase::Close);
   }
 
@@ -49,6 +54,8 @@ public:
   void PlayBaseAnim(EBaseAnimName AniName, std::function<void()> endcb = {});
   /// Whether an animation of the piece is playing.
   bool ISAniPlay() const;
+  /// The control stored under `pos` in TutoUI, or none.
+  virtual engine::Object* GetTutoUI(int pos) const;
 
   /// Which screen this is.
   PopupName GetPopupName() const { return m_Popup; }

@@ -75,6 +75,18 @@ public:
   void Call_Localize();
   /// Number of language-reset listeners.
   std::size_t LocalizeCount() const { return f_RFResetLocalize.size(); }
+  /// Numbers of lock, resource and alarm listeners (what a closed screen must leave behind: none).
+  std::size_t ContentCheckCount() const { return ContectCheckCB.size(); }
+  std::size_t ResChangeCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, list] : Dic_ResChangeCB) n += list.size();
+    return n;
+  }
+  std::size_t AlramCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, list] : Dic_AlramChangeCB) n += list.size();
+    return n;
+  }
 
 private:
   template <typename F>

@@ -20,6 +20,7 @@
 #include "ui/skeleton_color_change.h"
 #include "ui/boxes/msg_setting_language_check.h"
 #include "ui/items/item_content.h"
+#include "ui/lobby/register_lobby_ui.h"
 #include "ui/scroll_view_item_controller.h"
 #include "ui/screens/lobby_setting_language.h"
 #include "ui/ui_localize_string.h"
@@ -51,6 +52,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<TitleMng>();
   templates.Register<PlayMng>();
   RegisterBattleUiComponents(templates);
+  RegisterLobbyUiComponents(templates);
   RegisterEffComponents(templates);
   RegisterEnemyComponents(templates);
 }

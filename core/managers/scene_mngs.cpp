@@ -4,6 +4,12 @@
 #include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
+#include "core/net/web_mng.h"
+#include "battle/values/battle_info.h"
+#include "tables/stage_tables.h"
+#include "ui/tutorial/tuto_check.h"
+#include "user/records/u_stage.h"
+#include "user/user_info.h"
 
 void LogoMng::Start() {
   MainMng* main = MAIN();
@@ -28,7 +34,106 @@ void PlayMng::Start() {
   MainMng* main = MAIN();
   if (main == nullptr) return;
   main->SetSceneMng(this);
-  // The lobby judges its contents' locks afresh on every entry.
+  StartRoutine(StartUp());
+}
+
+std::shared_ptr<MAIN_Play::StartData> PlayMng::GetStartData() const {
+  auto data = std::make_shared<MAIN_Play::StartData>();
+  data->StartAnim = PopupBase::EBaseAnimName::Start;
+  data->MainTab = MAIN_Play::MenuItem::Battle;
+  const MainMng* main = MAIN();
+  if (main == nullptr) return data;
+  if (main->IS_BackState(MainMng::State::TITLE)) {
+    data->Content = EContentType::Stage_Normal;
+    if (UserInfo* user = USER()) {
+      const TStageInfoData* next = user->GetStage(EContentType::Stage_Normal).GetPlayStage();
+      data->ID = next != nullptr ? next->Idx : 0;
+    }
+  } else if (main->IS_BackState(MainMng::State::STAGE)) {
+    data->StartAnim = PopupBase::EBaseAnimName::Init;
+    if (const BattleInfo* info = BATTLEINFO()) {
+      data->Content = info->Content;
+      data->ID = info->Content != EContentType::None ? info->StageIdx : info->EUID;
+    }
+  }
+  return data;
+}
+
+bool PlayMng::IsBackFromDungeon() const {
+  const MainMng* main = MAIN();
+  const BattleInfo* info = BATTLEINFO();
+  if (main == nullptr || info == nullptr || !main->IS_BackState(MainMng::State::STAGE)) return false;
+  const int content = static_cast<int>(info->Content);
+  return content > 2 && content < 4;
+}
+
+bool PlayMng::OnBack() {
+  const TutoCheck* tuto = TUTO();
+  return tuto != nullptr && tuto->IsTutoPlay();
+}
+
+engine::Routine PlayMng::StartUp() {
+  // 1. The lobby judges its contents' locks afresh on every entry.
+  Step("content_lock");
   AlarmTable::CheckContentLock();
+  // 2. A tutorial due before the lobby takes over.
+  Step("tuto_before_play");
+  if (TutoCheck* tuto = TUTO(); tuto != nullptr && tuto->TutoStart(TutoKind::None, TutoStartPos::Befor_PlayMng, -1)) {
+    tuto->Next();
+    m_ChainEnded = true;
+    co_return;
+  }
+  // 3. The lobby's main screen and its music.
+  Step("main_ui");
+  if (UIMng* ui = POPUP()) MainUI = dynamic_cast<MAIN_Play*>(ui->Set_MainUI(PopupName::MAIN_Play, {}, {GetStartData()}));
   if (SoundMng* snd = SND()) snd->PlayBGSound(SoundMng::bgm_lobby);
+  // 4.
+  UserInfo* user = USER();
+  const bool firstLobby = user != nullptr && user->UseFirstLobby();
+  // 5. The level-up confirmation, awaited.
+  Step("user_lvup");
+  m_LvUpDone = false;
+  if (WebMng* web = WEB()) {
+    const engine::Ref<PlayMng> self(this);
+    web->SEND_REQ_USER_LVUP([self] {
+      if (self) self->m_LvUpDone = true;
+    });
+  } else {
+    m_LvUpDone = true;
+  }
+  const bool* lvUpDone = &m_LvUpDone;
+  co_await engine::WaitUntil{[lvUpDone] { return *lvUpDone; }};
+  // 6-7. Time deals on entry: none are offered yet, so nothing is in flight to wait for.
+  Step("timedeal_enter");
+  // 8. A tutorial due once the lobby shows takes over; one already playing ends the chain.
+  Step("tuto_after_play");
+  if (TutoCheck* tuto = TUTO()) {
+    if (tuto->TutoStart(TutoKind::None, TutoStartPos::After_PlayUI, -1)) {
+      tuto->Next();
+      m_ChainEnded = true;
+      co_return;
+    }
+    if (tuto->IsTutoPlay()) {
+      m_ChainEnded = true;
+      co_return;
+    }
+  }
+  // 9-11. The entry popups (loading-position events, dungeon auto reward, first purchase) finish
+  // at once until their screens exist.
+  Step("loading_events");
+  Step("dungeon_auto_reward");
+  if (firstLobby) Step("first_pay");
+  // 12. Back from a horde dungeon: no offers.
+  if (IsBackFromDungeon()) {
+    m_ChainEnded = true;
+    co_return;
+  }
+  // 13-17. The clear package and time-deal offers and the clear guide, likewise.
+  ClearPkg_CurType = ClearPackageRecommendType::None;
+  Step("clear_package_data");
+  Step("timedeal_popups");
+  Step("clear_package_popup");
+  Step("timedeal_defer_popup");
+  Step("clear_guide");
+  m_ChainEnded = true;
 }

@@ -83,17 +83,20 @@ TEST(StartUp, RunsFromLogoThroughTitleAndLoadingToTheLobby) {
       {PopupName::MAIN_Title, PopupPos::MAINUI},
       {PopupName::Tap_To_Start, PopupPos::POPUP},
       {PopupName::Loading, PopupPos::POPUP},
+      {PopupName::MAIN_Play, PopupPos::MAINUI},
   };
   EXPECT_EQ(game.opened, screens);
   std::vector<std::string> expectedCalls{"service:adverts", "service:configuration", "service:analytics", "signin"};
   for (int step = 1; step <= Loading::_serverSteps; ++step) expectedCalls.push_back("step:" + std::to_string(step));
   EXPECT_EQ(game.link->calls, expectedCalls);
 
-  // The lobby scene is up with its manager, the title's screens are gone, input is on.
+  // The lobby scene is up with its manager and its main screen, the title's screens are gone,
+  // input is on.
   EXPECT_TRUE(game.engine.Scenes().IsLoaded("Play"));
   ASSERT_NE(game.Main().GetSceneMng(), nullptr);
   EXPECT_STREQ(game.Main().GetSceneMng()->TypeName(), "PlayMng");
-  EXPECT_EQ(game.Ui().GetMainUI(), nullptr);
+  ASSERT_NE(game.Ui().GetMainUI(), nullptr);
+  EXPECT_EQ(game.Ui().GetMainUI()->GetPopupName(), PopupName::MAIN_Play);
   EXPECT_FALSE(game.Ui().IS_PopupUI());
   EXPECT_FALSE(game.Ui().IsLoading());
   EXPECT_TRUE(game.ui->IsInteractable());

@@ -89,7 +89,8 @@ TEST_F(LobbyAlarms, ALockedShieldShowsNoDotUntilALevelGainOpensIt) {
   EXPECT_FALSE(Notices().IsLockContent(C::HQ_Shield_Upgrade, false));
   EXPECT_TRUE(Notices().IsAlramContent(C::HQ_Shield_Upgrade));
   Notices().Check_Alram(C::HQ_Shield_Upgrade);
-  EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Menu_HQ, true}}));
+  // Told twice: the lobby's headquarters tab re-binds its badge when the lock lifts, then the check.
+  EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Menu_HQ, true}, {C::Menu_HQ, true}}));
 }
 
 TEST_F(LobbyAlarms, AFullPatrolShowsItsDotOnceTheLevelOpensThePatrol) {
@@ -149,11 +150,13 @@ TEST_F(LobbyAlarms, LocksFollowTheLevelAndTheClearedNormalStage) {
   struct Case {
     int lv;
     int clearedStageNo;  // of Stage_Normal, 0 for none
-    bool patrol, dungeon, elite, shield;  // locked?
+    bool patrol, dungeon, elite, shield, unit;  // locked? (headquarters opens with the shield)
   } cases[] = {
-      {1, 0, true, true, true, true},     {5, 3, false, true, true, false},  {8, 0, false, true, true, false},
-      {10, 5, false, true, false, false}, {10, 10, false, false, false, false},
-      {9, 10, false, true, false, false},  // the dungeon wants the level and the clear together
+      {1, 0, true, true, true, true, true},      {5, 3, false, true, true, false, false},
+      {8, 0, false, true, true, false, false},   {10, 5, false, true, false, false, false},
+      {10, 10, false, false, false, false, false},
+      {9, 10, false, true, false, false, false},  // the dungeon wants the level and the clear together
+      {2, 2, true, true, true, true, false},      // the heroes open with the second stage or level 3
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.lv << ", cleared " << c.clearedStageNo);
@@ -164,7 +167,8 @@ TEST_F(LobbyAlarms, LocksFollowTheLevelAndTheClearedNormalStage) {
     EXPECT_EQ(Notices().IsLockContent(C::Dungeon, false), c.dungeon);
     EXPECT_EQ(Notices().IsLockContent(C::Stage_Elite, false), c.elite);
     EXPECT_EQ(Notices().IsLockContent(C::HQ_Shield_Upgrade, false), c.shield);
-    EXPECT_FALSE(Notices().IsLockContent(C::Menu_Unit, false));  // no condition in the tables
+    EXPECT_EQ(Notices().IsLockContent(C::Menu_Unit, false), c.unit);
+    EXPECT_EQ(Notices().IsLockContent(C::Menu_HQ, false), c.shield);
   }
 }
 

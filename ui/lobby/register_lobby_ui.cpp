@@ -1,0 +1,24 @@
+#include "ui/lobby/register_lobby_ui.h"
+
+#include "engine/data/templates.h"
+#include "ui/lobby/item_main_play_lobby.h"
+#include "ui/lobby/item_main_play_lobby_battle.h"
+#include "ui/lobby/item_top_hud.h"
+#include "ui/lobby/main_play.h"
+
+void RegisterLobbyUiComponents(engine::Templates& templates) {
+  templates.Register<MAIN_Play>();
+  templates.Register<Item_MAIN_Play_Lobby>();
+  templates.Register<Item_MAIN_Play_Lobby_Battle>();
+  templates.Register<Item_MAIN_Play_Lobby_Deck>();
+  templates.Register<Item_MAIN_Play_Lobby_Unit>();
+  templates.Register<Item_MAIN_Play_Lobby_HQ>();
+  templates.Register<Item_MAIN_Play_Lobby_Shop>();
+  templates.Register<Item_TopHud_Controller>();
+  templates.Register<Item_TopHud_Base>();
+  templates.Register<Item_TopHud_Item>();
+  templates.Register<Item_TopHud_EventItem>();
+  templates.Register<Item_TopHud_Interval_Item>();
+  templates.Register<Item_TopHud_Profile>();
+  templates.Register<Item_TopHud_Content>();
+}
