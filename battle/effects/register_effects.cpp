@@ -11,6 +11,7 @@
 #include "battle/effects/o_eff_throw.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/effects/o_eff_tree.h"
+#include "battle/effects/o_eff_zhao_yun_atk.h"
 #include "engine/data/templates.h"
 
 void RegisterEffComponents(engine::Templates& templates) {
@@ -18,6 +19,7 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Move>();
   templates.Register<OEff_Atk_Trail>();
   templates.Register<OEff_Timer>();
+  templates.Register<OEff_ZhaoYun_Atk>();
   templates.Register<OEff_Throw>();
   templates.Register<OEff_HP>();
   templates.Register<OEff_Monster_Shield>();

@@ -2,6 +2,7 @@
 
 #include "battle/heroes/lu_bu/o_unit_lu_bu.h"
 #include "battle/heroes/cao_cao/o_unit_cao_cao.h"
+#include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/units/o_unit.h"
 #include "battle/units/o_unit_battle_hooks.h"
@@ -10,6 +11,7 @@
 void RegisterHeroComponents(engine::Templates& templates) {
   templates.Register<OUnit>();
   templates.Register<OUnit_LuBu>();
+  templates.Register<OUnit_ZhaoYun>();
   templates.Register<OUnit_ZhugeLiang>();
   templates.Register<OUnit_CaoCao>();
   templates.Register<UnitBattleHooks>();

@@ -10,6 +10,7 @@
 #include "battle/bunker/o_bunker.h"
 #include "battle/bunker/register_bunker.h"
 #include "battle/heroes/register_heroes.h"
+#include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/values/stat_mng.h"
 #include "battle/units/o_unit.h"
 #include "battle/units/battle_obj_base.h"
@@ -68,6 +69,12 @@ void InitMap(OMap* map) {
   map->SetBunker(0);
   for (auto& [pos, ref] : map->Bunkers) {
     OBunker* bunker = ref.IsValid() ? ref->AsBunker() : nullptr;
+    // The bunker's Zhao Yun card: one of his small arrows from the enemy its shot killed.
+    if (bunker != nullptr && !bunker->Hooks.ZhaoYun_Sub) {
+      bunker->Hooks.ZhaoYun_Sub = [](BattleObjBase* hero, engine::Vec3 pos) {
+        if (auto* zhaoYun = dynamic_cast<OUnit_ZhaoYun*>(hero)) zhaoYun->StartAtk_Sub(pos, nullptr, 1);
+      };
+    }
     if (bunker == nullptr || bunker->Hooks.OnDead) continue;
     // The first-battle tutorial cannot be lost: a fallen bunker ends only other battles.
     bunker->Hooks.OnDead = [](OBunker*) {

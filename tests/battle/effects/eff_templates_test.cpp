@@ -14,12 +14,13 @@
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/effects/o_eff_tree.h"
+#include "battle/effects/o_eff_zhao_yun_atk.h"
 #include "eff_fixture.h"
 
 namespace bunker_test {
 namespace {
 
-enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree };
+enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree, Arrow };
 
 struct Shipped {
   EEffName name;
@@ -44,7 +45,11 @@ std::vector<Shipped> ShippedEffects() {
                      EEffName::Enemy_Bullet_Rock, EEffName::Enemy_Bullet_Lance}) {
     out.push_back({n, Kind::Move});
   }
-  for (EEffName n : {EEffName::Lu_Bu_Cloud, EEffName::Lu_Bu_Shockwave}) out.push_back({n, Kind::Timer});
+  for (EEffName n : {EEffName::Lu_Bu_Cloud, EEffName::Lu_Bu_Shockwave, EEffName::Zhao_Yun_Hit, EEffName::Zhao_Yun_Dust,
+                     EEffName::Char3_ActiveSkill, EEffName::Char3_ActiveSkill_Hit})
+    out.push_back({n, Kind::Timer});
+  for (EEffName n : {EEffName::Zhao_Yun_Atk, EEffName::Zhao_Yun_Atk_Illusion, EEffName::Zhao_Yun_Atk_Small})
+    out.push_back({n, Kind::Arrow});
   out.push_back({EEffName::Lu_Bu_Atk_Move, Kind::Move});
   out.push_back({EEffName::Lu_Bu_Atk, Kind::DisRot});
   out.push_back({EEffName::Buff_Stop, Kind::Plain});
@@ -91,6 +96,14 @@ TEST(EffTemplates, EachShippedEffectLoadsAsItsKindAndRunsItsTime) {
         blade->OnPlay();
         fx.StepFrames(2, 0.125f);
         EXPECT_FALSE(blade->IsPlay) << name;
+        break;
+      }
+      case Kind::Arrow: {
+        auto* arrow = dynamic_cast<OEff_ZhaoYun_Atk*>(eff);
+        ASSERT_NE(arrow, nullptr) << name;
+        EXPECT_NE(eff->GetCollider(), nullptr) << name;
+        EXPECT_NE(arrow->Weapon.Get(), nullptr) << name;
+        eff->Remove();
         break;
       }
       case Kind::HP: {
