@@ -5,6 +5,7 @@
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
@@ -393,8 +394,11 @@ void OUnit_CaoCao::StartAtk_Unit_ZhugeLiang(OEnemy* enemy) {
 
 void OUnit_CaoCao::StartAtk_Unit_ZhaoYun(OEnemy* enemy) {
   if (enemy == nullptr || enemy->IsDie() || !IsUseSubAtk(A(Atk::Unit_ZhaoYun))) return;
-  // Zhao Yun's sub attack is his own kind's: without that kind on the field the team-up rests.
-  if (GetTeamUnit(static_cast<int>(EUnitName::Zhao_Yun)) == nullptr) return;
+  auto* zhaoYun = dynamic_cast<OUnit_ZhaoYun*>(GetTeamUnit(static_cast<int>(EUnitName::Zhao_Yun)));
+  if (zhaoYun == nullptr) return;
+  const int a = A(Atk::Unit_ZhaoYun);
+  if (!GameValue::CheckProb_Log(Rand(), GetStart(a), 100, false, a, "ZhaoYun")) return;
+  zhaoYun->StartAtk_Sub(enemy->GetOffsetPosition(), enemy, 1);
 }
 
 // --- side links --------------------------------------------------------------------------------

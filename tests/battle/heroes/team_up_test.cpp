@@ -1,0 +1,67 @@
+// Team-ups between the hero kinds on the real map: each calls its partner for real, and rests
+// without one.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "battle/effects/o_eff_zhao_yun_atk.h"
+#include "battle/heroes/cao_cao/o_unit_cao_cao.h"
+#include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
+#include "hero_field.h"
+
+using engine::Vec3;
+using hero_test::HeroField;
+using table_test::Lines;
+
+namespace {
+constexpr int kZhaoYun = 3;
+constexpr int kCaoCao = 6;
+
+std::map<std::string, std::string> Tables() {
+  return {
+      {"Datas/UnitInfo", Lines({"3,Unit,1053,1103,Zhao_Yun_Base,UI/Unit/Icon_Zhao_Yun,2003,1,0,1",
+                                "6,Unit,1056,1106,Cao_Cao_Base,UI/Unit/Icon_Cao_Cao,1069,1,0,1"})},
+      {"Datas/EnemyInfo", Lines({"1001,1,1,None,Normal,Top,Near,Land,Normal,0,0,1000,10,1.0,1.5,1.2,"})},
+  };
+}
+
+std::vector<OEff_ZhaoYun_Atk*> SmallArrows(HeroField& f) {
+  std::vector<OEff_ZhaoYun_Atk*> out;
+  for (OEff_ZhaoYun_Atk* a : f.engine.FindObjectsOfType<OEff_ZhaoYun_Atk>()) {
+    if (a->IsPlay && a->EffName == EEffName::Zhao_Yun_Atk_Small) out.push_back(a);
+  }
+  return out;
+}
+}  // namespace
+
+TEST(TeamUp, CaoCaoFiresZhaoYunsSmallArrowAwayFromTheEnemyHeStruck) {
+  for (const bool withZhaoYun : {true, false}) {
+    HeroField f(Tables());
+    f.stat->UseSubAtk(kCaoCao, static_cast<int>(OUnit_CaoCao::AtkName::Unit_ZhaoYun));
+    f.stat->SetOption(kCaoCao, static_cast<int>(OUnit_CaoCao::AtkName::Unit_ZhaoYun), EOptionType::StartBase, 1.0f);
+    f.stat->SetOption(kZhaoYun, static_cast<int>(OUnit_ZhaoYun::AtkName::Sub), EOptionType::Move_Dis_Base, 30.0f);
+    f.stat->SetOption(kZhaoYun, static_cast<int>(OUnit_ZhaoYun::AtkName::Sub), EOptionType::SpeedBase, 10.0f);
+    f.stat->SetOption(kZhaoYun, static_cast<int>(OUnit_ZhaoYun::AtkName::Sub), EOptionType::CastingBase, 2.0f);
+    auto* cao = dynamic_cast<OUnit_CaoCao*>(f.AddHero(kCaoCao));
+    ASSERT_NE(cao, nullptr);
+    cao->CoolTime.Init(100.0f);
+    if (withZhaoYun) {
+      OUnit* z = f.AddHero(kZhaoYun);
+      ASSERT_NE(dynamic_cast<OUnit_ZhaoYun*>(z), nullptr);
+      z->CoolTime.Init(100.0f);
+    }
+    OEnemy* struck = f.Spawn(1001, {0.0f, 15.0f, 0.0f});
+    OEnemy* other = f.Spawn(1001, {5.0f, 15.0f, 0.0f});
+    f.Step(30);
+    cao->StartAtk_Unit_ZhaoYun(struck);
+    const std::vector<OEff_ZhaoYun_Atk*> arrows = SmallArrows(f);
+    if (!withZhaoYun) {
+      EXPECT_TRUE(arrows.empty());
+      continue;
+    }
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_EQ(arrows[0]->GetMoveTarget(), other);
+    const std::vector<BattleObjBase*> passed = arrows[0]->GetPassTargets();
+    EXPECT_NE(std::find(passed.begin(), passed.end(), struck), passed.end());
+  }
+}
