@@ -111,8 +111,10 @@ protected:
   bool IsRoarFired = false;
   bool IsRoarPending = false;  ///< the roar event came; the burst follows (kinds that defer it)
 
+  /// The second listener of the skeleton's events: the roar's trigger.
+  virtual void IntroSpineEvent(engine::anim::TrackEntry& entry, const engine::anim::Event& e);
+
 private:
-  void IntroSpineEvent(engine::anim::TrackEntry& entry, const engine::anim::Event& e);
   void StartFall();
   void FireRoar();
   void FallDust();

@@ -28,16 +28,31 @@ std::function<bool(OEff*)> Is() {
 }
 
 std::vector<BossEff> ShippedBossEffects() {
+  const auto flash = [](OEff* e) {
+    auto* f = dynamic_cast<OEff_Boss_90001_Flash*>(e);
+    return f != nullptr && f->Plate.Get() != nullptr;
+  };
   return {
+      {EEffName::Boss_90001_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90001_FallLand, Is<OEff_Boss_90001_FallLand>(), {}},
+      {EEffName::Boss_90001_Arrive, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90001_Roar, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90001_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90001_RoarFlash, flash, {}},
+      {EEffName::Boss_90001_Atk, Is<OEff_Move>(), {"Pack_Release_Trail", "Pack_Release_Sparks"}},
+      {EEffName::Boss_90001_Charge,
+       [](OEff* e) {
+         auto* c = dynamic_cast<OEff_Boss_90001_Charge*>(e);
+         return c != nullptr && c->Flame.Get() && c->Glow.Get() && c->Ring.Get();
+       },
+       {}},
+      {EEffName::Boss_90001_ChargeGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90001_Warn, Is<OEff_Boss_90001_Warn>(), {}},
+      {EEffName::Boss_90001_Hit, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90003_Fall, Is<OEff_Move>(), {}},
       {EEffName::Boss_90003_Roar, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90003_RoarGround, Is<OEff_Timer>(), {}},
-      {EEffName::Boss_90003_RoarFlash,
-       [](OEff* e) {
-         auto* f = dynamic_cast<OEff_Boss_90001_Flash*>(e);
-         return f != nullptr && f->Plate.Get() != nullptr;
-       },
-       {}},
+      {EEffName::Boss_90003_RoarFlash, flash, {}},
       {EEffName::Boss_90003_Charge,
        [](OEff* e) {
          auto* c = dynamic_cast<OEff_Boss_90003_Charge*>(e);
@@ -168,6 +183,21 @@ TEST(OEff_Boss_90003_Hit, HalvesPartRiseAndFade) {
   EXPECT_NEAR(h->Left->GetObject()->LocalPosition().x, -(0.31668434f + 0.48f), 1e-5f);
   EXPECT_NEAR(h->Left->GetObject()->LocalRotation(), 33.0f, 1e-4f);
   EXPECT_NEAR(h->Right->color.a, 0.0f, 1e-6f);
+}
+
+TEST(OEff_Boss_90001_FallLand, IsDrawnInToTheBossAndShrinks) {
+  EffFixture fx;
+  auto* cloud = fx.LoadAs<OEff_Boss_90001_FallLand>(EEffName::Boss_90001_FallLand, {0, 2});
+  ASSERT_NE(cloud, nullptr);
+  cloud->SetTime(2.0f);
+  cloud->OnPlay();
+  cloud->StartSuck({0, 4, 0}, 0.4f);
+  fx.StepFrames(2, 0.1f);  // halfway: t^2 = 0.25 of the way, scale 1 - 0.8 / 2
+  EXPECT_NEAR(cloud->GetPosition().y, 2.5f, 1e-4f);
+  EXPECT_NEAR(cloud->GetObject()->LocalScale().x, 0.6f, 1e-4f);
+  fx.StepFrames(3, 0.1f);
+  EXPECT_NEAR(cloud->GetPosition().y, 4.0f, 1e-4f);
+  EXPECT_NEAR(cloud->GetObject()->LocalScale().x, 0.2f, 1e-4f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "battle/enemies/bosses/o_enemy_90001.h"
 #include "battle/enemies/bosses/o_enemy_90003.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
@@ -46,6 +47,7 @@ bool HasNewShake(const OMap& map, float amp, float time) {
 }
 
 const BossCase kBosses[] = {
+    {90001, "90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.55f},
     {90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {18, 14}, 0.32f},
 };
 }  // namespace
@@ -136,25 +138,41 @@ TEST(BossCourse, SameSeedSameCourse) {
 namespace {
 struct CallOff {
   const char* name;
+  int kind;
   const char* record;
-  /// Run once the blade flies; true when the blade must be gone at once.
-  std::function<bool(EnemyField&, OEnemy_90003&)> act;
+  /// Run once the projectile flies; true when it must be gone at once.
+  std::function<bool(EnemyField&, OEnemy&)> act;
 };
 std::ostream& operator<<(std::ostream& o, const CallOff& c) { return o << c.name; }
 
+// The projectile in flight, the warning the boss holds (none: it lives on its own timer).
+OEff* Projectile(OEnemy& e) {
+  if (auto* b = dynamic_cast<OEnemy_90001*>(&e)) return b->GetIsAtkFire() ? b->GetAtkEff() : nullptr;
+  if (auto* b = dynamic_cast<OEnemy_90003*>(&e)) return b->GetAtkEff();
+  return nullptr;
+}
+OEff* HeldWarning(OEnemy& e) {
+  if (auto* b = dynamic_cast<OEnemy_90003*>(&e)) return b->GetWarnEff();
+  return nullptr;
+}
+
+bool RemoveBoss(EnemyField&, OEnemy& b) {
+  b.Remove();
+  return true;
+}
+bool RemoveBunker(EnemyField& f, OEnemy&) {
+  f.bunker->Remove();
+  return false;
+}
+bool Nothing(EnemyField&, OEnemy&) { return false; }
+
 const CallOff kCallOffs[] = {
-    {"BossRemovedWithItsBladeInFlight", kBosses[0].record,
-     [](EnemyField&, OEnemy_90003& b) {
-       b.Remove();
-       return true;
-     }},
-    {"BunkerRemovedBeforeArrival", kBosses[0].record,
-     [](EnemyField& f, OEnemy_90003&) {
-       f.bunker->Remove();
-       return false;
-     }},
-    {"ZeroPower", "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,",
-     [](EnemyField&, OEnemy_90003&) { return false; }},
+    {"Boss90001RemovedWithItsProjectileInFlight", 90001, kBosses[0].record, RemoveBoss},
+    {"Boss90001BunkerRemovedBeforeArrival", 90001, kBosses[0].record, RemoveBunker},
+    {"Boss90001ZeroPower", 90001, "90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Nothing},
+    {"Boss90003RemovedWithItsBladeInFlight", 90003, kBosses[1].record, RemoveBoss},
+    {"Boss90003BunkerRemovedBeforeArrival", 90003, kBosses[1].record, RemoveBunker},
+    {"Boss90003ZeroPower", 90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Nothing},
 };
 }  // namespace
 
@@ -163,20 +181,24 @@ class BossCallOff : public ::testing::TestWithParam<CallOff> {};
 TEST_P(BossCallOff, DealsNoDamageAndLeavesNoEffectBehind) {
   const CallOff& c = GetParam();
   EnemyField f({{"Datas/EnemyInfo", Lines({c.record})}});
-  auto* boss = dynamic_cast<OEnemy_90003*>(f.Spawn(90003, {0.5f, 9.0f, 0.0f}));
+  OEnemy* boss = f.Spawn(c.kind, {0.5f, 9.0f, 0.0f});
   ASSERT_NE(boss, nullptr);
-  ASSERT_TRUE(f.StepUntil([&] { return boss->GetAtkEff() != nullptr; }, 60 * 20));
-  OEff* blade = boss->GetAtkEff();
-  OEff* warn = boss->GetWarnEff();
-  ASSERT_NE(warn, nullptr) << "the bunker is marked while the blade flies";
+  ASSERT_TRUE(f.StepUntil([&] { return Projectile(*boss) != nullptr; }, 60 * 20));
+  OEff* shot = Projectile(*boss);
+  OEff* warn = HeldWarning(*boss);
   if (c.act(f, *boss)) {
-    EXPECT_FALSE(blade->IsPlay);
-    EXPECT_FALSE(warn->IsPlay);
+    EXPECT_FALSE(shot->IsPlay) << "the boss takes its projectile with it";
+    if (warn != nullptr) {
+      EXPECT_FALSE(warn->IsPlay);
+    }
   }
-  f.Step(60 * 4);
+  // Long enough for every flight and warning, short of the next strike's charge.
+  f.Step(150);
   EXPECT_TRUE(f.bunker->Hits.empty());
-  EXPECT_FALSE(blade->IsPlay) << "the blade ends by itself";
-  EXPECT_FALSE(warn->IsPlay) << "the warning's timer ran out";
+  EXPECT_FALSE(shot->IsPlay) << "the projectile ends by itself";
+  if (warn != nullptr) {
+    EXPECT_FALSE(warn->IsPlay) << "the warning's timer ran out";
+  }
   EXPECT_EQ(f.map->ValidatePools(), "");
 }
 
@@ -231,4 +253,19 @@ TEST(BossShipped, EveryBossStrikesWithoutABulletOrAnExplosionOfTheEnemyBase) {
     boss->Remove();
   }
   EXPECT_GE(bosses, 3);
+}
+
+TEST(BossScenario, Boss90001WithoutARoarAnimationEndsItsEntranceByTheClock) {
+  std::ifstream in(std::string(BUNKER_SOURCE_DIR) + "/content/templates/World/Enemy/90001_Enemy.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string tmpl = text.str();
+  const std::string from = "\"boss_chief\"";
+  ASSERT_NE(tmpl.find(from), std::string::npos);
+  tmpl.replace(tmpl.find(from), from.size(), "\"enemy_basic\"");  // no "roar" in it
+  EnemyField f({{"Datas/EnemyInfo", Lines({kBosses[0].record})}}, 7, {{"World/Enemy/90001_Enemy", tmpl}});
+  auto* boss = dynamic_cast<OEnemy_90001*>(f.Spawn(90001, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(f.StepUntil([&] { return boss->GetIsIntroAim(); }, 60 * 5));
+  EXPECT_NEAR(boss->GetIntroRunTime(), 1.95f + 1.5f + 0.1f, kDt);
 }

@@ -31,8 +31,9 @@ constexpr const char* kBunkerTemplate = R"({"layer": 8, "components": [
   {"type": "TestBunker", "fields": {"BodySize": [4, 2.4], "BodyOffset": [0, 0.6]}},
   {"type": "BattleCollider", "fields": {"kind": "Box", "size": [4, 2.4], "offset": [0, 0.6]}}]})";
 
-MapScene::Options SceneOptions(std::uint64_t seed) {
+MapScene::Options SceneOptions(std::uint64_t seed, std::map<std::string, std::string> templates) {
   MapScene::Options o;
+  o.templates = std::move(templates);
   // Templates and skeletons straight from the source tree: the enemies are tested as committed.
   o.contentDir = std::filesystem::path(BUNKER_SOURCE_DIR) / "content";
   // A data folder of this field alone: test processes run side by side.
@@ -54,7 +55,9 @@ MapScene::Options SceneOptions(std::uint64_t seed) {
 }
 }  // namespace
 
-EnemyField::EnemyField(std::map<std::string, std::string> tables, std::uint64_t seed) : MapScene(SceneOptions(seed)) {
+EnemyField::EnemyField(std::map<std::string, std::string> tables, std::uint64_t seed,
+                       std::map<std::string, std::string> templates)
+    : MapScene(SceneOptions(seed, std::move(templates))) {
   if (tables.count("Datas/ElementChart") == 0) tables["Datas/ElementChart"] = ElementChartLines();
   td = table_test::Load(std::move(tables));
 

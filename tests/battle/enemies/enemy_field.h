@@ -52,7 +52,9 @@ public:
   static constexpr float kDt = kFrame;
 
   /// Tables by path ("Datas/EnemyInfo"); the element chart is the shipped one unless given.
-  explicit EnemyField(std::map<std::string, std::string> tables, std::uint64_t seed = 7);
+  /// templates: path -> JSON text laid over the shipped templates.
+  explicit EnemyField(std::map<std::string, std::string> tables, std::uint64_t seed = 7,
+                      std::map<std::string, std::string> templates = {});
   ~EnemyField();
 
   /// Loads an enemy of `kind` at `at` and starts it.

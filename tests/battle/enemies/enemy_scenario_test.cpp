@@ -475,9 +475,23 @@ TEST(EnemySprite, MirroredLeftOfTheMiddle) {
   EXPECT_FALSE(flip(0.0f));
 }
 
+// A boss on the bare base: the drop-in entry of the base's curves (wait 0.5 s, drop 0.6 s, then
+// Idle after 0.8 s), under the number of a shipped boss.
+std::map<std::string, std::string> BareBoss() {
+  return {{"World/Enemy/90001_Enemy", R"JSON({"layer": 8,
+ "components": [
+  {"type": "BattleCollider", "fields": {"kind": "Box", "size": [2.2, 3.2], "offset": [0, 1.6]}},
+  {"type": "OEnemy_BossBase", "fields": {"Spine": "Spine", "Shadow": "Shadow", "BaseAtkPos": "AtkPos", "CastingTime": 5.0, "StartAnim": {"Use": true, "PlayDelayTime": 0.5, "PlayTime": 0.6, "IdleTime": 0.8, "MoveY": {"keys": [[0, 1], [1, 0, -2, 0]]}, "ScaleH": {"keys": [[0, 1.2], [0.8, 1.2], [0.9, 0.75], [1, 1]]}}}}],
+ "children": [
+  {"name": "Spine", "components": [{"type": "SkeletonAnimation", "fields": {"skeletonName": "boss_basic", "animationName": "idle", "loop": true, "manualUpdate": true, "tint": "#7A3B8F"}}]},
+  {"name": "AtkPos", "position": [1.5, 2.0]},
+  {"name": "Shadow", "position": [0, 0.02], "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Shadow", "spriteSize": [2.4, 0.84], "color": "#00000066"}}]}]})JSON"}};
+}
+
 TEST(EnemyBoss, DropsInThenCrossesItsHPLinesOnce) {
   EnemyField f(Tables({"90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,1000,40,1,3,2.5,6"},
-                      {"6,BossHPLine,0.7", "6,BossHPLine,0.4"}));
+                      {"6,BossHPLine,0.7", "6,BossHPLine,0.4"}),
+               7, BareBoss());
   OEnemy* boss = f.Spawn(90001, {0.0f, 6.0f, 0.0f});
   ASSERT_NE(boss, nullptr);
   auto* base = dynamic_cast<OEnemy_BossBase*>(boss);
@@ -501,7 +515,7 @@ TEST(EnemyBoss, DropsInThenCrossesItsHPLinesOnce) {
 }
 
 TEST(EnemyBoss, IsNeverKnockedBackOrStoppedButFlinches) {
-  EnemyField f(Tables({"90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,1000,40,1,3,2.5,"}));
+  EnemyField f(Tables({"90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,1000,40,1,3,2.5,"}), 7, BareBoss());
   OEnemy* boss = f.Spawn(90001, {0.0f, 6.0f, 0.0f});
   ASSERT_TRUE(f.StepUntil([&] { return boss->GetState() == EState::Idle; }, 60 * 3));
   EXPECT_TRUE(boss->IsImmuneBuff(EBuffType::NuckBack, true));
