@@ -279,7 +279,12 @@ void OEff_ChaseMove::Proc_Atk(float delta) {
   if (!TargetAlive()) return SwitchNow(EState::OEff_ChaseMove_EState_Search, delta);
   const engine::Vec3 toTarget = m_Target.Get()->GetOffsetPosition() - GetPosition();
   const engine::Vec3 heading = Math::AngleToDir(Angle);
-  if (toTarget.x * heading.x + toTarget.y * heading.y <= 0.0f) return SwitchNow(EState::OEff_ChaseMove_EState_Rot, delta);
+  // A target on the missile's own point is not behind it: the dash moves on and its move check
+  // touches the target (turning back would hand it to the circle, which hands it straight back,
+  // and the missile would sit on its target for good).
+  const bool onTarget = toTarget.x * toTarget.x + toTarget.y * toTarget.y <= 0.0001f * 0.0001f;
+  if (!onTarget && toTarget.x * heading.x + toTarget.y * heading.y <= 0.0f)
+    return SwitchNow(EState::OEff_ChaseMove_EState_Rot, delta);
   NowSpeed = Toward(NowSpeed, sData.Atk.Speed, Thrust() * delta);
   MoveAlong(delta);
 }

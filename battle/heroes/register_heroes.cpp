@@ -3,6 +3,7 @@
 #include "battle/heroes/lu_bu/o_unit_lu_bu.h"
 #include "battle/heroes/cao_cao/o_unit_cao_cao.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
+#include "battle/heroes/dian_wei/o_unit_dian_wei.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/units/o_unit.h"
 #include "battle/units/o_unit_battle_hooks.h"
@@ -14,5 +15,6 @@ void RegisterHeroComponents(engine::Templates& templates) {
   templates.Register<OUnit_ZhaoYun>();
   templates.Register<OUnit_ZhugeLiang>();
   templates.Register<OUnit_CaoCao>();
+  templates.Register<OUnit_DianWei>();
   templates.Register<UnitBattleHooks>();
 }

@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/heroes/dian_wei/o_unit_dian_wei.h"
 #include "battle/field/battle_host.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
@@ -265,8 +266,12 @@ void OUnit_LuBu::StartAtk_Unit_ZhangFei(OEff_DisRot* halberd) {
 }
 
 void OUnit_LuBu::StartAtk_Unit_DianWei(OEnemy* enemy) {
-  // Dian Wei's fire explosion comes with his kind; until then attack 101 has no partner to call.
-  (void)enemy;
+  const int a = A(Atk::Unit_DianWei);
+  if (enemy == nullptr || !IsUseSubAtk(a)) return;
+  auto* dianwei = dynamic_cast<OUnit_DianWei*>(GetTeamUnit(static_cast<int>(EUnitName::Dian_Wei)));
+  const StatMng_Player* stat = Stat();
+  if (dianwei == nullptr || stat == nullptr) return;
+  dianwei->Start_Main_Explosion_Fire(enemy, stat->GetBuff(GetUnitIdx(), a, EBuffType::Fire));
 }
 
 void OUnit_LuBu::Check_Small_EnemyDie(OEff* eff, OEnemy* enemy) {

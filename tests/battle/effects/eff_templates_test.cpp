@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/effects/o_eff_chase_move.h"
 #include "battle/effects/o_eff_dis_rot.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
@@ -20,7 +21,7 @@
 namespace bunker_test {
 namespace {
 
-enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree, Arrow };
+enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree, Arrow, Chase };
 
 struct Shipped {
   EEffName name;
@@ -37,7 +38,7 @@ std::vector<Shipped> ShippedEffects() {
                      EEffName::Enemy_Bullet_Venom_Hit, EEffName::Enemy_Bullet_Shell_Hit, EEffName::Enemy_Bullet_Laser_Hit,
                      EEffName::Enemy_Bullet_Ember_Hit, EEffName::Enemy_Bullet_Ink_Hit, EEffName::Enemy_Bullet_Rock_Hit,
                      EEffName::Enemy_Bullet_Lance_Hit, EEffName::Cao_Cao_Explosion, EEffName::Char6_ActiveSkill,
-                     EEffName::Char6_ActiveSkill_Hit}) {
+                     EEffName::Char6_ActiveSkill_Hit, EEffName::Dian_Wei_Explosion}) {
     out.push_back({n, Kind::Timer});
   }
   for (EEffName n : {EEffName::Enemy_Bullet_Shadow, EEffName::Enemy_Bullet_Venom, EEffName::Enemy_Bullet_Shell,
@@ -51,6 +52,9 @@ std::vector<Shipped> ShippedEffects() {
   for (EEffName n : {EEffName::Zhao_Yun_Atk, EEffName::Zhao_Yun_Atk_Illusion, EEffName::Zhao_Yun_Atk_Small})
     out.push_back({n, Kind::Arrow});
   out.push_back({EEffName::Lu_Bu_Atk_Move, Kind::Move});
+  out.push_back({EEffName::Dian_Wei_Atk, Kind::Chase});
+  out.push_back({EEffName::Dian_Wei_Atk_Sub, Kind::Chase});
+  out.push_back({EEffName::Dian_Wei_Fire_Field, Kind::Plain});
   out.push_back({EEffName::Lu_Bu_Atk, Kind::DisRot});
   out.push_back({EEffName::Buff_Stop, Kind::Plain});
   out.push_back({EEffName::Elite_HP, Kind::HP});
@@ -113,6 +117,11 @@ TEST(EffTemplates, EachShippedEffectLoadsAsItsKindAndRunsItsTime) {
         EXPECT_EQ(hp->Gauge.size(), 2u) << name;
         break;
       }
+      case Kind::Chase:
+        EXPECT_NE(dynamic_cast<OEff_ChaseMove*>(eff), nullptr) << name;
+        EXPECT_NE(eff->GetCollider(), nullptr) << name;
+        eff->Remove();
+        break;
       case Kind::Tree: {
         // A link draws from its start to its far end, where its end picture sits.
         auto* link = dynamic_cast<OEff_Tree*>(eff);

@@ -102,6 +102,25 @@ TEST(OEff_ChaseMove, WithNothingInRangeItHoversAndSwingsUntilItsTimeRunsOut) {
   EXPECT_GT(maxFacing - minFacing, 30.0f);  // it swings
 }
 
+// The launch ends right on the target's aim point: the chase hands it to the dash at once, and
+// the dash must strike it that frame instead of passing it back and forth with the circle.
+TEST(OEff_ChaseMove, AMissileOnItsTargetsAimPointStrikesItThatFrame) {
+  EffFixture fx(MissileTemplate());
+  StandInEnemy* enemy = fx.AddEnemy({5, 8}, 0.5f);
+  auto* missile = fx.LoadAs<Missile>(EEffName::Dian_Wei_Atk, {5, 1});
+  ASSERT_NE(missile, nullptr);
+  int struck = 0;
+  missile->SetTargetTriggerCB([&](OEff*, BattleObjBase*) { ++struck; });
+  missile->SetCastingTime(6.0f);
+  missile->SetSpeed(5.0f);  // a straight launch of 1.4 s × 5 = 7 up: onto the aim point
+  missile->SetStartAngle(0.0f);
+  missile->SetTarget(enemy);
+  missile->OnPlay();
+  ASSERT_TRUE(fx.StepUntil([&] { return missile->State != State::OEff_ChaseMove_EState_Start; }, 120));
+  EXPECT_EQ(struck, 1);
+  EXPECT_FALSE(missile->IsPlay) << "it ends in the frame its launch ends on the target";
+}
+
 TEST(OEff_ChaseMove, TargetThatEndsSendsItSearching) {
   EffFixture fx(MissileTemplate());
   StandInEnemy* enemy = fx.AddEnemy({5, 9}, 0.5f);
