@@ -27,6 +27,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/data/assets.h"
 #include "engine/net/curl_global.h"
+#include "engine/services/sign_in_token_source.h"
 #include "engine/data/templates.h"
 #include "engine/ui/register.h"
 #include "engine/ui/ui_system.h"
@@ -162,9 +163,22 @@ int main(int argc, char** argv) {
   // port the system chooses, so two games (or a test run and a game) never meet on one, and says
   // which on its first line; until then the start-up waits, as it waits for nothing else.
   LocalServer localServer;
+  // The stand-in sign-in provider runs beside it: it alone holds the key that signs identity
+  // tokens, and the stand-in server checks them with its public key.
+  LocalServer localIssuer;
+  std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
   std::string serverUrl = options.server;
   std::string serverCaFile = options.serverCa;
   if (serverUrl.empty()) {
+    const std::string issuerFolder = options.dataDir + "/issuer";
+    std::string issuerError;
+    if (!localIssuer.Start(BUNKER_ISSUER_PROGRAM, {"--data", issuerFolder, "--port", "0"})) return 1;
+    const std::string issuerUrl = localIssuer.WaitUntilReady(kServerReadySeconds, &issuerError);
+    if (issuerUrl.empty()) {
+      engine::Log::Error("[App] the sign-in issuer: {}", issuerError);
+      return 1;
+    }
+    signInTokens = std::make_shared<engine::services::IssuerSignInTokens>(issuerUrl, issuerFolder + "/issuer-tls.crt");
     const std::string folder = options.dataDir + "/server";
     std::error_code made;
     std::filesystem::create_directories(folder, made);
@@ -175,7 +189,8 @@ int main(int argc, char** argv) {
     // The server makes "<stem>.crt" and "<stem>.key" at first start; the game trusts that certificate.
     serverCaFile = folder + "/cert.crt";
     if (!localServer.Start(BUNKER_SERVER_PROGRAM, {"--port", "0", "--db", folder + "/players.db", "--cert", serverCaFile,
-                                                   "--key", folder + "/cert.key", "--tables", BUNKER_RESOURCE_DIR}))
+                                                   "--key", folder + "/cert.key", "--tables", BUNKER_RESOURCE_DIR,
+                                                   "--signin-key", issuerFolder + "/issuer-public.pem"}))
       return 1;
     std::string error;
     serverUrl = localServer.WaitUntilReady(kServerReadySeconds, &error);
@@ -210,6 +225,7 @@ int main(int argc, char** argv) {
     context.link = std::make_shared<WebStartLink>();
     context.serverUrl = serverUrl;
     context.serverCaFile = serverCaFile;
+    context.signInTokens = signInTokens;
     if (MainMng::Create(engine, std::move(context)) == nullptr) {
       engine::Log::Error("[App] the game's managers could not be made");
       return 1;

@@ -1,6 +1,6 @@
 // Fuzzes the check of sign-in identity tokens, which the stand-in game server runs on whatever a
-// client sends: any text must be refused or accepted without a crash, and a token issued for
-// any user id and audience must verify back to the same claims.
+// client sends: any text must be refused or accepted without a crash, and a token signed for any
+// user id and audience must check back to the same claims, and only with its own key.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,22 +11,25 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace engine::services;
+  static const SignInKey key = *SignInKey::Generate();
+  static const SignInKey other = *SignInKey::Generate();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  constexpr std::string_view kSecret = "fuzz-shared-secret";
-  (void)VerifySignInToken(input, kSecret);
+  const SignInTokenExpectation any{"fuzz", "app", PlatformAccount::Google, 1000};
+  (void)CheckSignInToken(input, key.PublicKey(), any);
 
   const std::size_t cut = input.find('\n');
   const std::string user(input.substr(0, cut));
   const std::string audience(cut == std::string_view::npos ? std::string_view{} : input.substr(cut + 1));
   if (user.empty()) return 0;
-  const SignInClaims claims{size % 2 == 0 ? PlatformAccount::Google : PlatformAccount::Apple, user, audience,
-                            static_cast<std::int64_t>(size)};
-  const std::string token = IssueSignInToken(claims, kSecret);
-  const auto back = VerifySignInToken(token, kSecret);
-  if (token.size() <= 4096 && (!back || back->user_id != user || back->audience != audience ||
-                               back->account != claims.account || back->issued_at != claims.issued_at)) {
+  const PlatformAccount account = size % 2 == 0 ? PlatformAccount::Google : PlatformAccount::Apple;
+  const std::int64_t issued = static_cast<std::int64_t>(size);
+  const std::string token = IssueSignInToken({account, user, audience, "fuzz", issued, issued + 60}, key);
+  const SignInTokenExpectation expect{"fuzz", audience, account, issued};
+  const SignInTokenVerdict back = CheckSignInToken(token, key.PublicKey(), expect);
+  if (token.size() <= 4096 && (!back.IsValid() || back.claims.user_id != user || back.claims.audience != audience ||
+                               back.claims.account != account || back.claims.issued_at != issued)) {
     std::abort();
   }
-  if (back && VerifySignInToken(token, "other-secret")) std::abort();
+  if (CheckSignInToken(token, other.PublicKey(), expect).IsValid()) std::abort();
   return 0;
 }

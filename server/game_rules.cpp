@@ -37,11 +37,11 @@ const std::map<std::string, std::string>& DefaultConfig() {
 
 }  // namespace
 
-GameRules::GameRules(std::unique_ptr<PlayerStore> store, std::unique_ptr<ToolData> tables, std::string tokenSecret,
+GameRules::GameRules(std::unique_ptr<PlayerStore> store, std::unique_ptr<ToolData> tables, SignInTrust signIn,
                      std::map<std::string, std::string> config)
     : m_store(std::move(store)),
       m_tables(std::move(tables)),
-      m_tokenSecret(std::move(tokenSecret)),
+      m_signIn(std::move(signIn)),
       m_ruleTable(RuleTable()) {
   m_config = DefaultConfig();
   for (auto& [k, v] : config) m_config[k] = v;
@@ -73,7 +73,7 @@ RuleAnswer GameRules::Dispatch(const std::string& api, const nlohmann::json& rec
     engine::Log::Warn("[Server] no operation {} in {}", mode, api);
     return Retcd(retcd::kErrorApi);
   }
-  const RuleContext ctx{*m_store, m_tables.get(), m_tokenSecret, m_config, m_clock, user, data};
+  const RuleContext ctx{*m_store, m_tables.get(), m_signIn, m_config, m_clock, user, data};
   return row->handler(ctx);
 }
 

@@ -25,8 +25,8 @@ namespace bunker_server {
 /// The rules.
 class GameRules {
 public:
-  /// `tables` may be null (no stage content then); `tokenSecret` checks the sign-in tokens.
-  GameRules(std::unique_ptr<PlayerStore> store, std::unique_ptr<ToolData> tables, std::string tokenSecret,
+  /// `tables` may be null (no stage content then); `signIn` checks the sign-in tokens.
+  GameRules(std::unique_ptr<PlayerStore> store, std::unique_ptr<ToolData> tables, SignInTrust signIn,
             std::map<std::string, std::string> config);
   ~GameRules();
 
@@ -47,7 +47,7 @@ public:
 private:
   std::unique_ptr<PlayerStore> m_store;
   std::unique_ptr<ToolData> m_tables;
-  std::string m_tokenSecret;
+  SignInTrust m_signIn;
   std::map<std::string, std::string> m_config;
   std::function<std::int64_t()> m_clock;
   std::vector<RuleRow> m_ruleTable;  ///< every area's rows (server/rules/rule_table.cpp)

@@ -18,6 +18,8 @@
 #include "engine/core/log.h"
 #include "engine/crypto/base64.h"
 #include "engine/data/assets.h"
+#include "engine/data/atomic_file.h"
+#include "engine/services/sign_in_token_source.h"
 #include "engine/net/self_signed_certificate.h"
 #include "server/game_rules.h"
 #include "server/http_frame.h"
@@ -180,8 +182,19 @@ std::unique_ptr<GameServer> GameServer::Create(const ServerOptions& options, std
     engine::Log::Info("[Server] made a certificate: {}", out->m_certPath);
   }
 
-  out->m_rules = std::make_unique<GameRules>(std::move(store), std::move(tables),
-                                             BuildSettings::Builtin().signinTokenSecret, options.config);
+  SignInTrust signIn;
+  signIn.issuer = std::string(engine::services::kStandInTokenIssuer);
+  signIn.audience = options.signin_audience.empty() ? BuildSettings::Builtin().signinClientId : options.signin_audience;
+  if (!options.signin_key.empty()) {
+    const engine::ReadResult read = engine::ReadWholeFile(options.signin_key, 16 * 1024);
+    if (read.bytes) signIn.key = engine::services::SignInKey::FromPem(*read.bytes);
+    if (signIn.key) signIn.key = signIn.key->PublicKey();  // the server never signs
+    if (!signIn.key) {
+      if (error) *error = "the sign-in key " + options.signin_key + " does not read as an Ed25519 public key";
+      return nullptr;
+    }
+  }
+  out->m_rules = std::make_unique<GameRules>(std::move(store), std::move(tables), std::move(signIn), options.config);
   if (options.clock) out->m_rules->SetClock(options.clock);
   return out;
 }

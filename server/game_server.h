@@ -47,6 +47,11 @@ struct ServerOptions {
   std::function<std::int64_t()> clock;
   /// Folder of the patch files served under /patch/ with their list (empty: an empty list).
   std::string patches;
+  /// The sign-in provider's public key (PEM file, bunker-issuer's issuer-public.pem). Empty: no
+  /// provider sign-in is taken, guests only.
+  std::string signin_key;
+  /// The application id sign-in tokens must be made for (empty: the build's client id).
+  std::string signin_audience;
 };
 
 /// An answer as the HTTP layer sends it.

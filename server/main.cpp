@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
   app.add_option("--key", options.key, "Private key (PEM); made when missing");
   app.add_option("--tables", options.tables, "Resource folder holding Datas/ (the packed tables)");
   app.add_option("--patches", options.patches, "Folder of the patch files served under /patch/ (default: none)");
+  app.add_option("--signin-key", options.signin_key,
+                 "Public key (PEM) of the sign-in provider, bunker-issuer's issuer-public.pem (default: guests only)");
   app.add_option("--fault", fault,
                  "Fault: none, delay[:ms], http[:status], notmsgpack, ban[:n], retcd[:n], servercheck; "
                  "'x<count>' limits it to that many requests");

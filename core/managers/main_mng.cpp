@@ -41,9 +41,6 @@
 MainMng* MainMng::m_Instance = nullptr;
 
 namespace {
-// Web client identifier the platform's Google sign-in issues its tokens for (not a secret).
-constexpr std::string_view kGoogleClientId = "bunker-dev.apps.example.invalid";
-
 // The protected store's seal: the data-file cipher of the utilities, standing in for the
 // platform's key store.
 class FilesSealer final : public engine::FileSealer {
@@ -329,8 +326,8 @@ void MainMng::InitLink() {
       return text.empty() ? "Sign-in failed (" + std::to_string(id) + ")" : text;
     };
     auto google = std::make_shared<engine::services::SignInStandIn>(engine::services::PlatformAccount::Google,
-                                                                    BuildSettings::Builtin().signinTokenSecret);
-    m_Acc = std::make_unique<AccountMng>(*m_Settings, *m_Secure, std::move(google), std::string(kGoogleClientId),
+                                                                    m_Context.signInTokens);
+    m_Acc = std::make_unique<AccountMng>(*m_Settings, *m_Secure, std::move(google), BuildSettings::Builtin().signinClientId,
                                          std::move(hooks));
   }
 }

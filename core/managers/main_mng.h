@@ -33,6 +33,7 @@ class UiSystem;
 namespace services {
 class DeviceStandIn;
 class ILocalNotifications;
+class ISignInTokenSource;
 }
 }  // namespace engine
 
@@ -49,6 +50,8 @@ struct MainMngContext {
   std::string serverCaFile;                 ///< certificate the server link trusts (empty: the build's)
   /// The platform's local notifications (null: the stand-in the manager owns).
   std::shared_ptr<engine::services::ILocalNotifications> localNotifications;
+  /// Where the sign-in stand-in gets its identity tokens (null: provider sign-in fails).
+  std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
 };
 
 class LocalPushMng;

@@ -2,16 +2,16 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-
 #include "engine/core/log.h"
-#include "engine/services/sign_in_token.h"
 
 namespace engine::services {
 
-SignInStandIn::SignInStandIn(PlatformAccount account, std::string token_secret)
-    : account_(account), secret_(std::move(token_secret)) {
-  if (secret_.empty()) Log::Warn("[SignIn] no token secret set: every stand-in sign-in fails");
+SignInStandIn::SignInStandIn(PlatformAccount account, std::shared_ptr<ISignInTokenSource> tokens)
+    : account_(account), tokens_(std::move(tokens)) {}
+
+void SignInStandIn::Step(double dt) {
+  pending_.Step(dt);
+  if (tokens_) tokens_->Step();
 }
 
 std::string SignInStandIn::UserId() const {
@@ -35,21 +35,40 @@ void SignInStandIn::Answer(const SignInRequest& request, SignInCallback done) {
     status = script.outcomes.front();
     script.outcomes.pop_front();
   }
-  if (!script.available || secret_.empty()) status = SignInStatus::Failed;
+  if (!script.available) status = SignInStatus::Failed;
   if (!script.answers) return;
-  pending_.After(script.delay, [this, status, request, done = std::move(done)] {
-    SignInUser user;
-    if (status == SignInStatus::Success) {
-      user.user_id = UserId();
-      const auto now = script.unix_time + static_cast<std::int64_t>(std::floor(pending_.Now()));
-      if (request.request_id_token) user.id_token = IssueSignInToken({account_, user.user_id, request.client_id, now}, secret_);
-      user.auth_code = fmt::format("stand-in-code-{}", ++issued_);
-      if (request.request_email || account_ == PlatformAccount::Google) user.email = script.email;
-      if (request.request_name || account_ == PlatformAccount::Google) user.display_name = script.display_name;
-      signed_in_ = true;
+  pending_.After(script.delay, [this, status, request, done = std::move(done)]() mutable {
+    if (status != SignInStatus::Success || !request.request_id_token) {
+      Finish(status, request, {}, std::move(done));
+      return;
     }
-    if (done) done(status, user);
+    if (!tokens_) {
+      Log::Warn("[SignIn] no token issuer: the {} sign-in fails", ToString(account_));
+      Finish(SignInStatus::Failed, request, {}, std::move(done));
+      return;
+    }
+    // The provider vouches for the user with a token of its own signing.
+    // The source may outlive this stand-in: a late answer finds it gone and is dropped.
+    tokens_->Ask({account_, UserId(), request.client_id},
+                 [this, life = std::weak_ptr<int>(life_), request, done = std::move(done)](const std::string& token) mutable {
+                   if (life.expired()) return;
+                   Finish(token.empty() ? SignInStatus::Failed : SignInStatus::Success, request, token,
+                          std::move(done));
+                 });
   });
+}
+
+void SignInStandIn::Finish(SignInStatus status, const SignInRequest& request, std::string token, SignInCallback done) {
+  SignInUser user;
+  if (status == SignInStatus::Success) {
+    user.user_id = UserId();
+    user.id_token = std::move(token);
+    user.auth_code = fmt::format("stand-in-code-{}", ++issued_);
+    if (request.request_email || account_ == PlatformAccount::Google) user.email = script.email;
+    if (request.request_name || account_ == PlatformAccount::Google) user.display_name = script.display_name;
+    signed_in_ = true;
+  }
+  if (done) done(status, user);
 }
 
 void SignInStandIn::GetCredentialState(const std::string& user_id, std::function<void(CredentialState)> done) {

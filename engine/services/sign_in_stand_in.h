@@ -1,12 +1,15 @@
 #pragma once
-// Sign-in stand-in for either account kind: answers after a delay, issues identity tokens the
-// stand-in game server can verify (see sign_in_token.h), and is scriptable to fail or cancel.
+// Sign-in stand-in for either account kind: answers after a delay with an identity token from
+// the stand-in provider (see sign_in_token_source.h), which the game server checks with the
+// provider's public key, and is scriptable to fail or cancel.
 #include <cstdint>
 #include <deque>
+#include <memory>
 
 #include "engine/services/call_log.h"
 #include "engine/services/delayed_calls.h"
 #include "engine/services/sign_in.h"
+#include "engine/services/sign_in_token_source.h"
 
 namespace engine::services {
 
@@ -24,12 +27,11 @@ public:
     std::string user_id;                      ///< default: "<account>-user-0001"
     std::string email = "player@example.invalid";
     std::string display_name = "Player";
-    std::int64_t unix_time = 1767225600;      ///< clock of issued tokens at step time 0
   };
 
-  /// A stand-in for `account` that signs tokens with `token_secret` (a setting shared with the
-  /// stand-in game server). With an empty secret every sign-in fails: no token could be trusted.
-  SignInStandIn(PlatformAccount account, std::string token_secret);
+  /// A stand-in for `account` whose tokens come from `tokens`. Without a source every sign-in
+  /// fails: there is no token to prove it.
+  SignInStandIn(PlatformAccount account, std::shared_ptr<ISignInTokenSource> tokens);
 
   Script script;
 
@@ -41,7 +43,7 @@ public:
   void SignOut() override;
   void Disconnect() override;
   void SetRevokedHandler(std::function<void()> handler) override;
-  void Step(double dt) override { pending_.Step(dt); }
+  void Step(double dt) override;
 
   /// The service revokes the credentials: the revoked handler runs at the next step.
   void Revoke();
@@ -51,15 +53,17 @@ public:
 
 private:
   void Answer(const SignInRequest& request, SignInCallback done);
+  void Finish(SignInStatus status, const SignInRequest& request, std::string token, SignInCallback done);
   std::string UserId() const;
 
   PlatformAccount account_;
-  std::string secret_;
+  std::shared_ptr<ISignInTokenSource> tokens_;
   CallLog calls_;
   DelayedCalls pending_;
   std::function<void()> revoked_handler_;
   bool signed_in_ = false;
   int issued_ = 0;
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);  ///< watched by answers of the token source
 };
 
 }  // namespace engine::services

@@ -1,5 +1,6 @@
 #pragma once
 // Every device and vendor service stand-in in one place, stepped together once per frame.
+#include <memory>
 #include <string>
 
 #include "engine/services/ad_kit_stand_in.h"
@@ -14,16 +15,16 @@ namespace engine::services {
 
 /// Settings of the stand-ins.
 struct StandInSettings {
-  /// Secret of the stand-in sign-in tokens, shared with the stand-in game server.
-  std::string sign_in_token_secret;
+  /// Where the sign-in stand-ins get their identity tokens (null: every provider sign-in fails).
+  std::shared_ptr<ISignInTokenSource> sign_in_tokens;
 };
 
 /// The stand-ins of a run without platform services (desktop, tests).
 class StandInServices {
 public:
   explicit StandInServices(const StandInSettings& settings)
-      : google(PlatformAccount::Google, settings.sign_in_token_secret),
-        apple(PlatformAccount::Apple, settings.sign_in_token_secret) {}
+      : google(PlatformAccount::Google, settings.sign_in_tokens),
+        apple(PlatformAccount::Apple, settings.sign_in_tokens) {}
 
   /// Delivers every due answer. Call once per frame with the frame's unscaled seconds.
   void Step(double dt) {

@@ -21,7 +21,7 @@ RuleAnswer AccountSignIn(const RuleContext& ctx) {
   } else {
     // The provider id alone is no secret: only a valid id token signs in, and the account is
     // the token's, whatever id the request names.
-    const std::optional<std::string> verified = VerifiedAccount(*kind, Text(ctx.data, 8), ctx.tokenSecret);
+    const std::optional<std::string> verified = VerifiedAccount(*kind, Text(ctx.data, 8), ctx.signIn, ctx.Now());
     if (!verified) {
       engine::Log::Warn("[Server] sign-in refused: missing or invalid id token (kind {})", *kind);
       return Retcd(retcd::kErrorParam);
@@ -61,7 +61,7 @@ RuleAnswer AccountSignIn(const RuleContext& ctx) {
 RuleAnswer AccountLink(const RuleContext& ctx) {
   const std::optional<std::int64_t> kind = Int(ctx.data, 3);
   if (!kind) return Retcd(retcd::kErrorParam);
-  const std::optional<std::string> verified = VerifiedAccount(*kind, Text(ctx.data, 4), ctx.tokenSecret);
+  const std::optional<std::string> verified = VerifiedAccount(*kind, Text(ctx.data, 4), ctx.signIn, ctx.Now());
   if (!verified) {
     engine::Log::Warn("[Server] account link refused: missing or invalid id token (kind {})", *kind);
     return Retcd(retcd::kErrorParam);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/rules/rule_answer.h"
+#include "server/rules/rule_keys.h"
 
 class ToolData;
 
@@ -20,7 +21,7 @@ class PlayerStore;
 struct RuleContext {
   PlayerStore& store;
   const ToolData* tables;  ///< null: the server runs without stage content
-  const std::string& tokenSecret;
+  const SignInTrust& signIn;  ///< how sign-in tokens are checked
   const std::map<std::string, std::string>& config;
   const std::function<std::int64_t()>& clock;
   std::int64_t user;            ///< the signed-in player (0 for a request open to anyone)

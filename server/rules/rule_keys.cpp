@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/services/sign_in_token.h"
+#include "engine/core/log.h"
 
 namespace bunker_server {
 
@@ -20,7 +20,8 @@ std::string RandomHex(size_t bytes) {
   return out;
 }
 
-std::optional<std::string> VerifiedAccount(std::int64_t kind, const std::string& token, const std::string& secret) {
+std::optional<std::string> VerifiedAccount(std::int64_t kind, const std::string& token, const SignInTrust& trust,
+                                           std::int64_t nowMs) {
   engine::services::PlatformAccount provider;
   if (kind == account_kind::kGoogle)
     provider = engine::services::PlatformAccount::Google;
@@ -28,9 +29,17 @@ std::optional<std::string> VerifiedAccount(std::int64_t kind, const std::string&
     provider = engine::services::PlatformAccount::Apple;
   else
     return std::nullopt;
-  const std::optional<engine::services::SignInClaims> claims = engine::services::VerifySignInToken(token, secret);
-  if (!claims || claims->account != provider || claims->user_id.empty()) return std::nullopt;
-  return claims->user_id;
+  if (!trust.key) {
+    engine::Log::Warn("[Server] sign-in refused: no provider key is set, only guests sign in");
+    return std::nullopt;
+  }
+  const engine::services::SignInTokenExpectation expect{trust.issuer, trust.audience, provider, nowMs / 1000};
+  const engine::services::SignInTokenVerdict verdict = engine::services::CheckSignInToken(token, *trust.key, expect);
+  if (!verdict.IsValid()) {
+    engine::Log::Warn("[Server] sign-in token refused: {}", engine::services::ToString(verdict.check));
+    return std::nullopt;
+  }
+  return verdict.claims.user_id;
 }
 
 }  // namespace bunker_server

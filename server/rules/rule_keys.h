@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/services/sign_in_token.h"
+
 namespace bunker_server {
 
 /// Sign-in kinds as the client numbers them.
@@ -17,8 +19,18 @@ inline constexpr std::int64_t kApple = 5;
 /// `bytes` random bytes as lower-case hex; empty when the random source fails.
 std::string RandomHex(size_t bytes);
 
-/// The provider account an id token proves for sign-in kind `kind`; nothing when forged,
-/// missing or of another provider.
-std::optional<std::string> VerifiedAccount(std::int64_t kind, const std::string& token, const std::string& secret);
+/// What the server trusts a sign-in token by: the provider's public key (none: no provider
+/// sign-in is taken), the issuer it names and the application id the token must be made for.
+struct SignInTrust {
+  std::optional<engine::services::SignInKey> key;
+  std::string issuer;
+  std::string audience;
+};
+
+/// The provider account an id token proves for sign-in kind `kind` at server time `nowMs`;
+/// nothing (and a log line saying why, without the token) when it is missing, forged, expired,
+/// made for another application or by another provider.
+std::optional<std::string> VerifiedAccount(std::int64_t kind, const std::string& token, const SignInTrust& trust,
+                                           std::int64_t nowMs);
 
 }  // namespace bunker_server

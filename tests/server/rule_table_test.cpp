@@ -23,7 +23,7 @@ protected:
     dir_ = server_test::FreshDir("rules");
     std::unique_ptr<bunker_server::PlayerStore> store = bunker_server::PlayerStore::Open((dir_ / "p.db").string());
     ASSERT_NE(store, nullptr);
-    rules_ = std::make_unique<GameRules>(std::move(store), nullptr, "secret", std::map<std::string, std::string>{});
+    rules_ = std::make_unique<GameRules>(std::move(store), nullptr, bunker_server::SignInTrust{}, std::map<std::string, std::string>{});
     const bunker_server::RuleAnswer auth =
         rules_->Dispatch("user.php", Record("userauth", "", {"install-of-the-rule-test-0000", "udid", "0"}));
     ASSERT_EQ(auth.retcd, retcd::kSuccess);

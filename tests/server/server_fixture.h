@@ -8,11 +8,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/data/atomic_file.h"
+#include "engine/services/sign_in_token.h"
+#include "engine/services/sign_in_token_source.h"
 #include "server/game_server.h"
 #include "user/util/build_settings.h"
 #include "user/util/msgpack_reader.h"
@@ -61,8 +66,33 @@ protected:
     o.db = (dir_ / "players.db").string();
     o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
     o.keep_alive_seconds = 1;
+    // The server trusts the fixture's provider key, as it trusts bunker-issuer's in the game.
+    o.signin_key = (dir_ / "issuer-public.pem").string();
+    if (!std::filesystem::exists(o.signin_key)) engine::AtomicFile::Write(o.signin_key, ProviderKey().PublicPem());
     return o;
   }
+
+public:
+  /// The key of the provider the fixture plays.
+  static const engine::services::SignInKey& ProviderKey() {
+    static const engine::services::SignInKey key = *engine::services::SignInKey::Generate();
+    return key;
+  }
+  /// A token as the provider issues it now for the game, signed by `key` (default the provider's);
+  /// `edit` changes the claims before signing.
+  static std::string ProviderToken(engine::services::PlatformAccount account, const std::string& id,
+                                   const std::function<void(engine::services::SignInClaims&)>& edit = {},
+                                   const engine::services::SignInKey* key = nullptr) {
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    engine::services::SignInClaims claims{account, id, BuildSettings::Builtin().signinClientId,
+                                          std::string(engine::services::kStandInTokenIssuer), now,
+                                          now + engine::services::kStandInTokenLifetime};
+    if (edit) edit(claims);
+    return engine::services::IssueSignInToken(claims, key != nullptr ? *key : ProviderKey());
+  }
+
+protected:
   void StartServer() {
     std::string error;
     server_ = bunker_server::GameServer::Create(Options(), &error);

@@ -91,6 +91,7 @@ GameFixture::GameFixture(FixtureOptions options)
   context.serviceWaitSeconds = serviceWait;
   context.serverUrl = options.serverUrl;
   context.serverCaFile = options.serverCaFile;
+  context.signInTokens = options.signInTokens;
   main = MainMng::Create(engine, std::move(context));
   if (main != nullptr) {
     if (ToolData* td = main->GetToolData()) td->SetLoadsInLockstep(true);

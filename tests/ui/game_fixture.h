@@ -47,6 +47,8 @@ struct FixtureOptions {
   std::shared_ptr<IStartLink> startLink;
   std::string serverUrl;     ///< game server base address (with a real link)
   std::string serverCaFile;  ///< certificate the link trusts
+  /// The sign-in provider's tokens (null: provider sign-in fails, guests only).
+  std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
   /// A game language the player chose at an earlier start ("ja", "zh-TW"); empty: none stored.
   std::string storedLanguage;
   /// A data folder of the test's own to start in (what an earlier start left); the fixture

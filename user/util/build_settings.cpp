@@ -51,7 +51,7 @@ std::optional<BuildSettings> BuildSettings::FromJson(std::string_view text, std:
                   ReadKey(json, "server_live", settings.serverLive, error);
   if (!ok) return std::nullopt;
   // Optional values: absent means the feature is off.
-  settings.signinTokenSecret = json.value("signin_token_secret", std::string());
+  settings.signinClientId = json.value("signin_client_id", std::string());
   settings.serverCertFile = json.value("server_cert_file", std::string());
   settings.reviewerUuid = json.value("reviewer_uuid", std::string());
   settings.reviewerCode = json.value("reviewer_code", std::string());

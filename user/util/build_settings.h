@@ -18,8 +18,9 @@ struct BuildSettings {
   std::string serverDev;
   std::string serverSandbox;
   std::string serverLive;
-  /// Secret shared by the stand-in sign-in service and the stand-in server to sign id tokens.
-  std::string signinTokenSecret;
+  /// The application's sign-in client id: the audience its identity tokens are made for. Public;
+  /// the key that signs the tokens belongs to the provider alone.
+  std::string signinClientId;
   /// Certificate file the client trusts for the game server; empty: the system's store.
   std::string serverCertFile;
   /// Reviewer identity and code; empty in release builds (an empty value hides the feature).

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,10 +14,15 @@
 #include "engine/data/settings.h"
 #include "engine/services/sign_in_stand_in.h"
 #include "engine/services/sign_in_token.h"
+#include "engine/services/sign_in_token_source.h"
 
 namespace {
 
-constexpr const char* kSecret = "account-test-secret";
+// The provider's key: the test plays the provider, the manager only passes its tokens on.
+const engine::services::SignInKey& ProviderKey() {
+  static const engine::services::SignInKey key = *engine::services::SignInKey::Generate();
+  return key;
+}
 
 class Accounts : public ::testing::Test {
 protected:
@@ -37,7 +43,8 @@ protected:
     acc_.reset();
     settings_ = std::make_unique<engine::Settings>(dir_ / "settings.dat");
     secure_ = std::make_unique<engine::SecureStore>(dir_ / "secure.dat", nullptr);
-    google_ = std::make_shared<engine::services::SignInStandIn>(engine::services::PlatformAccount::Google, kSecret);
+    google_ = std::make_shared<engine::services::SignInStandIn>(
+        engine::services::PlatformAccount::Google, std::make_shared<engine::services::KeySignInTokens>(ProviderKey()));
     google_->script.delay = 0.0;
     AccountMngHooks hooks;
     hooks.Auth = [this](ACC_STATE kind, const std::string& id, const std::string& token, AccountMngHooks::Done done) {
@@ -130,9 +137,13 @@ TEST_F(Accounts, GoogleSignInSendsItsIdTokenAndKeepsItProtected) {
   ASSERT_EQ(code, IFAccount::SUCCESS);
   ASSERT_EQ(auths.size(), 1u);
   EXPECT_EQ(auths[0].kind, 4);
-  // The token proves the account: it verifies with the shared secret and names the same user.
-  const auto claims = engine::services::VerifySignInToken(auths[0].token, kSecret);
-  ASSERT_TRUE(claims.has_value());
+  // The token proves the account: it checks with the provider's public key and names the same user.
+  const engine::services::SignInTokenVerdict verdict = engine::services::CheckSignInToken(
+      auths[0].token, ProviderKey().PublicKey(),
+      {std::string(engine::services::kStandInTokenIssuer), "client-1", engine::services::PlatformAccount::Google,
+       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()});
+  ASSERT_TRUE(verdict.IsValid());
+  const engine::services::SignInClaims* claims = &verdict.claims;
   EXPECT_EQ(claims->user_id, auths[0].id);
   EXPECT_EQ(claims->audience, "client-1");
   EXPECT_EQ(secure_->GetString("GoogleUserToken"), auths[0].token);

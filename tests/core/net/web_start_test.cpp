@@ -15,7 +15,9 @@
 #include "core/net/account_mng.h"
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
+#include "engine/data/atomic_file.h"
 #include "engine/data/settings.h"
+#include "engine/services/sign_in_token_source.h"
 #include "server/game_rules.h"
 #include "server/game_server.h"
 #include "tests/ui/game_fixture.h"
@@ -42,6 +44,10 @@ protected:
     o.keep_alive_seconds = 1;
     o.config = ServerConfig();
     o.patches = PatchFolder();
+    // The test plays the sign-in provider: the server trusts its public key.
+    const engine::services::SignInKey provider = *engine::services::SignInKey::Generate();
+    o.signin_key = (dir_ / "issuer-public.pem").string();
+    ASSERT_TRUE(engine::AtomicFile::Write(o.signin_key, provider.PublicPem()).ok);
     std::string error;
     server_ = bunker_server::GameServer::Create(o, &error);
     ASSERT_NE(server_, nullptr) << error;
@@ -51,6 +57,7 @@ protected:
     options.startLink = std::make_shared<WebStartLink>();
     options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->Port());
     options.serverCaFile = server_->CertificatePath();
+    options.signInTokens = std::make_shared<engine::services::KeySignInTokens>(provider);
     game_ = std::make_unique<bunker_test::GameFixture>(options);
     ASSERT_NE(game_->main, nullptr);
   }

@@ -8,8 +8,13 @@
 #include <vector>
 #include <thread>
 
-#include "engine/services/sign_in_token.h"
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
 #include <fstream>
+#include <functional>
+
+#include "engine/services/sign_in_token.h"
 
 #include "engine/net/self_signed_certificate.h"
 #include "server/game_rules.h"
@@ -28,8 +33,35 @@ constexpr const char* kFirstStage = "1001";
 constexpr const char* kNormal = "1";
 
 std::string Token(engine::services::PlatformAccount account, const std::string& id,
-                  const std::string& secret = BuildSettings::Builtin().signinTokenSecret) {
-  return engine::services::IssueSignInToken({account, id, "bunker-client", 1767000000}, secret);
+                  const std::function<void(engine::services::SignInClaims&)>& edit = {},
+                  const engine::services::SignInKey* key = nullptr) {
+  return ServerFixture::ProviderToken(account, id, edit, key);
+}
+
+const engine::services::SignInKey& ForgersKey() {
+  static const engine::services::SignInKey key = *engine::services::SignInKey::Generate();
+  return key;
+}
+
+/// A token of the form the client once made itself: an HMAC keyed by the secret that stood in
+/// the client's own build settings.
+std::string OldSecretToken(const std::string& user, const std::string& audience, std::int64_t issued) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  auto hex = [](const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+    return out;
+  };
+  const std::string body = "v1.Google." + hex(user) + "." + hex(audience) + "." + std::to_string(issued);
+  const std::string secret = "dev-signin-secret-change-in-release";
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()), reinterpret_cast<const unsigned char*>(body.data()),
+       body.size(), mac, &size);
+  return body + "." + hex(std::string(reinterpret_cast<const char*>(mac), size));
 }
 
 nlohmann::json EndData(const std::string& user, const std::string& key, int stars, int rate, bool ads = false,
@@ -125,7 +157,21 @@ TEST_F(GameServer, ProviderSignInTakesTheAccountFromAValidTokenAndRefusesOthers)
   };
   const Case refused[] = {
       {"missing token", "4", ""},
-      {"forged signature", "4", Token(PlatformAccount::Google, "google-777", "not-the-secret")},
+      {"forged signature", "4", Token(PlatformAccount::Google, "google-777", {}, &ForgersKey())},
+      {"forged with the client's old secret", "4", OldSecretToken("google-777", "evil", 0)},
+      {"audience evil, issued in 1970", "4",
+       Token(PlatformAccount::Google, "google-777",
+             [](engine::services::SignInClaims& c) {
+               c.audience = "evil";
+               c.issued_at = 0;
+               c.expires_at = 3600;
+             })},
+      {"made for another application", "4",
+       Token(PlatformAccount::Google, "google-777", [](engine::services::SignInClaims& c) { c.audience = "other-app"; })},
+      {"expired", "4", Token(PlatformAccount::Google, "google-777", [](engine::services::SignInClaims& c) {
+         c.issued_at -= 7200;
+         c.expires_at -= 7200;
+       })},
       {"token of the other provider", "4", Token(PlatformAccount::Apple, "google-777")},
       {"garbage", "5", "v1.x.y"},
       {"kind without tokens", "1", Token(PlatformAccount::Google, "google-777")},
@@ -148,7 +194,7 @@ TEST_F(GameServer, AccountLinkNeedsATokenAndRefusesAnAccountOfAnotherPlayer) {
     return Send("user.php", "checklink", {User(), "apple-1", "uuid", "5", token});
   };
   EXPECT_EQ(link("").Retcd(), bunker_server::retcd::kErrorParam);
-  EXPECT_EQ(link(Token(PlatformAccount::Apple, "apple-1", "forged")).Retcd(), bunker_server::retcd::kErrorParam);
+  EXPECT_EQ(link(Token(PlatformAccount::Apple, "apple-1", {}, &ForgersKey())).Retcd(), bunker_server::retcd::kErrorParam);
   EXPECT_EQ(link(Token(PlatformAccount::Apple, "apple-1")).Code(), 2) << "belongs to the first player";
   EXPECT_EQ(link(Token(PlatformAccount::Apple, "apple-2")).Code(), 1);
   // The linked account now signs in to the guest's player.

@@ -254,7 +254,7 @@ namespace {
 
 // The bundle the game uses without platform services: one Step delivers every service's answers.
 TEST(StandInServices, OneStepDeliversEveryServicesAnswers) {
-  StandInServices services(StandInSettings{"secret"});
+  StandInServices services(StandInSettings{std::make_shared<KeySignInTokens>(*SignInKey::Generate())});
   bool ads = false;
   std::string token;
   std::optional<SignInStatus> google;

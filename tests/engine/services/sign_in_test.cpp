@@ -1,14 +1,35 @@
-// Sign-in stand-ins and the identity tokens they issue for the stand-in game server.
+// Sign-in stand-ins, the identity tokens their provider signs, and the check the game server
+// makes of them: only the provider's private key makes a token that passes, and only for our
+// application, the named provider and a time the token is valid at.
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/pem.h>
 
+#include "engine/crypto/base64.h"
 #include "engine/services/sign_in_stand_in.h"
 #include "engine/services/sign_in_token.h"
+#include "engine/services/sign_in_token_source.h"
 
 namespace {
 
 using namespace engine::services;
 
-constexpr const char* kSecret = "test-shared-secret";
+constexpr std::int64_t kNow = 1798675200;  // 2027-01-01, the clock of these tests
+constexpr const char* kApp = "client-id.apps.example";
+
+const SignInKey& ProviderKey() {
+  static const SignInKey key = *SignInKey::Generate();
+  return key;
+}
+
+std::shared_ptr<KeySignInTokens> Tokens() {
+  return std::make_shared<KeySignInTokens>(ProviderKey(), [] { return kNow; });
+}
+
+SignInTokenExpectation Expect(PlatformAccount provider = PlatformAccount::Google) {
+  return {std::string(kStandInTokenIssuer), kApp, provider, kNow};
+}
 
 struct Answer {
   std::optional<SignInStatus> status;
@@ -23,13 +44,13 @@ struct Answer {
 
 SignInRequest GoogleRequest() {
   SignInRequest request;
-  request.client_id = "client-id.apps.example";
+  request.client_id = kApp;
   return request;
 }
 
 // Hello world: a Google sign-in answers later with a user whose token the server can verify.
 TEST(SignInStandIn, SignInIssuesTokenTheServerCanVerify) {
-  SignInStandIn google(PlatformAccount::Google, kSecret);
+  SignInStandIn google(PlatformAccount::Google, Tokens());
   Answer answer;
   google.SignIn(GoogleRequest(), answer.Callback());
   EXPECT_FALSE(answer.status);  // answered from Step, never inside the call
@@ -39,12 +60,13 @@ TEST(SignInStandIn, SignInIssuesTokenTheServerCanVerify) {
   EXPECT_FALSE(answer.user.email.empty());
   EXPECT_TRUE(google.IsSignedIn());
 
-  const auto claims = VerifySignInToken(answer.user.id_token, kSecret);
-  ASSERT_TRUE(claims);
-  EXPECT_EQ(claims->account, PlatformAccount::Google);
-  EXPECT_EQ(claims->user_id, answer.user.user_id);
-  EXPECT_EQ(claims->audience, "client-id.apps.example");
-  EXPECT_EQ(claims->issued_at, google.script.unix_time);
+  const SignInTokenVerdict verdict = CheckSignInToken(answer.user.id_token, ProviderKey().PublicKey(), Expect());
+  ASSERT_TRUE(verdict.IsValid()) << ToString(verdict.check);
+  EXPECT_EQ(verdict.claims.account, PlatformAccount::Google);
+  EXPECT_EQ(verdict.claims.user_id, answer.user.user_id);
+  EXPECT_EQ(verdict.claims.audience, kApp);
+  EXPECT_EQ(verdict.claims.issued_at, kNow);
+  EXPECT_EQ(verdict.claims.expires_at, kNow + kStandInTokenLifetime);
   google.SignOut();
   EXPECT_FALSE(google.IsSignedIn());
 }
@@ -54,17 +76,17 @@ TEST(SignInStandIn, ScriptedFailuresAnswerWithoutUser) {
     const char* what;
     SignInStatus scripted;
     bool available;
-    const char* secret;
+    bool issuer;
     SignInStatus expected;
   };
   const Case cases[] = {
-      {"failed", SignInStatus::Failed, true, kSecret, SignInStatus::Failed},
-      {"cancelled", SignInStatus::Cancelled, true, kSecret, SignInStatus::Cancelled},
-      {"service missing", SignInStatus::Success, false, kSecret, SignInStatus::Failed},
-      {"no token secret", SignInStatus::Success, true, "", SignInStatus::Failed},
+      {"failed", SignInStatus::Failed, true, true, SignInStatus::Failed},
+      {"cancelled", SignInStatus::Cancelled, true, true, SignInStatus::Cancelled},
+      {"service missing", SignInStatus::Success, false, true, SignInStatus::Failed},
+      {"no token issuer", SignInStatus::Success, true, false, SignInStatus::Failed},
   };
   for (const Case& c : cases) {
-    SignInStandIn apple(PlatformAccount::Apple, c.secret);
+    SignInStandIn apple(PlatformAccount::Apple, c.issuer ? Tokens() : nullptr);
     apple.script.outcomes.push_back(c.scripted);
     apple.script.available = c.available;
     Answer answer;
@@ -78,7 +100,7 @@ TEST(SignInStandIn, ScriptedFailuresAnswerWithoutUser) {
 }
 
 TEST(SignInStandIn, LateAndMissingAnswers) {
-  SignInStandIn google(PlatformAccount::Google, kSecret);
+  SignInStandIn google(PlatformAccount::Google, Tokens());
   google.script.delay = 3.0;
   Answer late;
   google.SignIn(GoogleRequest(), late.Callback());
@@ -96,7 +118,7 @@ TEST(SignInStandIn, LateAndMissingAnswers) {
 }
 
 TEST(SignInStandIn, CredentialStatesAndRevocation) {
-  SignInStandIn apple(PlatformAccount::Apple, kSecret);
+  SignInStandIn apple(PlatformAccount::Apple, Tokens());
   std::optional<CredentialState> state;
   int revoked = 0;
   apple.SetRevokedHandler([&] { ++revoked; });
@@ -126,27 +148,124 @@ TEST(SignInStandIn, CredentialStatesAndRevocation) {
   EXPECT_EQ(state, CredentialState::Error);
 }
 
-TEST(SignInToken, RefusesForgedAlteredAndMalformedTokens) {
-  const std::string token = IssueSignInToken({PlatformAccount::Apple, "user.with.dots", "aud", 1700000000}, kSecret);
-  ASSERT_TRUE(VerifySignInToken(token, kSecret));
-  EXPECT_EQ(VerifySignInToken(token, kSecret)->user_id, "user.with.dots");
-
-  std::string altered = token;
-  altered[token.find('.') + 1] = altered[token.find('.') + 1] == 'A' ? 'G' : 'A';  // account changed
-  const std::string other_secret = IssueSignInToken({PlatformAccount::Apple, "user.with.dots", "aud", 1}, "other");
-  const std::string cases[] = {
-      altered,
-      other_secret,
-      token.substr(0, token.size() - 1),
-      token + "0",
-      "",
-      "v1",
-      "not a token at all",
-      "v1.Google.zz.00.1.deadbeef",
+/// A token of the form the client once signed itself: an HMAC keyed by the secret that was in
+/// the client's own build settings.
+std::string OldSecretToken(const std::string& user, const std::string& audience, std::int64_t issued) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  auto hex = [](const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+    return out;
   };
-  for (const std::string& bad : cases) EXPECT_FALSE(VerifySignInToken(bad, kSecret)) << bad;
-  EXPECT_FALSE(VerifySignInToken(token, ""));
-  EXPECT_TRUE(IssueSignInToken({PlatformAccount::Google, "u", "a", 1}, "").empty());
+  const std::string body = "v1.Google." + hex(user) + "." + hex(audience) + "." + std::to_string(issued);
+  const std::string secret = "dev-signin-secret-change-in-release";
+  unsigned char mac[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()), reinterpret_cast<const unsigned char*>(body.data()),
+       body.size(), mac, &size);
+  return body + "." + hex(std::string(reinterpret_cast<const char*>(mac), size));
+}
+
+std::string Url(const std::string& text) { return engine::crypto::Base64::EncodeUrl(engine::crypto::AsBytes(text)); }
+
+TEST(SignInToken, OnlyTheProvidersKeyForOurApplicationTheNamedProviderAndItsTimeIsTaken) {
+  const SignInKey checker = ProviderKey().PublicKey();
+  const auto make = [](SignInClaims c, const SignInKey& key = ProviderKey()) { return IssueSignInToken(c, key); };
+  const SignInClaims good{PlatformAccount::Google, "victim-account", kApp, std::string(kStandInTokenIssuer), kNow - 10,
+                          kNow + 3000};
+  const SignInKey other = *SignInKey::Generate();
+  SignInClaims evil = good;
+  evil.audience = "evil";
+  evil.issued_at = 0;  // 1970
+  evil.expires_at = 3600;
+  SignInClaims expired = good;
+  expired.issued_at = kNow - 7200;
+  expired.expires_at = kNow - 3600;
+  SignInClaims apple = good;
+  apple.account = PlatformAccount::Apple;
+  SignInClaims audience = good;
+  audience.audience = "another-app.apps.example";
+  SignInClaims issuer = good;
+  issuer.issuer = "someone-else";
+  SignInClaims future = good;
+  future.issued_at = kNow + 3600;
+  future.expires_at = kNow + 7200;
+  SignInClaims forever = good;
+  forever.expires_at = kNow + 365LL * 24 * 3600;
+
+  const std::string token = make(good);
+  std::string tampered = token;
+  const std::size_t dot = token.find('.');
+  tampered[dot + 5] = tampered[dot + 5] == 'A' ? 'B' : 'A';
+  // The same claims under a header that asks for no signature at all.
+  const std::string unsigned_ = Url(R"({"alg":"none","typ":"JWT"})") + token.substr(dot, token.rfind('.') - dot) + ".";
+
+  struct Case {
+    const char* what;
+    std::string token;
+    SignInTokenCheck expected;
+  };
+  const Case cases[] = {
+      {"good", token, SignInTokenCheck::Valid},
+      {"forged with the client's old secret", OldSecretToken("victim-account", kApp, kNow), SignInTokenCheck::Malformed},
+      {"signed by another key", make(good, other), SignInTokenCheck::Forged},
+      {"audience evil, issued in 1970", make(evil), SignInTokenCheck::WrongAudience},
+      {"another audience", make(audience), SignInTokenCheck::WrongAudience},
+      {"expired", make(expired), SignInTokenCheck::Expired},
+      {"another provider", make(apple), SignInTokenCheck::WrongProvider},
+      {"another issuer", make(issuer), SignInTokenCheck::WrongIssuer},
+      {"issued in the future", make(future), SignInTokenCheck::NotYetValid},
+      {"valid for a year", make(forever), SignInTokenCheck::TooLong},
+      {"claims changed after signing", tampered, SignInTokenCheck::Forged},
+      {"no signature", unsigned_, SignInTokenCheck::Malformed},
+      {"cut short", token.substr(0, token.size() - 2), SignInTokenCheck::Forged},
+      {"empty", "", SignInTokenCheck::Malformed},
+      {"not a token", "not a token at all", SignInTokenCheck::Malformed},
+      {"too long", token + std::string(5000, 'A'), SignInTokenCheck::Malformed},
+  };
+  for (const Case& c : cases) {
+    const SignInTokenVerdict verdict = CheckSignInToken(c.token, checker, Expect());
+    EXPECT_EQ(verdict.check, c.expected) << c.what << ": " << ToString(verdict.check);
+    if (!verdict.IsValid()) {
+      EXPECT_TRUE(verdict.claims.user_id.empty()) << c.what;
+    }
+  }
+  // Evil's token is still good for evil: the check is what refuses it, not the signature.
+  SignInTokenExpectation forEvil = Expect();
+  forEvil.audience = "evil";
+  forEvil.now = 1800;
+  EXPECT_TRUE(CheckSignInToken(make(evil), checker, forEvil).IsValid());
+}
+
+TEST(SignInToken, KeysReadBackFromPemAndOnlyAPrivateKeySigns) {
+  const SignInKey& key = ProviderKey();
+  ASSERT_TRUE(key.IsPrivate());
+  const std::optional<SignInKey> again = SignInKey::FromPem(key.PrivatePem());
+  ASSERT_TRUE(again && again->IsPrivate());
+  const std::optional<SignInKey> pub = SignInKey::FromPem(key.PublicPem());
+  ASSERT_TRUE(pub);
+  EXPECT_FALSE(pub->IsPrivate());
+  EXPECT_TRUE(pub->PrivatePem().empty());
+  const SignInClaims claims{PlatformAccount::Apple, "u", kApp, std::string(kStandInTokenIssuer), kNow, kNow + 60};
+  EXPECT_TRUE(IssueSignInToken(claims, *pub).empty()) << "a public key makes no token";
+  EXPECT_TRUE(CheckSignInToken(IssueSignInToken(claims, *again), *pub, Expect(PlatformAccount::Apple)).IsValid());
+
+  // A key of another kind, or no key at all, is refused.
+  EVP_PKEY* ec = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+  ASSERT_NE(ec, nullptr);
+  BIO* bio = BIO_new(BIO_s_mem());
+  PEM_write_bio_PUBKEY(bio, ec);
+  char* data = nullptr;
+  const long size = BIO_get_mem_data(bio, &data);
+  const std::string ecPem(data, static_cast<std::size_t>(size));
+  BIO_free(bio);
+  EVP_PKEY_free(ec);
+  EXPECT_FALSE(SignInKey::FromPem(ecPem));
+  EXPECT_FALSE(SignInKey::FromPem(""));
+  EXPECT_FALSE(SignInKey::FromPem("-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"));
 }
 
 }  // namespace
