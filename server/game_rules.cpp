@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "server/log_text.h"
 #include "server/rules/rule_params.h"
 #include "server/rules/rule_table.h"
 #include "tables/tool_data.h"
@@ -42,7 +43,8 @@ GameRules::GameRules(std::unique_ptr<PlayerStore> store, std::unique_ptr<ToolDat
     : m_store(std::move(store)),
       m_tables(std::move(tables)),
       m_signIn(std::move(signIn)),
-      m_ruleTable(RuleTable()) {
+      m_ruleTable(RuleTable()),
+      m_stageWaves(ReadStageWaves(m_tables.get())) {
   m_config = DefaultConfig();
   for (auto& [k, v] : config) m_config[k] = v;
   m_clock = NowMillis;
@@ -52,7 +54,8 @@ GameRules::~GameRules() = default;
 
 void GameRules::SetClock(std::function<std::int64_t()> clock) { m_clock = clock ? std::move(clock) : NowMillis; }
 
-RuleAnswer GameRules::Dispatch(const std::string& api, const nlohmann::json& record) {
+RuleAnswer GameRules::Dispatch(const std::string& api, const nlohmann::json& record, std::int64_t* player) {
+  if (player != nullptr) *player = 0;
   if (!record.is_object() || !record.contains("mode") || !record["mode"].is_string()) return Retcd(retcd::kErrorParam);
   const std::string mode = record["mode"].get<std::string>();
   const nlohmann::json& data = record.contains("data") ? record["data"] : nlohmann::json::array();
@@ -68,12 +71,13 @@ RuleAnswer GameRules::Dispatch(const std::string& api, const nlohmann::json& rec
     const std::optional<std::int64_t> signedIn = m_store->PlayerBySessionKey(skey);
     if (!signedIn || Int(data, 0) != *signedIn) return Retcd(retcd::kErrorNoUser);
     user = *signedIn;
+    if (player != nullptr) *player = user;
   }
   if (row == nullptr) {
-    engine::Log::Warn("[Server] no operation {} in {}", mode, api);
+    engine::Log::Warn("[Server] no operation {} in {}", LogText(mode), LogText(api));
     return Retcd(retcd::kErrorApi);
   }
-  const RuleContext ctx{*m_store, m_tables.get(), m_signIn, m_config, m_clock, user, data};
+  const RuleContext ctx{*m_store, m_tables.get(), m_signIn, m_config, m_clock, user, data, m_stageWaves};
   return row->handler(ctx);
 }
 

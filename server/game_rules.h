@@ -38,8 +38,9 @@ public:
   std::int64_t Now() const { return m_clock(); }
 
   /// Answers one decoded request record of script `api` by the handler its row names; a
-  /// request with no row answers ERROR_API.
-  RuleAnswer Dispatch(const std::string& api, const nlohmann::json& record);
+  /// request with no row answers ERROR_API. `player` is set to the signed-in player it named
+  /// (0 for none).
+  RuleAnswer Dispatch(const std::string& api, const nlohmann::json& record, std::int64_t* player = nullptr);
 
   /// The store.
   PlayerStore& Store() { return *m_store; }
@@ -51,6 +52,7 @@ private:
   std::map<std::string, std::string> m_config;
   std::function<std::int64_t()> m_clock;
   std::vector<RuleRow> m_ruleTable;  ///< every area's rows (server/rules/rule_table.cpp)
+  StageWaveTable m_stageWaves;       ///< read once at start: handlers share it read-only
 };
 
 }  // namespace bunker_server

@@ -23,6 +23,7 @@
 #include "engine/net/self_signed_certificate.h"
 #include "server/game_rules.h"
 #include "server/http_frame.h"
+#include "server/log_text.h"
 #include "server/player_store.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
@@ -338,6 +339,19 @@ ServerAnswer GameServer::HandlePatch(const std::string& name) {
 
 ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::string>& q) {
   ++m_requests;
+  const auto start = std::chrono::steady_clock::now();
+  RequestFacts facts;
+  const ServerAnswer answer = Answer(api, q, facts);
+  const auto us =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+  // One line per request; what the client wrote reaches it only escaped and cut short, and
+  // nothing secret (keys, tokens, the record) is in it.
+  engine::Log::Info("[Server] player {} {} {}: status {} retcd {} in {}.{:03} ms", facts.player, LogText(api),
+                    LogText(facts.mode), answer.status, facts.retcd, us / 1000, us % 1000);
+  return answer;
+}
+
+ServerAnswer GameServer::Answer(const std::string& api, const std::vector<std::string>& q, RequestFacts& facts) {
   ServerAnswer bad{400, "bad request", "text/plain"};
   if (q.size() != 1 || q[0].empty()) return bad;
 
@@ -349,6 +363,7 @@ ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::s
   nlohmann::json record = nlohmann::json::parse(plain->begin(), plain->end(), nullptr, false);
   if (record.is_discarded() || !record.is_object()) return bad;
   const std::string mode = record.contains("mode") && record["mode"].is_string() ? record["mode"].get<std::string>() : "";
+  facts.mode = mode;
 
   if (const std::optional<ServerFault> fault = TakeFault(mode)) {
     switch (fault->kind) {
@@ -362,6 +377,7 @@ ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::s
       case ServerFaultKind::Ban:
         return ServerAnswer{200, Envelope(fault->value, RuleAnswer{}, m_rules->Now()), "application/x-msgpack"};
       case ServerFaultKind::Retcd:
+        facts.retcd = fault->value;
         return ServerAnswer{200, Envelope(0, RuleAnswer{fault->value, {}, {}}, m_rules->Now()), "application/x-msgpack"};
       case ServerFaultKind::ServerCheck:
         return ServerAnswer{200, Envelope(1, RuleAnswer{}, m_rules->Now()), "application/x-msgpack"};
@@ -370,7 +386,8 @@ ServerAnswer GameServer::Handle(const std::string& api, const std::vector<std::s
     }
   }
   std::lock_guard lock(m_dispatchMutex);
-  const RuleAnswer answer = m_rules->Dispatch(api, record);
+  const RuleAnswer answer = m_rules->Dispatch(api, record, &facts.player);
+  facts.retcd = answer.retcd;
   return ServerAnswer{200, Envelope(0, answer, m_rules->Now()), "application/x-msgpack"};
 }
 

@@ -98,7 +98,14 @@ public:
   GameRules& Rules() { return *m_rules; }
 
 private:
+  /// What the request log line says of a request.
+  struct RequestFacts {
+    std::int64_t player = 0;
+    std::string mode;
+    std::int64_t retcd = 0;
+  };
   GameServer() = default;
+  ServerAnswer Answer(const std::string& api, const std::vector<std::string>& q, RequestFacts& facts);
   std::optional<ServerFault> TakeFault(const std::string& mode);
   void Wait(std::int64_t ms);
 

@@ -10,6 +10,7 @@
 
 #include "server/rules/rule_answer.h"
 #include "server/rules/rule_keys.h"
+#include "server/rules/stage_waves.h"
 
 class ToolData;
 
@@ -26,6 +27,7 @@ struct RuleContext {
   const std::function<std::int64_t()>& clock;
   std::int64_t user;            ///< the signed-in player (0 for a request open to anyone)
   const nlohmann::json& data;   ///< the request's "data" list
+  const StageWaveTable& stageWaves;  ///< each stage's waves, from the server's wave table
 
   /// Server now, milliseconds since 1970 UTC.
   std::int64_t Now() const { return clock(); }

@@ -1,9 +1,11 @@
 #include "server/rules/stages_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/log.h"
+#include "server/log_text.h"
 #include "server/rules/energy_settle.h"
 #include "server/rules/rule_keys.h"
 #include "server/rules/rule_params.h"
@@ -123,7 +125,9 @@ RuleAnswer StageStart(const RuleContext& ctx) {
 }
 
 /// "stageend": [user, content, stage, key, stars, rewards, ads, result] -> [1, stars] |
-/// [2 no such run | 3 already ended].
+/// [2 no such run | 3 already ended | 4 a result the stage cannot give]. The advert bonus (ads 1)
+/// pays the run's clear reward once more, once, and only for a run whose own end was answered
+/// with a clear: the request carries nothing that shows an advert was watched.
 RuleAnswer StageEnd(const RuleContext& ctx) {
   const nlohmann::json& data = ctx.data;
   const std::string key = Text(data, 3);
@@ -156,6 +160,22 @@ RuleAnswer StageEnd(const RuleContext& ctx) {
       code = 3;
       return true;
     }
+    // What the server's own wave table rules out: more rounds than the stage has, or a clear
+    // before its last wave could begin (the run time is whole game seconds). Such an end uses the
+    // key up and grants nothing.
+    if (!isAds) {
+      const auto waves = ctx.stageWaves.find(stage->Idx);
+      const bool tooManyRounds = waves != ctx.stageWaves.end() && round > waves->second.count;
+      const bool tooSoon = waves != ctx.stageWaves.end() && clientStars > 0 &&
+                           static_cast<double>(runTime) < std::floor(waves->second.last_start_seconds);
+      if (tooManyRounds || tooSoon || round < 0 || runTime < 0) {
+        engine::Log::Warn("[Server] stage {}: an end of round {} after {} s cannot be (waves {}, the last at {} s)",
+                          stage->Idx, round, runTime, waves != ctx.stageWaves.end() ? waves->second.count : 0,
+                          waves != ctx.stageWaves.end() ? waves->second.last_start_seconds : 0.0);
+        code = 4;
+        return store.MarkRun(key, true, true);
+      }
+    }
     // Stars from the table's health shares for the remaining health the battle reported; a
     // battle the client reports as lost earns none.
     const std::optional<StageClear> before = store.GetClear(ctx.user, run->content, run->idx);
@@ -172,7 +192,7 @@ RuleAnswer StageEnd(const RuleContext& ctx) {
     const std::string clientText = Text(data, 5);
     if (clientText != RewardText(granted))
       engine::Log::Warn("[Server] stage {}: the client's rewards \"{}\" differ from the granted \"{}\"", stage->Idx,
-                        clientText, RewardText(granted));
+                        LogText(clientText), RewardText(granted));
 
     // A granted energy adds to the recharge up to now, as on the client.
     if (!SettleEnergy(store, ctx.tables, ctx.user, ctx.Now())) return false;
@@ -181,7 +201,8 @@ RuleAnswer StageEnd(const RuleContext& ctx) {
     if (!isAds && stars > 0 &&
         !store.RecordClear(StageClear{run->content, run->idx, stars, {0, 0, 0}, round, runTime, rate}, ctx.user))
       return false;
-    return store.MarkRun(key, true, isAds);
+    // A run that cleared nothing has no bonus to double.
+    return store.MarkRun(key, true, isAds || stars == 0);
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (code != 1) return Outcome(code);
@@ -235,7 +256,7 @@ RuleAnswer StageStepReward(const RuleContext& ctx) {
     }
     if (Text(ctx.data, 4) != RewardText(granted))
       engine::Log::Warn("[Server] stage {}: the client's step rewards \"{}\" differ from the granted \"{}\"",
-                        stage->Idx, Text(ctx.data, 4), RewardText(granted));
+                        stage->Idx, LogText(Text(ctx.data, 4)), RewardText(granted));
     // A granted energy adds to the recharge up to now, as on the client.
     if (!SettleEnergy(store, ctx.tables, ctx.user, ctx.Now())) return false;
     for (int s : claim)

@@ -60,7 +60,7 @@ protected:
     return Send("stage.php", "stagestart", {User(), kNormal, kFirstStage, {}}).Data().Item(1).AsString();
   }
   nlohmann::json EndData(const std::string& key) {
-    return {User(), kNormal, kFirstStage, key, "3", "Item|2|60", "0", nlohmann::json::array({"10", "95", "90"}),
+    return {User(), kNormal, kFirstStage, key, "3", "Item|2|60", "0", nlohmann::json::array({"3", "95", "90"}),
             nlohmann::json::array()};
   }
 };

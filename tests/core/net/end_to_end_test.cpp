@@ -160,7 +160,7 @@ TEST_F(EndToEnd, GuestPlaysTheFirstStageAndKeepsItsRewardsAcrossAServerRestart) 
   end.stageIdx = 1001;
   end.stageKey = key;
   end.starCnt = 3;
-  end.round = 10;
+  end.round = 3;  // the last of the stage's three waves
   end.rate = 0.85f;
   end.runTime = 95.0f;
   end.rewards = {RewardInfo{ERewardType::Item, 2, 60, 0, nullptr, {}}};

@@ -156,7 +156,7 @@ TEST_F(WebStart, StageAnswersSpendEnergyRecordTheClearAndApplyOnlyTheServersItem
   end.stageIdx = 1001;
   end.stageKey = key;
   end.starCnt = 3;
-  end.round = 10;
+  end.round = 3;  // the last of the stage's three waves
   end.rate = 0.85f;
   end.runTime = 95.0f;
   // The client claims more than the stage gives: only the server's items count.

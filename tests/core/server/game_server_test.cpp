@@ -67,7 +67,7 @@ std::string OldSecretToken(const std::string& user, const std::string& audience,
 nlohmann::json EndData(const std::string& user, const std::string& key, int stars, int rate, bool ads = false,
                        const std::string& rewards = "Item|2|60") {
   return {user, kNormal, kFirstStage, key, std::to_string(stars), rewards, ads ? "1" : "0",
-          nlohmann::json::array({"10", "95", std::to_string(rate)}), nlohmann::json::array()};
+          nlohmann::json::array({"3", "95", std::to_string(rate)}), nlohmann::json::array()};
 }
 
 class GameServer : public ServerFixture {};
