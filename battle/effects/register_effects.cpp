@@ -9,6 +9,7 @@
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_throw.h"
+#include "battle/effects/o_eff_sun_shangxiang_aming.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/effects/o_eff_tree.h"
 #include "battle/effects/o_eff_zhao_yun_atk.h"
@@ -19,6 +20,7 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Move>();
   templates.Register<OEff_Atk_Trail>();
   templates.Register<OEff_Timer>();
+  templates.Register<OEff_Sun_Shangxiang_Aming>();
   templates.Register<OEff_ZhaoYun_Atk>();
   templates.Register<OEff_Throw>();
   templates.Register<OEff_HP>();

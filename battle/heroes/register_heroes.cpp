@@ -2,6 +2,7 @@
 
 #include "battle/heroes/lu_bu/o_unit_lu_bu.h"
 #include "battle/heroes/cao_cao/o_unit_cao_cao.h"
+#include "battle/heroes/sun_shangxiang/o_unit_sun_shangxiang.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/heroes/dian_wei/o_unit_dian_wei.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
@@ -12,6 +13,7 @@
 void RegisterHeroComponents(engine::Templates& templates) {
   templates.Register<OUnit>();
   templates.Register<OUnit_LuBu>();
+  templates.Register<OUnit_SunShangxiang>();
   templates.Register<OUnit_ZhaoYun>();
   templates.Register<OUnit_ZhugeLiang>();
   templates.Register<OUnit_CaoCao>();

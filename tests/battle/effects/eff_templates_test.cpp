@@ -47,14 +47,16 @@ std::vector<Shipped> ShippedEffects() {
     out.push_back({n, Kind::Move});
   }
   for (EEffName n : {EEffName::Lu_Bu_Cloud, EEffName::Lu_Bu_Shockwave, EEffName::Zhao_Yun_Hit, EEffName::Zhao_Yun_Dust,
-                     EEffName::Char3_ActiveSkill, EEffName::Char3_ActiveSkill_Hit})
+                     EEffName::Char3_ActiveSkill, EEffName::Char3_ActiveSkill_Hit, EEffName::Sun_Shangxiang_Muzzle,
+                     EEffName::Sun_Shangxiang_Atk_Hit, EEffName::Sun_Shangxiang_Hit, EEffName::Sun_Shangxiang_Explosion})
     out.push_back({n, Kind::Timer});
   for (EEffName n : {EEffName::Zhao_Yun_Atk, EEffName::Zhao_Yun_Atk_Illusion, EEffName::Zhao_Yun_Atk_Small})
     out.push_back({n, Kind::Arrow});
-  out.push_back({EEffName::Lu_Bu_Atk_Move, Kind::Move});
   out.push_back({EEffName::Dian_Wei_Atk, Kind::Chase});
   out.push_back({EEffName::Dian_Wei_Atk_Sub, Kind::Chase});
   out.push_back({EEffName::Dian_Wei_Fire_Field, Kind::Plain});
+  for (EEffName n : {EEffName::Lu_Bu_Atk_Move, EEffName::Sun_Shangxiang_Shuriken, EEffName::Sun_Shangxiang_Shuriken_Small})
+    out.push_back({n, Kind::Move});
   out.push_back({EEffName::Lu_Bu_Atk, Kind::DisRot});
   out.push_back({EEffName::Buff_Stop, Kind::Plain});
   out.push_back({EEffName::Elite_HP, Kind::HP});
