@@ -395,6 +395,41 @@ public:
   /// Whether the gathered hours reached the cap and the patrol is open.
   bool IsPatrolAlram() const;
 
+  // --- Energy shop (user_info_energy.cpp) -----------------------------------------------------
+  /// Result code of a claim with no supply to claim.
+  static constexpr int ERROR_ENERGYSHOP_NOTARGET = 15925247;
+  /// Result code of a purchase that did not go through.
+  static constexpr int ERROR_SHOP_ETC = 0xF9FFFF;
+  /// Message-box texts: no purchases left; too few gems.
+  static constexpr int MSG_BUY_LIMIT = 49;
+  static constexpr int MSG_CASH_SHORT = 50;
+  /// Most supplies held at once (`ENERGY_SUPPLY_MAX`), energy per supply (`ENERGY_SUPPLY_QTY`).
+  int32_t MaxSupplyEnergy() const;
+  int32_t SupplyEnergyAmount() const;
+  /// Milliseconds between supplies (`ENERGY_SUPPLY_INTERVAL`) and of a supply's life (`ENERGY_SUPPLY_EXPIRE`).
+  int64_t SupplyEnergyCreateTime() const;
+  int64_t SupplyEnergyDeleteTime() const;
+  /// Gem purchases of energy left: the count the buy record of the gem-energy row holds.
+  int32_t CashEnergyCnt();
+  /// The energy-shop answer [status, now, next making time, [[key, expiry, energy]...]], read
+  /// into a copy and taken whole: a broken answer leaves the list and the clock as they were.
+  bool READ_RES_ENERGYSHOP(const MsgPackNode& res);
+  /// Makes the supplies due by `now` (server milliseconds) up to the maximum, drops the expired.
+  void SupplyEnergyUpdate(int64_t now);
+  /// The supply being made (not stored): due one interval after the last made.
+  USupplyEnergy GetMakingSupplyEnergy() const;
+  /// Claims supply `idx`, or every ready one; with nothing to claim CB(ERROR_ENERGYSHOP_NOTARGET)
+  /// at once and nothing is sent.
+  void GetSupplyEnergy(int idx, std::function<void(int)> CB);
+  void GetAllSupplyEnergy(std::function<void(int)> CB);
+  /// Buys energy with gems when purchases are left and the gems suffice; otherwise notice 49 or 50
+  /// (CB is not called then).
+  void CashEnergyBuy(std::function<void(int)> CB);
+  /// Whether the advert removal runs: its timed item has time left at the server time.
+  bool IsRemoveADs() const;
+  /// Buys shop row `idx`. Buying is not built yet: it reports ERROR_SHOP_ETC, never a purchase.
+  void BuyItem(int32_t idx, std::function<void(int)> EndCB);
+
   // --- Readers of server answers: true when the node was read whole ---------------------------
   /// The whole user-info answer (an array of the groups in order); 0, or -1 when a group failed.
   int READ_RES_USER_INFO_ALL(const MsgPackNode& res);

@@ -64,6 +64,10 @@ struct UserInfoHooks {
   std::function<void(std::string_view name)> SendAttributionEvent;
   /// A mission event: kind, value, second value, count.
   std::function<void(EMissionType, int64_t value, int64_t value2, int64_t count)> CheckMission;
+  /// Energy supply claims: supply `idx` of the list, and every ready one (callback with the
+  /// result of the list refresh that follows).
+  std::function<void(int idx, std::function<void(int)>)> SendEnergySupply;
+  std::function<void(std::function<void(int)>)> SendEnergySupplyAll;
   /// The battle set-up moves on to the next stage of a chain.
   std::function<void(int32_t stageIdx)> SetBattleStageIdx;
 };

@@ -15,6 +15,7 @@
 #include "user/records/u_bunker.h"
 #include "user/records/u_shield.h"
 #include "user/records/u_stage.h"
+#include "user/records/u_supply_energy.h"
 #include "user/records/u_time_deal_info.h"
 #include "user/records/u_unit.h"
 #include "user/user_info_hooks.h"
@@ -102,6 +103,12 @@ struct UserInfoState {
   int64_t RecentPatrolTime = 0;
   /// Patrol hours carried over towards the next chip chest.
   int32_t PatrolChipStack = 0;
+
+  // --- Energy shop (user_info_energy.cpp) -------------------------------------------------------
+  /// Supplies ready to claim, in order of making.
+  std::vector<USupplyEnergy> SupplyEnergyList;
+  /// Server milliseconds at which the last supply was made (0 or less: none yet).
+  int64_t SupplyEnergyLastCreateTime = 0;
 
 protected:
   /// Tables used by the rules (may be null) and the managers around the state.

@@ -285,6 +285,15 @@ void MainMng::InitLink() {
       MainMng* main = ManagerLocator::MAIN();
       return main != nullptr && main->Notices().IsLockContent(content, false);
     };
+    hooks.MsgNotice = [](int32_t msgText) {
+      if (UIMng* ui = ManagerLocator::POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, msgText);
+    };
+    hooks.SendEnergySupply = [](int idx, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_ENERGYSHP_SUPPLY(idx, std::move(CB));
+    };
+    hooks.SendEnergySupplyAll = [](std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_ENERGYSHP_SUPPLY_ALL(std::move(CB));
+    };
     hooks.SetBattleStageIdx = [](int32_t stageIdx) {
       if (BattleInfo* info = ManagerLocator::BATTLEINFO()) info->StageIdx = stageIdx;
     };

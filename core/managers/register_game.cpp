@@ -21,6 +21,8 @@
 #include "ui/boxes/msg_setting_language_check.h"
 #include "ui/items/item_content.h"
 #include "ui/lobby/register_lobby_ui.h"
+#include "ui/lobby/energy_shop.h"
+#include "ui/lobby/item_energy_shop_list.h"
 #include "ui/scroll_view_item_controller.h"
 #include "ui/screens/lobby_setting_language.h"
 #include "ui/ui_localize_string.h"
@@ -43,6 +45,8 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<Item_Content>();
   templates.Register<ScrollRect_ViewItemController>();
   templates.Register<Lobby_Setting_Language>();
+  templates.Register<Lobby_EnergyShop>();
+  templates.Register<Item_EnergyShop_List>();
   templates.Register<Msg_Setting_Language_Check>();
   templates.Register<Logo>();
   templates.Register<Title>();

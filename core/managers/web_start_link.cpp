@@ -68,12 +68,17 @@ void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> don
 void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();
   UserInfo* user = ManagerLocator::USER();
-  if (step != 1) {
+  if (step != 1 && step != 5) {
     done(0);
     return;
   }
   if (web == nullptr || user == nullptr) {
     done(EResultCode::ERROR_DATAPARSE);
+    return;
+  }
+  // The energy shop's supplies.
+  if (step == 5) {
+    web->SEND_REQ_ENERGYSHOP_INFO([done](int32_t code) { done(code); });
     return;
   }
   // The whole player state, read into the bound player; no busy indicator while loading.

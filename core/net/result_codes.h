@@ -90,6 +90,10 @@ struct EResultCode {
   // shield
   static constexpr int32_t ERROR_SHIELD_MAX_LV = detail::MakeResultCode(0xEC, 0xFFFD);
   static constexpr int32_t ERROR_SHIELD_LV_ITEM = detail::MakeResultCode(0xEC, 0xFFFC);
+  // shop and energy shop
+  static constexpr int32_t ERROR_SHOP_ETC = detail::MakeResultCode(0xF9, 0xFFFF);
+  static constexpr int32_t ERROR_ENERGYSHOP_NOTARGET = detail::MakeResultCode(0xF2, 0xFFFF);
+  static constexpr int32_t ERROR_ENERGYSHOP_REQ = detail::MakeResultCode(0xF2, 0xFFFE);
   // dungeon
   static constexpr int32_t ERROR_DUNGEON_ETC = detail::MakeResultCode(0xEB, 0xFFFF);
   static constexpr int32_t ERROR_DUNGEON_LOCK = detail::MakeResultCode(0xEB, 0xFFFE);
@@ -98,4 +102,5 @@ struct EResultCode {
   static constexpr int32_t ERROR_DUNGEON_BUFF = detail::MakeResultCode(0xEB, 0xFFFB);
 };
 static_assert(EResultCode::ERROR_STAGE_KEY == 16711677);
+static_assert(EResultCode::ERROR_ENERGYSHOP_NOTARGET == 15925247);
 static_assert(EResultCode::ERROR_BAN_SERVER_CHECK == 16777211);

@@ -250,8 +250,11 @@ void WebMng::StartResultCodeMsg(int32_t errorcode, std::function<void()> cloaseC
       text = 46;
       break;
     case EResultCode::ERROR_ENERGY:
-      // The energy shop opens in place of a message; the caller's close callback is not run.
-      view_.OpenMessage(WebMngMessage{WebMngPopup::Lobby_EnergyShop, 0, {}, {}}, {});
+      // The energy shop opens in place of a message, once its supplies are read; the caller's
+      // close callback is not run.
+      SEND_REQ_ENERGYSHOP_INFO([this](int32_t code) {
+        if (code == EResultCode::SUCCESS) view_.OpenMessage(WebMngMessage{WebMngPopup::Lobby_EnergyShop, 0, {}, {}}, {});
+      });
       return;
     default:
       arg = std::to_string(errorcode);

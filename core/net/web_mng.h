@@ -205,6 +205,16 @@ public:
   /// Patrol state ("patrol"), read into the player's patrol times; CB(0), or CB(-1) when the
   /// answer does not read. A locked patrol sends nothing and answers 0 at once.
   void SEND_REQ_PATROL_INFO(std::function<void(int32_t)> CB, bool isInit = false);
+  /// The energy shop's supply list ("energysupply"), read into the player: CB(0), CB(-1) when
+  /// the answer does not read (the list stays as it was), or CB(code) after its message.
+  void SEND_REQ_ENERGYSHOP_INFO(std::function<void(int32_t)> CB);
+  /// Claims supply `idx` of the player's list by its key time ("energysupplyreceive"); the
+  /// granted energy is credited and the list read again, and CB hears that read. Nothing to
+  /// claim also reads the list again, without a message; another refusal shows its message and
+  /// CB is not called.
+  void SEND_REQ_ENERGYSHP_SUPPLY(int idx, std::function<void(int32_t)> CB);
+  /// The same for every ready supply (key time 0).
+  void SEND_REQ_ENERGYSHP_SUPPLY_ALL(std::function<void(int32_t)> CB);
   /// Stage start ("stagestart"); CB(code, stage key).
   void SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stageIdx, int32_t energy,
                             const std::vector<int32_t>& dungeonBuffs, std::function<void(int32_t, const std::string&)> CB);
@@ -246,6 +256,7 @@ public:
   static int32_t REQ_STAGE_START_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_STAGE_END_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_ENERGYSHOP_GET_RESULT_CODE_MAKER(const RES_BASE& res);
 
 private:
   struct QData {
@@ -256,6 +267,7 @@ private:
   };
   enum class Phase { Idle, Sending, WaitPopup };
 
+  void SendSupplyClaim(int64_t keyTime, std::function<void(int32_t)> CB);
   void StartNext(double now);
   void Finish();
   void NetEnd(bool netstate, bool IsViewConFrame);

@@ -111,6 +111,17 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, 10002, 1, "server answer error (code)"},
         {Table::MsgBox, 10003, 1, "request refused (code)"},
         {Table::MsgBox, 10005, 0, "account blocked"},
+        {Table::MsgBox, UserInfo::MSG_BUY_LIMIT, 0, "no purchases left"},
+        {Table::MsgBox, UserInfo::MSG_CASH_SHORT, 0, "too few gems"},
+        {Table::UI, 8, 0, "warning colour"},
+        {Table::UI, 7045, 1, "energy shop: purchases left (count)"},
+        {Table::UI, 7048, 2, "energy shop: supplies waiting (count, maximum)"},
+        {Table::UI, 7049, 0, "energy supply being made"},
+        {Table::UI, 7050, 1, "energy supply arrives (time)"},
+        {Table::UI, 7051, 1, "energy supply expires (time)"},
+        {Table::UI, 7052, 0, "energy supply ready"},
+        {Table::UI, 7053, 0, "energy shop: claim all"},
+        {Table::UI, 7054, 0, "energy shop: nothing to claim"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});

@@ -30,6 +30,8 @@ void Update(std::vector<Supply>& list, std::int64_t& last, const Settings& s, st
     list.erase(std::remove_if(list.begin(), list.end(), expired), list.end());
     return;
   }
+  // A negative expiry is taken as none: every supply expires on the moment it is made.
+  const std::int64_t expire = std::max<std::int64_t>(0, s.expire);
   if (last <= 0) last = now - s.interval;
   const auto heldNow = [&] {
     return static_cast<std::int64_t>(std::count_if(list.begin(), list.end(), [&](const Supply& e) { return !expired(e); }));
@@ -37,7 +39,7 @@ void Update(std::vector<Supply>& list, std::int64_t& last, const Settings& s, st
   // Supplies that expire on the moment they are made would be made and dropped in this same
   // update (when there is room to make any): skipping them leaves the same list and clock, and
   // keeps a long absence to a few steps.
-  if (const std::int64_t span = now - s.expire - last; span >= s.interval && heldNow() < s.max)
+  if (const std::int64_t span = now - expire - last; span >= s.interval && heldNow() < s.max)
     last += span / s.interval * s.interval;
   for (;;) {
     const std::int64_t held = heldNow();
@@ -46,7 +48,7 @@ void Update(std::vector<Supply>& list, std::int64_t& last, const Settings& s, st
       Supply e{};
       e.IsReady = true;
       e.KeyTime = t;
-      e.Time = t + s.expire;
+      e.Time = t + expire;
       e.Cnt = s.amount;
       list.push_back(e);
       last = t;
