@@ -2,6 +2,7 @@
 // and every failure ending in its message with the indicator gone and the queue still moving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -473,6 +474,68 @@ TEST_F(WebMngTest, LiveUnlessTheClientIsNewerAndASandboxExists) {
   EXPECT_TRUE(other.CheckServer());
   other.WEB_CONFIG["GOOGLE_CODE"] = "0";
   EXPECT_TRUE(other.CheckServer());
+}
+
+TEST_F(WebMngTest, TooLittleEnergyReadsTheSuppliesFirstAndOpensTheShopOnlyWhenTheyRead) {
+  UserInfo user;
+  user.UserNo = 77;
+  web_->SetUser(&user);
+  bool closed = false;
+  const auto shopOpened = [&] {
+    return std::count_if(view_.opened.begin(), view_.opened.end(),
+                         [](const Opened& o) { return o.message.popup == WebMngPopup::Lobby_EnergyShop; });
+  };
+  // A list that does not read: no shop, and the stage start's close callback never runs.
+  server_->PushPack(R"({"sdata":[1],"data":[1,"soon",0,[]]})");
+  web_->StartResultCodeMsg(EResultCode::ERROR_ENERGY, [&] { closed = true; });
+  ASSERT_TRUE(RunUntil([&] { return server_->Received().size() == 1 && !web_->IsNetConnect(); }));
+  EXPECT_EQ(shopOpened(), 0);
+  EXPECT_TRUE(user.SupplyEnergyList.empty());
+
+  server_->PushPack(R"({"sdata":[1],"data":[1,1000000,1300000,[[400000,4000000,7]]]})");
+  web_->StartResultCodeMsg(EResultCode::ERROR_ENERGY, [&] { closed = true; });
+  ASSERT_TRUE(RunUntil([&] { return shopOpened() == 1; }));
+  EXPECT_FALSE(closed);
+  ASSERT_EQ(user.SupplyEnergyList.size(), 1u);
+  auto got = server_->Received();
+  ASSERT_EQ(got.size(), 2U);
+  EXPECT_EQ(got[1].first, "energy.php");
+  EXPECT_EQ(got[1].second["mode"], "energysupply");
+  EXPECT_EQ(got[1].second["data"].dump(), R"(["77"])");
+
+  // Claims: one by its key time, all by key 0. A refusal outside the table shows its message and
+  // calls nothing back; nothing to claim reads the list again without one.
+  struct Claim {
+    const char* name;
+    bool all;
+    const char* answer;
+    const char* sent;
+    bool refreshed;
+  };
+  const Claim claims[] = {
+      {"one, refused with 4", false, R"({"sdata":[1],"data":[4]})", R"(["77","400000"])", false},
+      {"all, nothing to claim", true, R"({"sdata":[1],"data":[2]})", R"(["77","0"])", true},
+  };
+  for (const Claim& c : claims) {
+    SCOPED_TRACE(c.name);
+    const size_t before = server_->Received().size();
+    const size_t messages = view_.opened.size();
+    server_->PushPack(c.answer);
+    if (c.refreshed) server_->PushPack(R"({"sdata":[1],"data":[1,1000000,1300000,[]]})");
+    int code = -5;
+    if (c.all)
+      web_->SEND_REQ_ENERGYSHP_SUPPLY_ALL([&](int32_t r) { code = r; });
+    else
+      web_->SEND_REQ_ENERGYSHP_SUPPLY(0, [&](int32_t r) { code = r; });
+    ASSERT_TRUE(RunUntil([&] { return server_->Received().size() == before + (c.refreshed ? 2 : 1) && !web_->IsNetConnect(); }));
+    got = server_->Received();
+    EXPECT_EQ(got[before].second["mode"], "energysupplyreceive");
+    EXPECT_EQ(got[before].second["data"].dump(), c.sent);
+    EXPECT_EQ(code, c.refreshed ? 0 : -5);
+    EXPECT_EQ(view_.opened.size(), messages + (c.refreshed ? 0 : 1));
+  }
+  EXPECT_TRUE(user.SupplyEnergyList.empty()) << "the list read after the claim";
+  web_->SetUser(nullptr);
 }
 
 }  // namespace
