@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/field/battle_host.h"
+#include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
@@ -422,6 +423,6 @@ void OUnit_DianWei::StartAtk_Unit_DiaoChan(OEff* explosion) {
 
 void OUnit_DianWei::StartAtk_Unit_ZhaoYun(OEnemy* enemy) {
   if (enemy == nullptr || !enemy->IsDie() || !IsUseSubAtk(A(Atk::Unit_ZhaoYun))) return;
-  // Zhao Yun's sub attack comes with his kind; without it on the field the team-up rests.
-  (void)GetTeamUnit(static_cast<int>(EUnitName::Zhao_Yun));
+  if (auto* zhaoYun = dynamic_cast<OUnit_ZhaoYun*>(GetTeamUnit(static_cast<int>(EUnitName::Zhao_Yun))))
+    zhaoYun->StartAtk_Sub(enemy->GetOffsetPosition(), nullptr, 1);
 }

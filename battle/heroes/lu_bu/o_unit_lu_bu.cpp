@@ -198,6 +198,8 @@ void OUnit_LuBu::OnTrigger_Main(OEff* eff, BattleObjBase* target) {
   halberd->Check_Hit(enemy);
   StartAtk_Unit_ZhaoYun(halberd);
   StartAtk_Unit_ZhangFei(halberd);
+  // Nothing else calls the Dian Wei team-up: the halberd's applied hit sets his fire.
+  StartAtk_Unit_DianWei(enemy);
   Check_Small_EnemyDie(halberd, enemy);
   Check_CoolTimeDown(enemy);
   Check_AtkUPDown(enemy);

@@ -6,6 +6,9 @@
 
 #include "battle/effects/o_eff_zhao_yun_atk.h"
 #include "battle/heroes/cao_cao/o_unit_cao_cao.h"
+#include "battle/effects/o_eff_dis_rot.h"
+#include "battle/heroes/dian_wei/o_unit_dian_wei.h"
+#include "battle/heroes/lu_bu/o_unit_lu_bu.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "hero_field.h"
 
@@ -16,11 +19,16 @@ using table_test::Lines;
 namespace {
 constexpr int kZhaoYun = 3;
 constexpr int kCaoCao = 6;
+constexpr int kDianWei = 1;
+constexpr int kLuBu = 7;
 
 std::map<std::string, std::string> Tables() {
   return {
       {"Datas/UnitInfo", Lines({"3,Unit,1053,1103,Zhao_Yun_Base,UI/Unit/Icon_Zhao_Yun,2003,1,0,1",
-                                "6,Unit,1056,1106,Cao_Cao_Base,UI/Unit/Icon_Cao_Cao,1069,1,0,1"})},
+                                "6,Unit,1056,1106,Cao_Cao_Base,UI/Unit/Icon_Cao_Cao,1069,1,0,1",
+                                "1,Unit,1051,1101,Dian_Wei_Base,UI/Unit/Icon_Dian_Wei,1019,1,0,1",
+                                "7,Unit,1057,1107,Lu_Bu_Base,UI/Unit/Icon_Lu_Bu,2007,1,0,1"})},
+      {"Datas/BuffInfo", Lines({"6,Fire,1,2,1.0,5,1,0.02,0,0"})},
       {"Datas/EnemyInfo", Lines({"1001,1,1,None,Normal,Top,Near,Land,Normal,0,0,1000,10,1.0,1.5,1.2,"})},
   };
 }
@@ -63,5 +71,56 @@ TEST(TeamUp, CaoCaoFiresZhaoYunsSmallArrowAwayFromTheEnemyHeStruck) {
     EXPECT_EQ(arrows[0]->GetMoveTarget(), other);
     const std::vector<BattleObjBase*> passed = arrows[0]->GetPassTargets();
     EXPECT_NE(std::find(passed.begin(), passed.end(), struck), passed.end());
+  }
+}
+
+TEST(TeamUp, DianWeisKillFiresZhaoYunsSmallArrowFromTheFallenEnemy) {
+  for (const bool withZhaoYun : {true, false}) {
+    HeroField f(Tables());
+    f.stat->UseSubAtk(kDianWei, static_cast<int>(OUnit_DianWei::AtkName::Unit_ZhaoYun));
+    f.stat->SetOption(kZhaoYun, static_cast<int>(OUnit_ZhaoYun::AtkName::Sub), EOptionType::Move_Dis_Base, 30.0f);
+    f.stat->SetOption(kZhaoYun, static_cast<int>(OUnit_ZhaoYun::AtkName::Sub), EOptionType::SpeedBase, 10.0f);
+    f.stat->SetOption(kZhaoYun, static_cast<int>(OUnit_ZhaoYun::AtkName::Sub), EOptionType::CastingBase, 2.0f);
+    auto* dian = dynamic_cast<OUnit_DianWei*>(f.AddHero(kDianWei));
+    ASSERT_NE(dian, nullptr);
+    dian->CoolTime.Init(100.0f);
+    if (withZhaoYun) f.AddHero(kZhaoYun)->CoolTime.Init(100.0f);
+    OEnemy* fallen = f.Spawn(1001, {0.0f, 15.0f, 0.0f});
+    OEnemy* other = f.Spawn(1001, {5.0f, 15.0f, 0.0f});
+    f.Step(30);
+    dian->StartAtk_Unit_ZhaoYun(fallen);  // alive: nothing
+    EXPECT_TRUE(SmallArrows(f).empty());
+    fallen->HP = 0.0f;
+    dian->StartAtk_Unit_ZhaoYun(fallen);
+    const std::vector<OEff_ZhaoYun_Atk*> arrows = SmallArrows(f);
+    if (!withZhaoYun) {
+      EXPECT_TRUE(arrows.empty());
+      continue;
+    }
+    ASSERT_EQ(arrows.size(), 1u);
+    EXPECT_EQ(arrows[0]->GetMoveTarget(), other);
+  }
+}
+
+TEST(TeamUp, LuBusHalberdSetsDianWeisFireOnTheEnemyItStrikes) {
+  for (const bool withDianWei : {true, false}) {
+    HeroField f(Tables());
+    const int a = static_cast<int>(OUnit_LuBu::AtkName::Unit_DianWei);
+    f.stat->SetOption(kLuBu, -1, EOptionType::PowerBase, 100.0f);
+    f.stat->SetOption(kLuBu, 0, EOptionType::Mulavalue_Area, 1.0f);
+    f.stat->SetOption(kLuBu, 0, EOptionType::Atk_Dis_Base, 10.0f);
+    f.stat->UseSubAtk(kLuBu, a);
+    f.stat->SetOption(kLuBu, a, EOptionType::Use_Buff, 6.0f);
+    auto* lu = dynamic_cast<OUnit_LuBu*>(f.AddHero(kLuBu));
+    ASSERT_NE(lu, nullptr);
+    lu->CoolTime.Init(100.0f);
+    if (withDianWei) f.AddHero(kDianWei)->CoolTime.Init(100.0f);
+    OEnemy* e = f.Spawn(1001, {0.0f, 15.0f, 0.0f});
+    f.Step(30);
+    OEff_DisRot* h = lu->StartAtk_Main();
+    ASSERT_NE(h, nullptr);
+    lu->OnTrigger_Main(h, e);
+    ASSERT_LT(e->HP, e->MaxHP);
+    EXPECT_EQ(e->IsBuff(EBuffType::Fire), withDianWei);
   }
 }
