@@ -3,6 +3,7 @@
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_beam.h"
 #include "battle/effects/o_eff_boss_90001.h"
+#include "battle/effects/o_eff_boss_90002.h"
 #include "battle/effects/o_eff_boss_90003.h"
 #include "battle/effects/o_eff_chase_move.h"
 #include "battle/effects/o_eff_dis_rot.h"
@@ -30,6 +31,8 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Boss_90001_Warn>();
   templates.Register<OEff_Boss_90001_Flash>();
   templates.Register<OEff_Boss_90001_FallLand>();
+  templates.Register<OEff_Boss_90002_Charge>();
+  templates.Register<OEff_Boss_90002_TalismanRing>();
   templates.Register<OEff_Boss_90003_Charge>();
   templates.Register<OEff_Boss_90003_Atk>();
   templates.Register<OEff_Boss_90003_Hit>();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "battle/values/stat_mng_enemy.h"
+#include "tables/stage_tables.h"
 #include "engine/core/component.h"
 
 class OEnemy;
@@ -23,6 +24,8 @@ public:
   std::function<bool()> IsEnemyPlay;
   /// Told of every kill that counts (after the enemy left the map).
   std::function<void(OEnemy*)> AddExp;
+  /// The stage whose enemy list bosses summon from (none: the battle set-up's); must outlive the map.
+  const TStageInfoData* Stage = nullptr;
 
   static void DescribeFields(auto&) {}
 

@@ -147,7 +147,8 @@ void ChipOnEnemyHit(OEnemy& e, BattleObjBase* atk, int atkno, bool isCri, int64_
   stat->ChipOps.Effects.OnEnemyHit(e, atk, atkno, isCri, static_cast<double>(amount));
 }
 
-const std::vector<int>* StageEnemys(const OEnemy& /*e*/) {
+const std::vector<int>* StageEnemys(const OEnemy& e) {
+  if (EnemyBattleHooks* h = Hooks(e); h != nullptr && h->Stage != nullptr) return &h->Stage->Enemys;
   const BattleInfo* info = ManagerLocator::BATTLEINFO();
   if (info == nullptr || info->TStage == nullptr) return nullptr;
   return &info->TStage->Enemys;

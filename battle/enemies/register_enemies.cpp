@@ -1,6 +1,7 @@
 #include "battle/enemies/register_enemies.h"
 
 #include "battle/enemies/bosses/o_enemy_90001.h"
+#include "battle/enemies/bosses/o_enemy_90002.h"
 #include "battle/enemies/bosses/o_enemy_90003.h"
 #include "battle/enemies/enemy_battle_hooks.h"
 #include "battle/enemies/o_enemy.h"
@@ -15,6 +16,7 @@ void RegisterEnemyComponents(engine::Templates& templates) {
   templates.Register<OEnemy_Sprite>();
   templates.Register<OEnemy_BossBase>();
   templates.Register<OEnemy_90001>();
+  templates.Register<OEnemy_90002>();
   templates.Register<OEnemy_90003>();
   templates.Register<EnemyBattleHooks>();
 }

@@ -114,9 +114,11 @@ protected:
   /// The second listener of the skeleton's events: the roar's trigger.
   virtual void IntroSpineEvent(engine::anim::TrackEntry& entry, const engine::anim::Event& e);
 
+  /// The roar's burst (once).
+  virtual void FireRoar();
+
 private:
   void StartFall();
-  void FireRoar();
   void FallDust();
 
   IntroKind m_Kind;

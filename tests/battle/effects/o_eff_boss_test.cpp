@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/effects/o_eff_boss_90001.h"
+#include "battle/effects/o_eff_boss_90002.h"
 #include "battle/effects/o_eff_boss_90003.h"
 #include "engine/core/object.h"
 #include "eff_fixture.h"
@@ -32,6 +33,10 @@ std::vector<BossEff> ShippedBossEffects() {
     auto* f = dynamic_cast<OEff_Boss_90001_Flash*>(e);
     return f != nullptr && f->Plate.Get() != nullptr;
   };
+  const auto spin = [](OEff* e) {
+    auto* c = dynamic_cast<OEff_Boss_90002_Charge*>(e);
+    return c != nullptr && c->Spin.Get() != nullptr;
+  };
   return {
       {EEffName::Boss_90001_Fall, Is<OEff_Move>(), {}},
       {EEffName::Boss_90001_FallLand, Is<OEff_Boss_90001_FallLand>(), {}},
@@ -49,6 +54,23 @@ std::vector<BossEff> ShippedBossEffects() {
       {EEffName::Boss_90001_ChargeGround, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90001_Warn, Is<OEff_Boss_90001_Warn>(), {}},
       {EEffName::Boss_90001_Hit, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90002_Bolt, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90002_Circle, spin, {}},
+      {EEffName::Boss_90002_Trail, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90002_Arrive, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90002_Cast, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90002_CastFlash, flash, {}},
+      {EEffName::Boss_90002_Atk, Is<OEff_Move>(), {"Pack_Hand"}},
+      {EEffName::Boss_90002_Charge, spin, {}},
+      {EEffName::Boss_90002_ChargeHand, spin, {}},
+      {EEffName::Boss_90002_Warn, Is<OEff_Boss_90001_Warn>(), {}},
+      {EEffName::Boss_90002_TalismanRing,
+       [](OEff* e) {
+         auto* r = dynamic_cast<OEff_Boss_90002_TalismanRing*>(e);
+         return r != nullptr && r->Circle.Get() && r->Papers.size() == 6;
+       },
+       {}},
+      {EEffName::Boss_90002_Hit, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90003_Fall, Is<OEff_Move>(), {}},
       {EEffName::Boss_90003_Roar, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90003_RoarGround, Is<OEff_Timer>(), {}},
@@ -198,6 +220,27 @@ TEST(OEff_Boss_90001_FallLand, IsDrawnInToTheBossAndShrinks) {
   fx.StepFrames(3, 0.1f);
   EXPECT_NEAR(cloud->GetPosition().y, 4.0f, 1e-4f);
   EXPECT_NEAR(cloud->GetObject()->LocalScale().x, 0.2f, 1e-4f);
+}
+
+TEST(OEff_Boss_90002_TalismanRing, ShowsOnlyBetweenItsFadeFrames) {
+  EffFixture fx;
+  auto* ring = fx.LoadAs<OEff_Boss_90002_TalismanRing>(EEffName::Boss_90002_TalismanRing);
+  ASSERT_NE(ring, nullptr);
+  ring->SetTime(2.0f);
+  ring->OnPlay();
+  struct Case {
+    float frame;
+    float alpha;
+  };
+  for (const Case c : {Case{8.9f, 0.0f}, Case{14.0f, 0.5f}, Case{25.0f, 1.0f}, Case{42.1f, 0.0f}}) {
+    ring->SetAttackTime(c.frame / 30.0f);
+    EXPECT_NEAR(ring->Papers[0]->color.a, c.alpha, 1e-4f) << c.frame;
+    EXPECT_NEAR(ring->Circle->color.a, 0.68f * c.alpha, 1e-4f) << c.frame;
+  }
+  // Paper 0 at frame 9 stands at angle 0: on the ellipse's right end, at the lower height.
+  ring->SetAttackTime(9.0f / 30.0f);
+  EXPECT_NEAR(ring->Papers[0]->GetObject()->LocalPosition().x, 0.32f, 1e-5f);
+  EXPECT_NEAR(ring->Papers[0]->GetObject()->LocalScale().y, 0.095f + 0.5f * (0.133f - 0.095f), 1e-5f);
 }
 
 }  // namespace

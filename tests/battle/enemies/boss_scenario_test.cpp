@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "battle/enemies/bosses/o_enemy_90001.h"
+#include "battle/enemies/bosses/o_enemy_90002.h"
 #include "battle/enemies/bosses/o_enemy_90003.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
@@ -49,6 +50,7 @@ bool HasNewShake(const OMap& map, float amp, float time) {
 const BossCase kBosses[] = {
     {90001, "90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.55f},
     {90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {18, 14}, 0.32f},
+    {90002, "90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,5000,40,2.8,14,3.0,", {21, 16}, 0.55f},
 };
 }  // namespace
 
@@ -268,4 +270,64 @@ TEST(BossScenario, Boss90001WithoutARoarAnimationEndsItsEntranceByTheClock) {
   ASSERT_NE(boss, nullptr);
   ASSERT_TRUE(f.StepUntil([&] { return boss->GetIsIntroAim(); }, 60 * 5));
   EXPECT_NEAR(boss->GetIntroRunTime(), 1.95f + 1.5f + 0.1f, kDt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summons on HP lines
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+int Count(EnemyField& f, int kind) {
+  int n = 0;
+  for (OEnemy* e : f.Enemies()) n += e->GetIdx() == kind ? 1 : 0;
+  return n;
+}
+}  // namespace
+
+TEST(BossSummons, EachHPLineCallsTenOverTenSecondsAndASecondLineAddsTenWithoutResettingTheWait) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({"90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,1000,40,2.8,14,3.0,9002",
+                                           "1006,1,1,Fire,Normal,Top,Near,Land,Normal,0,-0.01,100,1,1,1,1,"})},
+                {"Datas/EnemyOption", Lines({"9002,BossHPLine,0.75", "9002,BossHPLine,0.5"})}});
+  TStageInfoData stage;
+  stage.Enemys = {1006, 1006, 90002};
+  f.hooks->Stage = &stage;
+  auto* boss = dynamic_cast<OEnemy_90002*>(f.Spawn(90002, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(f.StepUntil([&] { return boss->GetIsIntroAim(); }, 60 * 5));
+  ASSERT_TRUE(boss->OnDamage(f.hero, f.hero, 0, 300, false, false));  // 0.7: the first line
+  EXPECT_EQ(boss->GetSummonLeft(), 10);
+  f.Step(1);
+  EXPECT_EQ(Count(f, 1006), 1) << "the first comes at once";
+  f.Step(60 * 4 + 30);  // 4.5 s later: one a second
+  EXPECT_EQ(Count(f, 1006), 5);
+  const float wait = boss->GetSummonWait();
+  ASSERT_TRUE(boss->OnDamage(f.hero, f.hero, 0, 250, false, false));  // 0.45: the second line
+  EXPECT_EQ(boss->GetSummonLeft(), 15);
+  EXPECT_FLOAT_EQ(boss->GetSummonWait(), wait) << "the wait runs on";
+  f.Step(60 * 15);
+  EXPECT_EQ(Count(f, 1006), 20);
+  EXPECT_EQ(boss->GetSummonLeft(), 0);
+  ASSERT_TRUE(boss->OnDamage(f.hero, f.hero, 0, 10, false, false));
+  EXPECT_EQ(boss->GetSummonLeft(), 0) << "each line calls once";
+}
+
+TEST(BossSummons, AStageWithoutOrdinaryEnemiesCallsNone) {
+  struct Case {
+    const char* name;
+    std::vector<int> roster;
+  };
+  for (const Case& c : {Case{"empty", {}}, Case{"a boss first", {90002, 1006}}}) {
+    EnemyField f({{"Datas/EnemyInfo", Lines({"90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,1000,40,2.8,14,3.0,9002",
+                                             "1006,1,1,Fire,Normal,Top,Near,Land,Normal,0,-0.01,100,1,1,1,1,"})},
+                  {"Datas/EnemyOption", Lines({"9002,BossHPLine,0.75"})}});
+    TStageInfoData stage;
+    stage.Enemys = c.roster;
+    f.hooks->Stage = &stage;
+    auto* boss = dynamic_cast<OEnemy_90002*>(f.Spawn(90002, {0.5f, 9.0f, 0.0f}));
+    ASSERT_TRUE(f.StepUntil([&] { return boss->GetIsIntroAim(); }, 60 * 5)) << c.name;
+    ASSERT_TRUE(boss->OnDamage(f.hero, f.hero, 0, 300, false, false));
+    f.Step(60 * 3);
+    EXPECT_EQ(f.Enemies().size(), 1u) << c.name;
+    EXPECT_EQ(boss->GetSummonLeft(), 0) << c.name;
+  }
 }
