@@ -22,6 +22,8 @@
 #include "engine/data/assets.h"
 #include "ui/battle/battle_pause.h"
 #include "ui/battle/battle_result.h"
+#include "ui/lobby/item_main_play_lobby_battle.h"
+#include "ui/lobby/item_stage_reward_box.h"
 #include "ui/title/terms_of_use.h"
 #include "user/user_info.h"
 #include "user/util/build_settings.h"
@@ -58,6 +60,11 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, Battle_Result::kUiAdRemain, 2, "result: adverts left (left, limit)"},
         {Table::UI, Battle_Result::kUiScore, 1, "result: score"},
         {Table::UI, 8006, 2, "level-up: re-deals (left, granted)"},
+        {Table::UI, Item_Stage_RewardBox::kUiChest0, 1, "star chest 1 (HP share)"},
+        {Table::UI, Item_Stage_RewardBox::kUiChest1, 1, "star chest 2 (HP share)"},
+        {Table::UI, Item_MAIN_Play_Lobby_Battle::kUiCleared, 0, "battle page: cleared, star chest 3"},
+        {Table::UI, Item_MAIN_Play_Lobby_Battle::kUiBestRate, 1, "battle page: best rate"},
+        {Table::UI, Item_MAIN_Play_Lobby_Battle::kUiBestTime, 1, "battle page: best time (mm:ss)"},
         {Table::UI, 8011, 1, "battle: level"},
         {Table::UI, 160204, 0, "level-up: mark none"},
         {Table::UI, 160205, 0, "level-up: mark some"},

@@ -1,10 +1,475 @@
 #include "ui/lobby/item_main_play_lobby_battle.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+#include <string>
+#include <utility>
+
+#include "battle/values/battle_info.h"
+#include "core/battle/battle_setup_from_user.h"
+#include "core/managers/main_mng.h"
+#include "core/net/result_codes.h"
+#include "core/net/web_mng.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/data/settings.h"
+#include "engine/ui/rect_transform.h"
+#include "tables/item_tables.h"
+#include "tables/stage_tables.h"
+#include "tables/tool_data.h"
+#include "ui/lobby/item_sortie_run_transition.h"
 #include "ui/lobby/item_top_hud.h"
+#include "ui/tutorial/tuto_check.h"
+#include "user/records/u_item.h"
+#include "user/records/u_stage.h"
+#include "user/user_info.h"
+#include "user/util/utile_class.h"
+#include "user/util/utile_class_engine.h"
+
+namespace {
+constexpr int kEnergyItem = 5;
+}  // namespace
+
+// --- lifecycle -----------------------------------------------------------------------------------
+
+void Item_MAIN_Play_Lobby_Battle::Awake() {
+  Item_MAIN_Play_Lobby::Awake();
+  if (CancelBG != nullptr) CancelBG->SetActive(false);
+  if (InfoBubble != nullptr) InfoBubble->GetObject()->SetActive(false);
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnEnable() {
+  Item_MAIN_Play_Lobby::OnEnable();
+  StopListening();
+  if (MainMng* main = MAIN()) {
+    const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+    m_EnergyListenId = main->Notices().Add_ResChangeAction(kEnergyItem, [self](int64_t now, int64_t max, bool init) {
+      if (self) self->Set_Stage_EnergyChange(now, max, init);
+    });
+  }
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnDisable() { StopListening(); }
+
+void Item_MAIN_Play_Lobby_Battle::OnDestroy() {
+  StopListening();
+  Item_MAIN_Play_Lobby::OnDestroy();
+}
+
+void Item_MAIN_Play_Lobby_Battle::StopListening() {
+  MainMng* main = MAIN();
+  if (m_EnergyListenId != 0 && main != nullptr) main->Notices().Remove_ResChangeAction(kEnergyItem, m_EnergyListenId);
+  m_EnergyListenId = 0;
+}
+
+// --- set-up --------------------------------------------------------------------------------------
+
+void Item_MAIN_Play_Lobby_Battle::SetData(std::shared_ptr<MAIN_Play::StartData> startdata, PopupArgs args) {
+  (void)args;
+  const MainMng* main = MAIN();
+  const auto storedMode = [this] {
+    const UserInfo* user = USER();
+    const MainMng* m = MAIN();
+    const int v = user != nullptr && m != nullptr && m->GetSettings() != nullptr
+                      ? m->GetSettings()->GetInt(user->LocalKey(KEY_CONTENT), 1)
+                      : 1;
+    const auto mode = static_cast<EContentType>(v);
+    return std::find(StageContents.begin(), StageContents.end(), mode) != StageContents.end() ? mode
+                                                                                               : EContentType::Stage_Normal;
+  };
+  const auto finish = [this] {
+    SetUI();
+    Localize();
+    SetHudList();
+  };
+  bool fromBattle = false;
+  if (main != nullptr && !main->IS_BackState(MainMng::State::TITLE) && _startFirstCheck && startdata != nullptr) {
+    if (const BattleInfo* info = BATTLEINFO()) SetSelectStage(startdata->Content, info->StageIdx);
+    _startFirstCheck = false;
+    fromBattle = true;
+  }
+  if (!fromBattle && startdata == nullptr) {
+    SetStageMode(storedMode());
+    finish();
+    return;
+  }
+  switch (startdata->Content) {
+    case EContentType::Stage_Dungeon_Horde:
+    case EContentType::ClearReward:
+      // The dungeon page and the clear-reward page come with their own screens; the page shows
+      // the stage mode it had.
+      engine::Log::Info("[LobbyBattle] {} opens with its own page", static_cast<int>(startdata->Content));
+      break;
+    default:
+      if (std::find(StageContents.begin(), StageContents.end(), startdata->Content) != StageContents.end()) {
+        SetStageMode(startdata->Content);
+        finish();
+        return;
+      }
+      break;
+  }
+  const EContentType mode = SelectStage != EContentType::None ? SelectStage : storedMode();
+  startdata->Content = mode;
+  SetStageMode(mode);
+  finish();
+}
 
 void Item_MAIN_Play_Lobby_Battle::SetHudList() {
   Item_TopHud_Controller* hud = TopHud();
   if (hud == nullptr) return;
   hud->Init();
   hud->Active_Huds({ETopHud::USER_INFO, ETopHud::ITEM_COIN, ETopHud::ITEM_CASH, ETopHud::ITEM_ENERGY, ETopHud::CONFIG});
+}
+
+void Item_MAIN_Play_Lobby_Battle::StoreInt(const char* key, int value) {
+  MainMng* main = MAIN();
+  const UserInfo* user = USER();
+  engine::Settings* settings = main != nullptr ? main->GetSettings() : nullptr;
+  if (settings == nullptr || user == nullptr) return;
+  settings->SetInt(user->LocalKey(key), value);
+  if (!settings->Flush()) engine::Log::Warn("[LobbyBattle] the stage choice could not be stored");
+}
+
+// --- stage choice --------------------------------------------------------------------------------
+
+UStage* Item_MAIN_Play_Lobby_Battle::UserStage(EContentType content) {
+  UserInfo* user = USER();
+  return user != nullptr ? &user->GetStage(content) : nullptr;
+}
+
+bool Item_MAIN_Play_Lobby_Battle::TouchLocked(const TutoArgs& args) const {
+  TutoCheck* tuto = TUTO();
+  return tuto != nullptr && tuto->TouchCheckLock(TutoTouchCheckType::Item_MAIN_Play_Lobby_Battle, args);
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_StageMode(int content) {
+  const auto mode = static_cast<EContentType>(content);
+  if (TouchLocked({1, content})) return;
+  MainMng* main = MAIN();
+  if (main != nullptr && main->Notices().IsLockContent(mode, true)) return;
+  SetStageMode(mode);
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetStageMode(EContentType content) {
+  if (content != SelectStage) LoadMapIdx = -1;
+  MainMng* main = MAIN();
+  for (EContentType mode : StageContents) {
+    const auto it = ModeTab.find(mode);
+    if (it == ModeTab.end() || it->second == nullptr) continue;
+    Item_Content* tab = it->second;
+    const bool chosen = mode == content;
+    if (tab->BG != nullptr && TabBGs.size() > 1) tab->BG->sprite = TabBGs[chosen ? 1 : 0];
+    tab->SetBtnInteractable(!chosen);
+    tab->SetDisable(!chosen, true);
+    tab->SetLock(main == nullptr || main->Notices().IsLockContent(mode, false));
+    tab->SetAlram(content);
+  }
+  SelectStage = content;
+  StoreInt(KEY_CONTENT, static_cast<int>(content));
+  Set_StageUI();
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetSelectStage(EContentType content, int idx) {
+  const auto it = SelectPos.find(content);
+  if (it != SelectPos.end()) it->second = idx;
+}
+
+int Item_MAIN_Play_Lobby_Battle::GetStageIdx(EContentType content) {
+  const auto it = SelectPos.find(content);
+  if (it == SelectPos.end()) return -1;
+  if (it->second < 0) {
+    const UStage* stage = UserStage(content);
+    const TStageInfoData* due = stage != nullptr ? stage->GetPlayStage() : nullptr;
+    it->second = due != nullptr ? due->Idx : -1;
+  }
+  return it->second;
+}
+
+const TStageInfoData* Item_MAIN_Play_Lobby_Battle::SelectedStage() {
+  const ToolData* td = TDATA();
+  const int idx = GetStageIdx();
+  return td != nullptr && idx > 0 ? td->Get_TStageInfo(idx) : nullptr;
+}
+
+int Item_MAIN_Play_Lobby_Battle::GetBeforStage() {
+  const ToolData* td = TDATA();
+  const TStageInfoData* s = SelectedStage();
+  if (td == nullptr || s == nullptr || s->StageNo <= 1) return -1;
+  const TStageInfoData* before = td->Get_TStageInfo(s->Content, s->StageNo - 1);
+  return before != nullptr ? before->Idx : -1;
+}
+
+int Item_MAIN_Play_Lobby_Battle::GetNextStage() {
+  const ToolData* td = TDATA();
+  const TStageInfoData* s = SelectedStage();
+  const UStage* stage = UserStage(SelectStage);
+  const TStageInfoData* due = stage != nullptr ? stage->GetPlayStage() : nullptr;
+  if (td == nullptr || s == nullptr || due == nullptr || s->Next == 0) return -1;
+  if (s->Idx == td->MaxStageIdx(EContentType::Stage_Normal)) return -1;
+  if (s->StageNo >= due->StageNo + 1) return -1;
+  const TStageInfoData* next = td->Get_TStageInfo(s->Content, s->StageNo + 1);
+  return next != nullptr ? next->Idx : -1;
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_BeforStage() {
+  const int idx = GetBeforStage();
+  if (TouchLocked({2, idx})) return;
+  if (idx <= 0) return;
+  SetSelectStage(SelectStage, idx);
+  Set_StageUI();
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_NextStage() {
+  const int idx = GetNextStage();
+  if (TouchLocked({2, idx})) return;
+  if (idx <= 0) return;
+  SetSelectStage(SelectStage, idx);
+  Set_StageUI();
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetSaveSelectStage(int idx) { StoreInt(KEY_IDX, idx); }
+
+int Item_MAIN_Play_Lobby_Battle::GetSelectStage() const {
+  const MainMng* main = MAIN();
+  const UserInfo* user = USER();
+  return main != nullptr && user != nullptr && main->GetSettings() != nullptr
+             ? main->GetSettings()->GetInt(user->LocalKey(KEY_IDX), 1)
+             : 1;
+}
+
+// --- the stage view ------------------------------------------------------------------------------
+
+void Item_MAIN_Play_Lobby_Battle::Set_StageUI() {
+  const ToolData* td = TDATA();
+  UStage* stage = UserStage(SelectStage);
+  const TStageInfoData* s = SelectedStage();
+  if (td == nullptr || stage == nullptr || s == nullptr) return;
+  if (StageName != nullptr) StageName->text = s->GetName(*td);
+  for (engine::anim::AnimatorComponent* anim : StageAnimators) {
+    if (anim != nullptr) anim->SetTrigger("Touch");
+  }
+  const TStageInfoData* due = stage->GetPlayStage();
+  _isStartDisable = due == nullptr || due->StageNo < s->StageNo;
+  if (StageStartBtn != nullptr) StageStartBtn->SetDisable(_isStartDisable);
+  if (StageStartBtnTween != nullptr) StageStartBtnTween->SetActive(!_isStartDisable);
+
+  const UStage_ClearReward* clear = stage->GetClearReward_Idx(s->Idx);
+  const float rate = stage->GetRate(s->StageNo);
+  bool line = false;
+  std::string text;
+  if (clear == nullptr && !_isStartDisable) {
+    line = rate > 0.0f;
+    text = td->GetString(kUiCleared);
+  } else if (clear == nullptr || clear->Star == 0) {
+    const int32_t best = stage->GetPlayTime(s->StageNo);
+    line = best >= 0;
+    if (line) {
+      const std::string time = Utile_Class_Time::GetTimeString(Utile_Class_Time::TimeStyle::mm_ss, best, {});
+      text = td->GetString(kUiBestTime, {time});
+    }
+  } else {
+    line = true;
+    text = rate < 1.0f ? td->GetString(kUiBestRate, {rate}) : td->GetString(kUiCleared);
+  }
+  if (RateActive != nullptr) RateActive->SetActive(line);
+  if (RateInfo != nullptr) RateInfo->text = text;
+  if (_rateRoutine != 0) StopRoutine(_rateRoutine);
+  _rateRoutine = IsActiveAndEnabled() ? StartRoutine(RateRoutine(rate)) : 0;
+  if (_rateRoutine == 0 && Rate != nullptr) Rate->fillAmount = rate;
+
+  for (std::size_t i = 0; i < Rewards.size() && i < 3; ++i) {
+    if (Rewards[i] != nullptr) Rewards[i]->SetData(static_cast<int>(i), rate, clear, s);
+  }
+  const UserInfo* user = USER();
+  const int64_t held = user != nullptr ? user->GetItemCnt(kEnergyItem) : 0;
+  if (StageEnergy != nullptr) {
+    const std::string energy = fmt::format("{} / {}", held, s->Energy);
+    StageEnergy->text = held < s->Energy ? fmt::format("<color=red>{}</color>", energy) : energy;
+  }
+  if (Arrows.size() > 0 && Arrows[0] != nullptr) Arrows[0]->SetActive(GetBeforStage() > 0);
+  if (Arrows.size() > 1 && Arrows[1] != nullptr) Arrows[1]->SetActive(GetNextStage() > 0);
+  SetMapUI(s->Map);
+}
+
+engine::Routine Item_MAIN_Play_Lobby_Battle::RateRoutine(float rate) {
+  if (Rate == nullptr) co_return;
+  Rate->fillAmount = 0.0f;
+  float elapsed = 0.0f;
+  while (true) {
+    co_await engine::NextFrame{};
+    elapsed += GetTime().DeltaTime();
+    const float k = elapsed / kRateSeconds;
+    Rate->fillAmount = rate * std::clamp(k, 0.0f, 1.0f);
+    if (k > 1.0f) break;
+  }
+  _rateRoutine = 0;
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetMapUI(int mapno) {
+  if (mapno == LoadMapIdx) return;
+  LoadMapIdx = mapno;
+  SaveMapNo(mapno);
+  if (MapBG != nullptr) MapBG->sprite = fmt::format("UI/BG/Lobby_BG_{:02}", mapno);
+}
+
+void Item_MAIN_Play_Lobby_Battle::SaveMapNo(int mapno) { StoreInt(KEY_MAP, mapno); }
+
+int Item_MAIN_Play_Lobby_Battle::GetMapNo() {
+  const MainMng* main = MAIN();
+  const UserInfo* user = USER();
+  return main != nullptr && user != nullptr && main->GetSettings() != nullptr
+             ? main->GetSettings()->GetInt(user->LocalKey(KEY_MAP), 1)
+             : 1;
+}
+
+void Item_MAIN_Play_Lobby_Battle::Set_Stage_EnergyChange(int64_t now, int64_t max, bool isInit) {
+  (void)now, (void)max, (void)isInit;
+  Set_StageUI();
+}
+
+// --- start ---------------------------------------------------------------------------------------
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_Battle() {
+  if (_isStartDisable || m_StartSending) return;
+  MainMng* main = MAIN();
+  if (main == nullptr || main->CheckState()) return;
+  const TStageInfoData* s = SelectedStage();
+  if (s == nullptr) return;
+  if (TouchLocked({0, s})) return;
+  if (TutoCheck* tuto = TUTO(); tuto != nullptr && (tuto->IsTuto(TutoKind::Training, 7) || tuto->IsTuto(TutoKind::Unit_Upgrade, 7))) {
+    tuto->Next();
+  }
+  UserInfo* user = USER();
+  WebMng* web = WEB();
+  if (user == nullptr || web == nullptr) return;
+  if (user->GetItemCnt(kEnergyItem) < s->Energy) {
+    // The server link fetches the energy supplies and opens their screen.
+    web->StartResultCodeMsg(EResultCode::ERROR_ENERGY, {});
+    return;
+  }
+  StartBattle(s);
+}
+
+void Item_MAIN_Play_Lobby_Battle::StartBattle(const TStageInfoData* stage) {
+  MainMng* main = MAIN();
+  UserInfo* user = USER();
+  BattleInfo* info = BATTLEINFO();
+  ToolData* td = TDATA();
+  WebMng* web = WEB();
+  if (main == nullptr || user == nullptr || info == nullptr || td == nullptr || web == nullptr) return;
+  info->SetData(*td, BattleSetupFromUser(*user), 0, stage->Idx);
+  if (!info->Load(*td, main->GetSettings())) {
+    engine::Log::Error("[LobbyBattle] stage {} has no battle to load", stage->Idx);
+    return;
+  }
+  m_StartSending = true;
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  web->SEND_REQ_STAGE_START(user->UserNo, static_cast<int32_t>(stage->Content), stage->Idx, stage->Energy, {},
+                            [self](int32_t code, const std::string& key) {
+                              if (self) self->m_StartSending = false;
+                              if (code != EResultCode::SUCCESS) return;
+                              BattleInfo* started = ManagerLocator::BATTLEINFO();
+                              if (started == nullptr) return;
+                              started->StageKey = key;  // the stage end names the battle by it
+                              started->Start(
+                                  [](EContentType content) {
+                                    if (UserInfo* u = ManagerLocator::USER()) u->GetStage(content).AddPlayCnt(1);
+                                  },
+                                  [] {
+                                    PlaySortieRun(static_cast<int>(MainMng::State::STAGE), [] {
+                                      if (MainMng* m = ManagerLocator::MAIN()) m->StateChange(MainMng::State::STAGE);
+                                    });
+                                  });
+                            });
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_StageInfo() {
+  if (TouchLocked({1, static_cast<int>(EContentType::StageInfo)})) return;
+  const TStageInfoData* s = SelectedStage();
+  if (s == nullptr) return;
+  if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Lobby_Battle_StageInfo, {}, {s});
+}
+
+// --- star chests ---------------------------------------------------------------------------------
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_Chest(int idx) {
+  if (TouchLocked({3})) return;
+  if (idx < 0 || idx > 2 || m_ChestSending) return;
+  const TStageInfoData* s = SelectedStage();
+  UStage* stage = s != nullptr ? UserStage(s->Content) : nullptr;
+  UserInfo* user = USER();
+  WebMng* web = WEB();
+  if (s == nullptr || stage == nullptr || user == nullptr) return;
+  const UStage_ClearReward* clear = stage->GetClearReward_Idx(s->Idx);
+  const bool earned = stage->Clear != 0 && clear != nullptr && stage->GetClearStageNo() >= s->StageNo &&
+                      !clear->RewardStates[static_cast<std::size_t>(idx)] && clear->Star >= idx + 1;
+  if (!earned || web == nullptr) {
+    ShowChsetInfo(s, idx);
+    return;
+  }
+  std::vector<bool> claimed(clear->RewardStates.begin(), clear->RewardStates.end());
+  std::vector<std::vector<RewardInfo>> steps;
+  for (const auto& chest : s->GetRewards()) steps.push_back(chest.Rewards);
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  const EContentType content = s->Content;
+  m_ChestSending = web->SEND_REQ_STAGE_STAR_REWARD(user->UserNo, static_cast<int32_t>(content), s->Idx, idx, clear->Star,
+                                                   claimed, steps, [self, content](int32_t, const std::vector<RewardInfo>&) {
+                                                     if (!self) return;
+                                                     self->m_ChestSending = false;
+                                                     if (UserInfo* u = ManagerLocator::USER()) u->SetClearRewardAlram(content);
+                                                     self->Set_StageUI();
+                                                   });
+}
+
+void Item_MAIN_Play_Lobby_Battle::ShowChsetInfo(const TStageInfoData* stage, int idx) {
+  if (stage == nullptr || idx < 0 || idx > 2) return;
+  if (CancelBG != nullptr) CancelBG->SetActive(true);
+  engine::Object* bubble = InfoBubble != nullptr ? InfoBubble->GetObject() : nullptr;
+  Item_Stage_RewardBox* box = static_cast<std::size_t>(idx) < Rewards.size() ? Rewards[static_cast<std::size_t>(idx)] : nullptr;
+  auto* bubbleRect = bubble != nullptr ? bubble->GetComponent<engine::ui::RectTransform>() : nullptr;
+  auto* pageRect = GetObject()->GetComponent<engine::ui::RectTransform>();
+  if (bubbleRect != nullptr && pageRect != nullptr && box != nullptr) {
+    // Above the chest, in the page's own space (the bubble is centred on the page), and kept
+    // inside the page.
+    bubbleRect->anchorMin = bubbleRect->anchorMax = {0.5f, 0.5f};
+    const engine::Vec3 at = GetObject()->InverseTransformPoint(box->GetTrm()->Position());
+    const float room = std::max(0.0f, (pageRect->Size().x - bubbleRect->Size().x) / 2.0f);
+    bubbleRect->anchoredPosition = {std::clamp(at.x, -room, room), at.y + _bubbleOffset};
+  }
+  const ToolData* td = TDATA();
+  const std::vector<RewardInfo>& rewards = stage->Rewards[static_cast<std::size_t>(idx)].Rewards;
+  for (std::size_t i = 0; i < InfoItems.size(); ++i) {
+    Item_Content* slot = InfoItems[i];
+    if (slot == nullptr) continue;
+    slot->GetObject()->SetActive(false);
+    if (i >= rewards.size()) continue;
+    const RewardInfo& reward = rewards[i];
+    const TItemInfoData* item = td != nullptr ? td->Get_TItemInfo(reward.Idx) : nullptr;
+    slot->SetLabel(fmt::format("{} x{}", item != nullptr ? item->GetName(*td) : std::to_string(reward.Idx), reward.Cnt));
+    if (item != nullptr && slot->Icon != nullptr) slot->Icon->sprite = item->Icon;
+  }
+  if (_chestInfoRoutine != 0) StopRoutine(_chestInfoRoutine);
+  _chestInfoRoutine = StartRoutine(ChestRoutine(true, static_cast<int>(std::min(rewards.size(), InfoItems.size()))));
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_InfoBG() {
+  if (CancelBG != nullptr) CancelBG->SetActive(false);
+  if (_chestInfoRoutine != 0) StopRoutine(_chestInfoRoutine);
+  _chestInfoRoutine = StartRoutine(ChestRoutine(false, 0));
+}
+
+engine::Routine Item_MAIN_Play_Lobby_Battle::ChestRoutine(bool open, int count) {
+  // The bubble is shown only while open, so a closed one never takes a touch.
+  if (InfoBubble != nullptr) {
+    if (open) InfoBubble->GetObject()->SetActive(true);
+    InfoBubble->SetTrigger(open ? "Enable" : "Disable");
+    if (!open) InfoBubble->GetObject()->SetActive(false);
+  }
+  if (!open) co_return;
+  if (InfoBubble != nullptr) co_await Utile_Class_Engine::CheckAniPlay(&InfoBubble->animator);
+  for (int i = 0; i < count; ++i) {
+    if (InfoItems[static_cast<std::size_t>(i)] != nullptr) InfoItems[static_cast<std::size_t>(i)]->GetObject()->SetActive(true);
+    co_await engine::WaitSeconds{0.1f};
+  }
 }

@@ -3,6 +3,8 @@
 #include "engine/data/templates.h"
 #include "ui/lobby/item_main_play_lobby.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
+#include "ui/lobby/item_sortie_run_transition.h"
+#include "ui/lobby/item_stage_reward_box.h"
 #include "ui/lobby/item_top_hud.h"
 #include "ui/lobby/main_play.h"
 
@@ -14,6 +16,8 @@ void RegisterLobbyUiComponents(engine::Templates& templates) {
   templates.Register<Item_MAIN_Play_Lobby_Unit>();
   templates.Register<Item_MAIN_Play_Lobby_HQ>();
   templates.Register<Item_MAIN_Play_Lobby_Shop>();
+  templates.Register<Item_Stage_RewardBox>();
+  templates.Register<Item_Sortie_RunTransition>();
   templates.Register<Item_TopHud_Controller>();
   templates.Register<Item_TopHud_Base>();
   templates.Register<Item_TopHud_Item>();

@@ -1,0 +1,268 @@
+// The lobby against the stand-in server, through the real screens with taps: from the title into
+// the lobby on the stage due next, the locked tab's notice, the arrows past the due stage (start
+// disabled, nothing sent), too little energy (the energy shop asked for, nothing sent), then the
+// start, the sortie stepped frame by frame into the battle, the battle given up and the lobby
+// back on that stage; and the star chests claimed from the battle page once, whatever the taps.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../../engine/log_lines.h"
+#include "core/battle/battle_base_mng.h"
+#include "core/managers/main_mng.h"
+#include "core/managers/scene_mngs.h"
+#include "core/managers/ui_mng.h"
+#include "core/managers/web_start_link.h"
+#include "core/net/web_mng.h"
+#include "lobby_steps.h"
+#include "server/game_rules.h"
+#include "server/game_server.h"
+#include "server/player_store.h"
+#include "ui/boxes/msg_box_base.h"
+#include "ui/lobby/item_main_play_lobby_battle.h"
+#include "ui/lobby/item_sortie_run_transition.h"
+#include "ui/lobby/item_top_hud.h"
+#include "user/records/u_stage.h"
+#include "user/user_info.h"
+
+namespace {
+
+using State = MainMng::State;
+const std::string kPage = std::string(bunker_test::kLobby) + "Pages/Item_MAIN_Play_Lobby_Battle/";
+
+class LobbyPath : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("bunker_lobbypath_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    bunker_server::ServerOptions o;
+    o.db = (dir_ / "players.db").string();
+    o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
+    o.keep_alive_seconds = 1;
+    std::string error;
+    server_ = bunker_server::GameServer::Create(o, &error);
+    ASSERT_NE(server_, nullptr) << error;
+    ASSERT_TRUE(server_->Start());
+    bunker_test::FixtureOptions options;
+    options.returningPlayer = false;
+    options.startLink = std::make_shared<WebStartLink>();
+    options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->Port());
+    options.serverCaFile = server_->CertificatePath();
+    game_ = std::make_unique<bunker_test::GameFixture>(options);
+    ASSERT_NE(game_->main, nullptr);
+  }
+  void TearDown() override {
+    game_.reset();
+    server_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) { return game_->StepUntil(done, maxFrames); }
+  void Tap(const std::string& path) {
+    const bool inBox = path.rfind("UIMng/MsgBox/", 0) == 0;
+    ASSERT_TRUE(StepUntil([&] {
+      const PopupBase* top = inBox ? static_cast<const PopupBase*>(game_->Ui().GetMsgBox()) : game_->Ui().GetLastPopup();
+      return game_->ui->IsInputEnabled() && game_->engine.Find(path) != nullptr && (top == nullptr || top->IsStart());
+    })) << path;
+    ASSERT_TRUE(game_->ui->Click(path)) << path;
+    game_->StepFrames(2);
+  }
+  // A fresh guest, by taps, into the lobby's battle page.
+  Item_MAIN_Play_Lobby_Battle* IntoTheLobby() {
+    EXPECT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Terms_of_Use); }));
+    for (const char* path : {"UIMng/Popup/Terms_of_Use/Frame/BtnAll", "UIMng/MsgBox/Msg_Notice/Frame/BtnOK",
+                             "UIMng/Popup/Terms_of_Use/Frame/BtnStart", "UIMng/Popup/Login/Frame/Btns/Guest",
+                             "UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes", "UIMng/Popup/Tap_To_Start/BtnTap"}) {
+      Tap(path);
+      if (::testing::Test::HasFatalFailure()) return nullptr;
+    }
+    MAIN_Play* lobby = nullptr;
+    EXPECT_TRUE(StepUntil([&] {
+      lobby = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
+      const auto* play = dynamic_cast<PlayMng*>(game_->Main().GetSceneMng());
+      return lobby != nullptr && lobby->IsStart() && play != nullptr && play->IsChainEnded() && game_->ui->IsInputEnabled();
+    }));
+    return lobby != nullptr ? dynamic_cast<Item_MAIN_Play_Lobby_Battle*>(lobby->GetTabItem(MAIN_Play::MenuItem::Battle))
+                            : nullptr;
+  }
+  UserInfo& User() { return *game_->Main().GetUserInfo(); }
+  bunker_server::PlayerStore& Store() { return server_->Rules().Store(); }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<bunker_server::GameServer> server_;
+  std::unique_ptr<bunker_test::GameFixture> game_;
+};
+
+}  // namespace
+
+TEST_F(LobbyPath, FromTheTitleIntoABattleByTheSortieAndBackOntoThatStage) {
+  Item_MAIN_Play_Lobby_Battle* page = IntoTheLobby();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetSelectMode(), EContentType::Stage_Normal);
+  EXPECT_EQ(page->GetStageIdx(), 1001) << "the normal stage due next";
+
+  // A locked tab only shows its notice.
+  Tap(std::string(bunker_test::kLobby) + "Bottom/HQ");
+  ASSERT_TRUE(game_->Ui().IS_MsgUI());
+  Tap("UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_MsgUI(); }));
+
+  // Past the due stage the start is disabled and sends nothing.
+  Tap(kPage + "Stage/Next");
+  EXPECT_TRUE(page->IsStartDisable());
+  int64_t sent = server_->RequestCount();
+  Tap(kPage + "Start");
+  game_->StepFrames(5);
+  EXPECT_EQ(server_->RequestCount(), sent);
+  Tap(kPage + "Stage/Prev");
+  ASSERT_EQ(page->GetStageIdx(), 1001);
+
+  // Too little energy: the energy offer, and no stage start.
+  const int64_t energy = User().GetItemCnt(5);
+  ASSERT_GE(energy, 5);
+  {
+    LogLines log;
+    User().GetItem(5)._Cnt = 4;
+    sent = server_->RequestCount();
+    Tap(kPage + "Start");
+    game_->StepFrames(5);
+    EXPECT_NE(log.All().find("Lobby_EnergyShop"), std::string::npos);
+    EXPECT_FALSE(page->IsSending());
+    EXPECT_EQ(Store().ItemCount(User().UserNo, 5), energy) << "nothing spent on the server";
+    User().GetItem(5)._Cnt = energy;
+    game_->Ui().Init_PopupUI();
+    game_->StepFrames(2);
+  }
+
+  // The start: "stagestart" once, a second tap in flight sends nothing more.
+  sent = server_->RequestCount();
+  ASSERT_TRUE(game_->ui->Click(kPage + "Start"));
+  ASSERT_TRUE(game_->ui->Click(kPage + "Start"));
+  Item_Sortie_RunTransition* run = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    run = game_->Ui().GetObject()->GetComponentInChildren<Item_Sortie_RunTransition>();
+    return run != nullptr;
+  })) << "the sortie never started";
+  EXPECT_EQ(server_->RequestCount(), sent + 1) << "one stage start";
+  EXPECT_EQ(User().GetItemCnt(5), energy - 5);
+  EXPECT_EQ(Store().ItemCount(User().UserNo, 5), energy - 5);
+
+  // The sortie, frame by frame: clear from 0.15 s to 1.15 s, black at 1.4 s, when the battle's
+  // state is asked for exactly once.
+  const std::size_t statesBefore = game_->states.size();
+  const engine::Ref<Item_Sortie_RunTransition> alive(run);
+  float blackAt = -1.0f;
+  for (int frame = 0; frame < 200 && alive; ++frame) {
+    const float t = alive->Clock();
+    const float alpha = alive->Alpha();
+    if (t > 0.16f && t < 1.14f) {
+      EXPECT_FLOAT_EQ(alpha, 0.0f) << "t " << t;
+    }
+    if (blackAt < 0 && game_->states.size() > statesBefore) blackAt = t;
+    game_->Step();
+  }
+  ASSERT_GE(blackAt, 1.4f - 1e-4f);
+  EXPECT_LT(blackAt, 1.4f + 2 * bunker_test::GameFixture::kFrame);
+  ASSERT_EQ(game_->states.size(), statesBefore + 1);
+  EXPECT_EQ(game_->states.back(), State::STAGE);
+  ASSERT_TRUE(StepUntil([&] { return !alive && game_->Ui().IS_PopupUI() == false && game_->Ui().GetMainUI() != nullptr &&
+                                     game_->Ui().GetMainUI()->GetPopupName() == PopupName::MAIN_Stage; }))
+      << "the battle screen never came";
+
+  // Give the battle up and go back.
+  ASSERT_TRUE(StepUntil([&] {
+    const BattleBaseMng* battle = game_->Main().GetBattleMng();
+    return battle != nullptr && battle->IsPlay();
+  })) << "the battle never began";
+  Tap("UIMng/Main/Stage/Buttons/BtnPause");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Battle_Pause); }));
+  Tap("UIMng/Popup/Battle_Pause/Bottom/BtnExit");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_MsgUI(); }));
+  Tap("UIMng/MsgBox/Msg_YN/Frame/BtnYes");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Battle_Result); }, 20000)) << [&] {
+    std::string seen;
+    for (const auto& [name, pos] : game_->opened) seen += std::to_string(static_cast<int>(name)) + " ";
+    const MsgBoxBase* box = game_->Ui().GetMsgBox();
+    return seen + " state " + std::string(ToString(game_->Main().GetState())) + (box != nullptr ? " box: " + box->GetMsgText() : "");
+  }();
+  Tap("UIMng/Popup/Battle_Result/Buttons/BtnClose");
+  MAIN_Play* lobby = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    lobby = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
+    return game_->Main().IS_State(State::PLAY) && lobby != nullptr && lobby->IsStart();
+  }));
+  auto* again = dynamic_cast<Item_MAIN_Play_Lobby_Battle*>(lobby->GetTabItem(MAIN_Play::MenuItem::Battle));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetSelectMode(), EContentType::Stage_Normal);
+  EXPECT_EQ(again->GetStageIdx(), 1001) << "back on the stage just played";
+}
+
+TEST_F(LobbyPath, StarChestsAreClaimedOnceFromTheBattlePageWhateverTheTaps) {
+  Item_MAIN_Play_Lobby_Battle* page = IntoTheLobby();
+  ASSERT_NE(page, nullptr);
+  UserInfo& user = User();
+  WebMng& web = *game_->Main().GetWebMng();
+  // A two-star clear of the first stage, as the server records it from a stage end.
+  int32_t startCode = -2;
+  std::string key;
+  web.SEND_REQ_STAGE_START(user.UserNo, 1, 1001, 5, {}, [&](int32_t c, const std::string& k) {
+    startCode = c;
+    key = k;
+  });
+  ASSERT_TRUE(StepUntil([&] { return startCode != -2; }));
+  ASSERT_EQ(startCode, 0);
+  WebMng::StageEnd end;
+  end.content = 1;
+  end.stageIdx = 1001;
+  end.stageKey = key;
+  end.starCnt = 2;
+  end.round = 10;
+  end.rate = 0.85f;
+  end.runTime = 95.0f;
+  bool ended = false;
+  web.SEND_REQ_STAGE_END(user.UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
+  ASSERT_TRUE(StepUntil([&] { return ended; }));
+  page->SetSelectStage(EContentType::Stage_Normal, 1001);
+  page->Set_StageUI();
+  EXPECT_STREQ(page->Rewards[0]->Look(), "CanOpen");
+  EXPECT_STREQ(page->Rewards[1]->Look(), "CanOpen");
+  EXPECT_STREQ(page->Rewards[2]->Look(), "Close");
+
+  // A double tap: one claim, for both earned chests.
+  auto* gems = dynamic_cast<Item_TopHud_Item*>(game_->Main().GetUIMng() != nullptr
+                                                   ? dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI())
+                                                         ->GetTopHudController()
+                                                         ->GetHud(ETopHud::ITEM_CASH)
+                                                   : nullptr);
+  ASSERT_NE(gems, nullptr);
+  const int64_t gemsBefore = user.GetItemCnt(4) + user.GetItemCnt(3);
+  const int64_t sent = server_->RequestCount();
+  ASSERT_TRUE(game_->ui->Click(kPage + "Rate/Chests/Chest1"));
+  ASSERT_TRUE(game_->ui->Click(kPage + "Rate/Chests/Chest1"));
+  ASSERT_TRUE(StepUntil([&] { return !page->IsSending(); }));
+  game_->StepFrames(30);
+  EXPECT_EQ(server_->RequestCount(), sent + 1) << "one claim";
+  EXPECT_STREQ(page->Rewards[0]->Look(), "Open");
+  EXPECT_STREQ(page->Rewards[1]->Look(), "Open");
+  EXPECT_STREQ(page->Rewards[2]->Look(), "Close");
+  const std::optional<bunker_server::StageClear> stored = Store().GetClear(user.UserNo, 1, 1001);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->got[0], 1);
+  EXPECT_EQ(stored->got[1], 1);
+  EXPECT_EQ(stored->got[2], 0);
+  const int64_t gemsAfter = user.GetItemCnt(4) + user.GetItemCnt(3);
+  EXPECT_GT(gemsAfter, gemsBefore) << "the chests' gems arrived";
+
+  // Tapping a taken chest shows what it held and sends nothing.
+  Tap(kPage + "Rate/Chests/Chest0");
+  EXPECT_EQ(server_->RequestCount(), sent + 1);
+  EXPECT_TRUE(page->CancelBG->ActiveSelf());
+}

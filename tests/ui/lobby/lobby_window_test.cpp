@@ -1,0 +1,111 @@
+// The lobby's battle page in the window front end, saved as PNGs: the page with its three star
+// chests in their three looks, and the chest bubble opened over it. Each picture's named controls
+// lie inside the frame, and the picture is not one flat colour.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/managers/ui_mng.h"
+#include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/window/front_end.h"
+#include "engine/window/png_image.h"
+#include "lobby_steps.h"
+#include "ui/lobby/item_main_play_lobby_battle.h"
+#include "user/records/u_stage.h"
+#include "user/user_info.h"
+
+namespace {
+const std::string kPage = std::string(bunker_test::kLobby) + "Pages/Item_MAIN_Play_Lobby_Battle/";
+
+std::size_t DistinctColours(const engine::window::PixelImage& image) {
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < image.height; y += 4) {
+    for (int x = 0; x < image.width; x += 4) {
+      const std::uint8_t* p = image.At(x, y);
+      colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+    }
+  }
+  return colours.size();
+}
+
+void ExpectInsideTheFrame(bunker_test::GameFixture& game, const std::vector<std::string>& controls) {
+  const engine::ui::ScreenInfo& screen = game.ui->Screen();
+  for (const std::string& control : controls) {
+    const engine::Object* object = game.engine.Find(kPage + control);
+    ASSERT_NE(object, nullptr) << control;
+    EXPECT_TRUE(object->ActiveInHierarchy()) << control;
+    const auto* rect = object->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rect, nullptr) << control;
+    engine::Vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    for (const engine::Vec3& c : corners) {
+      EXPECT_GE(c.x, -0.5f) << control;
+      EXPECT_LE(c.x, screen.size.x + 0.5f) << control;
+      EXPECT_GE(c.y, -0.5f) << control;
+      EXPECT_LE(c.y, screen.size.y + 0.5f) << control;
+    }
+  }
+}
+}  // namespace
+
+TEST(LobbyWindow, WritesPicturesOfTheBattlePageAndItsStarChests) {
+  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  bunker_test::GameFixture game;
+  MAIN_Play* lobby = bunker_test::ReachLobbyScreen(game);
+  ASSERT_NE(lobby, nullptr);
+  auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Battle*>(lobby->GetTabItem(MAIN_Play::MenuItem::Battle));
+  ASSERT_NE(page, nullptr);
+  // A two-star clear with the first chest taken: one chest of each look.
+  UserInfo& user = *game.Main().GetUserInfo();
+  user.Name = "Commander";
+  UStage& normal = user.GetStage(EContentType::Stage_Normal);
+  normal.Clear = 1001;
+  UStage_ClearReward record;
+  record.Idx = 1001;
+  record.Star = 2;
+  record.RewardStates = {true, false, false};
+  record.Rate = 0.85f;
+  record.Time = 95;
+  normal.ClearRewards = {record};
+  page->SetSelectStage(EContentType::Stage_Normal, 1001);
+  page->Set_StageUI();
+
+  engine::window::FrontEnd window;
+  window.AttachUi(game.ui.get());
+  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(window.Open("Bunker lobby", 360, 640));
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      window.PumpEvents(game.engine);
+      game.Step();
+      window.Draw(game.engine);
+    }
+  };
+  const auto save = [&](const char* name) {
+    const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "lobby_window";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path png = dir / name;
+    EXPECT_TRUE(window.SaveScreenshot(game.engine, png));
+    const auto image = engine::window::LoadPng(png);
+    ASSERT_TRUE(image.has_value()) << png;
+    EXPECT_GT(DistinctColours(*image), 8u) << png << " is nearly one colour";
+  };
+  frames(30);
+  ExpectInsideTheFrame(game, {"Modes/Normal", "Modes/Elite", "Stage/Name", "Stage/Next", "Stage/Info", "Rate/Line",
+                              "Rate/Chests/Chest0", "Rate/Chests/Chest1", "Rate/Chests/Chest2", "Start"});
+  EXPECT_STREQ(page->Rewards[0]->Look(), "Open");
+  EXPECT_STREQ(page->Rewards[1]->Look(), "CanOpen");
+  EXPECT_STREQ(page->Rewards[2]->Look(), "Close");
+  save("lobby_battle_page.png");
+
+  // The last chest's bubble, as a tap on a chest not yet earned opens it.
+  ASSERT_TRUE(bunker_test::TapWhenReady(game, kPage + "Rate/Chests/Chest2"));
+  frames(60);
+  ExpectInsideTheFrame(game, {"Bubble", "Bubble/Items/Item0", "CancelBG"});
+  save("lobby_stage_reward_box.png");
+}
