@@ -224,7 +224,7 @@ TEST_F(LobbyPath, StarChestsAreClaimedOnceFromTheBattlePageWhateverTheTaps) {
   end.stageIdx = 1001;
   end.stageKey = key;
   end.starCnt = 2;
-  end.round = 10;
+  end.round = 3;  // the last of the stage's three waves
   end.rate = 0.85f;
   end.runTime = 95.0f;
   bool ended = false;
