@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "../../engine/log_lines.h"
 #include "battle/values/battle_info.h"
 #include "core/managers/alarm_table.h"
 #include "core/managers/main_mng.h"
@@ -218,17 +217,16 @@ TEST(LobbyBattle, AChestNotEarnedShowsWhatItHoldsAndTheBubbleCloses) {
   EXPECT_FALSE(page.Shown("CancelBG"));
 }
 
-TEST(LobbyBattle, TooLittleEnergyOffersTheEnergyShopAndStartsNothing) {
+TEST(LobbyBattle, TooLittleEnergyStartsNothing) {
+  // (Against the stand-in server the energy shop then opens: the lobby path test.)
   Page page;
   ASSERT_NE(page.battle, nullptr);
-  LogLines log;
   page.SetEnergy(4);  // the first stage costs 5
   EXPECT_EQ(page.battle->StageEnergy->text, "<color=red>4 / 5</color>");
   const int before = page.game.Main().GetBattleInfo()->StageIdx;
   ASSERT_TRUE(page.Tap("Start"));
   EXPECT_FALSE(page.battle->IsSending()) << "no stage start was sent";
   EXPECT_EQ(page.game.Main().GetBattleInfo()->StageIdx, before);
-  EXPECT_NE(log.All().find("Lobby_EnergyShop"), std::string::npos) << "the energy shop was asked for";
   page.SetEnergy(5);
   EXPECT_EQ(page.battle->StageEnergy->text, "5 / 5");
 }

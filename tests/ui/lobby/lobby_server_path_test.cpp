@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "../../engine/log_lines.h"
 #include "core/battle/battle_base_mng.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/scene_mngs.h"
@@ -125,22 +124,19 @@ TEST_F(LobbyPath, FromTheTitleIntoABattleByTheSortieAndBackOntoThatStage) {
   Tap(kPage + "Stage/Prev");
   ASSERT_EQ(page->GetStageIdx(), 1001);
 
-  // Too little energy: the energy offer, and no stage start.
+  // Too little energy: the supplies are asked for and the energy shop opens; no stage start.
   const int64_t energy = User().GetItemCnt(5);
   ASSERT_GE(energy, 5);
-  {
-    LogLines log;
-    User().GetItem(5)._Cnt = 4;
-    sent = server_->RequestCount();
-    Tap(kPage + "Start");
-    game_->StepFrames(5);
-    EXPECT_NE(log.All().find("Lobby_EnergyShop"), std::string::npos);
-    EXPECT_FALSE(page->IsSending());
-    EXPECT_EQ(Store().ItemCount(User().UserNo, 5), energy) << "nothing spent on the server";
-    User().GetItem(5)._Cnt = energy;
-    game_->Ui().Init_PopupUI();
-    game_->StepFrames(2);
-  }
+  User().GetItem(5)._Cnt = 4;
+  sent = server_->RequestCount();
+  Tap(kPage + "Start");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Lobby_EnergyShop); }));
+  EXPECT_EQ(server_->RequestCount(), sent + 1) << "the supply list, and nothing else";
+  EXPECT_FALSE(page->IsSending());
+  EXPECT_EQ(Store().ItemCount(User().UserNo, 5), energy) << "nothing spent on the server";
+  User().GetItem(5)._Cnt = energy;
+  Tap("UIMng/Popup/Lobby_EnergyShop/Frame/BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI() && game_->ui->IsInputEnabled(); }));
 
   // The start: "stagestart" once, a second tap in flight sends nothing more.
   sent = server_->RequestCount();
