@@ -5,6 +5,7 @@
 //
 //   build/release/bench/bench_battle_headless                      every normal stage
 //   build/release/bench/bench_battle_headless --benchmark_filter=BM_StageHeadless/5/   stage 5 only
+//   build/release/bench/bench_battle_headless --benchmark_filter=BM_StageHeadless/200   the boss stages
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -65,6 +66,9 @@ void BM_StageHeadless(benchmark::State& state) {
 }
 // The normal stages of our data, 1 to 20.
 BENCHMARK(BM_StageHeadless)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The elite stages by index, each ending on a boss kind of its own (2001: 90003, 2002-2004:
+// 90001, 2005: 90002).
+BENCHMARK(BM_StageHeadless)->DenseRange(2001, 2005)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

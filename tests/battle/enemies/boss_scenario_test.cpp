@@ -151,10 +151,14 @@ std::ostream& operator<<(std::ostream& o, const CallOff& c) { return o << c.name
 OEff* Projectile(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90001*>(&e)) return b->GetIsAtkFire() ? b->GetAtkEff() : nullptr;
   if (auto* b = dynamic_cast<OEnemy_90003*>(&e)) return b->GetAtkEff();
+  // The hex king strikes at its event; its orb and talisman ring stand in for a projectile
+  // while the strike's warning is up.
+  if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff() != nullptr ? b->GetTalismanRing() : nullptr;
   return nullptr;
 }
 OEff* HeldWarning(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90003*>(&e)) return b->GetWarnEff();
+  if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff();
   return nullptr;
 }
 
@@ -174,6 +178,9 @@ const CallOff kCallOffs[] = {
     {"Boss90001ZeroPower", 90001, "90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Nothing},
     {"Boss90003RemovedWithItsBladeInFlight", 90003, kBosses[1].record, RemoveBoss},
     {"Boss90003BunkerRemovedBeforeArrival", 90003, kBosses[1].record, RemoveBunker},
+    {"Boss90002RemovedMidStrike", 90002, kBosses[2].record, RemoveBoss},
+    {"Boss90002BunkerRemovedAfterItsWarning", 90002, kBosses[2].record, RemoveBunker},
+    {"Boss90002ZeroPower", 90002, "90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,5000,0,2.8,14,3.0,", Nothing},
     {"Boss90003ZeroPower", 90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Nothing},
 };
 }  // namespace
