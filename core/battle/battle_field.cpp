@@ -9,6 +9,7 @@
 #include "battle/map/register_map.h"
 #include "battle/bunker/o_bunker.h"
 #include "battle/bunker/register_bunker.h"
+#include "battle/heroes/guan_yu/o_unit_guan_yu.h"
 #include "battle/heroes/register_heroes.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/values/stat_mng.h"
@@ -73,6 +74,12 @@ void InitMap(OMap* map) {
     if (bunker != nullptr && !bunker->Hooks.ZhaoYun_Sub) {
       bunker->Hooks.ZhaoYun_Sub = [](BattleObjBase* hero, engine::Vec3 pos) {
         if (auto* zhaoYun = dynamic_cast<OUnit_ZhaoYun*>(hero)) zhaoYun->StartAtk_Sub(pos, nullptr, 1);
+      };
+    }
+    // The bunker's Guan Yu card: his rupture through the enemy its shot struck.
+    if (bunker != nullptr && !bunker->Hooks.GuanYu_Rupture) {
+      bunker->Hooks.GuanYu_Rupture = [](BattleObjBase* hero, engine::Vec3 pos) {
+        if (auto* guanYu = dynamic_cast<OUnit_GuanYu*>(hero)) guanYu->Start_Rupture(pos);
       };
     }
     if (bunker == nullptr || bunker->Hooks.OnDead) continue;

@@ -7,6 +7,7 @@
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/heroes/guan_yu/o_unit_guan_yu.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
@@ -193,8 +194,7 @@ OEff* OUnit_ZhugeLiang::StartAtk_Main_Field(engine::Vec3 pos) {
   });
   field->OnPlay();
   MainAtkList.push_back(field);
-  // Team-up with Guan Yu's rotating beams: that hero kind is not on our roster yet, so a field
-  // opens without it.
+  StartAtk_Unit_GuanYu(field);
   return field;
 }
 
@@ -387,6 +387,13 @@ int OUnit_ZhugeLiang::Check_Unit_SunShangxiang(OEnemy* enemy) {
     return engine::Vec3::Distance(f->GetPosition(), pos) < f->GetMaxBodySize() / 2.0f;
   });
   return inside ? Utile_Class_Math::RoundToint(GetStart(a)) : 0;
+}
+
+void OUnit_ZhugeLiang::StartAtk_Unit_GuanYu(OEff* field) {
+  if (field == nullptr || !IsUseSubAtk(A(Atk::Unit_GuanYu))) return;
+  auto* guanyu = dynamic_cast<OUnit_GuanYu*>(GetTeamUnit(static_cast<int>(EUnitName::Guan_Yu)));
+  if (guanyu == nullptr) return;
+  guanyu->StartAtk_Wiper(field->GetPosition(), 1, true, GetCastingTime(A(Atk::Main)), field->GetInterval(), 0.0f);
 }
 
 void OUnit_ZhugeLiang::StartAtk_Main_Small(engine::Vec3 pos) {

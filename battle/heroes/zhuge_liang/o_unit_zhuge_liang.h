@@ -49,6 +49,8 @@ public:
   void StartAtk_Main_Small(engine::Vec3 pos);
   /// The attack multiplier for Sun Shangxiang: 0 unless the enemy stands inside a main field.
   int Check_Unit_SunShangxiang(OEnemy* enemy);
+  /// Guan Yu's borrowed wiper from a main field (attack 100).
+  void StartAtk_Unit_GuanYu(OEff* field);
   /// The freezing team-up with Xiahou Dun on one enemy.
   void Check_Unit_XiahouDun(OEnemy* enemy);
 

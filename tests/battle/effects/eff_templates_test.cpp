@@ -38,7 +38,8 @@ std::vector<Shipped> ShippedEffects() {
                      EEffName::Enemy_Bullet_Venom_Hit, EEffName::Enemy_Bullet_Shell_Hit, EEffName::Enemy_Bullet_Laser_Hit,
                      EEffName::Enemy_Bullet_Ember_Hit, EEffName::Enemy_Bullet_Ink_Hit, EEffName::Enemy_Bullet_Rock_Hit,
                      EEffName::Enemy_Bullet_Lance_Hit, EEffName::Cao_Cao_Explosion, EEffName::Char6_ActiveSkill,
-                     EEffName::Char6_ActiveSkill_Hit, EEffName::Dian_Wei_Explosion}) {
+                     EEffName::Char6_ActiveSkill_Hit, EEffName::Dian_Wei_Explosion,
+                     EEffName::Guan_Yu_Explosion}) {
     out.push_back({n, Kind::Timer});
   }
   for (EEffName n : {EEffName::Enemy_Bullet_Shadow, EEffName::Enemy_Bullet_Venom, EEffName::Enemy_Bullet_Shell,

@@ -8,7 +8,10 @@
 
 #include "tables/enemy_tables.h"
 #include "tables/tool_data.h"
+#include "battle/bunker/o_bunker.h"
+#include "battle/effects/o_eff_beam.h"
 #include "battle/field/battle_host.h"
+#include "battle/heroes/guan_yu/o_unit_guan_yu.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
 #include "core/battle/battle_bench.h"
@@ -241,6 +244,30 @@ TEST_F(StageBattle, TheBattleIsLostWhenTheBunkerFalls) {
   EXPECT_EQ(r.StarCnt, 0);
   EXPECT_NEAR(r.rate, 0.5f / bunker->MaxHP, 1e-6f);
   EXPECT_FALSE(r.isFailGame) << "stage 1 is below the failed-game stages";
+}
+
+// The bunker's Guan Yu card cuts Guan Yu's own rupture through the enemy its shot struck.
+TEST_F(StageBattle, TheBunkersRuptureIsGuanYus) {
+  Begin(Options());
+  ASSERT_TRUE(StepUntil([&] { return Stage().IsState(BattleBaseMng::EState::Play); }));
+  OMap* map = Stage().GetMap();
+  ASSERT_NE(map, nullptr);
+  BattleObjBase* obj = map->GetBunkerObj(0);
+  OBunker* bunker = obj != nullptr ? obj->AsBunker() : nullptr;
+  ASSERT_NE(bunker, nullptr);
+  ASSERT_TRUE(bunker->Hooks.GuanYu_Rupture) << "set when the field is made";
+  OUnit* guanYu = map->Load_Unit(0, 5);
+  ASSERT_NE(dynamic_cast<OUnit_GuanYu*>(guanYu), nullptr);
+  guanYu->OnPlay();
+  const auto slashes = [&] {
+    int n = 0;
+    for (OEff_Beam* b : bench->Engine().FindObjectsOfType<OEff_Beam>())
+      if (b->IsPlay && b->EffName == EEffName::Guan_Yu_Atk) ++n;
+    return n;
+  };
+  const int before = slashes();
+  bunker->Hooks.GuanYu_Rupture(guanYu, engine::Vec3{0.0f, 10.0f, 0.0f});
+  EXPECT_EQ(slashes(), before + 1);
 }
 
 TEST_F(StageBattle, AFallenBunkerCountsTowardTheClearPackageOffer) {
