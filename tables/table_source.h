@@ -10,9 +10,10 @@
 
 class Utile_Class_Files;
 
-/// Largest stored table file read: eight times the largest table the game ships (under 32 KB
-/// stored). A larger file is treated as damaged (its table stays empty) and reported.
-inline constexpr std::uint64_t kLargestShippedTableBytes = 32 * 1024;
+/// Largest stored table file read: eight times the largest table the game ships (under 64 KB
+/// stored: the texts of every hero's cards). A larger file is treated as damaged (its table stays
+/// empty) and reported.
+inline constexpr std::uint64_t kLargestShippedTableBytes = 64 * 1024;
 inline constexpr std::uint64_t kMaxTableFileBytes = 8 * kLargestShippedTableBytes;
 
 /// Stored table files through `files.GetData` (data folder, packs, built-in resources),
