@@ -6,6 +6,8 @@
 #include "battle/effects/o_eff_boss_90002.h"
 #include "battle/effects/o_eff_boss_90003.h"
 #include "battle/effects/o_eff_chase_move.h"
+#include "battle/effects/o_eff_diao_chan_atk.h"
+#include "battle/effects/o_eff_diao_chan_jet_stream.h"
 #include "battle/effects/o_eff_dis_rot.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
@@ -42,4 +44,6 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Bunker_Shield_Wave>();
   templates.Register<OEff_Bunker_Steam_Gauge>();
   templates.Register<OEff_Tree>();
+  templates.Register<OEff_Diao_Chan_Atk>();
+  templates.Register<OEff_Diao_Chan_JetStream>();
 }

@@ -5,6 +5,7 @@
 #include "battle/heroes/sun_shangxiang/o_unit_sun_shangxiang.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/heroes/dian_wei/o_unit_dian_wei.h"
+#include "battle/heroes/diao_chan/o_unit_diao_chan.h"
 #include "battle/heroes/guan_yu/o_unit_guan_yu.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/units/o_unit.h"
@@ -19,6 +20,7 @@ void RegisterHeroComponents(engine::Templates& templates) {
   templates.Register<OUnit_ZhugeLiang>();
   templates.Register<OUnit_CaoCao>();
   templates.Register<OUnit_DianWei>();
+  templates.Register<OUnit_DiaoChan>();
   templates.Register<OUnit_GuanYu>();
   templates.Register<UnitBattleHooks>();
 }

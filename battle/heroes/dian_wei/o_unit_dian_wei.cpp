@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/field/battle_host.h"
+#include "battle/heroes/diao_chan/o_unit_diao_chan.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
@@ -417,8 +418,8 @@ void OUnit_DianWei::StartAtk_Sub_OneMore(OEff* splitmissile) {
 
 void OUnit_DianWei::StartAtk_Unit_DiaoChan(OEff* explosion) {
   if (explosion == nullptr || !IsUseSubAtk(A(Atk::Unit_DiaoChan))) return;
-  // Diao Chan's whirlwind comes with her kind; until she stands on the field there is no partner.
-  (void)GetTeamUnit(static_cast<int>(EUnitName::Diao_Chan));
+  if (auto* diaochan = dynamic_cast<OUnit_DiaoChan*>(GetTeamUnit(static_cast<int>(EUnitName::Diao_Chan))))
+    diaochan->Play_WhirlWind(explosion->GetPosition(), true);
 }
 
 void OUnit_DianWei::StartAtk_Unit_ZhaoYun(OEnemy* enemy) {

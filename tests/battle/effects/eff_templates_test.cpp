@@ -56,6 +56,9 @@ std::vector<Shipped> ShippedEffects() {
   out.push_back({EEffName::Dian_Wei_Atk, Kind::Chase});
   out.push_back({EEffName::Dian_Wei_Atk_Sub, Kind::Chase});
   out.push_back({EEffName::Dian_Wei_Fire_Field, Kind::Plain});
+  out.push_back({EEffName::Diao_Chan_WhirlWind, Kind::Plain});
+  out.push_back({EEffName::Diao_Chan_JetStream, Kind::Plain});
+  out.push_back({EEffName::Diao_Chan_Atk, Kind::Move});
   for (EEffName n : {EEffName::Lu_Bu_Atk_Move, EEffName::Sun_Shangxiang_Shuriken, EEffName::Sun_Shangxiang_Shuriken_Small})
     out.push_back({n, Kind::Move});
   out.push_back({EEffName::Lu_Bu_Atk, Kind::DisRot});
