@@ -1,6 +1,7 @@
 #include "ui/lobby/register_lobby_ui.h"
 
 #include "engine/data/templates.h"
+#include "ui/boxes/msg_lobby_battle_stage_info.h"
 #include "ui/lobby/item_main_play_lobby.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
 #include "ui/lobby/item_sortie_run_transition.h"
@@ -10,6 +11,7 @@
 
 void RegisterLobbyUiComponents(engine::Templates& templates) {
   templates.Register<MAIN_Play>();
+  templates.Register<Msg_Lobby_Battle_StageInfo>();
   templates.Register<Item_MAIN_Play_Lobby>();
   templates.Register<Item_MAIN_Play_Lobby_Battle>();
   templates.Register<Item_MAIN_Play_Lobby_Deck>();

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "battle/values/battle_info.h"
 #include "core/managers/alarm_table.h"
 #include "core/managers/main_mng.h"
 #include "engine/data/settings.h"
+#include "tables/enemy_tables.h"
 #include "tables/stage_tables.h"
+#include "ui/boxes/msg_lobby_battle_stage_info.h"
 #include "tables/tool_data.h"
 #include "lobby_steps.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
@@ -229,4 +232,44 @@ TEST(LobbyBattle, TooLittleEnergyStartsNothing) {
   EXPECT_EQ(page.game.Main().GetBattleInfo()->StageIdx, before);
   page.SetEnergy(5);
   EXPECT_EQ(page.battle->StageEnergy->text, "5 / 5");
+}
+
+TEST(LobbyBattle, TheStageInformationBoxShowsTheStagesEnemiesAndRewards) {
+  Page page;
+  ASSERT_NE(page.battle, nullptr);
+  ASSERT_TRUE(page.Tap("Stage/Info"));
+  ASSERT_TRUE(page.game.StepUntil([&] { return page.game.Ui().IS_MsgUI(); }));
+  auto* box = dynamic_cast<Msg_Lobby_Battle_StageInfo*>(page.game.Ui().GetMsgBox());
+  ASSERT_NE(box, nullptr);
+  const ToolData& td = *page.game.Main().GetToolData();
+  const TStageInfoData* stage = td.Get_TStageInfo(1001);
+  EXPECT_EQ(box->Title->text, stage->GetName(td));
+  // Each enemy once, bosses before elites, normal ones in their own row.
+  std::set<const TEnemyInfoData*> distinct;
+  for (int idx : stage->Enemys) distinct.insert(td.Get_TEnemyInfo(idx));
+  distinct.erase(nullptr);
+  EXPECT_EQ(box->Elites().size() + box->Normals().size(), distinct.size());
+  for (std::size_t i = 1; i < box->Elites().size(); ++i) {
+    EXPECT_GE(static_cast<int>(box->Elites()[i - 1]->Grade), static_cast<int>(box->Elites()[i]->Grade));
+  }
+  EXPECT_EQ(box->NoBossObj->ActiveSelf(), box->Elites().empty());
+  // The arrows wrap round the elites.
+  box->OnClick_EliteListArrow(-1);
+  EXPECT_EQ(box->CurrentElite(), box->Elites().empty() ? 0 : static_cast<int>(box->Elites().size()) - 1);
+  box->OnClick_EliteListArrow(1);
+  EXPECT_EQ(box->CurrentElite(), 0);
+  // No draws among the rewards, and no reward twice.
+  for (std::size_t i = 0; i < box->Rewards().size(); ++i) {
+    EXPECT_NE(box->Rewards()[i].Type, ERewardType::Gacha);
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(box->Rewards()[i].Type == box->Rewards()[j].Type && box->Rewards()[i].Idx == box->Rewards()[j].Idx);
+    }
+  }
+  // The clear-record tab, and back.
+  box->OnClick_ClearList();
+  EXPECT_TRUE(box->ClearList->ActiveSelf());
+  EXPECT_FALSE(box->EnemyInfo->ActiveSelf());
+  box->OnClick_EnemyInfo();
+  EXPECT_TRUE(box->EnemyInfo->ActiveSelf());
+  EXPECT_FALSE(box->ClearList->ActiveSelf());
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/managers/ui_mng.h"
+#include "ui/boxes/msg_box_base.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/window/front_end.h"
@@ -108,4 +109,11 @@ TEST(LobbyWindow, WritesPicturesOfTheBattlePageAndItsStarChests) {
   frames(60);
   ExpectInsideTheFrame(game, {"Bubble", "Bubble/Items/Item0", "CancelBG"});
   save("lobby_stage_reward_box.png");
+
+  // The stage information box over the page.
+  ASSERT_TRUE(bunker_test::TapWhenReady(game, kPage + "CancelBG"));
+  ASSERT_TRUE(bunker_test::TapWhenReady(game, kPage + "Stage/Info"));
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_MsgUI() && game.Ui().GetMsgBox()->IsStart(); }));
+  frames(30);
+  save("lobby_stage_info_box.png");
 }
