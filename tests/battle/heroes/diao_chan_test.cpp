@@ -9,6 +9,7 @@
 #include "battle/effects/o_eff_diao_chan_atk.h"
 #include "battle/effects/o_eff_diao_chan_jet_stream.h"
 #include "battle/heroes/diao_chan/o_unit_diao_chan.h"
+#include "battle/heroes/dian_wei/o_unit_dian_wei.h"
 #include "battle/map/battle_collider.h"
 #include "engine/physics/world.h"
 #include "engine/core/object.h"
@@ -136,4 +137,38 @@ TEST(DiaoChan, AnAttackEventWithoutATargetDropsTheAttack) {
   EXPECT_EQ(d->State, OUnit::EState::idle);
   EXPECT_EQ(d->CoolTimeCnt, cools) << "no cool time";
   EXPECT_TRUE(Playing<OEff_Diao_Chan_Atk>(f, EEffName::Diao_Chan_Atk).empty());
+}
+
+TEST(DiaoChan, DianWeisExplosionBorrowsTheWhirlwindOfHerPlayTime) {
+  HeroField f(Tables());
+  PlainDiao(*f.stat);
+  const int w = A(Atk::WhirlWind);
+  f.stat->SetOption(kDiao, w, EOptionType::CastingBase, 1.0f);
+  f.stat->SetOption(kDiao, w, EOptionType::IntervalBase, 0.5f);
+  f.stat->SetOption(kDiao, w, EOptionType::AreaBase, 2.0f);
+  f.stat->SetOption(kDiao, w, EOptionType::Mulavalue_Area, 1.0f);
+  // Dian Wei with his Diao Chan card, fixed to throw nothing himself.
+  f.stat->UseSubAtk(1, 100);
+  f.stat->UseSubAtk(1, 1);
+  hero_test::SetPlainStats(*f.stat, 1);
+  f.stat->SetOption(1, 0, EOptionType::Atk_Dis_Base, -29.0f);
+  OUnit_DiaoChan* d = AddDiao(f);
+  auto* dian = dynamic_cast<OUnit_DianWei*>(f.AddHero(1));
+  ASSERT_NE(dian, nullptr);
+  f.Step();
+  // Cards after her play start: a bigger whirlwind of her own, a longer life for both.
+  f.stat->SetOption(kDiao, w, EOptionType::AreaBase, 2.0f);
+  f.stat->SetOption(kDiao, w, EOptionType::CastingBase, 1.0f);
+  OEff* at = f.map->Load_Eff(EEffName::Timer, EElement::None, 1);
+  at->SetPosition({0.0f, 12.0f, 0.0f});
+  dian->StartAtk_Main_Explosion(at);
+  at->Remove();
+  const auto winds = Playing<OEff>(f, EEffName::Diao_Chan_WhirlWind);
+  ASSERT_EQ(winds.size(), 1u);
+  EXPECT_TRUE(winds[0]->HasValue(OUnit::UNIT_VALUE_KEY_BORROW_ATK));
+  EXPECT_FLOAT_EQ(winds[0]->GetObject()->LocalScale().x, 2.0f) << "the size of her play time";
+  EXPECT_FLOAT_EQ(winds[0]->GetMaxTime(), 2.0f) << "the live lifetime (1 s, then a card of 1 s more)";
+  OEff* own = d->Play_WhirlWind({0.0f, 5.0f, 0.0f}, false);
+  ASSERT_NE(own, nullptr);
+  EXPECT_FLOAT_EQ(own->GetObject()->LocalScale().x, 4.0f);
 }
