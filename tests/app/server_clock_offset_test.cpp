@@ -14,7 +14,7 @@
 namespace app_test {
 namespace {
 
-using ServerClock = ProgramTest;
+using ServerClockOffset = ProgramTest;
 
 int64_t SystemNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -45,7 +45,7 @@ int64_t AnsweredTime(const fs::path& folder, const std::string& offset) {
   return answered;
 }
 
-TEST_F(ServerClock, TheOffsetSwitchMovesEveryAnswersServerTime) {
+TEST_F(ServerClockOffset, TheOffsetSwitchMovesEveryAnswersServerTime) {
   constexpr int64_t kDayAndAnHour = 90'000;
   const int64_t before = SystemNowMs();
   const int64_t ahead = AnsweredTime(root_ / "ahead", std::to_string(kDayAndAnHour));
@@ -59,7 +59,7 @@ TEST_F(ServerClock, TheOffsetSwitchMovesEveryAnswersServerTime) {
   EXPECT_LE(behind, after - 3'600'000);
 }
 
-TEST_F(ServerClock, AnOffsetThatIsNoNumberOrBeyondACenturyIsRefused) {
+TEST_F(ServerClockOffset, AnOffsetThatIsNoNumberOrBeyondACenturyIsRefused) {
   for (const char* offset : {"soon", "1.5", "4000000000"}) {
     SCOPED_TRACE(offset);
     const ProgramResult run = RunProgram({{BUNKER_SERVER_PROGRAM, "--port", "0", "--db", (root_ / "x.db").string(),
