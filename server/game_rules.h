@@ -3,7 +3,9 @@
 // player state, and the stage rules (energy, stage keys, stars and rewards) worked out from the
 // server's own tables, never from what the client claims. Each request is routed through the
 // rule table (server/rules/rule_table.cpp) to its area's handler in server/rules/<area>_rules.cpp.
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,6 +55,9 @@ private:
   std::function<std::int64_t()> m_clock;
   std::vector<RuleRow> m_ruleTable;  ///< every area's rows (server/rules/rule_table.cpp)
   StageWaveTable m_stageWaves;       ///< read once at start: handlers share it read-only
+  /// A player's requests take turns (by user number, in stripes); other players' go on beside
+  /// them. What a check and its write need of each other is one transaction already.
+  std::array<std::mutex, 64> m_playerLocks;
 };
 
 }  // namespace bunker_server

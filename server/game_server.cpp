@@ -385,7 +385,6 @@ ServerAnswer GameServer::Answer(const std::string& api, const std::vector<std::s
         break;
     }
   }
-  std::lock_guard lock(m_dispatchMutex);
   const RuleAnswer answer = m_rules->Dispatch(api, record, &facts.player);
   facts.retcd = answer.retcd;
   return ServerAnswer{200, Envelope(0, answer, m_rules->Now()), "application/x-msgpack"};

@@ -121,9 +121,6 @@ private:
   std::mutex m_faultMutex;
   ServerFault m_fault;
   std::atomic<std::int64_t> m_requests{0};
-  // One request at a time through the rules: a check and the write that follows it (a stage
-  // key used, energy spent) must not interleave with another request of the same player.
-  std::mutex m_dispatchMutex;
 
   std::mutex m_waitMutex;
   std::condition_variable m_waitCv;

@@ -22,24 +22,70 @@ std::unique_ptr<PlayerStore> PlayerStore::Open(const std::string& path, std::str
                                               std::span<const SchemaStep> schema) {
   std::optional<SqlDatabase> db = SqlDatabase::Open(path, error);
   if (!db || !ApplySchema(*db, schema, error)) return nullptr;
-  return std::unique_ptr<PlayerStore>(new PlayerStore(std::move(*db)));
+  return std::unique_ptr<PlayerStore>(new PlayerStore(path, std::move(*db)));
+}
+
+PlayerStore::Bind::Bind(PlayerStore& store, Conn& conn) : m_store(store) {
+  std::lock_guard lock(store.m_currentMutex);
+  store.m_current[std::this_thread::get_id()] = &conn;
+}
+
+PlayerStore::Bind::~Bind() {
+  std::lock_guard lock(m_store.m_currentMutex);
+  m_store.m_current.erase(std::this_thread::get_id());
+}
+
+PlayerStore::Use::Use(PlayerStore& store) : m_conn(store.Current()) {
+  if (m_conn != nullptr) return;
+  m_lock = std::unique_lock(store.m_writeMutex);
+  m_conn = &store.m_writer;
+  m_bind.emplace(store, store.m_writer);
+}
+
+PlayerStore::Conn* PlayerStore::Current() {
+  std::lock_guard lock(m_currentMutex);
+  const auto it = m_current.find(std::this_thread::get_id());
+  return it == m_current.end() ? nullptr : it->second;
+}
+
+std::unique_ptr<PlayerStore::Conn> PlayerStore::TakeReader() {
+  {
+    std::lock_guard lock(m_readersMutex);
+    if (!m_idleReaders.empty()) {
+      std::unique_ptr<Conn> reader = std::move(m_idleReaders.back());
+      m_idleReaders.pop_back();
+      return reader;
+    }
+  }
+  std::string error;
+  std::optional<SqlDatabase> db = SqlDatabase::Open(m_path, &error);
+  if (!db) {
+    engine::Log::Error("[Server] a read connection does not open: {}", error);
+    return nullptr;
+  }
+  return std::make_unique<Conn>(std::move(*db));
+}
+
+void PlayerStore::GiveReader(std::unique_ptr<Conn> reader) {
+  std::lock_guard lock(m_readersMutex);
+  m_idleReaders.push_back(std::move(reader));
 }
 
 bool PlayerStore::Check(SqlStatement& st) {
   const bool ok = st.Run();
-  if (!ok) m_failed = true;
+  if (Conn* conn = Current(); !ok && conn != nullptr) conn->failed = true;
   return ok;
 }
 
 bool PlayerStore::Fetch(SqlStatement& st) {
   const bool row = st.Step();
-  if (st.Failed()) m_failed = true;
+  if (Conn* conn = Current(); st.Failed() && conn != nullptr) conn->failed = true;
   return row;
 }
 
 std::optional<std::int64_t> PlayerStore::FindAccount(std::int64_t kind, const std::string& account_id) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "SELECT user_no FROM accounts WHERE kind = ?1 AND account_id = ?2");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT user_no FROM accounts WHERE kind = ?1 AND account_id = ?2");
   st.Bind(1, kind).Bind(2, account_id);
   if (Fetch(st)) return st.Int(0);
   return std::nullopt;
@@ -47,14 +93,14 @@ std::optional<std::int64_t> PlayerStore::FindAccount(std::int64_t kind, const st
 
 std::optional<std::int64_t> PlayerStore::CreatePlayer(std::int64_t kind, const std::string& account_id,
                                                       const std::map<std::int64_t, std::int64_t>& starting_items) {
-  std::lock_guard lock(m_mutex);
+  const Use use(*this);
   const std::string csid = RandomCode();
   if (csid.empty()) return std::nullopt;
-  SqlStatement user(m_db.Handle(), "INSERT INTO users(csid, nickname) VALUES(?1, ?2)");
+  SqlStatement user(use.Db(), "INSERT INTO users(csid, nickname) VALUES(?1, ?2)");
   user.Bind(1, csid).Bind(2, "Guest_" + csid.substr(0, 6));
   if (!Check(user)) return std::nullopt;
-  const std::int64_t user_no = m_db.LastInsertId();
-  SqlStatement link(m_db.Handle(), "INSERT INTO accounts(kind, account_id, user_no) VALUES(?1, ?2, ?3)");
+  const std::int64_t user_no = sqlite3_last_insert_rowid(use.Db());
+  SqlStatement link(use.Db(), "INSERT INTO accounts(kind, account_id, user_no) VALUES(?1, ?2, ?3)");
   link.Bind(1, kind).Bind(2, account_id).Bind(3, user_no);
   if (!Check(link)) return std::nullopt;
   for (const auto& [idx, cnt] : starting_items)
@@ -63,70 +109,70 @@ std::optional<std::int64_t> PlayerStore::CreatePlayer(std::int64_t kind, const s
 }
 
 bool PlayerStore::LinkAccount(std::int64_t user_no, std::int64_t kind, const std::string& account_id) {
-  std::lock_guard lock(m_mutex);
+  const Use use(*this);
   const std::optional<std::int64_t> owner = FindAccount(kind, account_id);
   if (owner) return *owner == user_no;
-  SqlStatement link(m_db.Handle(), "INSERT INTO accounts(kind, account_id, user_no) VALUES(?1, ?2, ?3)");
+  SqlStatement link(use.Db(), "INSERT INTO accounts(kind, account_id, user_no) VALUES(?1, ?2, ?3)");
   link.Bind(1, kind).Bind(2, account_id).Bind(3, user_no);
   return Check(link);
 }
 
 bool PlayerStore::DeletePlayer(std::int64_t user_no) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "DELETE FROM users WHERE user_no = ?1");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "DELETE FROM users WHERE user_no = ?1");
   st.Bind(1, user_no);
   return Check(st);
 }
 
 std::optional<PlayerAccount> PlayerStore::GetPlayer(std::int64_t user_no) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "SELECT user_no, csid, nickname, lv FROM users WHERE user_no = ?1");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT user_no, csid, nickname, lv FROM users WHERE user_no = ?1");
   st.Bind(1, user_no);
   if (!Fetch(st)) return std::nullopt;
   return PlayerAccount{st.Int(0), st.Text(1), st.Text(2), st.Int(3)};
 }
 
 bool PlayerStore::SetLevel(std::int64_t user_no, std::int64_t lv) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "UPDATE users SET lv = ?2 WHERE user_no = ?1");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "UPDATE users SET lv = ?2 WHERE user_no = ?1");
   st.Bind(1, user_no).Bind(2, lv);
   return Check(st);
 }
 
 bool PlayerStore::SetSessionKey(std::int64_t user_no, const std::string& skey) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "UPDATE users SET skey = ?2 WHERE user_no = ?1");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "UPDATE users SET skey = ?2 WHERE user_no = ?1");
   st.Bind(1, user_no).Bind(2, skey);
   return Check(st);
 }
 
 std::optional<std::int64_t> PlayerStore::PlayerBySessionKey(const std::string& skey) {
   if (skey.empty()) return std::nullopt;
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "SELECT user_no FROM users WHERE skey = ?1");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT user_no FROM users WHERE skey = ?1");
   st.Bind(1, skey);
   if (Fetch(st)) return st.Int(0);
   return std::nullopt;
 }
 
 std::int64_t PlayerStore::ItemCount(std::int64_t user_no, std::int64_t idx) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "SELECT cnt FROM items WHERE user_no = ?1 AND idx = ?2");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT cnt FROM items WHERE user_no = ?1 AND idx = ?2");
   st.Bind(1, user_no).Bind(2, idx);
   return Fetch(st) ? st.Int(0) : 0;
 }
 
 std::optional<std::int64_t> PlayerStore::ItemTime(std::int64_t user_no, std::int64_t idx) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "SELECT time FROM item_times WHERE user_no = ?1 AND idx = ?2");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT time FROM item_times WHERE user_no = ?1 AND idx = ?2");
   st.Bind(1, user_no).Bind(2, idx);
   if (Fetch(st)) return st.Int(0);
   return std::nullopt;
 }
 
 bool PlayerStore::SetItemTime(std::int64_t user_no, std::int64_t idx, std::int64_t time) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(),
+  const Use use(*this);
+  SqlStatement st(use.Db(),
                   "INSERT INTO item_times(user_no, idx, time) VALUES(?1, ?2, ?3) "
                   "ON CONFLICT(user_no, idx) DO UPDATE SET time = excluded.time");
   st.Bind(1, user_no).Bind(2, idx).Bind(3, time);
@@ -134,8 +180,8 @@ bool PlayerStore::SetItemTime(std::int64_t user_no, std::int64_t idx, std::int64
 }
 
 bool PlayerStore::AddItem(std::int64_t user_no, std::int64_t idx, std::int64_t delta) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(),
+  const Use use(*this);
+  SqlStatement st(use.Db(),
                   "INSERT INTO items(user_no, idx, cnt) VALUES(?1, ?2, ?3) "
                   "ON CONFLICT(user_no, idx) DO UPDATE SET cnt = cnt + excluded.cnt");
   st.Bind(1, user_no).Bind(2, idx).Bind(3, delta);
@@ -143,18 +189,18 @@ bool PlayerStore::AddItem(std::int64_t user_no, std::int64_t idx, std::int64_t d
 }
 
 std::map<std::int64_t, std::int64_t> PlayerStore::Items(std::int64_t user_no) {
-  std::lock_guard lock(m_mutex);
+  const Use use(*this);
   std::map<std::int64_t, std::int64_t> out;
-  SqlStatement st(m_db.Handle(), "SELECT idx, cnt FROM items WHERE user_no = ?1 ORDER BY idx");
+  SqlStatement st(use.Db(), "SELECT idx, cnt FROM items WHERE user_no = ?1 ORDER BY idx");
   st.Bind(1, user_no);
   while (Fetch(st)) out[st.Int(0)] = st.Int(1);
   return out;
 }
 
 std::vector<StageProgress> PlayerStore::Stages(std::int64_t user_no) {
-  std::lock_guard lock(m_mutex);
+  const Use use(*this);
   std::vector<StageProgress> out;
-  SqlStatement st(m_db.Handle(),
+  SqlStatement st(use.Db(),
                   "SELECT content, clear, cnt, total_cnt FROM stages WHERE user_no = ?1 ORDER BY content");
   st.Bind(1, user_no);
   while (Fetch(st)) out.push_back({st.Int(0), st.Int(1), st.Int(2), st.Int(3)});
@@ -162,9 +208,9 @@ std::vector<StageProgress> PlayerStore::Stages(std::int64_t user_no) {
 }
 
 std::vector<StageClear> PlayerStore::Clears(std::int64_t user_no) {
-  std::lock_guard lock(m_mutex);
+  const Use use(*this);
   std::vector<StageClear> out;
-  SqlStatement st(m_db.Handle(),
+  SqlStatement st(use.Db(),
                   "SELECT content, idx, star, got1, got2, got3, round, run_time, rate FROM stage_clears "
                   "WHERE user_no = ?1 ORDER BY content, idx");
   st.Bind(1, user_no);
@@ -180,8 +226,8 @@ std::optional<StageClear> PlayerStore::GetClear(std::int64_t user_no, std::int64
 }
 
 bool PlayerStore::AddPlay(std::int64_t user_no, std::int64_t content) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(),
+  const Use use(*this);
+  SqlStatement st(use.Db(),
                   "INSERT INTO stages(user_no, content, cnt, total_cnt) VALUES(?1, ?2, 1, 1) "
                   "ON CONFLICT(user_no, content) DO UPDATE SET cnt = cnt + 1, total_cnt = total_cnt + 1");
   st.Bind(1, user_no).Bind(2, content);
@@ -189,8 +235,8 @@ bool PlayerStore::AddPlay(std::int64_t user_no, std::int64_t content) {
 }
 
 bool PlayerStore::RecordClear(const StageClear& clear, std::int64_t user_no) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(),
+  const Use use(*this);
+  SqlStatement st(use.Db(),
                   "INSERT INTO stage_clears(user_no, content, idx, star, round, run_time, rate) "
                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(user_no, content, idx) DO UPDATE SET "
                   "star = max(star, excluded.star), round = excluded.round, run_time = excluded.run_time, "
@@ -198,7 +244,7 @@ bool PlayerStore::RecordClear(const StageClear& clear, std::int64_t user_no) {
   st.Bind(1, user_no).Bind(2, clear.content).Bind(3, clear.idx).Bind(4, clear.star).Bind(5, clear.round);
   st.Bind(6, clear.run_time).Bind(7, clear.rate);
   if (!Check(st)) return false;
-  SqlStatement best(m_db.Handle(),
+  SqlStatement best(use.Db(),
                     "INSERT INTO stages(user_no, content, clear) VALUES(?1, ?2, ?3) "
                     "ON CONFLICT(user_no, content) DO UPDATE SET clear = max(clear, excluded.clear)");
   best.Bind(1, user_no).Bind(2, clear.content).Bind(3, clear.idx);
@@ -211,45 +257,45 @@ bool PlayerStore::MarkStepClaimed(std::int64_t user_no, std::int64_t content, st
       "UPDATE stage_clears SET got2 = 1 WHERE user_no = ?1 AND content = ?2 AND idx = ?3",
       "UPDATE stage_clears SET got3 = 1 WHERE user_no = ?1 AND content = ?2 AND idx = ?3"};
   if (step < 0 || step > 2) return false;
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), kSql[step]);
+  const Use use(*this);
+  SqlStatement st(use.Db(), kSql[step]);
   st.Bind(1, user_no).Bind(2, content).Bind(3, idx);
   return Check(st);
 }
 
 bool PlayerStore::AddRun(const std::string& key, const StageRun& run) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "INSERT INTO stage_runs(stage_key, user_no, content, idx) VALUES(?1, ?2, ?3, ?4)");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "INSERT INTO stage_runs(stage_key, user_no, content, idx) VALUES(?1, ?2, ?3, ?4)");
   st.Bind(1, key).Bind(2, run.user_no).Bind(3, run.content).Bind(4, run.idx);
   return Check(st);
 }
 
 std::optional<StageRun> PlayerStore::GetRun(const std::string& key) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "SELECT user_no, content, idx, ended, ads_done FROM stage_runs WHERE stage_key = ?1");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT user_no, content, idx, ended, ads_done FROM stage_runs WHERE stage_key = ?1");
   st.Bind(1, key);
   if (!Fetch(st)) return std::nullopt;
   return StageRun{st.Int(0), st.Int(1), st.Int(2), st.Int(3) != 0, st.Int(4) != 0};
 }
 
 bool PlayerStore::MarkRun(const std::string& key, bool ended, bool ads_done) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "UPDATE stage_runs SET ended = ?2, ads_done = ?3 WHERE stage_key = ?1");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "UPDATE stage_runs SET ended = ?2, ads_done = ?3 WHERE stage_key = ?1");
   st.Bind(1, key).Bind(2, std::int64_t{ended}).Bind(3, std::int64_t{ads_done});
   return Check(st);
 }
 
 std::optional<std::int64_t> PlayerStore::SupplyLastCreateTime(std::int64_t user_no) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(), "SELECT last_create_time FROM energy_supply_clock WHERE user_no = ?1");
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT last_create_time FROM energy_supply_clock WHERE user_no = ?1");
   st.Bind(1, user_no);
   if (Fetch(st)) return st.Int(0);
   return std::nullopt;
 }
 
 std::vector<EnergySupply> PlayerStore::EnergySupplies(std::int64_t user_no) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement st(m_db.Handle(),
+  const Use use(*this);
+  SqlStatement st(use.Db(),
                   "SELECT key_time, expire_time, cnt FROM energy_supplies WHERE user_no = ?1 ORDER BY key_time");
   st.Bind(1, user_no);
   std::vector<EnergySupply> out;
@@ -259,17 +305,17 @@ std::vector<EnergySupply> PlayerStore::EnergySupplies(std::int64_t user_no) {
 
 bool PlayerStore::SetEnergySupplies(std::int64_t user_no, std::int64_t last_create_time,
                                     const std::vector<EnergySupply>& supplies) {
-  std::lock_guard lock(m_mutex);
-  SqlStatement clock(m_db.Handle(),
+  const Use use(*this);
+  SqlStatement clock(use.Db(),
                      "INSERT INTO energy_supply_clock(user_no, last_create_time) VALUES(?1, ?2) "
                      "ON CONFLICT(user_no) DO UPDATE SET last_create_time = excluded.last_create_time");
   clock.Bind(1, user_no).Bind(2, last_create_time);
   if (!Check(clock)) return false;
-  SqlStatement clear(m_db.Handle(), "DELETE FROM energy_supplies WHERE user_no = ?1");
+  SqlStatement clear(use.Db(), "DELETE FROM energy_supplies WHERE user_no = ?1");
   clear.Bind(1, user_no);
   if (!Check(clear)) return false;
   for (const EnergySupply& e : supplies) {
-    SqlStatement add(m_db.Handle(),
+    SqlStatement add(use.Db(),
                      "INSERT INTO energy_supplies(user_no, key_time, expire_time, cnt) VALUES(?1, ?2, ?3, ?4)");
     add.Bind(1, user_no).Bind(2, e.KeyTime).Bind(3, e.Time).Bind(4, std::int64_t{e.Cnt});
     if (!Check(add)) return false;

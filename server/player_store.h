@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,31 +71,43 @@ public:
   static std::unique_ptr<PlayerStore> Open(const std::string& path, std::string* error = nullptr,
                                            std::span<const SchemaStep> schema = BuiltinSchema());
 
-  /// Runs `work` inside one write transaction (BEGIN IMMEDIATE ... COMMIT); rolls back when it
-  /// returns false or a statement failed. True when committed. Writes never nest: an inner one
-  /// fails without running its work.
+  /// Runs `work` inside one write transaction (BEGIN IMMEDIATE ... COMMIT) on the write
+  /// connection; rolls back when it returns false or a statement failed. True when committed.
+  /// Writes take turns (the file has one writer); reads go on beside them. Writes never nest,
+  /// nor start inside a read: such an inner one fails without running its work.
   template <class F>
   bool Write(F&& work) {
-    std::lock_guard lock(m_mutex);
-    if (!m_db.BeginWrite()) return false;
-    m_failed = false;
-    const bool ok = work() && !m_failed;
-    if (ok && m_db.Commit()) return true;
-    m_db.Rollback();
+    if (Current() != nullptr) return false;
+    std::lock_guard lock(m_writeMutex);
+    const Bind bound(*this, m_writer);
+    if (!m_writer.db.BeginWrite()) return false;
+    m_writer.failed = false;
+    const bool ok = work() && !m_writer.failed;
+    if (ok && m_writer.db.Commit()) return true;
+    m_writer.db.Rollback();
     return false;
   }
 
-  /// Runs `work` inside one read transaction, so that what it reads is one state of the file;
-  /// false when it returns false or a read failed.
+  /// Runs `work` inside one read transaction on a connection of its own (WAL: it sees one state
+  /// of the file and waits for no write); false when it returns false or a read failed, or when
+  /// called inside another transaction.
   template <class F>
   bool Read(F&& work) {
-    std::lock_guard lock(m_mutex);
-    if (!m_db.BeginRead()) return false;
-    m_failed = false;
-    const bool ok = work() && !m_failed;
-    if (ok && m_db.Commit()) return true;
-    m_db.Rollback();
-    return false;
+    if (Current() != nullptr) return false;
+    std::unique_ptr<Conn> reader = TakeReader();
+    if (!reader) return false;
+    bool ok = false;
+    {
+      const Bind bound(*this, *reader);
+      if (reader->db.BeginRead()) {
+        reader->failed = false;
+        ok = work() && !reader->failed;
+        ok = ok && reader->db.Commit();
+        if (!ok) reader->db.Rollback();
+      }
+    }
+    GiveReader(std::move(reader));
+    return ok;
   }
 
   // --- Accounts (call inside Write for changes) ---------------------------------------------
@@ -156,16 +170,55 @@ public:
   bool SetEnergySupplies(std::int64_t user_no, std::int64_t last_create_time, const std::vector<EnergySupply>& supplies);
 
 private:
-  explicit PlayerStore(SqlDatabase db) : m_db(std::move(db)) {}
+  /// One connection and whether a statement of its transaction failed.
+  struct Conn {
+    explicit Conn(SqlDatabase d) : db(std::move(d)) {}
+    SqlDatabase db;
+    bool failed = false;
+  };
+  /// Makes `conn` the calling thread's connection while it lives.
+  class Bind {
+  public:
+    Bind(PlayerStore& store, Conn& conn);
+    ~Bind();
+    Bind(const Bind&) = delete;
+    Bind& operator=(const Bind&) = delete;
+
+  private:
+    PlayerStore& m_store;
+  };
+  /// The connection a statement runs on: the calling thread's transaction's, or, for a statement
+  /// outside any transaction, the write connection, held for the statement's time.
+  class Use {
+  public:
+    explicit Use(PlayerStore& store);
+    sqlite3* Db() const { return m_conn->db.Handle(); }
+
+  private:
+    std::unique_lock<std::mutex> m_lock;
+    std::optional<Bind> m_bind;
+    Conn* m_conn = nullptr;
+  };
+
+  PlayerStore(std::string path, SqlDatabase db) : m_path(std::move(path)), m_writer(std::move(db)) {}
+  /// The calling thread's connection inside Write or Read; null outside.
+  Conn* Current();
+  /// A read connection from the idle ones, or a new one; null when none opens.
+  std::unique_ptr<Conn> TakeReader();
+  void GiveReader(std::unique_ptr<Conn> reader);
   /// Runs a change; a failure fails the transaction.
   bool Check(SqlStatement& st);
   /// Steps a read: true when a row is ready; a failed read fails the transaction, so that a
   /// missing row and an unreadable one are never taken for each other.
   bool Fetch(SqlStatement& st);
 
-  SqlDatabase m_db;
-  std::recursive_mutex m_mutex;
-  bool m_failed = false;
+  const std::string m_path;
+  Conn m_writer;
+  std::mutex m_writeMutex;
+  std::mutex m_readersMutex;
+  std::vector<std::unique_ptr<Conn>> m_idleReaders;
+  std::mutex m_currentMutex;
+  std::unordered_map<std::thread::id, Conn*> m_current;
 };
 
 }  // namespace bunker_server

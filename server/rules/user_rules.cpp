@@ -30,17 +30,33 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   std::vector<StageProgress> stages;
   std::vector<StageClear> clears;
   std::map<std::int64_t, std::int64_t> items;
-  // Energy settled and everything answered read in the one write: the answer is one state.
-  const bool ok = store.Write([&] {
+  // Everything answered is read in one transaction: the answer is one state. A read that finds
+  // the energy settled as it stands answers without a write; else the energy is settled and
+  // everything read again in one write.
+  bool settled = false;
+  bool ok = store.Read([&] {
     account = store.GetPlayer(ctx.user);
     if (!account) return true;
-    if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return false;
-    energyTime = store.ItemTime(ctx.user, kItemEnergy).value_or(now);
+    const std::optional<RechargeState> energy = EnergyWithoutWrite(store, ctx.tables, ctx.user, now);
+    if (!energy) return true;
+    settled = true;
+    energyTime = energy->time;
     stages = store.Stages(ctx.user);
     clears = store.Clears(ctx.user);
     items = store.Items(ctx.user);
     return true;
   });
+  if (ok && account && !settled)
+    ok = store.Write([&] {
+      account = store.GetPlayer(ctx.user);
+      if (!account) return true;
+      if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return false;
+      energyTime = store.ItemTime(ctx.user, kItemEnergy).value_or(now);
+      stages = store.Stages(ctx.user);
+      clears = store.Clears(ctx.user);
+      items = store.Items(ctx.user);
+      return true;
+    });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (!account) return Retcd(retcd::kErrorNoUser);
   RuleAnswer out;
@@ -107,8 +123,23 @@ RuleAnswer UserLevelUp(const RuleContext& ctx) {
   std::int64_t exp = 0;
   GrantedItems granted;
   // The experience pays levels from the same table as the client: a level is gained when the
-  // experience reaches its requirement.
-  const bool ok = store.Write([&] {
+  // experience reaches its requirement. A check that reaches no new level only reads.
+  bool rises = false;
+  if (!store.Read([&] {
+        const std::optional<PlayerAccount> row = store.GetPlayer(ctx.user);
+        if (!row) return true;
+        found = true;
+        lv = row->lv;
+        exp = store.ItemCount(ctx.user, kItemExp);
+        const TUserLVInfoData* rec =
+            tables && lv < tables->Get_UserMaxLV() ? tables->Get_TUserLVInfo(static_cast<int>(lv)) : nullptr;
+        rises = rec != nullptr && rec->Exp > 0 && exp >= rec->Exp;
+        return true;
+      }))
+    return Retcd(retcd::kErrorDb);
+  if (!found) return Retcd(retcd::kErrorNoUser);
+  if (rises) found = false;  // the write reads the player again
+  const bool ok = !rises || store.Write([&] {
     const std::optional<PlayerAccount> row = store.GetPlayer(ctx.user);
     if (!row) return true;
     found = true;

@@ -50,7 +50,7 @@ constexpr const char* kUnversionedServerTables[] = {
 };
 
 // A later schema, known to this test only: a column on an old table and a table of its own.
-constexpr SchemaStep kTitles{3, "0003_titles.sql",
+constexpr SchemaStep kTitles{4, "0004_titles.sql",
                              "ALTER TABLE users ADD COLUMN title TEXT NOT NULL DEFAULT 'rookie';\n"
                              "CREATE TABLE titles(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
                              "title TEXT NOT NULL);\n-- trailing comment\n"};
@@ -111,17 +111,19 @@ TEST_F(PlayerSchema, AFileOfEachOlderSchemaOpensWithItsDataAndTakesTheSchemaAfte
     ExpectOldPlayer(*store);
     EXPECT_TRUE(store->Write([&] { return store->AddItem(7, 5, 1) && store->MarkRun("run-key", true, false); }));
   }
-  ASSERT_EQ(Version(Path()), 2);
+  ASSERT_EQ(Version(Path()), 3);
   {
     std::optional<SqlDatabase> db = SqlDatabase::Open(Path(), nullptr);
     ASSERT_TRUE(db);
     EXPECT_EQ(db->QueryInt("SELECT count(*) FROM energy_supplies"), 0) << "the supply tables were added";
     EXPECT_EQ(db->QueryInt("SELECT count(*) FROM energy_supply_clock"), 0);
+    EXPECT_EQ(db->QueryInt("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'users_skey'"), 1)
+        << "the session key is looked up by an index";
   }
 
-  // The next server's schema list: its step runs once over the version-2 file.
+  // The next server's schema list: its step runs once over the version-3 file.
   std::vector<SchemaStep> next(BuiltinSchema().begin(), BuiltinSchema().end());
-  ASSERT_EQ(next.size(), 2u) << "this test names the step after the built-in list; move kTitles on";
+  ASSERT_EQ(next.size(), 3u) << "this test names the step after the built-in list; move kTitles on";
   next.push_back(kTitles);
   for (int start = 0; start < 2; ++start) {
     std::unique_ptr<PlayerStore> store = PlayerStore::Open(Path(), &error, next);
@@ -129,7 +131,7 @@ TEST_F(PlayerSchema, AFileOfEachOlderSchemaOpensWithItsDataAndTakesTheSchemaAfte
     EXPECT_EQ(store->ItemCount(7, 5), 13);
     EXPECT_TRUE(store->GetRun("run-key")->ended);
   }
-  EXPECT_EQ(Version(Path()), 3);
+  EXPECT_EQ(Version(Path()), 4);
   std::optional<SqlDatabase> db = SqlDatabase::Open(Path(), nullptr);
   ASSERT_TRUE(db);
   EXPECT_EQ(db->QueryInt("SELECT count(*) FROM users WHERE title = 'rookie'"), 1) << "the old row got the default";
@@ -144,7 +146,7 @@ TEST_F(PlayerSchema, AFileTheServerCannotTakeIsRefusedAndLeftAsItWas) {
   std::vector<SchemaStep> builtinThenBroken(BuiltinSchema().begin(), BuiltinSchema().end());
   builtinThenBroken.push_back(broken);
   SchemaStep skipping = kTitles;
-  skipping.version = 4;
+  skipping.version = 5;
   std::vector<SchemaStep> withAGap(BuiltinSchema().begin(), BuiltinSchema().end());
   withAGap.push_back(skipping);
 
@@ -157,7 +159,7 @@ TEST_F(PlayerSchema, AFileTheServerCannotTakeIsRefusedAndLeftAsItWas) {
   const std::vector<SchemaStep> builtin(BuiltinSchema().begin(), BuiltinSchema().end());
   const Case cases[] = {
       {"a file of a newer server", builtinThenTitles, builtin, "newer than this server's"},
-      {"a step that fails after its first statement", builtin, builtinThenBroken, "0003_titles.sql failed"},
+      {"a step that fails after its first statement", builtin, builtinThenBroken, "0004_titles.sql failed"},
       {"a list with a version missing", builtin, withAGap, "out of order"},
   };
   for (const Case& c : cases) {

@@ -118,4 +118,20 @@ TEST_F(RuleTransactions, ARequestWhoseLaterWriteFailsChangesNothingAndGoesThroug
   }
 }
 
+// Requests that change nothing take no write lock: with another connection holding the file's
+// write lock, the player read, the stage list and a level check that reaches no level are answered
+// at once (a write would wait out the busy time and fail).
+TEST_F(RuleTransactions, ReadsThatChangeNothingAreAnsweredWhileAnotherWriterHoldsTheFile) {
+  ASSERT_EQ(GuestSignIn().Retcd(), 0);
+  std::optional<bunker_server::SqlDatabase> writer = bunker_server::SqlDatabase::Open(DbPath(), nullptr);
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(writer->BeginWrite());
+  EXPECT_EQ(Send("user.php", "playinfo", {User()}).Retcd(), 0);
+  EXPECT_EQ(Send("stage.php", "stageinfo", {User()}).Retcd(), 0);
+  const Reply level = Send("user.php", "levelup", {User()});
+  EXPECT_EQ(level.Retcd(), 0);
+  EXPECT_EQ(level.Data().Item(0).AsInteger(), 1);
+  writer->Rollback();
+}
+
 }  // namespace
