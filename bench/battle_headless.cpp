@@ -6,13 +6,17 @@
 //   build/release/bench/bench_battle_headless                      every normal stage
 //   build/release/bench/bench_battle_headless --benchmark_filter=BM_StageHeadless/5/   stage 5 only
 //   build/release/bench/bench_battle_headless --benchmark_filter=BM_StageHeadless/200   the boss stages
+//   build/release/bench/bench_battle_headless --deck=6,1,11,5,8   with these heroes (numbers)
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/battle/battle_bench.h"
 #include "engine/core/engine.h"
@@ -25,7 +29,7 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_StageHeadless(benchmark::State& state) {
+void BM_StageHeadless(benchmark::State& state, const std::vector<int>& deck) {
   const int stage = static_cast<int>(state.range(0));
   const std::string dir =
       (std::filesystem::temp_directory_path() / ("bunker_bench_battle_" + std::to_string(::getpid()))).string();
@@ -41,6 +45,7 @@ void BM_StageHeadless(benchmark::State& state) {
     o.stage = stage;
     o.seed = seed++;
     o.pick = EBenchPick::Random;
+    if (!deck.empty()) o.deck = deck;
     BattleBench bench(o);
     if (!bench.Init() || !bench.SetUp() || !bench.Enter()) {
       state.SkipWithError(bench.Error().c_str());
@@ -64,12 +69,43 @@ void BM_StageHeadless(benchmark::State& state) {
   state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["sim_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
 }
-// The normal stages of our data, 1 to 20.
-BENCHMARK(BM_StageHeadless)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-// The elite stages by index, each ending on a boss kind of its own (2001: 90003, 2002-2004:
-// 90001, 2005: 90002).
-BENCHMARK(BM_StageHeadless)->DenseRange(2001, 2005)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+/// The heroes of a --deck=a,b,c argument (removed from the arguments); empty for the bench's own.
+std::vector<int> TakeDeck(int& argc, char** argv) {
+  std::vector<int> deck;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--deck=", 7) != 0) continue;
+    const std::string list = argv[i] + 7;
+    std::size_t pos = 0;
+    while (pos < list.size()) {
+      const std::size_t comma = list.find(',', pos);
+      const std::string item = list.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+      if (!item.empty()) deck.push_back(std::stoi(item));
+      if (comma == std::string::npos) break;
+      pos = comma + 1;
+    }
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
+  return deck;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::vector<int> deck = TakeDeck(argc, argv);
+  const auto run = [deck](benchmark::State& state) { BM_StageHeadless(state, deck); };
+  // The normal stages of our data, 1 to 20.
+  benchmark::RegisterBenchmark("BM_StageHeadless", run)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+  // The elite stages by index, each ending on a boss kind of its own (2001: 90003, 2002-2004:
+  // 90001, 2005: 90002).
+  benchmark::RegisterBenchmark("BM_StageHeadless", run)
+      ->DenseRange(2001, 2005)
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(1.0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
