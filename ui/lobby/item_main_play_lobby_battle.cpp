@@ -9,6 +9,7 @@
 #include "core/battle/battle_setup_from_user.h"
 #include "core/managers/main_mng.h"
 #include "core/net/result_codes.h"
+#include "core/net/web_config.h"
 #include "core/net/web_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -47,10 +48,78 @@ void Item_MAIN_Play_Lobby_Battle::OnEnable() {
     m_EnergyListenId = main->Notices().Add_ResChangeAction(kEnergyItem, [self](int64_t now, int64_t max, bool init) {
       if (self) self->Set_Stage_EnergyChange(now, max, init);
     });
+    m_ContentCheckId = main->Notices().Add_ContentCheck([self] {
+      if (self) self->Set_ContentBtnUI();
+    });
   }
 }
 
 void Item_MAIN_Play_Lobby_Battle::OnDisable() { StopListening(); }
+
+// --- the buttons around the stage ----------------------------------------------------------------
+
+void Item_MAIN_Play_Lobby_Battle::SetUI() {
+  Set_ContentBtnUI();
+  SetRightHud();
+}
+
+void Item_MAIN_Play_Lobby_Battle::Set_ContentBtnUI() {
+  static const std::map<EtcBtn, EContentType> kEtcContent{{EtcBtn::Patrol, EContentType::Patrol},
+                                                         {EtcBtn::Dungeon, EContentType::Dungeon},
+                                                         {EtcBtn::ClearReward, EContentType::ClearReward}};
+  MainMng* main = MAIN();
+  for (const auto& [btn, content] : kEtcContent) {
+    const auto it = EtcBtns.find(btn);
+    if (it == EtcBtns.end() || it->second == nullptr) continue;
+    it->second->SetBtnInteractable(true);
+    it->second->SetDisable(false);
+    it->second->SetLock(main == nullptr || main->Notices().IsLockContent(content, false));
+    it->second->SetAlram(content);
+  }
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetRightHud() {
+  MainMng* main = MAIN();
+  const WebMng* web = WEB();
+  for (const auto& [content, btn] : RightHudDictionary) {
+    if (btn == nullptr) continue;
+    const bool locked = main == nullptr || main->Notices().IsLockContent(content, false);
+    if (content == EContentType::Rank) {
+      const bool on = web != nullptr && web->GetConfigValue_int(WebConfig::RANK_ONOFF) == 1;
+      btn->GetObject()->SetActive(on && !locked);
+      if (!on || locked) continue;
+      btn->SetLock(false);
+      btn->SetDisable(false);
+      btn->SetAlram(content);
+    } else if (content == EContentType::Notice) {
+      btn->GetObject()->SetActive(false);
+    } else if (locked) {
+      btn->SetLock(true);
+    } else {
+      btn->SetDisable(false);
+      btn->SetLock(false);
+      btn->SetAlram(content);
+    }
+  }
+}
+
+void Item_MAIN_Play_Lobby_Battle::OpenContent(EContentType content, PopupName popup, PopupArgs args) {
+  if (TouchLocked({1, static_cast<int>(content)})) return;
+  MainMng* main = MAIN();
+  if (main == nullptr || main->Notices().IsLockContent(content, true)) return;
+  // The screens of these contents come with their own work; a missing one is logged by the
+  // interface manager and nothing opens.
+  if (UIMng* ui = POPUP()) ui->Set_Popup(popup, {}, std::move(args));
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_Patrol() { OpenContent(EContentType::Patrol, PopupName::Lobby_Battle_Patrol); }
+void Item_MAIN_Play_Lobby_Battle::OnClick_Dungeon() { OpenContent(EContentType::Dungeon, PopupName::Lobby_Dungeon); }
+void Item_MAIN_Play_Lobby_Battle::OnClick_ClearReward() {
+  OpenContent(EContentType::ClearReward, PopupName::Lobby_Battle_ClearReward, {SelectStage});
+}
+void Item_MAIN_Play_Lobby_Battle::OnClick_Rank() {
+  OpenContent(EContentType::Rank, PopupName::Lobby_Rank, {EContentType::Stage_Normal});
+}
 
 void Item_MAIN_Play_Lobby_Battle::OnDestroy() {
   StopListening();
@@ -60,7 +129,9 @@ void Item_MAIN_Play_Lobby_Battle::OnDestroy() {
 void Item_MAIN_Play_Lobby_Battle::StopListening() {
   MainMng* main = MAIN();
   if (m_EnergyListenId != 0 && main != nullptr) main->Notices().Remove_ResChangeAction(kEnergyItem, m_EnergyListenId);
+  if (m_ContentCheckId != 0 && main != nullptr) main->Notices().Remove_ContentCheck(m_ContentCheckId);
   m_EnergyListenId = 0;
+  m_ContentCheckId = 0;
 }
 
 // --- set-up --------------------------------------------------------------------------------------

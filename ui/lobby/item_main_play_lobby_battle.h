@@ -53,6 +53,8 @@ public:
   std::vector<Item_Content*> InfoItems;
   engine::Object* CancelBG = nullptr;
   float _bubbleOffset = 120.0f;
+  std::map<EtcBtn, Item_Content*> EtcBtns;                  ///< patrol, dungeon, clear rewards
+  std::map<EContentType, Item_Content*> RightHudDictionary;  ///< ranking and the other right buttons
 
   static void DescribeFields(auto& f) {
     Item_MAIN_Play_Lobby::DescribeFields(f);
@@ -73,6 +75,12 @@ public:
     f.Field("InfoItems", &Item_MAIN_Play_Lobby_Battle::InfoItems);
     f.Field("CancelBG", &Item_MAIN_Play_Lobby_Battle::CancelBG);
     f.Field("_bubbleOffset", &Item_MAIN_Play_Lobby_Battle::_bubbleOffset);
+    f.Field("EtcBtns", &Item_MAIN_Play_Lobby_Battle::EtcBtns);
+    f.Field("RightHudDictionary", &Item_MAIN_Play_Lobby_Battle::RightHudDictionary);
+    f.Method("OnClick_Patrol", &Item_MAIN_Play_Lobby_Battle::OnClick_Patrol);
+    f.Method("OnClick_Dungeon", &Item_MAIN_Play_Lobby_Battle::OnClick_Dungeon);
+    f.Method("OnClick_ClearReward", &Item_MAIN_Play_Lobby_Battle::OnClick_ClearReward);
+    f.Method("OnClick_Rank", &Item_MAIN_Play_Lobby_Battle::OnClick_Rank);
     f.Method("OnClick_StageMode", &Item_MAIN_Play_Lobby_Battle::OnClick_StageMode);
     f.Method("OnClick_BeforStage", &Item_MAIN_Play_Lobby_Battle::OnClick_BeforStage);
     f.Method("OnClick_NextStage", &Item_MAIN_Play_Lobby_Battle::OnClick_NextStage);
@@ -83,6 +91,17 @@ public:
   }
 
   void SetData(std::shared_ptr<MAIN_Play::StartData> startdata, PopupArgs args) override;
+  /// The buttons around the stage (the patrol gauge, guide mission and event icons come with
+  /// their contents).
+  void SetUI() override;
+  /// Patrol, dungeon and clear rewards: lock marks and badges.
+  void Set_ContentBtnUI();
+  /// The right buttons: ranking only while the server's ranking switch is on and it is open.
+  void SetRightHud();
+  void OnClick_Patrol();
+  void OnClick_Dungeon();
+  void OnClick_ClearReward();
+  void OnClick_Rank();
   /// Profile, coins, paid currency, energy and the settings button.
   void SetHudList() override;
 
@@ -136,6 +155,7 @@ private:
   engine::Routine RateRoutine(float rate);
   engine::Routine ChestRoutine(bool open, int count);
   void StartBattle(const TStageInfoData* stage);
+  void OpenContent(EContentType content, PopupName popup, PopupArgs args = {});
   void StoreInt(const char* key, int value);
 
   int LoadMapIdx = -1;

@@ -10,6 +10,8 @@
 #include "battle/values/battle_info.h"
 #include "core/managers/alarm_table.h"
 #include "core/managers/main_mng.h"
+#include "core/net/web_config.h"
+#include "core/net/web_mng.h"
 #include "engine/data/settings.h"
 #include "tables/enemy_tables.h"
 #include "tables/stage_tables.h"
@@ -272,4 +274,33 @@ TEST(LobbyBattle, TheStageInformationBoxShowsTheStagesEnemiesAndRewards) {
   box->OnClick_EnemyInfo();
   EXPECT_TRUE(box->EnemyInfo->ActiveSelf());
   EXPECT_FALSE(box->ClearList->ActiveSelf());
+}
+
+TEST(LobbyBattle, SideButtonsFollowTheirLocksAndRankingTheServersSwitch) {
+  Page page;
+  ASSERT_NE(page.battle, nullptr);
+  // A new player: patrol and dungeon locked, their touch only shows the notice.
+  EXPECT_TRUE(page.battle->EtcBtns.at(Item_MAIN_Play_Lobby_Battle::EtcBtn::Patrol)->Lock->ActiveSelf());
+  EXPECT_TRUE(page.battle->EtcBtns.at(Item_MAIN_Play_Lobby_Battle::EtcBtn::Dungeon)->Lock->ActiveSelf());
+  EXPECT_FALSE(page.battle->EtcBtns.at(Item_MAIN_Play_Lobby_Battle::EtcBtn::ClearReward)->Lock->ActiveSelf());
+  const std::size_t opened = page.game.opened.size();
+  ASSERT_TRUE(page.Tap("Etc/Patrol"));
+  ASSERT_GT(page.game.opened.size(), opened);
+  EXPECT_EQ(page.game.opened.back().first, PopupName::Msg_Notice);
+  ASSERT_TRUE(bunker_test::TapWhenReady(page.game, "UIMng/MsgBox/Msg_Notice/Frame/BtnOK"));
+  ASSERT_TRUE(page.game.StepUntil([&] { return !page.game.Ui().IS_MsgUI(); }));
+  // Level 5 opens the patrol; the marks follow the lock change while the page shows.
+  page.User().LV = 5;
+  AlarmTable::CheckContentLock();
+  EXPECT_FALSE(page.battle->EtcBtns.at(Item_MAIN_Play_Lobby_Battle::EtcBtn::Patrol)->Lock->ActiveSelf());
+
+  // Ranking: hidden until the server's switch reads 1.
+  EXPECT_FALSE(page.Shown("Right/Rank"));
+  WebMng& web = *page.game.Main().GetWebMng();
+  for (const char* value : {"0", "1", "2"}) {
+    SCOPED_TRACE(value);
+    web.SetConfig(WebConfig::RANK_ONOFF, value);
+    page.battle->SetUI();
+    EXPECT_EQ(page.Shown("Right/Rank"), std::string(value) == "1");
+  }
 }
