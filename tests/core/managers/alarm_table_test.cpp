@@ -100,7 +100,8 @@ TEST_F(LobbyAlarms, AFullPatrolShowsItsDotOnceTheLevelOpensThePatrol) {
   user->AddExp(700);  // level 5 opens the patrol
   ASSERT_EQ(user->LV, 5);
   Notices().Check_Alram(C::Patrol);
-  EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Patrol, false}, {C::Patrol, true}}));
+  // The lobby's patrol button re-binds its badge when the lock lifts (told true), then the check.
+  EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Patrol, false}, {C::Patrol, true}, {C::Patrol, true}}));
   user->RecentPatrolTime = user->ServerTimeMs() - 7 * 3'600'000;
   EXPECT_FALSE(Notices().IsAlramContent(C::Patrol));
 }
