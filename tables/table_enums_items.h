@@ -94,6 +94,14 @@ enum class ERewardType : int32_t {
   END = 7,
 };
 
+/// How a reward with a change is shown: Change shows what it turned into.
+enum class EViewChangeMode : int32_t {
+  None = 0,
+  Change = 1,
+  Action = 2,
+  IconClick = 3,
+};
+
 /// Skin kind.
 enum class ESkinType : int32_t {
   Bunker = 0,
@@ -225,6 +233,16 @@ struct EnumNames<ERewardType> {
       {ERewardType::Package, "Package"},
       {ERewardType::Option, "Option"},
       {ERewardType::END, "END"},
+  };
+};
+
+template <>
+struct EnumNames<EViewChangeMode> {
+  static constexpr EnumEntry<EViewChangeMode> entries[] = {
+      {EViewChangeMode::None, "None"},
+      {EViewChangeMode::Change, "Change"},
+      {EViewChangeMode::Action, "Action"},
+      {EViewChangeMode::IconClick, "IconClick"},
   };
 };
 

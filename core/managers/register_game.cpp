@@ -14,6 +14,7 @@
 #include "engine/data/templates.h"
 #include "engine/ui/register.h"
 #include "ui/battle/register_battle_ui.h"
+#include "ui/items/register_items.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
 #include "ui/safe_area_controller.h"
@@ -57,6 +58,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<PlayMng>();
   RegisterBattleUiComponents(templates);
   RegisterLobbyUiComponents(templates);
+  RegisterItemComponents(templates);
   RegisterEffComponents(templates);
   RegisterEnemyComponents(templates);
 }
