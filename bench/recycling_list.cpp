@@ -113,7 +113,7 @@ void BM_DragTenThousandRowsEndToEnd(benchmark::State& state) {
     benchmark::DoNotOptimize(l.binds);
   }
   state.counters["frames_per_run"] = static_cast<double>(frames) / static_cast<double>(runs);
-  state.counters["frame_us"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s_per_frame"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["pool_views"] = static_cast<double>(l.list->GetViewCnt());
   state.counters["binds_per_run"] = static_cast<double>(l.binds) / static_cast<double>(runs + 1);
 }

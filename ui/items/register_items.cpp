@@ -2,6 +2,7 @@
 
 #include "engine/data/templates.h"
 #include "ui/boxes/msg_item_detail_info.h"
+#include "ui/boxes/msg_level_up.h"
 #include "ui/items/item_detail.h"
 #include "ui/items/item_info.h"
 #include "ui/items/item_price.h"
@@ -26,6 +27,8 @@ void RegisterItemComponents(engine::Templates& templates) {
   templates.Register<Item_ApplyUnit_List>();
   templates.Register<Item_GachaChipProb_List>();
   templates.Register<Msg_ItemDetail_Info>();
+  templates.Register<Msg_LevelUp>();
+  templates.Register<Msg_LevelUp_UnitUnlock>();
   templates.Register<Result_RewardList>();
   templates.Register<Result_RewardList_Gacha>();
   templates.Register<Result_RewardList_Mix>();

@@ -89,7 +89,7 @@ protected:
   const std::filesystem::path folder = std::filesystem::path(BUNKER_BINARY_DIR) / "items_window";
 };
 
-TEST_F(ItemsWindow, TheDetailBoxesAndTheRewardListArePictured) {
+TEST_F(ItemsWindow, TheDetailBoxesTheLevelUpBoxAndTheRewardListArePictured) {
   ObjMng::USER()->GetItem(2)._Cnt = 1250;
   MsgBoxBase* coin = f.game.Ui().Set_MsgBox(PopupName::Msg_ItemDetail_Info, {}, {Item(2, 300), true});
   ASSERT_NE(coin, nullptr);
@@ -110,6 +110,16 @@ TEST_F(ItemsWindow, TheDetailBoxesAndTheRewardListArePictured) {
   converted.Change = std::make_shared<RewardInfo>(Item(3, 30));
   const std::vector<RewardInfo> rewards = {Item(1, 120), Item(2, 3000), converted, Item(20011, 1), Item(10002, 1), Item(7001, 5),
                                            Item(14, 36500)};
+  UserInfoState::CheckLVAlram check;
+  check.StartLV = 4;
+  ObjMng::USER()->LV = 5;
+  MsgBoxBase* levelUp = f.game.Ui().Set_MsgBox(PopupName::Msg_LevelUp, {}, {check, std::vector<RewardInfo>{Item(2, 500), Item(3, 20)}});
+  ASSERT_NE(levelUp, nullptr);
+  Frames(40);
+  Picture("level_up.png", levelUp->GetObject(), {"Frame/Title", "Frame/Levels/Before", "Frame/Levels/Current", "Frame/Rewards", "Frame/BtnClose"});
+  levelUp->OnYES();
+  Frames(30);
+
   PopupBase* list = f.game.Ui().Set_Popup(PopupName::Result_RewardList, {}, {rewards});
   ASSERT_NE(list, nullptr);
   Frames(40);
