@@ -29,9 +29,12 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::DestroyFrames(Record& record) {
-  // Innermost first: a nested routine's frame may point into its caller's.
+  // Innermost first: a nested routine's frame may point into its caller's. A routine stopped
+  // while it suspends on a nested one has handed that frame over without it being pushed yet.
   while (!record.stack.empty()) {
-    record.stack.back().destroy();
+    Routine::Handle top = record.stack.back();
+    if (Routine::Handle pending = std::exchange(top.promise().child, {})) pending.destroy();
+    top.destroy();
     record.stack.pop_back();
   }
   record.finished = true;

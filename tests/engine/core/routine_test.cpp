@@ -96,6 +96,18 @@ public:
     co_await engine::NextFrame{};
     Mark("after");
   }
+  // A nested routine that never starts still owns its parameters.
+  engine::Routine HoldsGuard(std::shared_ptr<Guard> guard) {
+    (void)guard;
+    co_await engine::NextFrame{};
+    Mark("nested ran");
+  }
+  engine::Routine StopsItselfThenNests() {
+    StopAllRoutines();
+    engine::Routine nested = HoldsGuard(std::make_shared<Guard>(&log, "nested"));
+    co_await std::move(nested);
+    Mark("after");
+  }
   engine::Routine Deep(int depth) {
     if (depth > 0) {
       engine::Routine inner = Deep(depth - 1);
@@ -244,6 +256,12 @@ TEST_F(RoutineTest, RoutineStoppingItselfUnwindsAtItsNextWait) {
   host->StartRoutine(host->StopsItself());
   StepFrames(2);
   EXPECT_EQ(host->log, (Log{"before@1", "self unwound"}));
+}
+
+TEST_F(RoutineTest, RoutineStoppingItselfFreesTheNestedRoutineItAwaitsNext) {
+  host->StartRoutine(host->StopsItselfThenNests());
+  StepFrames(2);
+  EXPECT_EQ(host->log, (Log{"nested unwound"}));
 }
 
 TEST_F(RoutineTest, WaitsForAnotherRoutineAndAnAsyncOperation) {
