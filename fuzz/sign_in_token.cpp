@@ -7,7 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/services/sign_in_token.h"
+
+namespace {
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)nlohmann::json(text).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace engine::services;
@@ -24,6 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PlatformAccount account = size % 2 == 0 ? PlatformAccount::Google : PlatformAccount::Apple;
   const std::int64_t issued = static_cast<std::int64_t>(size);
   const std::string token = IssueSignInToken({account, user, audience, "fuzz", issued, issued + 60}, key);
+  // Claims that are not UTF-8 make no token; every other claim makes one.
+  if (token.empty()) {
+    if (IsUtf8(user) && IsUtf8(audience)) std::abort();
+    return 0;
+  }
   const SignInTokenExpectation expect{"fuzz", audience, account, issued};
   const SignInTokenVerdict back = CheckSignInToken(token, key.PublicKey(), expect);
   if (token.size() <= 4096 && (!back.IsValid() || back.claims.user_id != user || back.claims.audience != audience ||

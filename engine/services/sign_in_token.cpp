@@ -118,7 +118,13 @@ std::string IssueSignInToken(const SignInClaims& claims, const SignInKey& key) {
   const nlohmann::json body = {{"iss", claims.issuer},         {"aud", claims.audience},
                                {"sub", claims.user_id},        {"provider", std::string(ToString(claims.account))},
                                {"iat", claims.issued_at},      {"exp", claims.expires_at}};
-  const std::string signedPart = UrlText(kHeader) + "." + UrlText(body.dump());
+  std::string text;
+  try {
+    text = body.dump();
+  } catch (const nlohmann::json::type_error&) {
+    return {};  // a claim that is not UTF-8 text cannot be written as JSON
+  }
+  const std::string signedPart = UrlText(kHeader) + "." + UrlText(text);
   const std::string signature = Sign(signedPart, key.Get());
   return signature.empty() ? std::string() : signedPart + "." + UrlText(signature);
 }

@@ -57,7 +57,7 @@ private:
   bool private_ = false;
 };
 
-/// Signs the claims with a private key; empty when the key cannot sign.
+/// Signs the claims with a private key; empty when the key cannot sign or a claim is not UTF-8.
 std::string IssueSignInToken(const SignInClaims& claims, const SignInKey& key);
 
 /// What a check found.

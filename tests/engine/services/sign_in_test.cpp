@@ -252,6 +252,15 @@ TEST(SignInToken, KeysReadBackFromPemAndOnlyAPrivateKeySigns) {
   const SignInClaims claims{PlatformAccount::Apple, "u", kApp, std::string(kStandInTokenIssuer), kNow, kNow + 60};
   EXPECT_TRUE(IssueSignInToken(claims, *pub).empty()) << "a public key makes no token";
   EXPECT_TRUE(CheckSignInToken(IssueSignInToken(claims, *again), *pub, Expect(PlatformAccount::Apple)).IsValid());
+  // A user id or audience that is not UTF-8 text makes no token, and nothing is thrown.
+  for (const std::string& bad : {std::string("u\xff"), std::string("\xc3")}) {
+    SignInClaims user = claims;
+    user.user_id = bad;
+    EXPECT_TRUE(IssueSignInToken(user, key).empty());
+    SignInClaims audience = claims;
+    audience.audience = bad;
+    EXPECT_TRUE(IssueSignInToken(audience, key).empty());
+  }
 
   // A key of another kind, or no key at all, is refused.
   EVP_PKEY* ec = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
