@@ -45,3 +45,20 @@ void GameValue::ItemOpToStat(const ToolData& td, OptionStats& stats, int unit, c
     stats[-1][EOptionType::ChipPowerBase] += power;
   }
 }
+
+EElement GameValue::GetOptionElement(EOptionType type) {
+  const int t = static_cast<int>(type);
+  if (t < 161 || t > 177) return EElement::End;
+  const int rel = t - 161;
+  if (rel % 3 == 2) return EElement::End;  // the chart types
+  return static_cast<EElement>(rel / 3);
+}
+
+std::string GameValue::ElementName(const ToolData& td, EElement element) {
+  return td.GetString(40000 + static_cast<int>(element));
+}
+
+std::string GameValue::GetUnitName(const ToolData& td, int unit) {
+  const TUnitInfoData* info = td.Get_TUnitInfo(unit);
+  return info ? info->GetName(td) : std::string{};
+}

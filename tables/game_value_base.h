@@ -4,6 +4,7 @@
 // use them; battle code reaches them, with the rest of GameValue, through
 // battle/values/game_value.h.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "tables/table_enums_battle.h"
@@ -21,6 +22,13 @@ namespace GameValue {
 inline constexpr int USER_BASE_POWER = 70;
 inline constexpr float USER_BASE_CRI = 0.05f;
 inline constexpr float USER_BASE_CRIDMG = 0.25f;
+
+/// The element an element-bound attack option belongs to; End for every other type.
+EElement GetOptionElement(EOptionType type);
+/// UI text 40000 + element.
+std::string ElementName(const ToolData& td, EElement element);
+/// The hero's name from the hero table; empty for an unknown hero.
+std::string GetUnitName(const ToolData& td, int unit);
 
 /// Item number of the slot's basic equipment: 9000 + 1000 × slot for 2..6, else 10000.
 int GetBaseEquipItemIdx(int equip);

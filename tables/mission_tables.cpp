@@ -5,6 +5,7 @@
 #include "tables/cell_readers.h"
 #include "tables/table_store.h"
 #include "tables/tool_data.h"
+#include "user/util/utile_class_loaders.h"
 
 TMissionInfoData::TMissionInfoData(CSV_Result& csv) {
   m_Idx = csv.Get_Int32();
@@ -102,6 +103,10 @@ TProfileInfoData::TProfileInfoData(CSV_Result& csv) {
 
 std::string TProfileInfoData::GetName(const ToolData& td) const { return td.GetString(Name); }
 std::string TProfileInfoData::GetMsg(const ToolData& td) const { return td.GetString(ErrorMsg); }
+std::optional<engine::render::Sprite> TProfileInfoData::GetImage(Utile_Class_Files& files, engine::Assets& assets) const {
+  if (Image.empty()) return std::nullopt;
+  return Utile_Class_Loaders::LoadImg(files, assets, Image, "png");
+}
 ::Color TProfileInfoData::GetBGColor() const { return Utile_Class_Color::GetColor(Color); }
 
 void TProfileInfoTable::DataInit() { ClearAll(DIC_Idx, DIC_Pos, AllList, m_Store); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,7 +12,13 @@
 #include "tables/reward_info.h"
 #include "tables/table_enums_content.h"
 #include "tables/tool_file.h"
+#include "engine/render/sprite.h"
 #include "user/util/color.h"
+
+class Utile_Class_Files;
+namespace engine {
+class Assets;
+}  // namespace engine
 
 class ToolData;
 
@@ -75,6 +82,9 @@ public:
 
   std::string GetName(const ToolData& td) const;
   std::string GetMsg(const ToolData& td) const;
+  /// The picture Image ("png"), from the image packs or the built-in images; nothing when it is
+  /// found nowhere.
+  std::optional<engine::render::Sprite> GetImage(Utile_Class_Files& files, engine::Assets& assets) const;
   /// The background colour of Color.
   ::Color GetBGColor() const;
   /// True when the player meets the unlock condition.

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 #include "tables/cell_readers.h"
+#include "tables/game_value_base.h"
+#include "user/util/number_format.h"
 #include "tables/table_store.h"
 #include "tables/tool_data.h"
 
@@ -55,6 +59,35 @@ int TSkinInfoData::GetSkinSkillCard(const ToolData& td) const {
     for (const OptionInfo& op : set->Options)
       if (op.Type == EOptionType::Use_Card) return static_cast<int>(std::nearbyint(op.Value));
   return 0;
+}
+
+std::string TSkinInfoData::GetSkinSkillDesc(const ToolData& td, const TItemOptionInfoData& data, int rank) const {
+  float v = 0.0f;
+  const auto op = std::find_if(data.Options.begin(), data.Options.end(),
+                               [](const OptionInfo& o) { return o.Type != EOptionType::Use_Card; });
+  if (op != data.Options.end()) v = GetSlotOptionValue(td, *op, rank);
+  const std::string hero = GameValue::GetUnitName(td, Group);
+  const std::string share = NumberFormat::Format(static_cast<double>(v) * 100.0, "0.##");
+  const int card = GetSkinSkillCard(td);
+  if (card <= 0) return v > 0.0f ? td.GetString(173045, {hero, share}) : td.GetString(173044, {hero});
+  const TCardInfoData* tcard = td.Get_TCardInfo(card);
+  const std::string name = tcard != nullptr ? tcard->GetName(td) : std::string();
+  return v > 0.0f ? td.GetString(173047, {name, hero, share}) : td.GetString(173046, {name});
+}
+
+std::string TSkinInfoData::GetOptionDesc(const ToolData& td, const TItemOptionInfoData& data, int rank) const {
+  switch (Type) {
+    case ESkinType::Unit: {
+      if (std::find(Unit_Options.begin(), Unit_Options.end(), data.Idx) != Unit_Options.end())
+        return GetSkinSkillDesc(td, data, rank);
+      const EElement element =
+          data.Options.empty() ? EElement::End : GameValue::GetOptionElement(data.Options.front().Type);
+      return data.GetDesc(td, {element == EElement::End ? std::string() : GameValue::ElementName(td, element)});
+    }
+    case ESkinType::Bunker:
+      return data.GetDesc(td, {data.Options.empty() ? std::string() : GameValue::GetUnitName(td, data.Options.front().Unit)});
+    default: return data.GetDesc(td, {std::string()});
+  }
 }
 
 void TSkinInfoTable::DataInit() {

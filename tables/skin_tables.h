@@ -47,6 +47,14 @@ public:
   float GetSlotOptionValue(const ToolData& td, const OptionInfo& op, int rank) const;
   /// The level-up card the skin skill grants, or 0.
   int GetSkinSkillCard(const ToolData& td) const;
+  /// The skin skill's text at a rank: UI 173044 (hero) or 173045 (hero, share) without a card,
+  /// 173046 (card) or 173047 (card, hero, share) with one; the share is the set's first option
+  /// other than the card, at the rank's slot factor, as a percentage ("0.##").
+  std::string GetSkinSkillDesc(const ToolData& td, const TItemOptionInfoData& data, int rank) const;
+  /// The text of one option set of the skin at a rank: a hero skin's skill set gives the skin
+  /// skill's text; any other set its own text with the element of its first option (hero
+  /// skins), the hero of its first option (bunker skins) or nothing (cannon skins).
+  std::string GetOptionDesc(const ToolData& td, const TItemOptionInfoData& data, int rank) const;
 };
 
 /// Skins by index, kind, set and hero; use flag.

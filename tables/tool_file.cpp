@@ -5,6 +5,7 @@
 #include "tables/cell_readers.h"
 #include "engine/core/log.h"
 #include "user/util/csv_result.h"
+#include "user/util/utile_class_values.h"
 
 void TableLoadReport::Merge(const TableLoadReport& other) {
   MissingFiles.insert(MissingFiles.end(), other.MissingFiles.begin(), other.MissingFiles.end());
@@ -37,7 +38,7 @@ void ParseTableText(ToolFile& table, const std::string& text, int fileIndex, con
     }
     return;
   }
-  CSV_Result csv(text);
+  CSV_Result csv = Utile_Class_Values::Get_CsvResult(text);
   int64_t lines = csv.Get_LineSize();
   if (progress.FileChange) progress.FileChange(path, lines);
   int64_t done = 0;

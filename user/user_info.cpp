@@ -290,7 +290,9 @@ void UserInfo::SetRewards(const std::vector<RewardInfo>& list) {
         break;
       case EItemType::UnitUP: keys.insert({EContentType::Bunker_Traning, EContentType::Unit_Upgrade}); break;
       case EItemType::SkinUP: keys.insert({EContentType::Bunker_Traning, EContentType::Unit_Skin}); break;
-      case EItemType::EquipUP: keys.insert(EContentType::Bunker_Upgrade); break;
+      // Equipment parts: the bunker page and the equipment level-up, whose listeners the bunker
+      // page's check does not reach.
+      case EItemType::EquipUP: keys.insert({EContentType::Bunker_Upgrade, EContentType::Equip_Upgrade}); break;
       case EItemType::Equip: keys.insert(EContentType::MyItem_Equip); break;
       case EItemType::Chip: keys.insert({EContentType::MyItem_Chip, EContentType::MyItem_Mix}); break;
       case EItemType::ShieldUP: keys.insert(EContentType::HQ_Shield_Upgrade); break;

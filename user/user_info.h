@@ -80,6 +80,7 @@ public:
   void SetToolData(const ToolData* tdata) { m_tdata = tdata; }
   /// Managers around the state (the server clock among them).
   void SetHooks(UserInfoHooks hooks);
+  const UserInfoHooks& GetHooks() const { return m_hooks; }
   /// Server time in milliseconds (0 without a clock).
   int64_t ServerTimeMs() const override { return m_hooks.ServerTimeMs ? m_hooks.ServerTimeMs() : 0; }
   /// The daily reset governing the server's current day (UTC midnight without a hook).

@@ -53,6 +53,8 @@ int UserInfo::GetPatrolStack(int64_t miliTime) const {
 }
 
 bool UserInfo::IsPatrolAlram() const {
+  // A patrol never started (no start time) has gathered nothing, however far the clock runs.
+  if (RecentPatrolTime <= 0) return false;
   const int64_t max = GetPatrolMaxTime();
   const bool full = std::min(GetPatrolTime(), max) / kPatrolHourMs == max / kPatrolHourMs;
   return full && !IsPatrolLocked();

@@ -116,12 +116,7 @@ inline float Get_Near_BunkerDis() { return BUNKER_SHIELD_HSIZE + BUNKER_BASE_ATK
 inline bool IsDBuff(EBuffType type) { return type != EBuffType::NuckBack; }
 /// 1.5 on normal stages up to STAGE_CARD_PROB_STAGE for cards of unit 0 or 1, else 1.
 float Get_StageCardProb(const TStageInfoData* stage, int unit);
-/// The element an element-bound attack option belongs to; End for every other type.
-EElement GetOptionElement(EOptionType type);
-/// UI text 40000 + element.
-std::string ElementName(const ToolData& td, EElement element);
-/// The hero's name from the hero table; empty for an unknown hero.
-std::string GetUnitName(const ToolData& td, int unit);
+// GetOptionElement, ElementName and GetUnitName: tables/game_value_base.h.
 
 // --- Item, equipment and text look-ups of the lobby --------------------------------------
 /// Slot 1..6 to its screen content (3000..3005); 0 otherwise.

@@ -49,6 +49,15 @@ public:
   RequestData& SetData(const PostDataMaker& data) { return SetData("data", data.GetPostData()); }
   /// The value of `key`, if set.
   std::optional<nlohmann::json> GetData(std::string_view key) const;
+  /// Sets "skey", "ping" and "achv" (SetData with that key). No request sends "ping" or "achv";
+  /// the record offers them for the answers that echo them.
+  RequestData& Set_Skey(nlohmann::json data) { return SetData("skey", std::move(data)); }
+  RequestData& Set_PingPong(nlohmann::json data) { return SetData("ping", std::move(data)); }
+  RequestData& Set_Achv(nlohmann::json data) { return SetData("achv", std::move(data)); }
+  /// The values of "skey", "ping" and "achv", if set.
+  std::optional<nlohmann::json> Get_Skey() const { return GetData("skey"); }
+  std::optional<nlohmann::json> Get_PingPong() const { return GetData("ping"); }
+  std::optional<nlohmann::json> Get_Achv() const { return GetData("achv"); }
   /// "mode" of the record.
   std::string Mode() const;
   /// The server script.

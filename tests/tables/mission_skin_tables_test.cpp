@@ -1,7 +1,15 @@
 // Missions, profiles, the name filter, skins and the shield tables.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/data/assets.h"
 #include "table_fixture.h"
+#include "user/util/build_settings.h"
+#include "user/util/utile_class_files.h"
 
 using table_test::Lines;
 
@@ -20,12 +28,20 @@ std::unique_ptr<ToolData> Fixture() {
                                 "110,Cannon,1,2,3,Skin/C3,10,,301,,6002,Rare,1", "200,Unit,1,2,5,Skin/U5,10,400,300,7,6010,Epic,1",
                                 "201,Unit,1,2,5,Skin/U5b,10,401,,,6011,Epic,0"})},
       {"Datas/ItemOptionInfo", Lines({"300,1,0,-1,Atk_Per,0.1,1", "301,1,0,-1,HP_Per,0.05,1", "400,1,5,-1,Atk_Per,0.02,1",
-                                      "400,1,5,-1,Use_Card,1204.5,1", "401,1,5,-1,Use_Card,1205.5,1"})},
-      {"Datas/Upgrade_Skin", Lines({"Rare,1,2,1,1,0,0,4001,5,1", "Rare,3,6,1.2,1.1,0,4001,4002,15,1", "Epic,1,2,1.5,2,0,0,0,0,1"})},
+                                      "400,1,5,-1,Use_Card,1204.5,1", "401,1,5,-1,Use_Card,1205.5,1",
+                                      "302,1,5,-1,Atk_Per,0.1,1", "402,1,5,-1,Atk_Per,0.0125,1", "403,1,5,-1,Use_Card,1204,1",
+                                      "404,1,5,-1,Element_Wood_Atk,0.1,1", "405,1,5,-1,Atk_Per,0,1"})},
+      {"Datas/Upgrade_Skin", Lines({"Rare,1,2,1,1,0,0,4001,5,1", "Rare,3,6,1.2,1.1,0,4001,4002,15,1", "Epic,1,2,1.5,2,0,0,0,0,1",
+                                    "Epic,10,20,3,5,0,0,0,0,1"})},
+      {"Datas/UnitInfo", Lines({"5,Unit,1055,1105,Guan_Yu_Base,UI/Unit/Icon_Guan_Yu,1059,5,1059,1"})},
+      {"Datas/CardInfo", Lines({"1204,Normal,11204,0,,5,1,1,10,0,1,5,-1,Atk_Per,0.1,1,Add"})},
       {"Datas/ShieldSkill", Lines({"3,1,2,5,10,2.5,0,0,0,0", "1,1,2,5,1,1,0,0,0,0", "2,1,2,1,1,1,0,0,0,0", "3,9,9,0,0,0,0,0,0,0"})},
       {"Datas/ShieldUpgrade", Lines({"1,0,100,4000,5", "2,1,5,4000,6", "3,0,150,4002,7"})},
       {"Datas/ShieldSkillUpgrade", Lines({"1,3", "2,6", "5,9", "2,99"})},
-      {"Datas/String_UI_en", Lines({"6,Clear stage {1} ({0})", "2,Log in"})},
+      {"Datas/String_UI_en", Lines({"6,Clear stage {1} ({0})", "2,Log in", "1,Set text {0}", "1055,Guan Yu",
+                                    "11204,Green Dragon", "40001,Wood", "173044,Skin skill for {0}",
+                                    "173045,{0} stats +{1}%", "173046,Grants the card [{0}]",
+                                    "173047,\"Grants [{0}], {1} stats +{2}%\""})},
   });
 }
 
@@ -95,6 +111,37 @@ TEST(ProfileTables, UseFlagFirstLineAndPositions) {
   EXPECT_EQ(td->Get_TProfileInfos().size(), 1u);
 }
 
+// A profile's picture is looked up by its name among the built-in images; a missing one is none.
+TEST(ProfileTables, PictureFoundByNameNoneWhenMissing) {
+  auto td = Fixture();
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("bunker_profile_img_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "res" / "Imgs" / "UI" / "P");
+  fs::create_directories(root / "data");
+  {
+    // The header of a 48 x 40 PNG: enough for the size reader.
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0,    0,   0,   48,  0,    0,    0,    40,   8, 6, 0, 0, 0};
+    std::ofstream(root / "res" / "Imgs" / "UI" / "P" / "1.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png), sizeof png);
+  }
+  {
+    engine::Assets assets(engine::AssetsConfig{root / "data", root / "res"});
+    Utile_Class_Files files((root / "data").string(), BuildSettings::Builtin(), &assets);
+    auto found = td->Get_TProfileInfo(EProfilePos::Icon, 1)->GetImage(files, assets);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_FLOAT_EQ(found->pixelSize.x, 48);
+    EXPECT_FLOAT_EQ(found->pixelSize.y, 40);
+    TProfileInfoData missing = *td->Get_TProfileInfo(EProfilePos::Icon, 1);
+    missing.Image = "UI/P/none";
+    EXPECT_FALSE(missing.GetImage(files, assets).has_value());
+    missing.Image.clear();
+    EXPECT_FALSE(missing.GetImage(files, assets).has_value());
+  }
+  fs::remove_all(root);
+}
+
 TEST(SkinTables, IndexesKindsSetsAndHeroes) {
   auto td = Fixture();
   EXPECT_EQ(td->Get_TSkinInfo(201), nullptr) << "use flag 0";
@@ -128,6 +175,43 @@ TEST(SkinTables, OptionSetsValuesAndSkinSkillCard) {
   EXPECT_EQ(other.GetSkinSkillCard(*td), 1206);
   other.Unit_Options = {};
   EXPECT_EQ(other.GetSkinSkillCard(*td), 0);
+}
+
+// The skin skill's text names the card it grants, the hero and the slot share at the rank (rank 1
+// and the grade's highest rank); the skin's other sets carry the element or hero of their first
+// option.
+TEST(SkinTables, SkillAndOptionTextsAtTheLowestAndHighestRank) {
+  auto td = Fixture();
+  const TSkinInfoData* hero = td->Get_TSkinInfo(200);
+  ASSERT_NE(hero, nullptr);
+  const int top = td->Get_MaxLV_Skin(EGrade::Epic);
+  ASSERT_EQ(top, 10);
+  struct Case {
+    int set;
+    int rank;
+    const char* text;
+  };
+  const Case cases[] = {
+      {400, 1, "Grants [Green Dragon], Guan Yu stats +4%"},  // 0.02 x slot factor 2
+      {400, top, "Grants [Green Dragon], Guan Yu stats +10%"},  // 0.02 x 5
+      {402, 1, "Guan Yu stats +2.5%"},
+      {402, top, "Guan Yu stats +6.25%"},
+      {403, 1, "Grants the card [Green Dragon]"},
+      {405, top, "Skin skill for Guan Yu"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set * 100 + c.rank);
+    TSkinInfoData skin = *hero;
+    skin.Unit_Options = {c.set};
+    const TItemOptionInfoData* set = td->GetItemOptionInfo(c.set);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(skin.GetSkinSkillDesc(*td, *set, c.rank), c.text);
+    EXPECT_EQ(skin.GetOptionDesc(*td, *set, c.rank), c.text) << "a skill set of a hero skin";
+  }
+  EXPECT_EQ(hero->GetOptionDesc(*td, *td->GetItemOptionInfo(404), 1), "Set text Wood");
+  EXPECT_EQ(hero->GetOptionDesc(*td, *td->GetItemOptionInfo(300), 1), "Set text ") << "no element";
+  EXPECT_EQ(td->Get_TSkinInfo(100)->GetOptionDesc(*td, *td->GetItemOptionInfo(302), 1), "Set text Guan Yu");
+  EXPECT_EQ(td->Get_TSkinInfo(110)->GetOptionDesc(*td, *td->GetItemOptionInfo(302), 1), "Set text ") << "cannon";
 }
 
 TEST(SkinUpgradeTables, SecondPriceByKind) {

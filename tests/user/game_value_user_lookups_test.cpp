@@ -29,6 +29,8 @@ std::unique_ptr<ToolData> Tables() {
               "501,1,1,Chip,Rare,UI/Chip/A2,7,0,2,0,0,0,0,0,None",
               "502,1,1,Chip,Epic,UI/Chip/A3,7,0,2,0,0,0,0,0,None",
               "510,1,1,Chip,Rare,UI/Chip/B,8,0,1,0,0,0,0,0,None",
+              "10000,1,1,Equip,Normal,UI/Equip/S0,3,0,1,30,1,0,0,0,None",
+              "10003,1,1,Equip,Normal,UI/Equip/S3,3,0,1,30,1,0,0,0,None",
               "10001,1,1,Equip,Uncommon,UI/Equip/S1,3,0,1,35,1,3,0,0,None",
               "10002,1,1,Equip,Rare,UI/Equip/S2,3,0,1,50,2,4,0,0,None",
               "11002,1,1,Equip,Rare,UI/Equip/R2,3,0,2,50,3,4,0,0,None",
@@ -76,7 +78,13 @@ TEST_F(Lookups, ChipMarksTellAnEqualChipALowerOneAndAFreeOpenedSocket) {
 
 TEST_F(Lookups, EquipmentMarkComparesWithThePieceTheDeckWears) {
   UDeck deck;
-  EXPECT_TRUE(GameValue::GetEquipIconState(*td, Item(10001), deck)) << "nothing worn";
+  // An empty position wears its base piece (10000 for the shield): only a stronger piece marks it.
+  EXPECT_EQ(deck.GetEquipment(EEquipType::Shield), (std::pair<int32_t, int64_t>{10000, 0}));
+  EXPECT_TRUE(GameValue::GetEquipIconState(*td, Item(10001), deck)) << "stronger than the base piece";
+  EXPECT_FALSE(GameValue::GetEquipIconState(*td, Item(10003), deck)) << "as strong as the base piece";
+  deck.Equip[EEquipType::Shield] = {0, 0};
+  EXPECT_EQ(deck.GetEquipment(EEquipType::Shield), (std::pair<int32_t, int64_t>{10000, 0})) << "a cleared position";
+  EXPECT_FALSE(GameValue::GetEquipIconState(*td, Item(10003), deck));
   deck.Equip[EEquipType::Shield] = {10001, 41};
   EXPECT_TRUE(GameValue::GetEquipIconState(*td, Item(10002), deck));
   EXPECT_FALSE(GameValue::GetEquipIconState(*td, Item(10001), deck));

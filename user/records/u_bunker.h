@@ -60,11 +60,8 @@ struct UDeck {
     if (list.size() < kSocketCount) list.resize(kSocketCount, 0);
     return list;
   }
-  /// The position's piece; the base piece (serial 0) of nothing when none is held.
-  std::pair<int32_t, int64_t> GetEquipment(EEquipType pos) const {
-    auto it = Equip.find(pos);
-    return it == Equip.end() ? std::pair<int32_t, int64_t>{0, 0} : it->second;
-  }
+  /// The position's piece; the position's base piece (its item, serial 0) when none is held.
+  std::pair<int32_t, int64_t> GetEquipment(EEquipType pos) const;
   /// Stats of the chips in the sockets for `unit`, by attack kind.
   std::map<int, std::map<EOptionType, float>> GetChipStats(const URecordOwner& user, int unit, EElement ele) const;
   /// Stats of the worn equipment for `unit`, by attack kind: the pieces' rolled options when

@@ -4,6 +4,13 @@
 #include "user/records/u_item.h"
 #include "user/records/u_record_owner.h"
 
+std::pair<int32_t, int64_t> UDeck::GetEquipment(EEquipType pos) const {
+  auto it = Equip.find(pos);
+  // A position without a piece wears its base equipment, which no one holds as a serial.
+  if (it == Equip.end() || it->second.first <= 0) return {GameValue::GetBaseEquipItemIdx(static_cast<int>(pos)), 0};
+  return it->second;
+}
+
 OptionStats UDeck::GetChipStats(const URecordOwner& user, int unit, EElement ele) const {
   OptionStats stats;
   const ToolData* td = user.GetToolData();
@@ -31,12 +38,7 @@ OptionStats UDeck::GetEquipStats(const URecordOwner& user, int unit, bool includ
   if (td == nullptr) return stats;
   for (int p = 1; p <= 6; ++p) {
     const auto pos = static_cast<EEquipType>(p);
-    auto [idx, seq] = GetEquipment(pos);
-    // A position without a piece wears its base equipment.
-    if (idx <= 0) {
-      idx = GameValue::GetBaseEquipItemIdx(p);
-      seq = 0;
-    }
+    const auto [idx, seq] = GetEquipment(pos);
     if (includeDefault) {
       int64_t power = 0;
       if (const TItemInfoData* rec = td->Get_TItemInfo(idx)) power += rec->Value[1];

@@ -308,7 +308,19 @@ public:
     SetBytes(MsgPackType::Binary, v, size);
     return true;
   }
-  bool visit_ext(const char* /*v*/, uint32_t /*size*/) { return Refuse("extension types are not accepted"); }
+  // The fixed-size extensions (fixext 1, 2, 4, 8, 16: headers 0xd4-0xd8) are skipped and read as
+  // nil; ext 8, 16 and 32 refuse the answer. The parser hands both the same way (the type byte
+  // and the size), so the header is read back: for a fixext it stands just before the type
+  // byte and fixes the size; before an ext's type byte stands its length, and a length whose
+  // last byte looks like a fixext header is at least 212, never a fixext size.
+  bool visit_ext(const char* v, uint32_t size) {
+    const auto header = static_cast<unsigned char>(v[-1]);
+    if (header >= 0xd4 && header <= 0xd8 && size == (1u << (header - 0xd4)) + 1) {
+      Set(MsgPackType::Nil);
+      return true;
+    }
+    return Refuse("ext 8, ext 16 and ext 32 are not accepted");
+  }
 
   bool start_array(uint32_t count) {
     if (count > m_maxArray) return Refuse("not a MessagePack answer: array size overflow");

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "user/util/csv_result.h"
 
 /// A point in time on the UTC clock, with millisecond resolution.
 using UtcDateTime = std::chrono::sys_time<std::chrono::milliseconds>;
@@ -54,4 +57,6 @@ struct Utile_Class_Values {
   static bool TryParseUnsigned(std::string_view text, uint64_t& out);
   /// Reads a double in the float style above; false for unreadable, out-of-range and non-finite.
   static bool TryParseDouble(std::string_view text, double& out);
+  /// The reader of one table text, at its first line (what every table load reads with).
+  static CSV_Result Get_CsvResult(std::string text) { return CSV_Result(std::move(text), 0); }
 };

@@ -63,7 +63,8 @@ TEST_F(LobbyAlarms, AnAffordableEquipmentLevelLightsTheDeckMenuUntilItIsSpent) {
   EXPECT_FALSE(Notices().IsAlramContent(C::Bunker_Traning));  // 100 coins buy no bunker option step
   std::map<C, bool> last;
   for (const auto& [c, on] : Told()) last[c] = on;
-  EXPECT_EQ(last, (std::map<C, bool>{{C::Menu_Deck, true}, {C::Bunker_Upgrade, true}}));
+  // The equipment level-up's own listeners are told too, not only the bunker page's.
+  EXPECT_EQ(last, (std::map<C, bool>{{C::Menu_Deck, true}, {C::Bunker_Upgrade, true}, {C::Equip_Upgrade, true}}));
 
   // The level-up answer spends the price: every dot of the chain goes out, top menu first.
   user->ApplyEquipLvUp(EEquipType::Shield);
@@ -94,6 +95,10 @@ TEST_F(LobbyAlarms, ALockedShieldShowsNoDotUntilALevelGainOpensIt) {
 }
 
 TEST_F(LobbyAlarms, AFullPatrolShowsItsDotOnceTheLevelOpensThePatrol) {
+  // The server clock runs (a day and a half after the epoch).
+  UserInfoHooks hooks = user->GetHooks();
+  hooks.ServerTimeMs = [] { return int64_t{36} * 3'600'000; };
+  user->SetHooks(hooks);
   Listen({C::Patrol});
   user->RecentPatrolTime = user->ServerTimeMs() - 8 * 3'600'000;  // eight hours gathered: the cap
   Notices().Check_Alram(C::Patrol);
@@ -103,6 +108,8 @@ TEST_F(LobbyAlarms, AFullPatrolShowsItsDotOnceTheLevelOpensThePatrol) {
   // The lobby's patrol button re-binds its badge when the lock lifts (told true), then the check.
   EXPECT_EQ(Told(), (std::vector<std::pair<C, bool>>{{C::Patrol, false}, {C::Patrol, true}, {C::Patrol, true}}));
   user->RecentPatrolTime = user->ServerTimeMs() - 7 * 3'600'000;
+  EXPECT_FALSE(Notices().IsAlramContent(C::Patrol));
+  user->RecentPatrolTime = 0;  // never started: nothing gathered, however long the clock has run
   EXPECT_FALSE(Notices().IsAlramContent(C::Patrol));
 }
 

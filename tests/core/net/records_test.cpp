@@ -1,6 +1,10 @@
 // The request record, the answer envelope and its granted items.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+#include <string>
+
 #include "core/net/request_data.h"
 #include "core/net/res_base.h"
 #include "core/net/result_codes.h"
@@ -44,6 +48,158 @@ TEST(RequestData, WritesKeysInFirstSetOrderWithDeviceFacts) {
             R"({"mode":"userauth","skey":"","data":["2"],"os":2,"os_ver":"9.1.2","ver":"1.2.3"})");
   EXPECT_EQ(RequestData::os_ver("Linux 6.1"), "0.0");
   EXPECT_EQ(RequestData("stage.php", "stageinfo", "k1").GetData("skey")->get<std::string>(), "k1");
+}
+
+TEST(RequestData, KeySignInKeyPingAndAchievementsAreKeysOfTheRecord) {
+  RequestData record("user.php", "userinfo", "old");
+  EXPECT_EQ(record.Get_Skey()->get<std::string>(), "old");
+  EXPECT_FALSE(record.Get_PingPong().has_value());
+  EXPECT_FALSE(record.Get_Achv().has_value());
+  record.Set_Skey("new").Set_PingPong(17).Set_Achv(nlohmann::json::array({1, 2}));
+  EXPECT_EQ(record.Get_Skey()->get<std::string>(), "new");
+  EXPECT_EQ(record.Get_PingPong()->get<int>(), 17);
+  EXPECT_EQ(record.Get_Achv()->dump(), "[1,2]");
+  // Set again, a key moves to the end and keeps only the new value.
+  EXPECT_EQ(record.ToJson("", "1.0"),
+            R"({"mode":"userinfo","skey":"new","ping":17,"achv":[1,2],"os":2,"os_ver":"0.0","ver":"1.0"})");
+}
+
+// Every outcome code by name with its number written out: category byte, then the low part
+// counting down from 0xFFFF in the listed order, with the listed gaps and the one repeat.
+TEST(EResultCode, EveryCodeHasItsNumber) {
+  struct Row {
+    const char* name;
+    int32_t code;
+    int32_t expected;
+  };
+#define CODE(name, value) Row{#name, EResultCode::name, value}
+  const Row rows[] = {
+      CODE(SUCCESS, 0),
+      CODE(ERROR_DATAPARSE, -1),
+      CODE(ERROR_ETC, 0xFFFFFF),
+      CODE(ERROR_PARAMETER, 0xFFFFFE),
+      CODE(ERROR_ENERGY, 0xFFFFFD),
+      CODE(ERROR_RES_CNT, 0xFFFFFC),
+      CODE(ERROR_BAN_SERVER_CHECK, 0xFFFFFB),
+      CODE(ERROR_BAN_USER_BLOCK, 0xFFFFFA),
+      CODE(ERROR_BAN_REMOVE_USER, 0xFFFFF9),
+      CODE(ERROR_RETCD_ERROR, 0xFFFFF8),
+      CODE(ERROR_STAGE_ETC, 0xFEFFFF),
+      CODE(ERROR_STAGE_LIMIT, 0xFEFFFE),
+      CODE(ERROR_STAGE_KEY, 0xFEFFFD),
+      CODE(ERROR_STAGE_OVERLAP, 0xFEFFFC),
+      CODE(ERROR_STAGE_REWARD_GET, 0xFEFFFB),
+      CODE(ERROR_STAGE_NEED_CLEAR, 0xFEFFFA),
+      CODE(ERROR_EQUIP_ETC, 0xFDFFFF),
+      CODE(ERROR_EQUIP_LV, 0xFDFFFE),
+      CODE(ERROR_EQUIP_LV_ITEM, 0xFDFFFD),
+      CODE(ERROR_BUNKER_LV, 0xFCFFFF),
+      CODE(ERROR_BUNKER_LV_ITEM, 0xFCFFFE),
+      CODE(ERROR_UNIT_ETC, 0xFBFFFF),
+      CODE(ERROR_UNIT_LV, 0xFBFFFE),
+      CODE(ERROR_UNIT_LV_ITEM, 0xFBFFFD),
+      CODE(ERROR_UNIT_NOHAS, 0xFBFFFC),
+      CODE(ERROR_FRIEND_ETC, 0xFAFFFF),
+      CODE(ERROR_FRIEND_MAX, 0xFAFFFE),
+      CODE(ERROR_FRIEND_SEND_MAX, 0xFAFFFD),
+      CODE(ERROR_FRIEND_TARGET_MAX, 0xFAFFFC),
+      CODE(ERROR_FRIEND, 0xFAFFFB),
+      CODE(ERROR_FRIEND_GIVED, 0xFAFFFA),
+      CODE(ERROR_FRIEND_GETED, 0xFAFFF9),
+      CODE(ERROR_FRIEND_NO_RES, 0xFAFFF8),
+      CODE(ERROR_SHOP_ETC, 0xF9FFFF),
+      CODE(ERROR_SHOP_BUYINFO, 0xF9FFFE),
+      CODE(ERROR_SHOP_PRICE, 0xF9FFFD),
+      CODE(ERROR_SHOP_AD, 0xF9FFFA),
+      CODE(ERROR_SKIN_ETC, 0xF8FFFF),
+      CODE(ERROR_SKIN_NOSKIN, 0xF8FFFE),
+      CODE(ERROR_SKIN_NOHASSKIN, 0xF8FFFD),
+      CODE(ERROR_SKIN_LV, 0xF8FFFB),
+      CODE(ERROR_SKIN_ITEM, 0xF8FFFA),
+      CODE(ERROR_SKIN_WRONG, 0xF8FFF9),
+      CODE(ERROR_SKINSKILL_SLOT, 0xF8FFF8),
+      CODE(ERROR_SKINSKILL_NOINFO, 0xF8FFF7),
+      CODE(ERROR_SKINSKILL_NOSKILL, 0xF8FFF6),
+      CODE(ERROR_USER_ETC, 0xF7FFFF),
+      CODE(ERROR_USER_LVUP, 0xF7FFFE),
+      CODE(ERROR_USER_NOTFOUND, 0xF7FFFD),
+      CODE(ERROR_USER_NOTFOUND_CSID, 0xF7FFFD),
+      CODE(ERROR_USER_CREATED, 0xF7FFFC),
+      CODE(ERROR_USER_NICKNAME_NOITEM, 0xF7FFFB),
+      CODE(ERROR_USER_NICKNAME_INVALID, 0xF7FFFA),
+      CODE(ERROR_USER_NICKNAME_ALREADY, 0xF7FFF9),
+      CODE(ERROR_ITEM_ETC, 0xF6FFFF),
+      CODE(ERROR_CHIPMIX_CNT, 0xF6FFFE),
+      CODE(ERROR_PATROL_TIME, 0xF5FFFF),
+      CODE(ERROR_PATROL_LIMIT, 0xF5FFFE),
+      CODE(ERROR_PATROL_LV, 0xF5FFFD),
+      CODE(ERROR_PATROL_ETC, 0xF5FFFC),
+      CODE(ERROR_MISSION_ETC, 0xF4FFFF),
+      CODE(ERROR_MISSION_CLEAR, 0xF4FFFE),
+      CODE(ERROR_RANK_ETC, 0xF3FFFF),
+      CODE(ERROR_RANK_SYSTEM, 0xF3FFFE),
+      CODE(ERROR_RANK_LIMIT, 0xF3FFFD),
+      CODE(ERROR_RANK_OVERLAP, 0xF3FFFC),
+      CODE(ERROR_RANK_USER_NOTFOUND, 0xF3FFFB),
+      CODE(ERROR_RANK_USER_SELFLIKE, 0xF3FFFA),
+      CODE(ERROR_RANK_NODATA, 0xF3FFF9),
+      CODE(ERROR_ENERGYSHOP_NOTARGET, 0xF2FFFF),
+      CODE(ERROR_ENERGYSHOP_REQ, 0xF2FFFE),
+      CODE(ERROR_ENERGYSHOP_ETC, 0xF2FFFD),
+      CODE(ERROR_EVENT_ETC, 0xF0FFFF),
+      CODE(ERROR_EVENT_INFO, 0xF0FFFE),
+      CODE(ERROR_EVENT_PASS_REWARD, 0xF0FFFD),
+      CODE(ERROR_EVENT_PASS_MISSIONINFO, 0xF0FFFC),
+      CODE(ERROR_EVENT_NONE_REWARD, 0xF0FFFB),
+      CODE(ERROR_EVENT_MISSION_CNT, 0xF0FFFA),
+      CODE(ERROR_EVENT_LOCK, 0xF0FFF9),
+      CODE(ERROR_EVENT_CEIL_REWARD, 0xF0FFF8),
+      CODE(ERROR_EVENT_CEIL_PICK, 0xF0FFF7),
+      CODE(ERROR_EQIUPREFINE_NOTARGET, 0xEFFFFF),
+      CODE(ERROR_EQIUPREFINE_NORES, 0xEFFFFE),
+      CODE(ERROR_EQIUPREFINE_EQUIP, 0xEFFFFD),
+      CODE(ERROR_EQIUPREFINE_SERVER, 0xEFFFFC),
+      CODE(ERROR_EQIUPREFINE_ETC, 0xEFFFFB),
+      CODE(ERROR_EQIUPDISMATLE_REQ, 0xEEFFFF),
+      CODE(ERROR_EQIUPDISMATLE_NOHAS, 0xEEFFFE),
+      CODE(ERROR_EQIUPDISMATLE_NOTARGET, 0xEEFFFD),
+      CODE(ERROR_EQIUPDISMATLE_LOCK, 0xEEFFFC),
+      CODE(ERROR_EQIUPDISMATLE_EQUIP, 0xEEFFFB),
+      CODE(ERROR_EQIUPDISMATLE_COUNT, 0xEEFFFA),
+      CODE(ERROR_CHANGECHIP_NOHAS, 0xEDFFFF),
+      CODE(ERROR_CHANGECHIP_TYPE, 0xEDFFFE),
+      CODE(ERROR_CHANGECHIP_GRADE, 0xEDFFFD),
+      CODE(ERROR_CHANGECHIP_ITEM, 0xEDFFFC),
+      CODE(ERROR_SHIELD_LOCK, 0xECFFFF),
+      CODE(ERROR_SHIELD_LV_MISMATCH, 0xECFFFE),
+      CODE(ERROR_SHIELD_MAX_LV, 0xECFFFD),
+      CODE(ERROR_SHIELD_LV_ITEM, 0xECFFFC),
+      CODE(ERROR_DUNGEON_ETC, 0xEBFFFF),
+      CODE(ERROR_DUNGEON_LOCK, 0xEBFFFE),
+      CODE(ERROR_DUNGEON_THEME, 0xEBFFFD),
+      CODE(ERROR_DUNGEON_DIFFICULTY, 0xEBFFFC),
+      CODE(ERROR_DUNGEON_BUFF, 0xEBFFFB),
+      CODE(ERROR_DUNGEON_NO_SLOT, 0xEBFFFA),
+      CODE(ERROR_DUNGEON_RUNKEY, 0xEBFFF9),
+      CODE(ERROR_DUNGEON_NO_SEASONREWARD, 0xEBFFF8),
+      CODE(ERROR_TIMEDEAL_ETC, 0xEAFFFF),
+      CODE(ERROR_TIMEDEAL_NODATA, 0xEAFFFE),
+      CODE(ERROR_TIMEDEAL_FAIL, 0xEAFFFD),
+  };
+#undef CODE
+  EXPECT_EQ(std::size(rows), 111U);
+  std::map<int32_t, std::string> seen;
+  for (const Row& r : rows) {
+    EXPECT_EQ(r.code, r.expected) << r.name;
+    auto [it, fresh] = seen.emplace(r.code, r.name);
+    // The one pair that shares a number.
+    if (!fresh) {
+      EXPECT_EQ(it->second + "/" + r.name, "ERROR_USER_NOTFOUND/ERROR_USER_NOTFOUND_CSID");
+    }
+  }
+  EXPECT_EQ(seen.size(), 110U);
+  EXPECT_EQ(EResultCode::ERROR_STAGE_KEY, 16711677);
+  EXPECT_EQ(EResultCode::ERROR_BAN_SERVER_CHECK, 16777211);
 }
 
 TEST(RES_BASE, ReadsItemFormsWithSerialsOptionsAndConversions) {

@@ -446,6 +446,34 @@ TEST_F(WebMngTest, RefusedStageStartShowsItsCodeAndCallsBackOnClose) {
   ExpectQueueMovesOn(answered, true);
 }
 
+// A code without a text of its own shows the refusal text with the code; the known ones their own.
+TEST_F(WebMngTest, ResultCodeMessagesShowTheirTextOrTheCode) {
+  struct Case {
+    int32_t code;
+    int32_t text;
+    std::string arg;
+  };
+  const Case cases[] = {
+      {EResultCode::ERROR_TIMEDEAL_FAIL, 10003, std::to_string(0xEAFFFD)},
+      {EResultCode::ERROR_FRIEND_NO_RES, 10003, std::to_string(0xFAFFF8)},
+      {123, 10003, "123"},
+      {EResultCode::ERROR_SKIN_ITEM, 11, ""},
+      {EResultCode::ERROR_SHIELD_MAX_LV, 28, ""},
+      {EResultCode::ERROR_USER_NICKNAME_INVALID, 44, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    bool closed = false;
+    web_->StartResultCodeMsg(c.code, [&] { closed = true; });
+    ASSERT_FALSE(view_.opened.empty());
+    EXPECT_EQ(view_.opened.back().message.popup, WebMngPopup::Msg_OK);
+    EXPECT_EQ(view_.opened.back().message.stringId, c.text);
+    EXPECT_EQ(view_.opened.back().message.arg, c.arg);
+    view_.CloseLast();
+    EXPECT_TRUE(closed);
+  }
+}
+
 TEST_F(WebMngTest, RefusedAccountDeletionShowsItsMessageAndKeepsThePlayer) {
   server_->PushPack(R"({"sdata":[1],"data":[2]})");
   int32_t code = -2;

@@ -100,6 +100,11 @@ TEST_F(Patrol, TheAlarmTurnsOnExactlyAtTheCapWhileThePatrolIsOpen) {
   Hold(601, 1);  // the cap moves to 12 hours: not full any more
   user.RecentPatrolTime = now - 8 * kHour;
   EXPECT_FALSE(user.IsPatrolAlram());
+  // Never started: no alarm, although the server clock is far past any cap.
+  for (int64_t never : {int64_t{0}, int64_t{-1}}) {
+    user.RecentPatrolTime = never;
+    EXPECT_FALSE(user.IsPatrolAlram()) << never;
+  }
 }
 
 TEST_F(Patrol, ACopyOfThePlayerKeepsThePatrol) {

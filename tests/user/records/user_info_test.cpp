@@ -242,6 +242,7 @@ TEST(UserInfo, RewardsApplyToACopyAndRaiseEachAlarmOnce) {
   t.Item(kCoin, EItemType::Coin);
   t.Item(1101, EItemType::UnitUP);
   t.Item(3100, EItemType::Equip);
+  t.Item(7001, EItemType::EquipUP);
   UserInfo user(&t.td);
   user.AddItem(kCoin, 10);
 
@@ -277,6 +278,11 @@ TEST(UserInfo, RewardsApplyToACopyAndRaiseEachAlarmOnce) {
   alarms.clear();
   copy.SetRewards({});
   EXPECT_TRUE(alarms.empty());
+
+  // Equipment parts re-check the bunker page and the equipment level-up.
+  copy.SetRewards({RewardInfo{ERewardType::Item, 7001, 3, 0, nullptr, {}}});
+  std::sort(alarms.begin(), alarms.end());
+  EXPECT_EQ(alarms, (std::vector<EContentType>{EContentType::Bunker_Upgrade, EContentType::Equip_Upgrade}));
 }
 
 TEST(UserInfo, ItemsAreSpentOnlyWhenHeld) {

@@ -28,13 +28,14 @@ std::vector<uint8_t> Describe(std::string_view description) {
 TEST(MsgPackDocument, RefusesWhatTheServerNeverSends) {
   struct Case {
     const char* name;
-    const char* hex;
+    std::string hex;
   };
   const Case cases[] = {
       {"never-used byte 0xc1", "c1"},
       {"0xc1 inside an array", "92 01 c1"},
-      {"fixext 1", "d4 01 00"},
       {"ext 8", "c7 01 05 00"},
+      {"ext 8 whose length byte looks like a fixext header", "c7 d4 05" + std::string(2 * 212, '0')},
+      {"ext 16", "c8 00 02 05 00 00"},
       {"zero-length ext 8", "c7 00 05"},
       {"ext 32 inside a map", "81 a1 61 c9 00 00 00 01 05 00"},
       {"trailing bytes", "01 02"},
@@ -57,6 +58,32 @@ TEST(MsgPackDocument, RefusesWhatTheServerNeverSends) {
     EXPECT_FALSE(error.empty()) << c.name;
     EXPECT_FALSE(document.Root().Exists()) << c.name;
   }
+}
+
+// Fixed-size extensions are skipped: each reads as nil where it stands, and the rest of the
+// answer reads whole.
+TEST(MsgPackDocument, FixedSizeExtensionsReadAsNilAndTheRestReadsWhole) {
+  // {"a": fixext 1, "b": [fixext 2, fixext 4, 7], "c": fixext 8, "d": fixext 16, "e": "x"}
+  const std::string hex = "85 a1 61 d4 01 00"
+                          " a1 62 93 d5 02 0000 d6 03 00000000 07"
+                          " a1 63 d7 04 0000000000000000"
+                          " a1 64 d8 05 00000000000000000000000000000000"
+                          " a1 65 a1 78";
+  MsgPackDocument document;
+  std::string error;
+  ASSERT_TRUE(document.DecodeFromBytes(Hex(hex), &error)) << error;
+  const MsgPackNode root = document.Root();
+  ASSERT_EQ(root.Length(), 5u);
+  for (const char* key : {"a", "c", "d"}) {
+    EXPECT_EQ(root.FindObject(key).GetType(), MsgPackType::Nil) << key;
+    EXPECT_EQ(root.FindObject(key).AsInteger(), 0) << key;
+  }
+  const MsgPackNode b = root.FindObject("b");
+  ASSERT_EQ(b.Length(), 3u);
+  EXPECT_EQ(b.Item(0).GetType(), MsgPackType::Nil);
+  EXPECT_EQ(b.Item(1).GetType(), MsgPackType::Nil);
+  EXPECT_EQ(b.Item(2).AsInteger(), 7);
+  EXPECT_EQ(root.FindObject("e").AsString(), "x");
 }
 
 TEST(MsgPackDocument, IntegersOfEveryWidthBecomeSigned64BitAndLargeUnsignedAreRangeChecked) {
