@@ -230,6 +230,8 @@ int main(int argc, char** argv) {
       engine::Log::Error("[App] the game's managers could not be made");
       return 1;
     }
+    // The managers' start turns the debug lines off; --verbose wants them.
+    if (options.verbose) engine::Log::SetLevel(engine::LogLevel::Debug);
   }
 
 #if BUNKER_HAS_WINDOW

@@ -23,9 +23,12 @@ public:
   enum class EBaseAnimName : int32_t { Init = -1, Start = 0, Close = 1, Play = 2 };
 
   int ActiveSnd = 1013;  ///< sound played when the piece opens (ui_popup)
+  /// Screen rectangles by integer key: the controls a tutorial may point at.
+  using DIC_UIRectTransform = std::map<int, engine::Object*>;
   /// Controls the tutorial may point at, by key; laid out with the piece, and a screen may set
-  /// entries while it runs (the lobby keeps its shown page under 0).
-  std::map<int, engine::Object*> TutoUI;
+  /// entries while it runs, an entry set so replacing the layout's (the lobby keeps its shown
+  /// page under 0).
+  DIC_UIRectTransform TutoUI;
 
   static void DescribeFields(auto& f) {
     f.Field("ActiveSnd", &PopupBase::ActiveSnd);

@@ -206,7 +206,13 @@ void MainMng::Init() {
     const ToolData* td = ManagerLocator::TDATA();
     if (ui != nullptr && td != nullptr) ui->Set_MsgBox(PopupName::Msg_Notice, condition.GetErrorMsg(*td));
   });
-  engine.GetTime().SetTargetFrameRate(60);
+  // The engine's debug lines are off (a --verbose run or a test switches them on again after
+  // the start); a quieter level set before stays.
+  if (engine::Log::GetLevel() < engine::LogLevel::Info) engine::Log::SetLevel(engine::LogLevel::Info);
+  // Vertical sync off at 60 frames a second; the screen sleeps as the system says; low quality.
+  m_Utile->SetMaxFrame(engine.GetTime(), 0, 60);
+  m_Utile->Set_AutoScreenSleep(false);
+  m_Utile->SetQualityLevel(static_cast<int>(Utile_Class_QualityName::Low));
 }
 
 void MainMng::InitLink() {
@@ -401,6 +407,8 @@ engine::Routine MainMng::Scene_Loading() {
 }
 
 void MainMng::CallEndLoad() {
+  // Tweens whose target went with the old scene are dropped before anyone starts new ones.
+  Utile_Class::NullObjectClear(GetEngine().Tweens());
   std::function<void()> cb = std::move(m_LoadEndCB);
   m_LoadEndCB = nullptr;
   if (cb) cb();

@@ -92,6 +92,10 @@ public:
   /// scenes, creates the shared services and starts the logo state (its scene loads at the start
   /// of the next Step). The game then calls engine.Step(dt) once a frame.
   static MainMng* Create(engine::Engine& engine, MainMngContext context);
+  /// Creates the shared services that are missing, then sets the start's frame pacing (vsync
+  /// off, 60 frames a second), system screen sleep, low quality and no debug lines. Create
+  /// calls it; calling it again creates nothing new.
+  void Init();
   /// The instance; it must exist (check IsValid first).
   static MainMng& Instance();
   /// Whether an instance exists. Never creates one.
@@ -208,7 +212,6 @@ protected:
   void OnApplicationPause(bool paused) override;
 
 private:
-  void Init();
   void InitLink();
   void CallEndLoad();
   engine::Routine Scene_Loading();

@@ -1,9 +1,13 @@
 #include "ui/boxes/msg_box_base.h"
 
+#include "core/managers/obj_mng.h"
 #include "engine/ui/text.h"
+#include "ui/tutorial/tuto_check.h"
 
 void MsgBoxBase::OnClickBtn(int btn) {
   if (ISAniPlay()) return;
+  if (TutoCheck* tuto = ManagerLocator::TUTO(); tuto != nullptr && tuto->TouchCheckLock(TutoTouchCheckType::MsgBox, {btn}))
+    return;
   Close(btn);
 }
 

@@ -2,10 +2,45 @@
 // Base of every message box: a title, a text and buttons that close it with a result (0 no,
 // 1 yes, or the button's number). The end callback runs exactly once, whatever presses the
 // buttons or the back key.
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/text.h"
 #include "ui/popup_base.h"
+#include "user/util/enum_names.h"
+
+/// The result a box closes with. Boxes that close with a content shortcut close with that
+/// EContentType's number instead.
+enum class EMsgBtn : int32_t {
+  BTN_NO = 0,
+  BTN_YES = 1,
+  BTN_Terms_of_Service = 2,
+  BTN_Privacy_Policy = 3,
+  BTN_Offer = 4,
+  BTN_LVUP = 5,
+  BTN_LVUP_AUTO = 6,
+  BTN_NETERROR = 7,
+  BTN_BEFOR_STAGE = 8,
+  BTN_EQUIP_CONTENT = 9,
+  BTN_SKILL_CONTENT = 10,
+};
+
+template <>
+struct EnumNames<EMsgBtn> {
+  static constexpr EnumEntry<EMsgBtn> entries[] = {
+      {EMsgBtn::BTN_NO, "BTN_NO"},
+      {EMsgBtn::BTN_YES, "BTN_YES"},
+      {EMsgBtn::BTN_Terms_of_Service, "BTN_Terms_of_Service"},
+      {EMsgBtn::BTN_Privacy_Policy, "BTN_Privacy_Policy"},
+      {EMsgBtn::BTN_Offer, "BTN_Offer"},
+      {EMsgBtn::BTN_LVUP, "BTN_LVUP"},
+      {EMsgBtn::BTN_LVUP_AUTO, "BTN_LVUP_AUTO"},
+      {EMsgBtn::BTN_NETERROR, "BTN_NETERROR"},
+      {EMsgBtn::BTN_BEFOR_STAGE, "BTN_BEFOR_STAGE"},
+      {EMsgBtn::BTN_EQUIP_CONTENT, "BTN_EQUIP_CONTENT"},
+      {EMsgBtn::BTN_SKILL_CONTENT, "BTN_SKILL_CONTENT"},
+  };
+};
 
 class MsgBoxBase : public PopupBase {
   BUNKER_COMPONENT(MsgBoxBase)
@@ -22,11 +57,12 @@ public:
     f.Method("OnClickBtn", &MsgBoxBase::OnClickBtn);
   }
 
-  /// The no button (result 0).
-  virtual void OnNO() { OnClickBtn(0); }
-  /// The yes button (result 1).
-  virtual void OnYES() { OnClickBtn(1); }
-  /// A button: ignored while the box animates, else closes with `btn`.
+  /// The no button (BTN_NO).
+  virtual void OnNO() { OnClickBtn(static_cast<int>(EMsgBtn::BTN_NO)); }
+  /// The yes button (BTN_YES).
+  virtual void OnYES() { OnClickBtn(static_cast<int>(EMsgBtn::BTN_YES)); }
+  /// A button: ignored while the box animates or while the tutorial locks message-box touches
+  /// for this result, else closes with `btn` (an EMsgBtn, or a content number).
   virtual void OnClickBtn(int btn);
   /// Fills in the title and the text; returns the box.
   virtual MsgBoxBase* SetMsg(const std::string& title, const std::string& msg);

@@ -87,13 +87,14 @@ TEST_F(TutorialScreens, MainScreenButtonsPassOnlyTheTouchTheTutorialExpects) {
   EXPECT_EQ(std::any_cast<int>(script->touches[0].second[0]), 4);
   EXPECT_EQ(std::any_cast<int>(script->touches[0].second[1]), 1);
 
-  // The tutorial over, every button works again (once the target mode's notice is closed).
+  // The tutorial over, every button works again (once the target mode's notice is closed: while
+  // the tutorial plays it locks the notice's button too).
   MsgBoxBase* box = game.Ui().GetMsgBox();
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(WaitOpened(box));
+  tuto->SetEnd();
   box->OnYES();
   ASSERT_TRUE(game.StepUntil([&] { return game.Ui().GetMsgBox() == nullptr && game.ui->IsInteractable(); }, 60));
-  tuto->SetEnd();
   ASSERT_TRUE(Tap(root + "BtnPause"));
   EXPECT_EQ(battle->pauses, 1);
 }

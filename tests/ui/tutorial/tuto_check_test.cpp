@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "../game_fixture.h"
+#include "core/managers/ui_mng.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/tutorial/tuto_check.h"
 
 namespace {
@@ -145,6 +147,52 @@ TEST(TutoCheck, ANextInsideANextKeepsTouchesLockedUntilTheOuterOneReturns) {
   ASSERT_EQ(p->nextArgs.size(), 2u);
   EXPECT_EQ(std::any_cast<int>(p->nextArgs[1].at(0)), 7);
   EXPECT_EQ(p->state, 2);
+}
+
+// A tutorial that locks message-box touches of one result while `locked`.
+class MsgBoxLockTuto : public IF_TutoProc {
+public:
+  bool locked = true;
+  std::vector<int> asked;
+  int GetState() const override { return 1; }
+  bool Check(TutoStartPos pos, int, const TutoArgs&) override { return pos == TutoStartPos::LoadingEnd; }
+  void Play(std::function<void()>) override {}
+  void Next(const TutoArgs&) override {}
+  bool TouchCheckLock(TutoTouchCheckType type, const TutoArgs& args) override {
+    if (type != TutoTouchCheckType::MsgBox) return false;
+    const int* result = args.empty() ? nullptr : std::any_cast<int>(&args[0]);
+    asked.push_back(result != nullptr ? *result : -1);
+    return locked && result != nullptr && *result == static_cast<int>(EMsgBtn::BTN_YES);
+  }
+};
+
+TEST(TutoCheck, ALockOnMessageBoxTouchesKeepsTheBoxOpenUntilItLifts) {
+  bunker_test::GameFixture game;
+  ASSERT_TRUE(game.ReachLobby());
+  TutoCheck* tuto = game.Main().GetTutoCheck();
+  auto proc = std::make_unique<MsgBoxLockTuto>();
+  MsgBoxLockTuto* lock = proc.get();
+  tuto->SetTuto(TutoKind::Start, std::move(proc));
+  ASSERT_TRUE(tuto->TutoStart(TutoKind::Start, TutoStartPos::LoadingEnd));
+  tuto->Next();
+  game.Step();  // the step's own frame of swallowed touches ends
+
+  std::vector<int> results;
+  MsgBoxBase* box = game.Ui().Set_MsgBox(PopupName::Msg_YN, "Title", "Go on?", [&](int r, PopupBase*) { results.push_back(r); });
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(game.StepUntil([&] { return box->IsStart(); }, 60));
+  ASSERT_TRUE(game.ui->Click("UIMng/MsgBox/Msg_YN/Frame/BtnYes"));
+  game.StepFrames(30);
+  EXPECT_TRUE(results.empty()) << "the callback of a locked press never runs";
+  EXPECT_EQ(game.Ui().GetMsgBox(), box) << "the box stays open";
+  EXPECT_EQ(lock->asked, (std::vector<int>{static_cast<int>(EMsgBtn::BTN_YES)}));
+
+  lock->locked = false;
+  ASSERT_TRUE(game.ui->Click("UIMng/MsgBox/Msg_YN/Frame/BtnYes"));
+  ASSERT_TRUE(game.StepUntil([&] { return !results.empty(); }, 60));
+  EXPECT_EQ(results, (std::vector<int>{static_cast<int>(EMsgBtn::BTN_YES)}));
+  EXPECT_EQ(EnumToName(EMsgBtn::BTN_SKILL_CONTENT), "BTN_SKILL_CONTENT");
+  EXPECT_EQ(EnumParse<EMsgBtn>("btn_lvup_auto"), EMsgBtn::BTN_LVUP_AUTO);
 }
 
 }  // namespace
