@@ -14,52 +14,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/stage_enemy_rows.h"
 
 namespace {
 constexpr int kMsgGiveUp = 52;
-
-// Gives a list its count, entry template and binding, at its start.
-void BindList(ScrollRect_ViewItemController& list, const std::string& itemTemplate, int count,
-              ScrollRect_ViewItemController::ChangeCB change) {
-  MainMng* main = ManagerLocator::MAIN();
-  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
-  std::shared_ptr<const engine::Template> item = templates != nullptr ? templates->Get(itemTemplate) : nullptr;
-  if (item == nullptr) {
-    engine::Log::Error("[Battle_Pause] the list entry \"{}\" is missing", itemTemplate);
-    return;
-  }
-  list.SetData(count, item, std::move(change));
-  list.InitPosition(0);
-}
-
-// A row narrower than its viewport stands still in the middle; a longer one scrolls from its left.
-void CentreShortRow(ScrollRect_ViewItemController& list) {
-  engine::ui::ScrollRect* scroll = list.GetScrollRect();
-  engine::ui::RectTransform* content = scroll != nullptr ? scroll->content : nullptr;
-  engine::ui::RectTransform* viewport = scroll != nullptr ? scroll->ViewRect() : nullptr;
-  if (content == nullptr || viewport == nullptr) return;
-  const float view = viewport->Size().x;
-  const float width = content->Size().x;
-  if (width < view && view > 0.0f) {
-    scroll->horizontal = false;
-    content->SetPivot({((view - width) / 2.0f) / view, 0.5f});
-  } else {
-    scroll->horizontal = true;
-    content->SetPivot({0.0f, 0.5f});
-  }
-}
-
 }  // namespace
 
 // --- Battle_Pause ------------------------------------------------------------------------------------
-
-std::string Battle_Pause::NameColor(EEnemyGrade grade) {
-  switch (grade) {
-    case EEnemyGrade::Elite: return "FEB300";
-    case EEnemyGrade::Boss: return "D3414F";
-    default: return "FFFFFF";
-  }
-}
 
 std::vector<int> Battle_Pause::DamageOrder(const std::vector<int>& heroes, const std::function<int64_t(int)>& damage) {
   // Position in the map's list; the bunker counts as -1 and so wins every tie.
@@ -107,11 +68,11 @@ void Battle_Pause::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupAr
   SetBossUI(0);
 
   if (NoramlEnemyScroll != nullptr) {
-    BindList(*NoramlEnemyScroll, EnemyTemplate, static_cast<int>(_noramlEnemyList.size()),
-             [self = engine::Ref<Battle_Pause>(this)](ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view,
-                                                     int index) -> engine::Object* {
-               return self.IsValid() ? self->Scroll_ItemChange_Enemy(mode, view, index) : view;
-             });
+    BindListEntries(*NoramlEnemyScroll, EnemyTemplate, static_cast<int>(_noramlEnemyList.size()),
+                    [self = engine::Ref<Battle_Pause>(this)](ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view,
+                                                            int index) -> engine::Object* {
+                      return self.IsValid() ? self->Scroll_ItemChange_Enemy(mode, view, index) : view;
+                    }, "Battle_Pause");
     CentreShortRow(*NoramlEnemyScroll);
     NoramlEnemyScroll->InitPosition(0);
   }
@@ -123,11 +84,11 @@ void Battle_Pause::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupAr
     }
   }
   if (RewardScroll != nullptr) {
-    BindList(*RewardScroll, RewardTemplate, static_cast<int>(_rewardsList.size()),
-             [self = engine::Ref<Battle_Pause>(this)](ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view,
-                                                     int index) -> engine::Object* {
-               return self.IsValid() ? self->Scroll_ItemChange_Reward(mode, view, index) : view;
-             });
+    BindListEntries(*RewardScroll, RewardTemplate, static_cast<int>(_rewardsList.size()),
+                    [self = engine::Ref<Battle_Pause>(this)](ScrollRect_ViewItemController::RefreshMode mode, engine::Object* view,
+                                                            int index) -> engine::Object* {
+                      return self.IsValid() ? self->Scroll_ItemChange_Reward(mode, view, index) : view;
+                    }, "Battle_Pause");
   }
 
   std::vector<int> heroes = Mng != nullptr ? Mng->GetAllUnitIdx(0) : std::vector<int>{};
@@ -159,7 +120,7 @@ engine::Object* Battle_Pause::Scroll_ItemChange_Enemy(ScrollRect_ViewItemControl
         [self](const TEnemyInfoData* e, engine::Object* element) {
           if (self.IsValid()) self->EnemyClickCB(e, element);
         },
-        NameColor(EEnemyGrade::Normal));
+        EnemyNameColor(EEnemyGrade::Normal));
   }
   return view;
 }
@@ -207,7 +168,7 @@ void Battle_Pause::SetBossUI(int index) {
   if (BossIcon != nullptr) {
     BossIcon->SetData(e, [self](const TEnemyInfoData* en, engine::Object* element) {
       if (self.IsValid()) self->EnemyClickCB(en, element);
-    }, NameColor(e->Grade));
+    }, EnemyNameColor(e->Grade));
   }
 }
 
@@ -232,7 +193,7 @@ void Battle_Pause::EnemyClickCB(const TEnemyInfoData* enemy, engine::Object* ele
     }
   }
   if (td != nullptr) {
-    if (EnemyTitle != nullptr) EnemyTitle->SetText("<color=#" + NameColor(enemy->Grade) + ">" + enemy->GetName(*td) + "</color>");
+    if (EnemyTitle != nullptr) EnemyTitle->SetText("<color=#" + EnemyNameColor(enemy->Grade) + ">" + enemy->GetName(*td) + "</color>");
     if (DescText != nullptr) DescText->SetText(enemy->GetDesc(*td));
   }
   if (CancelBG != nullptr) CancelBG->SetActive(true);

@@ -92,8 +92,6 @@ public:
   /// Damage table order: heroes (map order) and the bunker, larger total damage first; equal
   /// damage by map position with the bunker first.
   static std::vector<int> DamageOrder(const std::vector<int>& heroes, const std::function<int64_t(int)>& damage);
-  /// Name colour of an enemy grade (six hex digits).
-  static std::string NameColor(EEnemyGrade grade);
 
   const std::vector<const TEnemyInfoData*>& EliteEnemies() const { return _eliteEnemyList; }
   const std::vector<const TEnemyInfoData*>& NormalEnemies() const { return _noramlEnemyList; }

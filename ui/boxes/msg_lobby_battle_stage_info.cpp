@@ -13,47 +13,8 @@
 #include "tables/enemy_tables.h"
 #include "tables/stage_tables.h"
 #include "tables/tool_data.h"
+#include "ui/stage_enemy_rows.h"
 #include "user/user_info.h"
-
-namespace {
-void BindList(ScrollRect_ViewItemController& list, const std::string& itemTemplate, int count,
-              ScrollRect_ViewItemController::ChangeCB change) {
-  MainMng* main = ManagerLocator::MAIN();
-  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
-  std::shared_ptr<const engine::Template> item = templates != nullptr ? templates->Get(itemTemplate) : nullptr;
-  if (item == nullptr) {
-    engine::Log::Error("[StageInfo] the list entry \"{}\" is missing", itemTemplate);
-    return;
-  }
-  list.SetData(count, item, std::move(change));
-  list.InitPosition(0);
-}
-
-// A row narrower than its view stands still in the middle; a longer one scrolls from its left.
-void CentreShortRow(ScrollRect_ViewItemController& list) {
-  engine::ui::ScrollRect* scroll = list.GetScrollRect();
-  engine::ui::RectTransform* content = scroll != nullptr ? scroll->content : nullptr;
-  engine::ui::RectTransform* viewport = scroll != nullptr ? scroll->ViewRect() : nullptr;
-  if (content == nullptr || viewport == nullptr) return;
-  const float view = viewport->Size().x;
-  const float width = content->Size().x;
-  if (width < view && view > 0.0f) {
-    scroll->horizontal = false;
-    content->SetPivot({((view - width) / 2.0f) / view, 0.5f});
-  } else {
-    scroll->horizontal = true;
-    content->SetPivot({0.0f, 0.5f});
-  }
-}
-}  // namespace
-
-std::string Msg_Lobby_Battle_StageInfo::NameColor(EEnemyGrade grade) {
-  switch (grade) {
-    case EEnemyGrade::Elite: return "FEB300";
-    case EEnemyGrade::Boss: return "D3414F";
-    default: return "FFFFFF";
-  }
-}
 
 void Msg_Lobby_Battle_StageInfo::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
   const TStageInfoData* stage = nullptr;
@@ -102,18 +63,18 @@ void Msg_Lobby_Battle_StageInfo::SetData(PopupPos pos, PopupName popup, PopupEnd
   SetBossUI(0);
   const engine::Ref<Msg_Lobby_Battle_StageInfo> self(this);
   if (NoramlEnemyScroll != nullptr) {
-    BindList(*NoramlEnemyScroll, NormalEnemyTemplate, static_cast<int>(_noramlEnemyList.size()),
-             [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int index) -> engine::Object* {
-               return self ? self->Scroll_ItemChange_Enemy(view, index) : view;
-             });
+    BindListEntries(*NoramlEnemyScroll, NormalEnemyTemplate, static_cast<int>(_noramlEnemyList.size()),
+                    [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int index) -> engine::Object* {
+                      return self ? self->Scroll_ItemChange_Enemy(view, index) : view;
+                    }, "StageInfo");
     CentreShortRow(*NoramlEnemyScroll);
     NoramlEnemyScroll->InitPosition(0);
   }
   if (RewardScroll != nullptr) {
-    BindList(*RewardScroll, RewardTemplate, static_cast<int>(_rewards.size()),
-             [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int index) -> engine::Object* {
-               return self ? self->Scroll_ItemChange_Reward(view, index) : view;
-             });
+    BindListEntries(*RewardScroll, RewardTemplate, static_cast<int>(_rewards.size()),
+                    [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int index) -> engine::Object* {
+                      return self ? self->Scroll_ItemChange_Reward(view, index) : view;
+                    }, "StageInfo");
   }
   for (std::size_t i = 0; i < ClearRows.size(); ++i) {
     if (ClearRows[i] == nullptr) continue;
@@ -140,7 +101,7 @@ void Msg_Lobby_Battle_StageInfo::SetBossUI(int index) {
         [self](const TEnemyInfoData* en, engine::Object* element) {
           if (self) self->EnemyClickCB(en, element);
         },
-        NameColor(e->Grade));
+        EnemyNameColor(e->Grade));
   }
 }
 
@@ -165,7 +126,7 @@ engine::Object* Msg_Lobby_Battle_StageInfo::Scroll_ItemChange_Enemy(engine::Obje
         [self](const TEnemyInfoData* e, engine::Object* element) {
           if (self) self->EnemyClickCB(e, element);
         },
-        NameColor(EEnemyGrade::Normal));
+        EnemyNameColor(EEnemyGrade::Normal));
   }
   return view;
 }
@@ -195,7 +156,7 @@ void Msg_Lobby_Battle_StageInfo::EnemyClickCB(const TEnemyInfoData* enemy, engin
     }
   }
   if (const ToolData* td = TDATA()) {
-    if (EnemyTitle != nullptr) EnemyTitle->SetText("<color=#" + NameColor(enemy->Grade) + ">" + enemy->GetName(*td) + "</color>");
+    if (EnemyTitle != nullptr) EnemyTitle->SetText("<color=#" + EnemyNameColor(enemy->Grade) + ">" + enemy->GetName(*td) + "</color>");
     if (DescText != nullptr) DescText->SetText(enemy->GetDesc(*td));
   }
   if (CancelBG != nullptr) CancelBG->SetActive(true);

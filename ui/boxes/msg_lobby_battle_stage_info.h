@@ -84,8 +84,6 @@ public:
   const std::vector<const TEnemyInfoData*>& Normals() const { return _noramlEnemyList; }
   const std::vector<RewardInfo>& Rewards() const { return _rewards; }
   int CurrentElite() const { return _currentEliteIdx; }
-  /// The colour of enemy names of a grade, six hex digits.
-  static std::string NameColor(EEnemyGrade grade);
 
 private:
   engine::Object* Scroll_ItemChange_Enemy(engine::Object* view, int index);
