@@ -29,7 +29,7 @@ public:
   /// Asks the child to stop and waits for it a short while, then kills it.
   void Stop();
 
-  /// The base address named by a ready line ("bunker-server listening on https://127.0.0.1:5001"),
+  /// The base address named by a ready line ("bunker-server listening on https://127.0.0.1:<port>"),
   /// or "" when the line is not one.
   static std::string AddressOfReadyLine(const std::string& line);
 

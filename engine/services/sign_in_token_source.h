@@ -61,7 +61,7 @@ private:
 /// "provider", "sub" and "aud"; the answer's body is the token.
 class IssuerSignInTokens final : public ISignInTokenSource {
 public:
-  /// `url`: the issuer's base address ("https://127.0.0.1:5002"); `ca_file`: its certificate.
+  /// `url`: the issuer's base address ("https://127.0.0.1:<port>", the port it was given by the system); `ca_file`: its certificate.
   /// Needs a live engine::net::CurlGlobal.
   IssuerSignInTokens(std::string url, std::string ca_file);
   ~IssuerSignInTokens() override;
