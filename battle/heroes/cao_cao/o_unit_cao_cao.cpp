@@ -5,6 +5,7 @@
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/heroes/hero_helpers.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/map/o_map.h"
@@ -15,6 +16,10 @@
 #include "user/util/utile_class_math.h"
 
 namespace {
+using hero_helpers::GradeOf;
+using hero_helpers::LiveEnemy;
+using hero_helpers::SetLife;
+using hero_helpers::SetUniformScale;
 using Atk = OUnit_CaoCao::AtkName;
 using Math = Utile_Class_Math;
 constexpr int A(Atk a) { return static_cast<int>(a); }
@@ -24,29 +29,6 @@ constexpr float kActiveSkillLife = 2.0f;
 constexpr float kActiveSkillHitTime = 1.0f;
 constexpr float kActiveSkillHitLife = 2.0f;
 constexpr float kActiveSkillHitScale = 10.0f;
-
-OEnemy* LiveEnemy(BattleObjBase* target) {
-  if (target == nullptr || target->Type != BattleObjType::Enemy) return nullptr;
-  OEnemy* e = target->AsEnemy();
-  return e != nullptr && !e->IsDie() ? e : nullptr;
-}
-
-/// A timed effect's life: the timer kind's own clock, else the base lifetime.
-void SetLife(OEff* eff, float time) {
-  if (auto* timer = dynamic_cast<OEff_Timer*>(eff))
-    timer->SetTime(time);
-  else
-    eff->SetCastingTime(time);
-}
-
-void SetUniformScale(OEff* eff, float scale) {
-  if (engine::Object* o = eff->GetObject()) o->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
-}
-
-EEnemyGrade GradeOf(const OEnemy* e) {
-  const TEnemyInfoData* info = e->GetTEnemy();
-  return info != nullptr ? info->Grade : EEnemyGrade::Normal;
-}
 }  // namespace
 
 /// The links of one main attack's side links, with the main link first; each entry is switched

@@ -9,6 +9,7 @@
 #include "battle/enemies/o_enemy.h"
 #include "battle/field/battle_host.h"
 #include "battle/heroes/diao_chan/o_unit_diao_chan.h"
+#include "battle/heroes/hero_helpers.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
@@ -17,6 +18,12 @@
 #include "tables/enemy_tables.h"
 
 namespace {
+using hero_helpers::GradeOf;
+using hero_helpers::Heading;
+using hero_helpers::LiveEnemy;
+using hero_helpers::SetLife;
+using hero_helpers::SetUniformScale;
+using hero_helpers::VisibleEnemy;
 using Atk = OUnit_DianWei::AtkName;
 constexpr int A(Atk a) { return static_cast<int>(a); }
 
@@ -28,40 +35,6 @@ constexpr float kSubExplosionScale = 0.6f;
 constexpr float kSubSpeed = 1.5f;
 constexpr float kSubLife = 0.7f;
 constexpr float kSubScale = 0.5f;
-
-OEnemy* LiveEnemy(BattleObjBase* target) {
-  if (target == nullptr || target->Type != BattleObjType::Enemy) return nullptr;
-  OEnemy* e = target->AsEnemy();
-  return e != nullptr && !e->IsDie() ? e : nullptr;
-}
-
-/// An enemy an explosion or a brushing missile may strike: one a search without stealth sight sees.
-OEnemy* VisibleEnemy(BattleObjBase* target) {
-  OEnemy* e = LiveEnemy(target);
-  return e != nullptr && e->IsSearchTarget(false) ? e : nullptr;
-}
-
-void SetLife(OEff* eff, float time) {
-  if (auto* timer = dynamic_cast<OEff_Timer*>(eff))
-    timer->SetTime(time);
-  else
-    eff->SetCastingTime(time);
-}
-
-void SetUniformScale(OEff* eff, float scale) {
-  if (engine::Object* o = eff->GetObject()) o->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
-}
-
-
-float RotationOf(const BattleObjBase* obj) {
-  const engine::Object* o = obj->GetObject();
-  return o != nullptr ? o->Rotation() : 0.0f;
-}
-
-EEnemyGrade GradeOf(const OEnemy* e) {
-  const TEnemyInfoData* info = e->GetTEnemy();
-  return info != nullptr ? info->Grade : EEnemyGrade::Normal;
-}
 }  // namespace
 
 std::vector<OEnemy*> OUnit_DianWei::GradeFilter(std::vector<OEnemy*> list) const {
@@ -145,7 +118,7 @@ void OUnit_DianWei::OnTrigger_Main(OEff* eff, BattleObjBase* target) {
     if (split.Use && enemy->IsDie()) Start_Sub(split.Cnt, eff);
     const bool extra = eff->GetValueAs<int>(MISSILE_VALUE_KEY_MODE).value_or(0) != 0;
     if (!extra && stat->ChipOps.Effects.UNIT_DIANWEI_USE_MAIN_PROB_TARGET_POS.Roll(Rand()))
-      Start_Main(1, enemy->GetOffsetPosition(), RotationOf(eff), 1, nullptr);
+      Start_Main(1, enemy->GetOffsetPosition(), Heading(eff), 1, nullptr);
   }
   StartAtk_Main_Explosion(eff);
   StartAtk_Sub(eff);
@@ -347,7 +320,7 @@ void OUnit_DianWei::Start_Sub(int cnt, OEff* eff) {
   const std::vector<OEnemy*> all = map->GetPlayEnemys(true, false);
   if (all.empty()) return;
   const engine::Vec3 pos = eff->GetPosition();
-  const float rot = RotationOf(eff);
+  const float rot = Heading(eff);
   const float life = kSubLife * GetCastingTime(A(Atk::Main));
   const float speed = kSubSpeed * GetSpeed(A(Atk::Main));
   for (int i = 0; i < cnt; ++i) {

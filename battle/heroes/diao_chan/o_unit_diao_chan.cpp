@@ -6,6 +6,7 @@
 #include "battle/effects/o_eff_diao_chan_atk.h"
 #include "battle/effects/o_eff_diao_chan_jet_stream.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/heroes/hero_helpers.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
@@ -15,23 +16,11 @@
 #include "user/util/utile_class_math.h"
 
 namespace {
+using hero_helpers::GradeOf;
+using hero_helpers::LiveEnemy;
+using hero_helpers::SetUniformScale;
 using Atk = OUnit_DiaoChan::AtkName;
 constexpr int A(Atk a) { return static_cast<int>(a); }
-
-OEnemy* LiveEnemy(BattleObjBase* target) {
-  if (target == nullptr || target->Type != BattleObjType::Enemy) return nullptr;
-  OEnemy* e = target->AsEnemy();
-  return e != nullptr && !e->IsDie() ? e : nullptr;
-}
-
-EEnemyGrade GradeOf(const OEnemy* e) {
-  const TEnemyInfoData* info = e->GetTEnemy();
-  return info != nullptr ? info->Grade : EEnemyGrade::Normal;
-}
-
-void SetUniformScale(OEff* eff, float scale) {
-  if (engine::Object* o = eff->GetObject()) o->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
-}
 
 /// A pulling effect of hers slides what it pulls, at pull × the knock-back speed factor.
 void SetSlidePull(OEff* eff, float pull) {

@@ -7,6 +7,7 @@
 #include "battle/effects/o_eff_beam.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
+#include "battle/heroes/hero_helpers.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
@@ -17,6 +18,9 @@
 #include "user/util/utile_class_math.h"
 
 namespace {
+using hero_helpers::GradeOf;
+using hero_helpers::Heading;
+using hero_helpers::LiveEnemy;
 using Atk = OUnit_GuanYu::AtkName;
 using Math = Utile_Class_Math;
 constexpr int A(Atk a) { return static_cast<int>(a); }
@@ -26,22 +30,6 @@ constexpr float kRuptureLifeFactor = 1.1f;
 constexpr float kRuptureHitWidth = 0.01f;
 constexpr float kMinLife = 0.01f;
 constexpr float kEdgeInset = 0.001f;
-
-OEnemy* LiveEnemy(BattleObjBase* target) {
-  if (target == nullptr || target->Type != BattleObjType::Enemy) return nullptr;
-  OEnemy* e = target->AsEnemy();
-  return e != nullptr && !e->IsDie() ? e : nullptr;
-}
-
-EEnemyGrade GradeOf(const OEnemy* e) {
-  const TEnemyInfoData* info = e->GetTEnemy();
-  return info != nullptr ? info->Grade : EEnemyGrade::Normal;
-}
-
-float Heading(const BattleObjBase* obj) {
-  const engine::Object* o = obj->GetObject();
-  return o != nullptr ? o->Rotation() : 0.0f;
-}
 }  // namespace
 
 // --- start and aim -----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "battle/enemies/o_enemy.h"
 #include "battle/heroes/dian_wei/o_unit_dian_wei.h"
 #include "battle/field/battle_host.h"
+#include "battle/heroes/hero_helpers.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
@@ -18,6 +19,8 @@
 #include "user/util/utile_class_math.h"
 
 namespace {
+using hero_helpers::LiveEnemy;
+using hero_helpers::SetUniformScale;
 using Atk = OUnit_LuBu::AtkName;
 constexpr int A(Atk a) { return static_cast<int>(a); }
 
@@ -29,20 +32,10 @@ constexpr float kCloudCheck = 0.1f;
 /// The chip's area blow falls on every this-many-th halberd hit.
 constexpr int kAreaBlowEvery = 20;
 
-void SetUniformScale(OEff* eff, float scale) {
-  if (engine::Object* o = eff->GetObject()) o->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
-}
-
 float PassInterval(const OEff* eff) {
   return eff->GetValueAs<float>(OUnit_LuBu::VALUE_KEY_PASS_TARGET_INTERVAL).value_or(0.0f);
 }
 }  // namespace
-
-OEnemy* OUnit_LuBu::LiveEnemy(BattleObjBase* target) {
-  if (target == nullptr || target->Type != BattleObjType::Enemy) return nullptr;
-  OEnemy* e = target->AsEnemy();
-  return e != nullptr && !e->IsDie() ? e : nullptr;
-}
 
 bool OUnit_LuBu::CheckEveryNth(int& cnt, int atk) const {
   ++cnt;

@@ -117,5 +117,4 @@ private:
   void StartShockwaveEff(engine::Vec3 pos, float size);
   void CloudHitInit();
   bool IsInBunker(engine::Vec3 pos) const;
-  static OEnemy* LiveEnemy(BattleObjBase* target);
 };

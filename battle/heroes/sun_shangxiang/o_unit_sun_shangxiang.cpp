@@ -9,6 +9,7 @@
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/field/battle_host.h"
+#include "battle/heroes/hero_helpers.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
@@ -18,6 +19,9 @@
 #include "user/util/utile_class_math.h"
 
 namespace {
+using hero_helpers::GradeOf;
+using hero_helpers::LiveEnemy;
+using hero_helpers::SetUniformScale;
 using Atk = OUnit_SunShangxiang::AtkName;
 using EState = OUnit::EState;
 constexpr int A(Atk a) { return static_cast<int>(a); }
@@ -27,15 +31,6 @@ constexpr float kResearchDelay = 0.05f;
 constexpr float kHitFlashLife = 0.5f;
 constexpr float kExplosionLife = 2.0f;
 constexpr int kSndAtk = 110;
-
-void SetUniformScale(OEff* eff, float scale) {
-  if (engine::Object* o = eff->GetObject()) o->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
-}
-
-EEnemyGrade GradeOf(const OEnemy* e) {
-  const TEnemyInfoData* info = e->GetTEnemy();
-  return info != nullptr ? info->Grade : EEnemyGrade::Normal;
-}
 }  // namespace
 
 // --- aimed targets -----------------------------------------------------------------------------
@@ -82,12 +77,6 @@ void OUnit_SunShangxiang::TargetMng::AmingEnd() {
 }
 
 // --- life cycle --------------------------------------------------------------------------------
-
-OEnemy* OUnit_SunShangxiang::LiveEnemy(BattleObjBase* target) {
-  if (target == nullptr || target->Type != BattleObjType::Enemy) return nullptr;
-  OEnemy* e = target->AsEnemy();
-  return e != nullptr && !e->IsDie() ? e : nullptr;
-}
 
 void OUnit_SunShangxiang::OnPlay() {
   DieAddDMGInit();

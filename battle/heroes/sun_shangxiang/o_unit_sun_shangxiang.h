@@ -101,7 +101,6 @@ private:
   void Check_Main_Explosion(OEnemy* target);
   void OnTrigger_Main_Explosion(OEff* eff, BattleObjBase* target);
   void StartTimedEff(EEffName name, engine::Vec3 pos, float life, float scale);
-  static OEnemy* LiveEnemy(BattleObjBase* target);
 
 protected:
   void OnDestroy() override;

@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_zhao_yun_atk.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/field/battle_host.h"
+#include "battle/heroes/hero_helpers.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
@@ -15,6 +16,12 @@
 #include "user/util/utile_class_math.h"
 
 namespace {
+using hero_helpers::GradeOf;
+using hero_helpers::LiveEnemy;
+using hero_helpers::PlaneDistance;
+using hero_helpers::ScaleX;
+using hero_helpers::SetLife;
+using hero_helpers::SetUniformScale;
 using Atk = OUnit_ZhaoYun::AtkName;
 constexpr int A(Atk a) { return static_cast<int>(a); }
 
@@ -25,38 +32,7 @@ constexpr float kActiveLife = 2.0f;
 constexpr float kActiveHitAt = 1.0f;
 constexpr float kActiveMarkLife = 1.0f;
 constexpr int kLuBu = 7;
-
-void SetUniformScale(OEff* eff, float scale) {
-  if (engine::Object* o = eff->GetObject()) o->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
-}
-
-float ScaleX(const OEff* eff) {
-  const engine::Object* o = eff->GetObject();
-  return o != nullptr ? o->LocalScale().x : 1.0f;
-}
-
-void SetLife(OEff* eff, float time) {
-  if (auto* timer = dynamic_cast<OEff_Timer*>(eff))
-    timer->SetTime(time);
-  else
-    eff->SetCastingTime(time);
-}
-
-EEnemyGrade GradeOf(const OEnemy* e) {
-  const TEnemyInfoData* info = e->GetTEnemy();
-  return info != nullptr ? info->Grade : EEnemyGrade::Normal;
-}
-
-float PlaneDistance(engine::Vec3 a, engine::Vec3 b) {
-  return engine::Vec3::Distance(engine::Vec3{a.x, a.y, 0.0f}, engine::Vec3{b.x, b.y, 0.0f});
-}
 }  // namespace
-
-OEnemy* OUnit_ZhaoYun::LiveEnemy(BattleObjBase* target) {
-  if (target == nullptr || target->Type != BattleObjType::Enemy) return nullptr;
-  OEnemy* e = target->AsEnemy();
-  return e != nullptr && !e->IsDie() ? e : nullptr;
-}
 
 void OUnit_ZhaoYun::OnDestroy() {
   EndEnemyTimers(Main_IntervalSub_Timers);

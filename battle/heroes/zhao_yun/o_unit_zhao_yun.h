@@ -72,7 +72,6 @@ public:
 
 private:
   enum class ArrowKind { Main, Illusion, Sub };
-  static OEnemy* LiveEnemy(BattleObjBase* target);
   std::vector<OEnemy*> HighestGrade(std::vector<OEnemy*> list) const;
   void SetMoveAngle(OEff_ZhaoYun_Atk* arrow, engine::Vec3 from, OEnemy* target, ArrowKind kind);
   bool Arrow_MoveEnd(OEff_ZhaoYun_Atk* arrow, ArrowKind kind);

@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/heroes/guan_yu/o_unit_guan_yu.h"
+#include "battle/heroes/hero_helpers.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
@@ -16,41 +17,18 @@
 #include "user/util/utile_class_math.h"
 
 namespace {
+using hero_helpers::GradeOf;
+using hero_helpers::LiveEnemy;
+using hero_helpers::ScaleX;
+using hero_helpers::SetLife;
+using hero_helpers::SetUniformScale;
 constexpr int A(OUnit_ZhugeLiang::AtkName a) { return static_cast<int>(a); }
 using Atk = OUnit_ZhugeLiang::AtkName;
 
 constexpr float kExplosionLife = 2.0f;
 constexpr float kEndExplosionDelay = 0.4f;
 constexpr float kSecondExplosionDelay = 0.2f;
-
-void SetUniformScale(OEff* eff, float scale) {
-  if (engine::Object* o = eff->GetObject()) o->SetLocalScale(engine::Vec3{scale, scale, 1.0f});
-}
-
-float ScaleX(const BattleObjBase* obj) {
-  const engine::Object* o = obj->GetObject();
-  return o != nullptr ? o->LocalScale().x : 1.0f;
-}
-
-/// A timed effect's life: the timer kind's own clock, else the base lifetime.
-void SetLife(OEff* eff, float time) {
-  if (auto* timer = dynamic_cast<OEff_Timer*>(eff))
-    timer->SetTime(time);
-  else
-    eff->SetCastingTime(time);
-}
-
-EEnemyGrade GradeOf(const OEnemy* e) {
-  const TEnemyInfoData* info = e->GetTEnemy();
-  return info != nullptr ? info->Grade : EEnemyGrade::Normal;
-}
 }  // namespace
-
-OEnemy* OUnit_ZhugeLiang::LiveEnemy(BattleObjBase* target) {
-  if (target == nullptr || target->Type != BattleObjType::Enemy) return nullptr;
-  OEnemy* e = target->AsEnemy();
-  return e != nullptr && !e->IsDie() ? e : nullptr;
-}
 
 void OUnit_ZhugeLiang::TimeCheck(float deltatime) {
   OUnit::TimeCheck(deltatime);

@@ -85,5 +85,4 @@ private:
   OEff* Start_Explosion(engine::Vec3 pos, float scale, int atk);
   void OnTrigger_Explosion(OEff* eff, BattleObjBase* target, int atk);
   void RemoveMainAtk(OEff* field);
-  static OEnemy* LiveEnemy(BattleObjBase* target);
 };
