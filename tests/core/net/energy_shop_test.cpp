@@ -5,10 +5,7 @@
 // the client holds what the server holds after every answer.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
-#include <filesystem>
 
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
@@ -21,7 +18,7 @@
 #include "server/energy_recharge.h"
 #include "server/game_rules.h"
 #include "server/game_server.h"
-#include "tests/ui/game_fixture.h"
+#include "tests/ui/server_game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/lobby/energy_shop.h"
 #include "ui/lobby/item_energy_shop_list.h"
@@ -38,57 +35,12 @@ constexpr int64_t kExpire = 3'600 * kSec;
 constexpr int32_t kQty = 6;
 constexpr int32_t kEnergy = 5;
 
-class EnergyShopLive : public ::testing::Test {
+class EnergyShopLive : public bunker_test::ServerGameTest {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("bunker_energyshop_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    bunker_server::ServerOptions o;
-    o.db = (dir_ / "players.db").string();
-    o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
-    o.keep_alive_seconds = 1;
+  void AdjustServer(bunker_server::ServerOptions& o) override {
     o.clock = [this] { return clock_.load(); };
     o.config = {{"ENERGY_SUPPLY_INTERVAL", "600"}, {"ENERGY_SUPPLY_MAX", "3"}, {"ENERGY_SUPPLY_EXPIRE", "3600"},
                 {"ENERGY_SUPPLY_QTY", "6"}};
-    std::string error;
-    server_ = bunker_server::GameServer::Create(o, &error);
-    ASSERT_NE(server_, nullptr) << error;
-    ASSERT_TRUE(server_->Start());
-    bunker_test::FixtureOptions options;
-    options.returningPlayer = false;
-    options.startLink = std::make_shared<WebStartLink>();
-    options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->Port());
-    options.serverCaFile = server_->CertificatePath();
-    game_ = std::make_unique<bunker_test::GameFixture>(options);
-    ASSERT_NE(game_->main, nullptr);
-  }
-  void TearDown() override {
-    game_.reset();
-    server_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) { return game_->StepUntil(done, maxFrames); }
-  void Tap(const std::string& path) {
-    const bool inBox = path.rfind("UIMng/MsgBox/", 0) == 0;
-    ASSERT_TRUE(StepUntil([&] {
-      const PopupBase* top = inBox ? game_->Ui().GetMsgBox() : game_->Ui().GetLastPopup();
-      return game_->ui->IsInputEnabled() && game_->engine.Find(path) != nullptr && (top == nullptr || top->IsStart());
-    })) << path;
-    ASSERT_TRUE(game_->ui->Click(path)) << path;
-    game_->StepFrames(2);
-  }
-  void ToTheLobby() {
-    ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Terms_of_Use); }));
-    Tap("UIMng/Popup/Terms_of_Use/Frame/BtnAll");
-    Tap("UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
-    Tap("UIMng/Popup/Terms_of_Use/Frame/BtnStart");
-    Tap("UIMng/Popup/Login/Frame/Btns/Guest");
-    Tap("UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes");
-    Tap("UIMng/Popup/Tap_To_Start/BtnTap");
-    ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::PLAY); }));
   }
   // Stage starts as the battle page sends them until the energy runs out: the next one opens the
   // shop. Both sides spent the same, and recharge by the same rule from then on.
@@ -150,18 +102,11 @@ protected:
     EXPECT_EQ(User().GetItemCnt(kEnergy), bunker_server::Recharge(stored, 5 * 60 * kSec, 30, clock_.load()).cnt);
   }
 
-  UserInfo& User() { return *game_->Main().GetUserInfo(); }
-  WebMng& Web() { return *game_->Main().GetWebMng(); }
-  bunker_server::PlayerStore& Store() { return server_->Rules().Store(); }
-
-  std::filesystem::path dir_;
   std::atomic<int64_t> clock_{kT0};
-  std::unique_ptr<bunker_server::GameServer> server_;
-  std::unique_ptr<bunker_test::GameFixture> game_;
 };
 
 TEST_F(EnergyShopLive, TooLittleEnergyOpensTheShopAndRowsAndClaimAllTakeSuppliesOnce) {
-  ToTheLobby();
+  FirstStartToTheLobby();
   // The loading read the supplies: a first one made at once.
   ASSERT_EQ(User().SupplyEnergyList.size(), 1u);
   EXPECT_EQ(User().SupplyEnergyList[0].KeyTime, kT0);
@@ -238,7 +183,7 @@ TEST_F(EnergyShopLive, TooLittleEnergyOpensTheShopAndRowsAndClaimAllTakeSupplies
 }
 
 TEST_F(EnergyShopLive, AStaleRowClaimsNothingAndTheShopShowsTheServersList) {
-  ToTheLobby();
+  FirstStartToTheLobby();
   Lobby_EnergyShop* shop = OpenByTooLittleEnergy();
   ASSERT_NE(shop, nullptr);
   clock_ += kInterval + 30 * kSec;

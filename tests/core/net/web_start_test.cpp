@@ -4,8 +4,6 @@
 // each answer read into the player state.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -20,7 +18,7 @@
 #include "engine/services/sign_in_token_source.h"
 #include "server/game_rules.h"
 #include "server/game_server.h"
-#include "tests/ui/game_fixture.h"
+#include "tests/ui/server_game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
 #include "user/user_info.h"
 #include "engine/ui/text.h"
@@ -32,87 +30,29 @@ namespace {
 
 using State = MainMng::State;
 
-class WebStart : public ::testing::Test {
+class WebStart : public bunker_test::ServerGameTest {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("bunker_webstart_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    bunker_server::ServerOptions o;
-    o.db = (dir_ / "players.db").string();
-    o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
-    o.keep_alive_seconds = 1;
+  void AdjustServer(bunker_server::ServerOptions& o) override {
     o.config = ServerConfig();
     o.patches = PatchFolder();
     // The test plays the sign-in provider: the server trusts its public key.
-    const engine::services::SignInKey provider = *engine::services::SignInKey::Generate();
     o.signin_key = (dir_ / "issuer-public.pem").string();
-    ASSERT_TRUE(engine::AtomicFile::Write(o.signin_key, provider.PublicPem()).ok);
-    std::string error;
-    server_ = bunker_server::GameServer::Create(o, &error);
-    ASSERT_NE(server_, nullptr) << error;
-    ASSERT_TRUE(server_->Start());
-    bunker_test::FixtureOptions options;
-    options.returningPlayer = false;
-    options.startLink = std::make_shared<WebStartLink>();
-    options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->Port());
-    options.serverCaFile = server_->CertificatePath();
-    options.signInTokens = std::make_shared<engine::services::KeySignInTokens>(provider);
-    game_ = std::make_unique<bunker_test::GameFixture>(options);
-    ASSERT_NE(game_->main, nullptr);
+    ASSERT_TRUE(engine::AtomicFile::Write(o.signin_key, provider_.PublicPem()).ok);
+  }
+  void AdjustGame(bunker_test::FixtureOptions& options) override {
+    options.signInTokens = std::make_shared<engine::services::KeySignInTokens>(provider_);
   }
   // Configuration values the server answers beside its defaults.
   virtual std::map<std::string, std::string> ServerConfig() const { return {}; }
   // Folder of the patch files the server offers (empty: none).
   virtual std::string PatchFolder() const { return {}; }
-  void TearDown() override {
-    game_.reset();
-    server_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
 
-  // Steps frames; each request is answered before the frame after its send (the fixture holds
-  // the clock while a transfer runs), so the link's time limit never meets a busy machine.
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) { return game_->StepUntil(done, maxFrames); }
-  // Taps a control once its screen has finished opening and input is on.
-  void Tap(const std::string& path) {
-    const bool inBox = path.rfind("UIMng/MsgBox/", 0) == 0;
-    ASSERT_TRUE(StepUntil([&] {
-      const PopupBase* top = inBox ? game_->Ui().GetMsgBox() : game_->Ui().GetLastPopup();
-      return game_->ui->IsInputEnabled() && game_->engine.Find(path) != nullptr && (top == nullptr || top->IsStart());
-    })) << path;
-    ASSERT_TRUE(game_->ui->Click(path));
-    game_->StepFrames(2);
-  }
   // Sends through the link and steps until `done`.
   template <class F>
   void Await(F&& done) {
     ASSERT_TRUE(StepUntil(done)) << "no answer";
   }
-  // Signs in as a fresh guest, by taps, up to the tap-to-start screen.
-  void FirstStartToTheTap() {
-    ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Terms_of_Use); }));
-    Tap("UIMng/Popup/Terms_of_Use/Frame/BtnAll");
-    Tap("UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
-    Tap("UIMng/Popup/Terms_of_Use/Frame/BtnStart");
-    Tap("UIMng/Popup/Login/Frame/Btns/Guest");
-    Tap("UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes");
-  }
-  // Signs in as a fresh guest and reaches the lobby, by taps.
-  void FirstStartToTheLobby() {
-    FirstStartToTheTap();
-    Tap("UIMng/Popup/Tap_To_Start/BtnTap");
-    ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(State::PLAY); })) << "never reached the lobby";
-  }
-
-  UserInfo& User() { return *game_->Main().GetUserInfo(); }
-  WebMng& Web() { return *game_->Main().GetWebMng(); }
-  bunker_server::PlayerStore& Store() { return server_->Rules().Store(); }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<bunker_server::GameServer> server_;
-  std::unique_ptr<bunker_test::GameFixture> game_;
+  const engine::services::SignInKey provider_ = *engine::services::SignInKey::Generate();
 };
 
 TEST_F(WebStart, FirstStartSignsInAsAGuestAndReadsThePlayerIntoTheLobby) {

@@ -5,9 +5,6 @@
 // back on that stage; and the star chests claimed from the battle page once, whatever the taps.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +17,7 @@
 #include "lobby_steps.h"
 #include "server/game_rules.h"
 #include "server/game_server.h"
+#include "tests/ui/server_game_fixture.h"
 #include "server/player_store.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
@@ -33,56 +31,14 @@ namespace {
 using State = MainMng::State;
 const std::string kPage = std::string(bunker_test::kLobby) + "Pages/Item_MAIN_Play_Lobby_Battle/";
 
-class LobbyPath : public ::testing::Test {
+class LobbyPath : public bunker_test::ServerGameTest {
 protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("bunker_lobbypath_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    bunker_server::ServerOptions o;
-    o.db = (dir_ / "players.db").string();
-    o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
-    o.keep_alive_seconds = 1;
-    std::string error;
-    server_ = bunker_server::GameServer::Create(o, &error);
-    ASSERT_NE(server_, nullptr) << error;
-    ASSERT_TRUE(server_->Start());
-    bunker_test::FixtureOptions options;
-    options.returningPlayer = false;
-    options.startLink = std::make_shared<WebStartLink>();
-    options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->Port());
-    options.serverCaFile = server_->CertificatePath();
-    game_ = std::make_unique<bunker_test::GameFixture>(options);
-    ASSERT_NE(game_->main, nullptr);
-  }
-  void TearDown() override {
-    game_.reset();
-    server_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000) { return game_->StepUntil(done, maxFrames); }
-  void Tap(const std::string& path) {
-    const bool inBox = path.rfind("UIMng/MsgBox/", 0) == 0;
-    ASSERT_TRUE(StepUntil([&] {
-      const PopupBase* top = inBox ? static_cast<const PopupBase*>(game_->Ui().GetMsgBox()) : game_->Ui().GetLastPopup();
-      return game_->ui->IsInputEnabled() && game_->engine.Find(path) != nullptr && (top == nullptr || top->IsStart());
-    })) << path;
-    ASSERT_TRUE(game_->ui->Click(path)) << path;
-    game_->StepFrames(2);
-  }
   // A fresh guest, by taps, into the lobby's battle page.
   Item_MAIN_Play_Lobby_Battle* IntoTheLobby() {
-    EXPECT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Terms_of_Use); }));
-    for (const char* path : {"UIMng/Popup/Terms_of_Use/Frame/BtnAll", "UIMng/MsgBox/Msg_Notice/Frame/BtnOK",
-                             "UIMng/Popup/Terms_of_Use/Frame/BtnStart", "UIMng/Popup/Login/Frame/Btns/Guest",
-                             "UIMng/MsgBox/Msg_Login_Guest/Frame/BtnYes", "UIMng/Popup/Tap_To_Start/BtnTap"}) {
-      Tap(path);
-      if (::testing::Test::HasFatalFailure()) return nullptr;
-    }
+    FirstStartToTheTap();
+    if (HasFatalFailure()) return nullptr;
+    Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+    if (HasFatalFailure()) return nullptr;
     MAIN_Play* lobby = nullptr;
     EXPECT_TRUE(StepUntil([&] {
       lobby = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
@@ -92,12 +48,6 @@ protected:
     return lobby != nullptr ? dynamic_cast<Item_MAIN_Play_Lobby_Battle*>(lobby->GetTabItem(MAIN_Play::MenuItem::Battle))
                             : nullptr;
   }
-  UserInfo& User() { return *game_->Main().GetUserInfo(); }
-  bunker_server::PlayerStore& Store() { return server_->Rules().Store(); }
-
-  std::filesystem::path dir_;
-  std::unique_ptr<bunker_server::GameServer> server_;
-  std::unique_ptr<bunker_test::GameFixture> game_;
 };
 
 }  // namespace
