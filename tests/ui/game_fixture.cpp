@@ -1,5 +1,8 @@
 #include "game_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,6 +43,27 @@ std::filesystem::path FreshDataDir() {
   return dir;
 }
 }  // namespace
+
+GameFixture::RefusedPort::RefusedPort() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) return;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  socklen_t len = sizeof(addr);
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  port = ntohs(addr.sin_port);
+}
+
+GameFixture::RefusedPort::~RefusedPort() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 namespace {
 FixtureOptions Options(std::map<std::string, std::string> extraTemplates, float serviceWait) {
@@ -89,7 +113,12 @@ GameFixture::GameFixture(FixtureOptions options)
   context.language = "en";
   context.link = options.startLink ? options.startLink : std::shared_ptr<IStartLink>(link);
   context.serviceWaitSeconds = serviceWait;
-  context.serverUrl = options.serverUrl;
+  serverUrl = options.serverUrl;
+  if (serverUrl.empty()) {
+    refused_ = std::make_unique<RefusedPort>();
+    serverUrl = "https://127.0.0.1:" + std::to_string(refused_->port);
+  }
+  context.serverUrl = serverUrl;
   context.serverCaFile = options.serverCaFile;
   context.signInTokens = options.signInTokens;
   main = MainMng::Create(engine, std::move(context));

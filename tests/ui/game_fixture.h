@@ -45,7 +45,9 @@ struct FixtureOptions {
   bool returningPlayer = true;
   /// The start-up link; null: the scripted link `GameFixture::link`.
   std::shared_ptr<IStartLink> startLink;
-  std::string serverUrl;     ///< game server base address (with a real link)
+  /// Game server base address (with a real link). Empty: an address of the fixture's own where
+  /// nothing listens, so a game without a server of its test never reaches a fixed port.
+  std::string serverUrl;
   std::string serverCaFile;  ///< certificate the link trusts
   /// The sign-in provider's tokens (null: provider sign-in fails, guests only).
   std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
@@ -92,9 +94,25 @@ public:
   MainMng* main = nullptr;
   std::vector<MainMng::State> states;                           ///< every state change, in order
   std::vector<std::pair<PopupName, PopupPos>> opened;           ///< every screen opened, in order
+  std::string serverUrl;                                        ///< the game server address the game was given
 
 private:
+  /// A loopback port held bound and never listened on: connections to it are refused at once,
+  /// and no other program can take it while the fixture lives.
+  class RefusedPort {
+  public:
+    RefusedPort();
+    ~RefusedPort();
+    RefusedPort(const RefusedPort&) = delete;
+    RefusedPort& operator=(const RefusedPort&) = delete;
+    int port = 0;
+
+  private:
+    int fd_ = -1;
+  };
+
   bool ownsDataDir_ = true;
+  std::unique_ptr<RefusedPort> refused_;
 };
 
 }  // namespace bunker_test
