@@ -323,4 +323,15 @@ bool PlayerStore::SetEnergySupplies(std::int64_t user_no, std::int64_t last_crea
   return true;
 }
 
+bool PlayerStore::Statement(std::string_view sql, std::initializer_list<std::int64_t> args,
+                            const std::function<void(const SqlStatement&)>& row) {
+  const Use use(*this);
+  SqlStatement st(use.Db(), sql);
+  int at = 1;
+  for (const std::int64_t value : args) st.Bind(at++, value);
+  if (!row) return Check(st);
+  while (Fetch(st)) row(st);
+  return !st.Failed();
+}
+
 }  // namespace bunker_server

@@ -4,6 +4,8 @@
 // claimed star steps, and the stage keys handed out at battle start.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/player_schema.h"
@@ -168,6 +171,13 @@ public:
   std::vector<EnergySupply> EnergySupplies(std::int64_t user_no);
   /// Replaces the player's supplies and making clock.
   bool SetEnergySupplies(std::int64_t user_no, std::int64_t last_create_time, const std::vector<EnergySupply>& supplies);
+
+  // --- An area's own tables ------------------------------------------------------------------
+  /// Runs one statement with `args` bound to ?1, ?2, ... in order and hands each row it gives to
+  /// `row`; a failed statement fails the transaction. For areas that keep their tables to
+  /// themselves (heroes, skins, bunker, shield, decks: server/rules/character_state.cpp).
+  bool Statement(std::string_view sql, std::initializer_list<std::int64_t> args,
+                 const std::function<void(const SqlStatement&)>& row = nullptr);
 
 private:
   /// One connection and whether a statement of its transaction failed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/rules/accounts_rules.h"
+#include "server/rules/character_rules.h"
 #include "server/rules/energy_rules.h"
 #include "server/rules/stages_rules.h"
 #include "server/rules/user_rules.h"
@@ -18,6 +19,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     UserRules,
     StagesRules,
     EnergyRules,
+    CharacterRules,
 };
 
 }  // namespace

@@ -10,4 +10,6 @@ target_sources(bunker_server_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/accounts_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stages_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_rules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/energy_rules.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/energy_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/character_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/character_rules.cpp)

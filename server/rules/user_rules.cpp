@@ -1,6 +1,7 @@
 #include "server/rules/user_rules.h"
 
 #include "server/player_store.h"
+#include "server/rules/character_state.h"
 #include "server/rules/energy_settle.h"
 #include "server/rules/stages_rules.h"
 #include "tables/tool_data.h"
@@ -30,6 +31,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   std::vector<StageProgress> stages;
   std::vector<StageClear> clears;
   std::map<std::int64_t, std::int64_t> items;
+  std::optional<CharacterState> characters;
   // Everything answered is read in one transaction: the answer is one state. A read that finds
   // the energy settled as it stands answers without a write; else the energy is settled and
   // everything read again in one write.
@@ -44,7 +46,8 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     stages = store.Stages(ctx.user);
     clears = store.Clears(ctx.user);
     items = store.Items(ctx.user);
-    return true;
+    characters = LoadCharacters(store, ctx.user);
+    return characters.has_value();
   });
   if (ok && account && !settled)
     ok = store.Write([&] {
@@ -55,13 +58,14 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
       stages = store.Stages(ctx.user);
       clears = store.Clears(ctx.user);
       items = store.Items(ctx.user);
-      return true;
+      characters = LoadCharacters(store, ctx.user);
+      return characters.has_value();
     });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (!account) return Retcd(retcd::kErrorNoUser);
   RuleAnswer out;
   out.data = [account = *account, energyTime, stages = std::move(stages), clears = std::move(clears),
-              items = std::move(items)](Packer& pk) {
+              items = std::move(items), characters = std::move(characters), tables = ctx.tables](Packer& pk) {
     pk.pack_array(13);
     pk.pack_map(6);  // 0: the user record, read by name
     PackText(pk, "lvl");
@@ -76,38 +80,16 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     pk.pack(0);
     PackText(pk, "iap_count");
     pk.pack(0);
-    // 1: bunker [level, upgrade steps x3, cannon skin, bunker skin]
-    pk.pack_array(6);
-    pk.pack(1);
-    for (int i = 0; i < 5; ++i) pk.pack(0);
-    for (int i = 2; i <= 5; ++i) pk.pack_array(0);  // shields, heroes, skins, skin skills
-    pk.pack_map(6);  // 6: equipment position levels by name
-    for (int p = 1; p <= 6; ++p) {
-      PackText(pk, "equip_" + std::to_string(p));
-      pk.pack(1);
-    }
-    pk.pack_array(1);  // 7: decks; the first preset, chosen, with nothing equipped
-    pk.pack_map(4);
-    PackText(pk, "deck_idx");
-    pk.pack(0);
-    PackText(pk, "choose");
-    pk.pack(1);
-    PackText(pk, "equip_item");
-    pk.pack_map(0);
-    PackText(pk, "equip_chip");
-    pk.pack_map(0);
-    PackStages(pk, stages);  // 8
-    PackClears(pk, clears);  // 9
-    pk.pack_array(static_cast<uint32_t>(items.size()));  // 10: [index, serial, count, lock, time]
-    for (const auto& [idx, cnt] : items) {
-      pk.pack_array(5);
-      pk.pack(idx);
-      pk.pack(0);
-      pk.pack(cnt);
-      pk.pack(0);
-      // Energy: the moment its next unit is counted from, so the client recharges in step.
-      pk.pack(idx == kItemEnergy ? energyTime : 0);
-    }
+    PackBunker(pk, *characters);          // 1
+    PackShield(pk, *characters, tables);  // 2
+    PackHeroes(pk, *characters);          // 3
+    PackSkins(pk, *characters);           // 4
+    PackSkinSkills(pk, *characters);      // 5
+    PackEquipLevels(pk);                  // 6
+    PackDecks(pk, *characters);           // 7
+    PackStages(pk, stages);               // 8
+    PackClears(pk, clears);               // 9
+    PackItemList(pk, items, energyTime);  // 10
     pk.pack_array(0);  // 11: purchases
     pk.pack_array(0);  // 12: time deals
   };

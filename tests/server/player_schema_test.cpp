@@ -3,8 +3,11 @@
 // the file exactly as it was.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "server/player_schema.h"
@@ -49,11 +52,17 @@ constexpr const char* kUnversionedServerTables[] = {
     "INSERT INTO stage_runs VALUES('run-key', 7, 1, 1002, 0, 0)",
 };
 
-// A later schema, known to this test only: a column on an old table and a table of its own.
-constexpr SchemaStep kTitles{4, "0004_titles.sql",
-                             "ALTER TABLE users ADD COLUMN title TEXT NOT NULL DEFAULT 'rookie';\n"
-                             "CREATE TABLE titles(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE CASCADE, "
-                             "title TEXT NOT NULL);\n-- trailing comment\n"};
+// A later schema, known to this test only: the step after the built-in list, a column on an old
+// table and a table of its own.
+const SchemaStep& Titles() {
+  static const std::int64_t version = static_cast<std::int64_t>(BuiltinSchema().size()) + 1;
+  static const std::string name = fmt::format("{:04}_titles.sql", version);
+  static const SchemaStep step{version, name,
+                               "ALTER TABLE users ADD COLUMN title TEXT NOT NULL DEFAULT 'rookie';\n"
+                               "CREATE TABLE titles(user_no INTEGER NOT NULL REFERENCES users(user_no) ON DELETE "
+                               "CASCADE, title TEXT NOT NULL);\n-- trailing comment\n"};
+  return step;
+}
 
 std::int64_t Version(const std::string& path) {
   std::optional<SqlDatabase> db = SqlDatabase::Open(path, nullptr);
@@ -111,7 +120,8 @@ TEST_F(PlayerSchema, AFileOfEachOlderSchemaOpensWithItsDataAndTakesTheSchemaAfte
     ExpectOldPlayer(*store);
     EXPECT_TRUE(store->Write([&] { return store->AddItem(7, 5, 1) && store->MarkRun("run-key", true, false); }));
   }
-  ASSERT_EQ(Version(Path()), 3);
+  const auto builtinVersion = static_cast<std::int64_t>(BuiltinSchema().size());
+  ASSERT_EQ(Version(Path()), builtinVersion);
   {
     std::optional<SqlDatabase> db = SqlDatabase::Open(Path(), nullptr);
     ASSERT_TRUE(db);
@@ -119,19 +129,20 @@ TEST_F(PlayerSchema, AFileOfEachOlderSchemaOpensWithItsDataAndTakesTheSchemaAfte
     EXPECT_EQ(db->QueryInt("SELECT count(*) FROM energy_supply_clock"), 0);
     EXPECT_EQ(db->QueryInt("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'users_skey'"), 1)
         << "the session key is looked up by an index";
+    EXPECT_EQ(db->QueryInt("SELECT count(*) FROM heroes"), 0) << "the hero and headquarters tables were added";
+    EXPECT_EQ(db->QueryInt("SELECT count(*) FROM deck_chips"), 0);
   }
 
-  // The next server's schema list: its step runs once over the version-3 file.
+  // The next server's schema list: its step runs once over the file of the built-in list.
   std::vector<SchemaStep> next(BuiltinSchema().begin(), BuiltinSchema().end());
-  ASSERT_EQ(next.size(), 3u) << "this test names the step after the built-in list; move kTitles on";
-  next.push_back(kTitles);
+  next.push_back(Titles());
   for (int start = 0; start < 2; ++start) {
     std::unique_ptr<PlayerStore> store = PlayerStore::Open(Path(), &error, next);
     ASSERT_NE(store, nullptr) << error;
     EXPECT_EQ(store->ItemCount(7, 5), 13);
     EXPECT_TRUE(store->GetRun("run-key")->ended);
   }
-  EXPECT_EQ(Version(Path()), 4);
+  EXPECT_EQ(Version(Path()), builtinVersion + 1);
   std::optional<SqlDatabase> db = SqlDatabase::Open(Path(), nullptr);
   ASSERT_TRUE(db);
   EXPECT_EQ(db->QueryInt("SELECT count(*) FROM users WHERE title = 'rookie'"), 1) << "the old row got the default";
@@ -140,13 +151,13 @@ TEST_F(PlayerSchema, AFileOfEachOlderSchemaOpensWithItsDataAndTakesTheSchemaAfte
 
 TEST_F(PlayerSchema, AFileTheServerCannotTakeIsRefusedAndLeftAsItWas) {
   std::vector<SchemaStep> builtinThenTitles(BuiltinSchema().begin(), BuiltinSchema().end());
-  builtinThenTitles.push_back(kTitles);
-  SchemaStep broken = kTitles;
+  builtinThenTitles.push_back(Titles());
+  SchemaStep broken = Titles();
   broken.sql = "CREATE TABLE titles(title TEXT);\nINSERT INTO no_such_table VALUES(1);\n";
   std::vector<SchemaStep> builtinThenBroken(BuiltinSchema().begin(), BuiltinSchema().end());
   builtinThenBroken.push_back(broken);
-  SchemaStep skipping = kTitles;
-  skipping.version = 5;
+  SchemaStep skipping = Titles();
+  skipping.version = Titles().version + 1;
   std::vector<SchemaStep> withAGap(BuiltinSchema().begin(), BuiltinSchema().end());
   withAGap.push_back(skipping);
 
@@ -159,7 +170,7 @@ TEST_F(PlayerSchema, AFileTheServerCannotTakeIsRefusedAndLeftAsItWas) {
   const std::vector<SchemaStep> builtin(BuiltinSchema().begin(), BuiltinSchema().end());
   const Case cases[] = {
       {"a file of a newer server", builtinThenTitles, builtin, "newer than this server's"},
-      {"a step that fails after its first statement", builtin, builtinThenBroken, "0004_titles.sql failed"},
+      {"a step that fails after its first statement", builtin, builtinThenBroken, "_titles.sql failed"},
       {"a list with a version missing", builtin, withAGap, "out of order"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,93 @@
+#pragma once
+// A player's heroes, skins, skin-skill slots, bunker, shield and deck presets as the server keeps
+// them (schema step 0004), read and written inside the caller's transaction, and packed in the
+// element layout the player's state answer and the deck answer give them.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "server/rules/rule_answer.h"
+
+class ToolData;
+
+namespace bunker_server {
+
+class PlayerStore;
+
+/// Hero skin-skill slots, and equipment positions 1 to 6 with their chip sockets.
+inline constexpr int kSkinSkillSlots = 3;
+inline constexpr int kEquipPositions = 6;
+inline constexpr int kChipSockets = 3;
+/// Deck presets; the first three are always open, the others open with a purchase.
+inline constexpr int kDeckPresets = 6;
+inline constexpr int kOpenDeckPresets = 3;
+
+/// One hero that left its starting state.
+struct HeroRow {
+  std::int64_t lv = 1;
+  std::int64_t skin = 0;  ///< worn hero skin, 0 for none
+};
+
+/// The bunker.
+struct BunkerRow {
+  std::int64_t lv = 1;
+  std::array<std::int64_t, 3> up{0, 0, 0};  ///< option steps bought at the current level
+  std::int64_t bunkerSkin = 0;
+  std::int64_t cannonSkin = 0;
+};
+
+/// One deck preset: (item index, serial) per position and the chip per (position, socket).
+struct DeckRow {
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> equip;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> chips;
+};
+
+/// Everything of this area one player holds.
+struct CharacterState {
+  std::map<std::int64_t, HeroRow> heroes;
+  std::map<std::int64_t, std::int64_t> skins;  ///< skin -> level (0 for one unlocked, not raised)
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> skinSkills;  ///< slot -> (skin, skill)
+  BunkerRow bunker;
+  std::int64_t shieldLv = 0;
+  std::map<std::int64_t, std::int64_t> shieldSkills;  ///< skill -> level (1 when missing)
+  std::int64_t deckIdx = 0;                           ///< the chosen preset
+  std::map<std::int64_t, DeckRow> decks;
+
+  HeroRow Hero(std::int64_t idx) const;
+  std::int64_t ShieldSkillLv(std::int64_t idx) const;
+};
+
+/// Reads it (inside Read or Write); nothing when a read failed.
+std::optional<CharacterState> LoadCharacters(PlayerStore& store, std::int64_t user);
+
+// Writes (inside Write).
+bool SaveHero(PlayerStore& store, std::int64_t user, std::int64_t idx, const HeroRow& row);
+bool SaveSkin(PlayerStore& store, std::int64_t user, std::int64_t idx, std::int64_t lv);
+bool SaveSkinSkill(PlayerStore& store, std::int64_t user, std::int64_t slot, std::int64_t skin, std::int64_t skill);
+bool SaveBunker(PlayerStore& store, std::int64_t user, const BunkerRow& row);
+bool SaveShield(PlayerStore& store, std::int64_t user, std::int64_t lv);
+bool SaveShieldSkill(PlayerStore& store, std::int64_t user, std::int64_t idx, std::int64_t lv);
+bool SaveDeckChoice(PlayerStore& store, std::int64_t user, std::int64_t deckIdx);
+/// Item index 0 clears the position.
+bool SaveDeckEquip(PlayerStore& store, std::int64_t user, std::int64_t deckIdx, std::int64_t pos, std::int64_t item,
+                   std::int64_t seq);
+/// Chip 0 empties the socket.
+bool SaveDeckChip(PlayerStore& store, std::int64_t user, std::int64_t deckIdx, std::int64_t pos, std::int64_t slot,
+                  std::int64_t chip);
+
+// Packers of the player's state answer, by element: 1 bunker, 2 shield, 3 heroes, 4 skins,
+// 5 skin skills, 6 equipment levels, 7 decks.
+void PackBunker(Packer& pk, const CharacterState& s);
+void PackShield(Packer& pk, const CharacterState& s, const ToolData* tables);
+void PackHeroes(Packer& pk, const CharacterState& s);
+void PackSkins(Packer& pk, const CharacterState& s);
+void PackSkinSkills(Packer& pk, const CharacterState& s);
+void PackEquipLevels(Packer& pk);
+void PackDecks(Packer& pk, const CharacterState& s);
+/// The item list of the state answer and of the item reload: [index, serial, count, lock, time],
+/// the energy's time being the moment its next unit counts from.
+void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime);
+
+}  // namespace bunker_server
