@@ -25,16 +25,10 @@ void OEff_Boss_90001_Charge::Awake() {
 
 void OEff_Boss_90001_Charge::OnPlay() {
   RingAngle = 0.0f;
-  RunTime = 0.0f;
-  ShrinkEndTime = std::numeric_limits<float>::max();
-  Pose(0.0f);
-  OEff_Timer::OnPlay();
+  OEff_BossCharge::OnPlay();
 }
 
-void OEff_Boss_90001_Charge::Proc(float deltatime, float runtime) {
-  OEff_Timer::Proc(deltatime, runtime);
-  if (!IsPlay) return;
-  RunTime += deltatime;
+void OEff_Boss_90001_Charge::Tick(float deltatime) {
   const float a = E::Smooth(RunTime, GrowTime.x, GrowTime.y);
   RingAngle += (RingSpin.x + (RingSpin.y - RingSpin.x) * a) * deltatime;
   Pose(RunTime);
@@ -42,8 +36,7 @@ void OEff_Boss_90001_Charge::Proc(float deltatime, float runtime) {
 
 void OEff_Boss_90001_Charge::Pose(float t) {
   const float a = E::Smooth(t, GrowTime.x, GrowTime.y);
-  // Far from the end the quotient is huge; held to 1 it leaves the size alone.
-  const float shrink = E::Clamp01((ShrinkEndTime - t) / std::max(ShrinkTime, 0.01f));
+  const float shrink = ShrinkAt(t);
   const float flicker = std::sin((20.0f * a + 10.0f) * t);
   if (auto* o = Flame.Get()) o->SetLocalScale(FlameScale * ((1.0f + a * (FlameMax - 1.0f)) * shrink));
   if (auto* o = Glow.Get()) o->SetLocalScale(GlowScale * ((1.0f + a * (GlowMax - 1.0f)) * (0.8f + 0.2f * flicker) * shrink));

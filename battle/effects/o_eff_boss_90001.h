@@ -3,17 +3,16 @@
 // while a boss charges (flame, glow and a spinning ring), the warning mark that shrinks on the
 // bunker until the blow lands, the screen flash of a roar, and the landing cloud that a roar
 // draws into the boss. They deal no damage; the boss does.
-#include <limits>
 #include <string>
 
-#include "battle/effects/o_eff_timer.h"
+#include "battle/effects/o_eff_boss_charge.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 #include "engine/render/sprite_renderer.h"
 
 /// The charge glow: grows over GrowTime, the ring spins faster, and it shrinks away in the
 /// ShrinkTime before ShrinkEndTime.
-class OEff_Boss_90001_Charge : public OEff_Timer {
+class OEff_Boss_90001_Charge : public OEff_BossCharge {
   BUNKER_COMPONENT(OEff_Boss_90001_Charge)
 public:
   engine::Ref<engine::Object> Flame;  ///< optional parts
@@ -22,40 +21,33 @@ public:
   engine::Vec2 GrowTime{0.3f, 2.4f};   ///< seconds: growth starts, growth ends
   float FlameMax = 2.0f;
   float GlowMax = 2.0f;
-  float ShrinkTime = 0.1f;             ///< seconds of the shrink before ShrinkEndTime
   engine::Vec2 RingMul{2.2f, 0.5f};    ///< ring size before and after the growth
   engine::Vec2 RingSpin{180.0f, 900.0f};  ///< degrees per second before and after the growth
   engine::Vec3 FlameScale{1.0f, 1.0f, 1.0f};  ///< the parts' scales at creation
   engine::Vec3 GlowScale{1.0f, 1.0f, 1.0f};
   engine::Vec3 RingScale{1.0f, 1.0f, 1.0f};
-  float RunTime = 0.0f;
-  /// Seconds after play at which the shrink has ended (the largest float: no shrink).
-  float ShrinkEndTime = std::numeric_limits<float>::max();
   float RingAngle = 0.0f;
 
   static void DescribeFields(auto& f) {
-    OEff_Timer::DescribeFields(f);
+    OEff_BossCharge::DescribeFields(f);
     f.Field("Flame", &OEff_Boss_90001_Charge::Flame);
     f.Field("Glow", &OEff_Boss_90001_Charge::Glow);
     f.Field("Ring", &OEff_Boss_90001_Charge::Ring);
     f.Field("GrowTime", &OEff_Boss_90001_Charge::GrowTime);
     f.Field("FlameMax", &OEff_Boss_90001_Charge::FlameMax);
     f.Field("GlowMax", &OEff_Boss_90001_Charge::GlowMax);
-    f.Field("ShrinkTime", &OEff_Boss_90001_Charge::ShrinkTime);
     f.Field("RingMul", &OEff_Boss_90001_Charge::RingMul);
     f.Field("RingSpin", &OEff_Boss_90001_Charge::RingSpin);
   }
 
-  using OEff_Timer::OnPlay;
+  using OEff_BossCharge::OnPlay;
   void OnPlay() override;
-  void Proc(float deltatime, float runtime) override;
-  /// The shrink ends `time` seconds after play (set after playing: play resets it).
-  void SetEndTime(float time) { ShrinkEndTime = time; }
   /// Poses the parts for `t` seconds after play.
-  void Pose(float t);
+  void Pose(float t) override;
 
 protected:
   void Awake() override;
+  void Tick(float deltatime) override;
 };
 
 /// The warning mark: shrinks to EndScale of its size over ShrinkTime; its timer ends it.

@@ -21,16 +21,10 @@ void OEff_Boss_90002_Charge::Awake() {
 
 void OEff_Boss_90002_Charge::OnPlay() {
   SpinAngle = 0.0f;
-  RunTime = 0.0f;
-  ShrinkEndTime = std::numeric_limits<float>::max();
-  Pose(0.0f);
-  OEff_Timer::OnPlay();
+  OEff_BossCharge::OnPlay();
 }
 
-void OEff_Boss_90002_Charge::Proc(float deltatime, float runtime) {
-  OEff_Timer::Proc(deltatime, runtime);
-  if (!IsPlay) return;
-  RunTime += deltatime;
+void OEff_Boss_90002_Charge::Tick(float deltatime) {
   const float a = E::Smooth(RunTime, GrowTime.x, GrowTime.y);
   SpinAngle += (SpinSpeed.x + (SpinSpeed.y - SpinSpeed.x) * a) * deltatime;
   Pose(RunTime);
@@ -40,7 +34,7 @@ void OEff_Boss_90002_Charge::Pose(float t) {
   engine::Object* spin = Spin.Get();
   if (spin == nullptr) return;
   const float a = E::Smooth(t, GrowTime.x, GrowTime.y);
-  const float shrink = E::Clamp01((ShrinkEndTime - t) / std::max(ShrinkTime, 0.01f));
+  const float shrink = ShrinkAt(t);
   spin->SetLocalScale(SpinScale * ((SpinMul.x + a * (SpinMul.y - SpinMul.x)) * shrink));
   spin->SetLocalRotation(-SpinAngle);
 }

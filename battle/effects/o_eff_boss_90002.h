@@ -1,9 +1,9 @@
 #pragma once
 // The looks of the hex king: a spinning charge that grows while it charges (also its landing
 // circle), and the ring of talisman papers it raises while it strikes.
-#include <limits>
 #include <vector>
 
+#include "battle/effects/o_eff_boss_charge.h"
 #include "battle/effects/o_eff_timer.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
@@ -11,37 +11,31 @@
 #include "engine/render/render_math.h"
 
 /// The spinning charge: grows over GrowTime, spins faster, shrinks away before ShrinkEndTime.
-class OEff_Boss_90002_Charge : public OEff_Timer {
+class OEff_Boss_90002_Charge : public OEff_BossCharge {
   BUNKER_COMPONENT(OEff_Boss_90002_Charge)
 public:
   engine::Ref<engine::Object> Spin;  ///< optional
   engine::Vec2 GrowTime{0.0f, 3.0f};
   engine::Vec2 SpinMul{0.7f, 1.2f};
   engine::Vec2 SpinSpeed{60.0f, 720.0f};  ///< degrees per second before and after the growth
-  float ShrinkTime = 0.1f;
   engine::Vec3 SpinScale{1.0f, 1.0f, 1.0f};
-  float RunTime = 0.0f;
-  float ShrinkEndTime = std::numeric_limits<float>::max();
   float SpinAngle = 0.0f;
 
   static void DescribeFields(auto& f) {
-    OEff_Timer::DescribeFields(f);
+    OEff_BossCharge::DescribeFields(f);
     f.Field("Spin", &OEff_Boss_90002_Charge::Spin);
     f.Field("GrowTime", &OEff_Boss_90002_Charge::GrowTime);
     f.Field("SpinMul", &OEff_Boss_90002_Charge::SpinMul);
     f.Field("SpinSpeed", &OEff_Boss_90002_Charge::SpinSpeed);
-    f.Field("ShrinkTime", &OEff_Boss_90002_Charge::ShrinkTime);
   }
 
-  using OEff_Timer::OnPlay;
+  using OEff_BossCharge::OnPlay;
   void OnPlay() override;
-  void Proc(float deltatime, float runtime) override;
-  /// The shrink ends `time` seconds after play (set after playing).
-  void SetEndTime(float time) { ShrinkEndTime = time; }
-  void Pose(float t);
+  void Pose(float t) override;
 
 protected:
   void Awake() override;
+  void Tick(float deltatime) override;
 };
 
 /// The talisman ring: papers circle on a flat ellipse and fade in and out with the strike.
