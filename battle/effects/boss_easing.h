@@ -1,6 +1,8 @@
 #pragma once
 // The easing the boss effects pose their parts with.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace boss_easing {
 
@@ -18,5 +20,10 @@ inline float Smooth(float x) {
 inline float Smooth(float t, float a, float b) { return Smooth(Ramp(a, b, t)); }
 /// x held to [0, 1].
 inline float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+
+/// a and b equal within a relative 1e-6 (and a few of the smallest floats near zero).
+inline bool Approx(float a, float b) {
+  return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::min());
+}
 
 }  // namespace boss_easing

@@ -5,6 +5,7 @@
 #include "battle/effects/o_eff_boss_90001.h"
 #include "battle/effects/o_eff_boss_90002.h"
 #include "battle/effects/o_eff_boss_90003.h"
+#include "battle/effects/o_eff_boss_90007.h"
 #include "battle/effects/o_eff_chase_move.h"
 #include "battle/effects/o_eff_diao_chan_atk.h"
 #include "battle/effects/o_eff_diao_chan_jet_stream.h"
@@ -38,6 +39,8 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Boss_90003_Charge>();
   templates.Register<OEff_Boss_90003_Atk>();
   templates.Register<OEff_Boss_90003_Hit>();
+  templates.Register<OEff_Boss_90007_Print>();
+  templates.Register<OEff_Boss_90007_Seal>();
   templates.Register<OEff_Beam>();
   templates.Register<OEff_ChaseMove>();
   templates.Register<OEff_DisRot>();

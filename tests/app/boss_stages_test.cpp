@@ -26,5 +26,18 @@ TEST_F(BossStages, EachBossStageRepeatsItsCourseFromItsSeed) {
   }
 }
 
+TEST_F(BossStages, TheLaterBossStagesRepeatTheirCourseFromTheirSeed) {
+  for (const char* stage : {"2009", "2010", "2011", "2012"}) {
+    SCOPED_TRACE(std::string("stage ") + stage);
+    RunningProgram a(Battle({"--stage", stage, "--seed", "11", "--data", (root_ / (std::string(stage) + "a")).string()}));
+    RunningProgram b(Battle({"--stage", stage, "--seed", "11", "--data", (root_ / (std::string(stage) + "b")).string()}));
+    const std::vector<ProgramResult> runs = RunningProgram::FinishAll({&a, &b});
+    ASSERT_EQ(runs[0].exitCode, 0) << runs[0].Describe();
+    ASSERT_EQ(runs[1].exitCode, 0) << runs[1].Describe();
+    EXPECT_NE(runs[0].out.find("result "), std::string::npos) << runs[0].Describe();
+    EXPECT_EQ(runs[0].out, runs[1].out);
+  }
+}
+
 }  // namespace
 }  // namespace app_test

@@ -11,6 +11,7 @@
 #include "battle/effects/o_eff_boss_90001.h"
 #include "battle/effects/o_eff_boss_90002.h"
 #include "battle/effects/o_eff_boss_90003.h"
+#include "battle/effects/o_eff_boss_90007.h"
 #include "engine/core/object.h"
 #include "eff_fixture.h"
 
@@ -92,6 +93,29 @@ std::vector<BossEff> ShippedBossEffects() {
        [](OEff* e) {
          auto* h = dynamic_cast<OEff_Boss_90003_Hit*>(e);
          return h != nullptr && h->Left.Get() && h->Right.Get();
+       },
+       {}},
+      {EEffName::Boss_90007_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90007_Roar, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90007_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90007_RoarFlash, flash, {}},
+      {EEffName::Boss_90007_Charge, Is<OEff_Boss_90001_Charge>(), {}},
+      {EEffName::Boss_90007_Warn,
+       [](OEff* e) {
+         auto* p = dynamic_cast<OEff_Boss_90007_Print*>(e);
+         return p != nullptr && p->Ink.Get() && !p->Ink->sprite.empty();
+       },
+       {}},
+      {EEffName::Boss_90007_SealMark,
+       [](OEff* e) {
+         auto* p = dynamic_cast<OEff_Boss_90007_Print*>(e);
+         return p != nullptr && p->Ink.Get() && p->Pack_Pulse1.Get() && p->Pack_Pulse2.Get() && p->Pack_Pulse3.Get();
+       },
+       {}},
+      {EEffName::Boss_90007_Atk,
+       [](OEff* e) {
+         auto* s = dynamic_cast<OEff_Boss_90007_Seal*>(e);
+         return s != nullptr && s->Group.Get() && s->Seal.Get() && s->Pack_Fall.size() == 3 && s->Pack_Fall[2].Get();
        },
        {}},
   };
@@ -244,4 +268,127 @@ TEST(OEff_Boss_90002_TalismanRing, ShowsOnlyBetweenItsFadeFrames) {
 }
 
 }  // namespace
+// ---------------------------------------------------------------------------------------------
+// The seal boss's print and seal
+// ---------------------------------------------------------------------------------------------
+
+TEST(OEff_Boss_90007_Print, TheShadowDiscIsBuiltOnceAndItsAlphaFallsOffToTheRim) {
+  EffFixture fx;
+  auto* p = fx.LoadAs<OEff_Boss_90007_Print>(EEffName::Boss_90007_Warn);
+  ASSERT_NE(p, nullptr);
+  p->PrepareShadow();
+  ASSERT_NE(p->Shadow.Get(), nullptr);
+  const auto mesh = p->ShadowMesh;
+  ASSERT_TRUE(mesh);
+  EXPECT_EQ(mesh->vertices.size(), 577u);
+  EXPECT_EQ(mesh->triangles.size(), 3312u);
+  EXPECT_TRUE(mesh->IsValid());
+  EXPECT_FALSE(p->Ink->Enabled()) << "the disc draws in the ink's place";
+  // The outer ring is the ellipse inscribed in the sprite: half its size on each axis.
+  const engine::Vec2 s = p->Ink->DrawnSize();
+  EXPECT_NEAR(mesh->vertices[1 + 48 * 11].x, s.x * 0.5f, 1e-5f);
+  EXPECT_NEAR(mesh->vertices[1 + 48 * 11 + 12].y, s.y * 0.5f, 1e-5f);
+  const engine::render::Color* storage = mesh->colors.data();
+  p->SetAlpha(0.8f);
+  EXPECT_EQ(mesh->colors.data(), storage) << "colours rewritten in place";
+  EXPECT_FLOAT_EQ(mesh->colors[0].a, 0.8f) << "full alpha at the centre";
+  EXPECT_NEAR(mesh->colors[1 + 48 * 5 + 7].a, 0.8f * std::pow(1.0f - 0.25f, 2.6f), 1e-6f) << "ring 6";
+  EXPECT_FLOAT_EQ(mesh->colors[1 + 48 * 11 + 30].a, 0.0f) << "clear at the rim";
+  p->PrepareShadow();
+  EXPECT_EQ(p->ShadowMesh, mesh) << "built once";
+  // Back from the pool it keeps its disc.
+  p->Remove();
+  auto* again = fx.LoadAs<OEff_Boss_90007_Print>(EEffName::Boss_90007_Warn);
+  ASSERT_EQ(again, p);
+  again->PrepareShadow();
+  EXPECT_EQ(again->ShadowMesh, mesh);
+}
+
+TEST(OEff_Boss_90007_Print, AMarkPulsesInTurnAndFadesOutSmoothly) {
+  EffFixture fx;
+  auto* m = fx.LoadAs<OEff_Boss_90007_Print>(EEffName::Boss_90007_SealMark);
+  ASSERT_NE(m, nullptr);
+  m->SetFade(0.3f, 0.78f);
+  m->OnPlay();
+  EXPECT_FALSE(m->Pack_Pulse1->ActiveSelf());
+  fx.StepFrames(15, 0.01f);  // 0.15 s
+  EXPECT_TRUE(m->Pack_Pulse3->ActiveSelf()) << "the third pulse comes first, at 0.1333 s";
+  EXPECT_FALSE(m->Pack_Pulse1->ActiveSelf());
+  fx.StepFrames(10, 0.01f);  // 0.25 s
+  EXPECT_TRUE(m->Pack_Pulse1->ActiveSelf());
+  EXPECT_FALSE(m->Pack_Pulse2->ActiveSelf());
+  EXPECT_FLOAT_EQ(m->Ink->color.a, 1.0f);
+  fx.StepFrames(29, 0.01f);  // 0.54 s: half way through the fade
+  EXPECT_TRUE(m->Pack_Pulse2->ActiveSelf());
+  EXPECT_NEAR(m->Ink->color.a, 0.5f, 1e-3f);
+  fx.StepFrames(25, 0.01f);
+  EXPECT_FALSE(m->IsPlay) << "gone at its life";
+}
+
+TEST(OEff_Boss_90007_Seal, FallsFromAboveTheScreenLandsAt07AndLiftsAway) {
+  EffFixture fx;
+  auto* seal = fx.LoadAs<OEff_Boss_90007_Seal>(EEffName::Boss_90007_Atk);
+  ASSERT_NE(seal, nullptr);
+  const engine::Vec3 roof{0.5f, 1.8f, 0.0f};
+  seal->StartDrop(roof, {2, 2, 2}, 1.4333334f);
+  const float top = fx.map->GetCamArea().y + 0.2572f * 2.0f;
+  EXPECT_NEAR(seal->GetPosition().y, top, 1e-5f);
+  OEff_Boss_90007_Print* shadow = seal->WarnEff.Get();
+  ASSERT_NE(shadow, nullptr);
+  ASSERT_TRUE(shadow->IsPlay);
+  const engine::Vec2 s = shadow->Ink->DrawnSize();
+  const auto shadowSize = [&] { return engine::Vec2{shadow->GetObject()->LocalScale().x * s.x, shadow->GetObject()->LocalScale().y * s.y}; };
+  // Time 0: the shadow's starting size (times the boss's scale 2) under the roof.
+  EXPECT_NEAR(shadowSize().x, 0.286f * 2, 1e-4f);
+  EXPECT_NEAR(shadowSize().y, 0.095f * 2, 1e-4f);
+  EXPECT_NEAR(shadow->GetPosition().y, roof.y - 0.162f * 2, 1e-5f);
+  EXPECT_NEAR(shadow->Ink->color.a, 0.333f, 1e-5f);
+  EXPECT_FALSE(seal->Seal->visible) << "hidden until it starts to fall";
+
+  struct Pose {
+    float t;
+    bool landed;
+    bool visible;
+    bool streaks;
+  };
+  for (const Pose& p : {Pose{0.2f, false, false, false}, Pose{0.3f, false, true, false}, Pose{0.5f, false, true, true},
+                        Pose{0.69f, false, true, true}}) {
+    EXPECT_EQ(seal->SetDropTime(p.t), p.landed) << p.t;
+    EXPECT_EQ(seal->Seal->visible, p.visible) << p.t;
+    EXPECT_EQ(seal->Pack_Fall[0]->ActiveSelf(), p.streaks) << p.t;
+  }
+  // At 0.5: x = 0.5, x1 = 0.5 - 0.25 * 0.16, g = 0.0625, x2 = x1 + (g - x1) * 0.5.
+  seal->SetDropTime(0.5f);
+  const float x1 = 0.5f - 0.25f * 0.16f;
+  const float x2 = x1 + (0.0625f - x1) * 0.5f;
+  EXPECT_NEAR(seal->GetPosition().y, top + (roof.y - top) * x2, 1e-4f);
+  const float p5 = 0.5f / 0.7f;
+  const float u = 0.4f * p5 * p5 * p5 + 0.6f * p5;
+  EXPECT_NEAR(shadowSize().x, (0.286f + (0.972f - 0.286f) * u) * 2, 1e-4f);
+  // Lands at the impact: on the roof, the shadow gone.
+  EXPECT_TRUE(seal->SetDropTime(0.7f));
+  EXPECT_LT(engine::Vec3::Distance(seal->GetPosition(), roof), 1e-5f);
+  EXPECT_FALSE(shadow->IsPlay);
+  EXPECT_EQ(seal->WarnEff.Get(), nullptr);
+  EXPECT_FALSE(seal->Pack_Fall[0]->ActiveSelf());
+  // The squash: a quarter into the hold the seal is widest and flattest.
+  seal->SetLiftTime(0.725f);
+  const engine::Vec3 rest = seal->RestScale;
+  EXPECT_NEAR(seal->GetObject()->LocalScale().x, (1 + 0.75f * 0.23f) * rest.x, 1e-4f);
+  EXPECT_NEAR(seal->GetObject()->LocalScale().y, (1 - 0.23f) * rest.y, 1e-4f);
+  // Three quarters into it: the shallower stretch, and the bounce.
+  seal->SetLiftTime(0.775f);
+  EXPECT_NEAR(seal->GetObject()->LocalScale().y, (1 + 0.23f * 0.48f) * rest.y, 1e-4f);
+  const float r = (0.75f - 0.333333f) * 1.5f;
+  EXPECT_NEAR(seal->GetPosition().y, roof.y + (1 - r) * r * 2 * 0.1f * 4, 1e-4f);
+  // Half way through the lift it has risen half way and is half clear; at its end it is gone.
+  seal->SetLiftTime(0.8f + 0.13333334f / 2);
+  EXPECT_NEAR(seal->GetPosition().y, roof.y + 0.5f * 2 * 0.162f, 1e-4f);
+  EXPECT_NEAR(seal->Seal->color.a, 0.5f, 1e-4f);
+  EXPECT_TRUE(seal->IsPlay);
+  seal->SetLiftTime(0.94f);
+  EXPECT_FALSE(seal->IsPlay);
+  EXPECT_EQ(fx.map->ValidatePools(), "");
+}
+
 }  // namespace bunker_test

@@ -14,6 +14,7 @@
 #include "battle/enemies/bosses/o_enemy_90001.h"
 #include "battle/enemies/bosses/o_enemy_90002.h"
 #include "battle/enemies/bosses/o_enemy_90003.h"
+#include "battle/enemies/bosses/o_enemy_90007.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
 #include "enemy_field.h"
@@ -51,6 +52,7 @@ const BossCase kBosses[] = {
     {90001, "90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.55f},
     {90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {18, 14}, 0.32f},
     {90002, "90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,5000,40,2.8,14,3.0,", {21, 16}, 0.55f},
+    {90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.45f},
 };
 }  // namespace
 
@@ -144,6 +146,8 @@ struct CallOff {
   const char* record;
   /// Run once the projectile flies; true when it must be gone at once.
   std::function<bool(EnemyField&, OEnemy&)> act;
+  /// What to watch instead of the projectile (a strike that never gets one off).
+  std::function<OEff*(OEnemy&)> watch = {};
 };
 std::ostream& operator<<(std::ostream& o, const CallOff& c) { return o << c.name; }
 
@@ -154,6 +158,7 @@ OEff* Projectile(OEnemy& e) {
   // The hex king strikes at its event; its orb and talisman ring stand in for a projectile
   // while the strike's warning is up.
   if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff() != nullptr ? b->GetTalismanRing() : nullptr;
+  if (auto* b = dynamic_cast<OEnemy_90007*>(&e)) return b->GetIsStamped() ? nullptr : b->GetSealEff();
   return nullptr;
 }
 OEff* HeldWarning(OEnemy& e) {
@@ -171,6 +176,21 @@ bool RemoveBunker(EnemyField& f, OEnemy&) {
   return false;
 }
 bool Nothing(EnemyField&, OEnemy&) { return false; }
+bool Kill(EnemyField& f, OEnemy& b) {
+  b.OnDamage(f.hero, f.hero, 0, 1e9f, false, false);
+  EXPECT_TRUE(b.IsDie());
+  f.Step();
+  return true;
+}
+// Watching a charge glow that outlasts the case's wait: the strike comes and goes meanwhile.
+bool Later(EnemyField& f, OEnemy&) {
+  f.Step(60);
+  return false;
+}
+OEff* ChargeGlow(OEnemy& e) {
+  auto* b = dynamic_cast<OEnemy_90007*>(&e);
+  return b != nullptr ? b->GetChargeEff() : nullptr;
+}
 
 const CallOff kCallOffs[] = {
     {"Boss90001RemovedWithItsProjectileInFlight", 90001, kBosses[0].record, RemoveBoss},
@@ -182,6 +202,10 @@ const CallOff kCallOffs[] = {
     {"Boss90002BunkerRemovedAfterItsWarning", 90002, kBosses[2].record, RemoveBunker},
     {"Boss90002ZeroPower", 90002, "90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,5000,0,2.8,14,3.0,", Nothing},
     {"Boss90003ZeroPower", 90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Nothing},
+    {"Boss90007RemovedWithItsSealFalling", 90007, kBosses[3].record, RemoveBoss},
+    {"Boss90007BunkerRemovedBeforeTheSealLands", 90007, kBosses[3].record, RemoveBunker},
+    {"Boss90007DiesWithItsSealFalling", 90007, kBosses[3].record, Kill},
+    {"Boss90007ZeroPower", 90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Later, ChargeGlow},
 };
 }  // namespace
 
@@ -192,8 +216,9 @@ TEST_P(BossCallOff, DealsNoDamageAndLeavesNoEffectBehind) {
   EnemyField f({{"Datas/EnemyInfo", Lines({c.record})}});
   OEnemy* boss = f.Spawn(c.kind, {0.5f, 9.0f, 0.0f});
   ASSERT_NE(boss, nullptr);
-  ASSERT_TRUE(f.StepUntil([&] { return Projectile(*boss) != nullptr; }, 60 * 20));
-  OEff* shot = Projectile(*boss);
+  const auto watched = [&] { return c.watch ? c.watch(*boss) : Projectile(*boss); };
+  ASSERT_TRUE(f.StepUntil([&] { return watched() != nullptr; }, 60 * 20));
+  OEff* shot = watched();
   OEff* warn = HeldWarning(*boss);
   if (c.act(f, *boss)) {
     EXPECT_FALSE(shot->IsPlay) << "the boss takes its projectile with it";
