@@ -8,6 +8,7 @@
 #include "battle/heroes/diao_chan/o_unit_diao_chan.h"
 #include "battle/heroes/guan_yu/o_unit_guan_yu.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
+#include "battle/heroes/xiahou_dun/o_unit_xiahou_dun.h"
 #include "battle/units/o_unit.h"
 #include "battle/units/o_unit_battle_hooks.h"
 #include "engine/data/templates.h"
@@ -22,5 +23,6 @@ void RegisterHeroComponents(engine::Templates& templates) {
   templates.Register<OUnit_DianWei>();
   templates.Register<OUnit_DiaoChan>();
   templates.Register<OUnit_GuanYu>();
+  templates.Register<OUnit_XiahouDun>();
   templates.Register<UnitBattleHooks>();
 }

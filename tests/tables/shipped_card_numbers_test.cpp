@@ -54,4 +54,26 @@ TEST(ShippedCardNumbers, NoNumberNamesTwoCardsAndSubAttackCardsFollowTheRule) {
   EXPECT_EQ(SubAttackCard(8, 100), 100890);
 }
 
+TEST(ShippedCardNumbers, CardTextKeysStayInTheirRangeAndNoSubAttackCardSharesOne) {
+  // Key -> the card that uses it (as its name or its description).
+  std::map<int, int> owner;
+  for (const auto& l : CardLines()) {
+    ASSERT_GE(l.size(), 4u) << l[0];
+    const int idx = std::stoi(l[0]);
+    for (const std::string& field : {l[2], l[3]}) {
+      const int key = std::stoi(field);
+      EXPECT_GE(key, 10001) << "card " << idx;
+      EXPECT_LE(key, 20999) << "card " << idx;
+      auto [it, added] = owner.try_emplace(key, idx);
+      // A hero's skill card and the card that brings the hero share their texts on purpose.
+      if (idx >= 100000 || it->second >= 100000) {
+        EXPECT_EQ(it->second, idx) << "text " << key << " belongs to cards " << it->second << " and " << idx;
+      }
+    }
+    if (idx >= 100000) {
+      EXPECT_EQ(std::stoi(l[2]), idx - 90000) << "card " << idx;
+    }
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "battle/enemies/o_enemy.h"
 #include "battle/heroes/hero_helpers.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
+#include "battle/heroes/xiahou_dun/o_unit_xiahou_dun.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
@@ -187,9 +188,17 @@ OEff* OUnit_DiaoChan::StartAtk_Main_JetStream(OEff* blade) {
 }
 
 void OUnit_DiaoChan::Check_Unit_XiahouDun(OEff* blade) {
-  if (blade == nullptr || !IsUseSubAtk(A(Atk::Unit_XiahouDun))) return;
-  // Xiahou Dun's electric strikes come with his kind; without him on the field there is no partner.
-  (void)GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun));
+  const engine::Ref<OUnit_DiaoChan> self(this);
+  const int a = A(Atk::Unit_XiahouDun);
+  if (blade == nullptr || !IsUseSubAtk(a)) return;
+  if (dynamic_cast<OUnit_XiahouDun*>(GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun))) == nullptr) return;
+  // Each interval, while the card holds and Xiahou Dun stands, he strikes from where the blade is.
+  blade->SetIntervalCB(GetInterval(a), [self, a](OEff* b) {
+    OUnit_DiaoChan* d = self.Get();
+    if (d == nullptr || !d->IsUseSubAtk(a)) return;
+    auto* x = dynamic_cast<OUnit_XiahouDun*>(d->GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun)));
+    if (x != nullptr) x->Pley_Electric_TargetCnt(b->GetPosition(), d->GetCnt(a), d->GetStart(a), d->GetEnd(a), -1.0f);
+  });
 }
 
 void OUnit_DiaoChan::OnTrigger_Main(OEff* eff, BattleObjBase* target) {

@@ -10,6 +10,7 @@
 #include "battle/enemies/o_enemy.h"
 #include "battle/field/battle_host.h"
 #include "battle/heroes/hero_helpers.h"
+#include "battle/heroes/xiahou_dun/o_unit_xiahou_dun.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
@@ -285,6 +286,7 @@ void OUnit_SunShangxiang::OnTrigger_Main(OEff* mark, OEnemy* target) {
   StartAtk_Shuriken(target, false);
   Check_Die_AddDMG(target);
   Check_Main_Explosion(target);
+  StartAtk_Unit_XiahouDun(target);
   if (const StatMng_Player* stat = Stat()) stat->ChipOps.Effects.UNIT_SUNSHANGXIANG_USE_BUFF_STOP.Apply(target, this);
 }
 
@@ -398,4 +400,14 @@ void OUnit_SunShangxiang::OnTrigger_Shuriken(OEff* eff, BattleObjBase* target, b
     if (!small) StartAtk_Shuriken(enemy, true);
   }
   if (eff->IsPlay) eff->CheckPiercing();
+}
+
+// --- team-ups ------------------------------------------------------------------------------------
+
+void OUnit_SunShangxiang::StartAtk_Unit_XiahouDun(OEnemy* enemy) {
+  const int a = A(Atk::Unit_XiahouDun);
+  if (enemy == nullptr || !enemy->IsDie() || !IsUseSubAtk(a)) return;
+  if (!GameValue::CheckProb_Log(Rand(), GetStart(a), 100, false, a, "xiahoudun")) return;
+  if (auto* x = dynamic_cast<OUnit_XiahouDun*>(GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun))))
+    x->Pley_Electric(enemy->GetOffsetPosition(), 1, -1.0f, -1.0f, -1.0f);
 }

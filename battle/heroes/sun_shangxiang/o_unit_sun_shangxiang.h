@@ -90,6 +90,8 @@ public:
   void OnTrigger_Main(OEff* mark, OEnemy* target);
   float GetDamage_Main(OEnemy* target, bool isCri);
   void Check_InZhugeLiangAtk(OEnemy* enemy);
+  /// A killed enemy sends one of Xiahou Dun's bolts, by chance.
+  void StartAtk_Unit_XiahouDun(OEnemy* enemy);
 
 private:
   OEnemy* Search_Target_2(std::vector<OEnemy*> list);

@@ -13,6 +13,7 @@
 #include "battle/effects/o_eff_dis_rot.h"
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_move.h"
+#include "battle/effects/o_eff_throw.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/effects/o_eff_tree.h"
 #include "battle/effects/o_eff_zhao_yun_atk.h"
@@ -21,7 +22,7 @@
 namespace bunker_test {
 namespace {
 
-enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree, Arrow, Chase };
+enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree, Arrow, Chase, Throw };
 
 struct Shipped {
   EEffName name;
@@ -66,6 +67,10 @@ std::vector<Shipped> ShippedEffects() {
   out.push_back({EEffName::Elite_HP, Kind::HP});
   out.push_back({EEffName::Monster_Shield, Kind::Shield});
   out.push_back({EEffName::Cao_Cao_Atk, Kind::Tree});
+  for (EEffName n : {EEffName::Xiahou_Dun_Explosion, EEffName::Xiahou_Dun_Charge}) out.push_back({n, Kind::Timer});
+  out.push_back({EEffName::Xiahou_Dun_Electric_Atk, Kind::Move});
+  out.push_back({EEffName::Xiahou_Dun_Electric_Field, Kind::Plain});
+  out.push_back({EEffName::Xiahou_Dun_Atk, Kind::Throw});
   return out;
 }
 
@@ -123,6 +128,11 @@ TEST(EffTemplates, EachShippedEffectLoadsAsItsKindAndRunsItsTime) {
         EXPECT_EQ(hp->Gauge.size(), 2u) << name;
         break;
       }
+      case Kind::Throw:
+        EXPECT_NE(dynamic_cast<OEff_Throw*>(eff), nullptr) << name;
+        EXPECT_NE(eff->GetCollider(), nullptr) << name;
+        eff->Remove();
+        break;
       case Kind::Chase:
         EXPECT_NE(dynamic_cast<OEff_ChaseMove*>(eff), nullptr) << name;
         EXPECT_NE(eff->GetCollider(), nullptr) << name;

@@ -8,6 +8,8 @@
 #include "battle/heroes/cao_cao/o_unit_cao_cao.h"
 #include "battle/effects/o_eff_dis_rot.h"
 #include "battle/heroes/dian_wei/o_unit_dian_wei.h"
+#include "battle/heroes/diao_chan/o_unit_diao_chan.h"
+#include "battle/heroes/sun_shangxiang/o_unit_sun_shangxiang.h"
 #include "battle/heroes/lu_bu/o_unit_lu_bu.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "hero_field.h"
@@ -122,5 +124,57 @@ TEST(TeamUp, LuBusHalberdSetsDianWeisFireOnTheEnemyItStrikes) {
     lu->OnTrigger_Main(h, e);
     ASSERT_LT(e->HP, e->MaxHP);
     EXPECT_EQ(e->IsBuff(EBuffType::Fire), withDianWei);
+  }
+}
+
+TEST(TeamUp, DiaoChansBladeAndSunShangxiangsKillSendXiahouDunsBolts) {
+  constexpr int kXiahouDun = 10, kDiaoChan = 11, kSun = 9;
+  for (const bool withXiahouDun : {true, false}) {
+    SCOPED_TRACE(withXiahouDun);
+    HeroField f({{"Datas/UnitInfo", Lines({"10,Unit,1060,1110,Xiahou_Dun_Base,UI/Unit/Icon_Xiahou_Dun,1109,18,1109,1",
+                                           "11,Unit,1061,1111,Diao_Chan_Base,UI/Unit/Icon_Diao_Chan,1119,1,0,1",
+                                           "9,Unit,1059,1109,Sun_Shangxiang_Base,UI/Unit/Icon_Sun,2009,1,0,1"})},
+                 {"Datas/EnemyInfo", Lines({"1001,1,1,None,Normal,Top,Near,Land,Normal,0,0,1000,10,1.0,1.5,1.2,"})}});
+    const int d = static_cast<int>(OUnit_DiaoChan::AtkName::Unit_XiahouDun);
+    f.stat->UseSubAtk(kDiaoChan, d);
+    f.stat->SetOption(kDiaoChan, d, EOptionType::IntervalBase, 0.5f);
+    f.stat->SetOption(kDiaoChan, d, EOptionType::Add, 2.0f);
+    f.stat->SetOption(kDiaoChan, d, EOptionType::StartBase, 1.0f);
+    f.stat->SetOption(kDiaoChan, d, EOptionType::EndBase, 30.0f);
+    const int s = static_cast<int>(OUnit_SunShangxiang::AtkName::Unit_XiahouDun);
+    f.stat->UseSubAtk(kSun, s);
+    f.stat->SetOption(kSun, s, EOptionType::StartBase, 1.0f);  // always
+    f.stat->SetOption(kXiahouDun, 3, EOptionType::SpeedBase, 20.0f);
+    f.stat->SetOption(kXiahouDun, 3, EOptionType::Move_Dis_Base, 5.0f);
+    auto* diao = dynamic_cast<OUnit_DiaoChan*>(f.AddHero(kDiaoChan));
+    auto* sun = dynamic_cast<OUnit_SunShangxiang*>(f.AddHero(kSun));
+    ASSERT_NE(diao, nullptr);
+    ASSERT_NE(sun, nullptr);
+    diao->CoolTime.Init(100.0f);
+    sun->CoolTime.Init(100.0f);
+    if (withXiahouDun) f.AddHero(kXiahouDun)->CoolTime.Init(100.0f);
+    std::vector<OEnemy*> es;
+    for (float dx : {-6.0f, 0.0f, 6.0f}) es.push_back(f.Spawn(1001, {dx, 18.0f, 0.0f}));
+    f.Step();
+    auto bolts = [&] {
+      int n = 0;
+      for (OEff* e : f.engine.FindObjectsOfType<OEff>()) n += e->IsPlay && e->EffName == EEffName::Xiahou_Dun_Electric_Atk;
+      return n;
+    };
+    OEff* blade = f.map->Load_Eff(EEffName::Diao_Chan_Atk, EElement::None, kDiaoChan);
+    ASSERT_NE(blade, nullptr);
+    blade->SetPosition({0.0f, 12.0f, 0.0f});
+    diao->Check_Unit_XiahouDun(blade);
+    blade->OnPlay();
+    f.Step(35);  // one interval of 0.5 s
+    EXPECT_EQ(bolts(), withXiahouDun ? 2 : 0);
+    blade->Remove();
+    f.Step(30);  // the bolts have flown their distance
+    ASSERT_EQ(bolts(), 0);
+    sun->StartAtk_Unit_XiahouDun(es[1]);  // alive: nothing
+    EXPECT_EQ(bolts(), 0);
+    es[1]->HP = 0.0f;
+    sun->StartAtk_Unit_XiahouDun(es[1]);
+    EXPECT_EQ(bolts(), withXiahouDun ? 1 : 0);
   }
 }
