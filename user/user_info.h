@@ -4,6 +4,7 @@
 // READ_RES_ readers, each taking one node of a decoded answer; a missing or mistyped field keeps
 // its old value and is logged, and the reader reports the failure. One instance lives for the
 // whole run, owned by the manager locator (no global here).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -241,6 +242,9 @@ public:
   bool IsUnitUpgradeAlram() const;
   /// Some hero of the player has a skin that can take its next level.
   bool IsUnitSkinAlram() const;
+
+  /// True when the profile picture `idx` was won and not looked at yet.
+  bool IsNewProfile(int32_t idx) const { return std::find(NewProfile.begin(), NewProfile.end(), idx) != NewProfile.end(); }
 
   // --- Skins ------------------------------------------------------------------------------------
   /// Skin 0 (the base look) or a skin in Skin.

@@ -50,6 +50,8 @@ struct UserInfoState {
   std::string CSID;
   /// Profile icon and frame.
   std::map<EProfilePos, int32_t> Info{{EProfilePos::Icon, 0}, {EProfilePos::Frame, 0}};
+  /// Profile pictures won and not looked at yet.
+  std::vector<int32_t> NewProfile;
   /// Pending level-up record.
   std::optional<CheckLVAlram> LvupCheck;
 

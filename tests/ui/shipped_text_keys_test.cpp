@@ -22,6 +22,7 @@
 #include "engine/data/assets.h"
 #include "ui/battle/battle_pause.h"
 #include "ui/battle/battle_result.h"
+#include "ui/items/item_icons.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
 #include "ui/lobby/item_stage_reward_box.h"
 #include "ui/title/terms_of_use.h"
@@ -90,6 +91,13 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, 3015, 1, "equipment detail: extra stats it can get"},
         {Table::UI, 30000, 0, "equipment detail: base power"},
         {Table::UI, 90000, 1, "equipment tier"},
+        {Table::UI, 100058, 1, "equipment position: power"},
+        {Table::System, Item_Item_Icon::kSysHours, 1, "reward icon: whole hours"},
+        {Table::System, Item_Item_Icon::kSysMinutes, 1, "reward icon: whole minutes"},
+        {Table::System, Item_Item_Icon::kSysSeconds, 1, "reward icon: seconds"},
+        {Table::System, Item_Item_Icon::kSysHoursShort, 1, "reward icon: hours, short"},
+        {Table::System, Item_Item_Icon::kSysMinutesShort, 1, "reward icon: minutes, short"},
+        {Table::System, Item_Item_Icon::kSysSecondsShort, 1, "reward icon: seconds, short"},
         {Table::UI, 90001, 1, "equipment tier, full"},
         {Table::UI, 90002, 1, "item detail: count"},
         {Table::UI, 90003, 2, "item detail: held against needed"},

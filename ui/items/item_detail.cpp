@@ -62,18 +62,8 @@ void Item_Source_List::SetData(EContentType type, DetailCloseCB closeCB) {
 }
 
 void Item_Source_List::OnClick_Arrow() {
-  MainMng* main = MAIN();
-  std::function<void()> action = _action;
-  if (main != nullptr && main->IS_State(MainMng::State::PLAY)) {
-    if (main->Notices().IsLockContent(_content, false)) {
-      action = [] {
-        if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, 19);  // titled with UI text 53
-      };
-    }
-  } else {
-    action = {};  // in a battle the row only closes the box
-  }
-  if (_cb) _cb(std::move(action), _content);
+  // In a battle the row only closes the box.
+  if (_cb) _cb(GameValue::SourceAction(_content, _action), _content);
 }
 
 void Item_ApplyUnit_List::SetData(int unitIdx) {

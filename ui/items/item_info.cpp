@@ -11,6 +11,9 @@
 #include "tables/item_tables.h"
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
+#include "tables/upgrade_tables.h"
+#include "user/records/u_bunker.h"
+#include "user/records/u_unit.h"
 #include "user/records/u_item.h"
 #include "user/user_info.h"
 
@@ -25,6 +28,8 @@ void SetSprite(engine::ui::Image* image, const std::string& path) {
 void SetText(engine::ui::Text* text, std::string value) {
   if (text != nullptr) text->SetText(std::move(value));
 }
+
+std::string FrameOf(const TItemInfoData* record) { return GameValue::GetItemBG(record != nullptr ? record->Grade : EGrade::Normal); }
 
 }  // namespace
 
@@ -70,12 +75,20 @@ void ItemLook::Show(engine::ui::Graphic* graphic, bool active) {
   if (graphic != nullptr) Show(graphic->GetObject(), active);
 }
 
+// --- Item_Info_Base -------------------------------------------------------------------------------
+
+void Item_Info_Base::SetFrame(const std::string& bg, const std::string& icon) {
+  SetSprite(BG, bg);
+  SetSprite(Icon, icon);
+}
+
+void Item_Info_Base::SetCntText(std::string text) { SetText(Cnt, std::move(text)); }
+
 // --- Item_Info_Icon -------------------------------------------------------------------------------
 
 void Item_Info_Icon::SetData(const RewardInfo& reward, std::function<void(const RewardInfo&)> cb) {
   ClickCB = cb ? std::function<void()>([cb = std::move(cb), reward] { cb(reward); }) : std::function<void()>();
-  SetSprite(BG, ItemLook::RewardBG(reward));
-  SetSprite(Icon, ItemLook::RewardIcon(reward));
+  SetFrame(ItemLook::RewardBG(reward), ItemLook::RewardIcon(reward));
   ActiveAlram(false);
 }
 
@@ -83,12 +96,17 @@ void Item_Info_Icon::SetData(const UItem& item, std::function<void(const UItem&)
   const UItem* kept = &item;
   ClickCB = cb ? std::function<void()>([cb = std::move(cb), kept] { cb(*kept); }) : std::function<void()>();
   const TItemInfoData* record = ItemLook::Record(item.Idx);
-  SetSprite(BG, GameValue::GetItemBG(record != nullptr ? record->Grade : EGrade::Normal));
-  if (record != nullptr) SetSprite(Icon, record->Icon);
+  SetFrame(FrameOf(record), record != nullptr ? record->Icon : std::string());
   ActiveAlram(item.Alram);
 }
 
-void Item_Info_Icon::ActiveAlram(bool active) { ItemLook::Show(Alram, active); }
+void Item_Info_Icon::SetData(const UUnit& hero, std::function<void(const UUnit&)> cb) {
+  const UUnit* kept = &hero;
+  ClickCB = cb ? std::function<void()>([cb = std::move(cb), kept] { cb(*kept); }) : std::function<void()>();
+  const ToolData* td = TDATA();
+  SetFrame(GameValue::GetItemBG(hero.Grade()), td != nullptr ? hero.GetIcon(*td) : std::string());
+  ActiveAlram(false);
+}
 
 void Item_Info_Icon::OnClick() {
   if (ClickCB) ClickCB();
@@ -111,12 +129,9 @@ void Item_Info_Item::SetData(const RewardInfo& reward, bool badge, bool select,
 }
 
 void Item_Info_Item::SetUI(bool select, bool badge, int64_t count) {
-  if (ItemData != nullptr) {
-    SetSprite(BG, GameValue::GetItemBG(ItemData->Grade));
-    SetSprite(Icon, ItemData->Icon);
-  }
+  if (ItemData != nullptr) SetFrame(GameValue::GetItemBG(ItemData->Grade), ItemData->Icon);
   const int idx = ItemData != nullptr ? ItemData->Idx : 0;
-  SetText(Cnt, ItemLook::CountText(idx, count, "x" + std::to_string(count)));
+  SetCntText(ItemLook::CountText(idx, count, "x" + std::to_string(count)));
   ActiveAlram(badge);
   SetSelect(select);
 }
@@ -128,9 +143,8 @@ void Item_Info_Item::OnClick() {
 // --- Item_Info_Chip -------------------------------------------------------------------------------
 
 void Item_Info_Chip::SetLook(const TItemInfoData& data, int64_t count) {
-  SetSprite(BG, GameValue::GetItemBG(data.Grade));
-  SetSprite(Icon, data.Icon);
-  SetText(Cnt, "x" + std::to_string(count));
+  SetFrame(GameValue::GetItemBG(data.Grade), data.Icon);
+  SetCntText("x" + std::to_string(count));
   if (const ToolData* td = TDATA(); td != nullptr && EquipPosBG != nullptr) {
     EquipPosBG->color = ToUi(GameValue::GetItemGradeColor(*td, data.Grade));
   }
@@ -197,18 +211,57 @@ void Item_Info_Equip_Inven::SetData(const TItemInfoData& record, bool fullGrade)
 }
 
 void Item_Info_Equip_Inven::SetUI(const TItemInfoData& record, int64_t count, bool fullGrade) {
-  SetSprite(BG, GameValue::GetItemBG(record.Grade));
-  SetSprite(Icon, record.Icon);
+  SetFrame(GameValue::GetItemBG(record.Grade), record.Icon);
   if (const ToolData* td = TDATA(); td != nullptr && Grade != nullptr) {
     Grade->SetText(GameValue::GetUIString(*td, fullGrade ? 90001 : 90000, {record.Value[2]}));
   }
-  SetText(Cnt, std::to_string(count));
+  SetCntText(std::to_string(count));
   ActiveAlram(false);
   ItemLook::Show(Preset, false);
 }
 
 void Item_Info_Equip_Inven::OnClick() {
   if (ClickCB) ClickCB(ItemData);
+}
+
+// --- Item_Info_Equip ------------------------------------------------------------------------------
+
+void Item_Info_Equip::Unbind() {
+  if (m_Bound != EContentType::None && m_AlramId != 0) {
+    if (MainMng* main = MAIN()) main->Notices().Remove_AlramAction(m_Bound, m_AlramId);
+  }
+  m_Bound = EContentType::None;
+  m_AlramId = 0;
+}
+
+void Item_Info_Equip::SetData(const UDeck& deck, const UEquip& equip) {
+  Unbind();
+  ItemLook::Show(Alram, false);
+  const auto content = static_cast<EContentType>(GameValue::GetContent(static_cast<int>(equip.Pos)));
+  MainMng* main = MAIN();
+  if (content != EContentType::None && main != nullptr) {
+    const engine::Ref<Item_Info_Equip> self(this);
+    m_Bound = content;
+    m_AlramId = main->Notices().Add_AlramAction(content, [self](bool on) {
+      if (self) self->ActiveAlram(on);
+    });
+    main->Notices().Check_Alram(content);
+  } else {
+    ActiveAlram(false);
+  }
+  const ToolData* td = TDATA();
+  const TItemInfoData* record = ItemLook::Record(deck.GetEquipment(equip.Pos).first);
+  if (td == nullptr || record == nullptr) return;
+  SetFrame(GameValue::GetItemBG(record->Grade), record->Icon);
+  int64_t power = record->Value[1];
+  if (const TUpgrade_EquipData* up = td->Get_TUpgrade_Equip(equip.Pos, equip.LV)) power += up->Power;
+  if (Power != nullptr) Power->SetText(GameValue::GetUIString(*td, 100058, {power}));
+  if (Grade != nullptr) Grade->SetText(GameValue::GetUIString(*td, 90000, {record->Value[2]}));
+}
+
+void Item_Info_Equip::OnDestroy() {
+  Unbind();
+  Item_Info_Base::OnDestroy();
 }
 
 // --- Item_Info_Reward -----------------------------------------------------------------------------

@@ -12,10 +12,14 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "tables/reward_info.h"
+#include "tables/table_enums_content.h"
 #include "tables/table_enums_items.h"
 
 class TItemInfoData;
 class UItem;
+class UUnit;
+struct UDeck;
+struct UEquip;
 
 namespace ItemLook {
 /// The item record of `idx`, or nothing.
@@ -34,72 +38,11 @@ void Show(engine::Object* object, bool active);
 void Show(engine::ui::Graphic* graphic, bool active);
 }  // namespace ItemLook
 
-/// An icon for a reward, an item of the player or a hero, with a badge.
-class Item_Info_Icon : public ObjMng {
-  BUNKER_COMPONENT(Item_Info_Icon)
-public:
-  engine::Object* Alram = nullptr;
-  engine::ui::Image* BG = nullptr;
-  engine::ui::Image* Icon = nullptr;
-
-  static void DescribeFields(auto& f) {
-    f.Field("Alram", &Item_Info_Icon::Alram);
-    f.Field("BG", &Item_Info_Icon::BG);
-    f.Field("Icon", &Item_Info_Icon::Icon);
-    f.Method("OnClick", &Item_Info_Icon::OnClick);
-  }
-
-  /// A reward: its item's frame and icon, no badge; a touch reports the reward.
-  void SetData(const RewardInfo& reward, std::function<void(const RewardInfo&)> cb = {});
-  /// An item of the player: its frame and icon, its badge.
-  void SetData(const UItem& item, std::function<void(const UItem&)> cb = {});
-  void ActiveAlram(bool active);
-  void OnClick();
-
-private:
-  std::function<void()> ClickCB;
-};
-
-/// Any item that is neither a chip nor equipment, with its count ("∞" for a permanent timed one).
-class Item_Info_Item : public ObjMng {
-  BUNKER_COMPONENT(Item_Info_Item)
-public:
-  engine::Object* Select = nullptr;
-  engine::Object* Alram = nullptr;
-  engine::Object* Disable = nullptr;
-  engine::ui::Image* BG = nullptr;
-  engine::ui::Image* Icon = nullptr;
-  engine::ui::Text* Cnt = nullptr;
-
-  static void DescribeFields(auto& f) {
-    f.Field("Select", &Item_Info_Item::Select);
-    f.Field("Alram", &Item_Info_Item::Alram);
-    f.Field("Disable", &Item_Info_Item::Disable);
-    f.Field("BG", &Item_Info_Item::BG);
-    f.Field("Icon", &Item_Info_Item::Icon);
-    f.Field("Cnt", &Item_Info_Item::Cnt);
-    f.Method("OnClick", &Item_Info_Item::OnClick);
-  }
-
-  /// An item the player holds, with its count.
-  void SetData(const UItem& item, bool select, std::function<void(const TItemInfoData*)> cb = {});
-  /// A reward (its change instead with mode Change), with the reward's count.
-  void SetData(const RewardInfo& reward, bool badge, bool select, std::function<void(const TItemInfoData*)> cb = {},
-               EViewChangeMode mode = EViewChangeMode::None);
-  void SetUI(bool select, bool badge, int64_t count);
-  void ActiveAlram(bool active) { ItemLook::Show(Alram, active); }
-  void SetSelect(bool active) { ItemLook::Show(Select, active); }
-  void SetDisable(bool active) { ItemLook::Show(Disable, active); }
-  void OnClick();
-  const TItemInfoData* ItemData = nullptr;
-
-private:
-  std::function<void(const TItemInfoData*)> ClickCB;
-};
-
-/// A chip, with the slot it fits and a mark for the deck preset that uses it.
-class Item_Info_Chip : public ObjMng {
-  BUNKER_COMPONENT(Item_Info_Chip)
+/// The binding members every information item shares: a grade frame, an icon, a count and the
+/// marks laid over them. Each item declares the ones its layout sets (DescribeLook); the others
+/// stay empty and their steps are skipped.
+class Item_Info_Base : public ObjMng {
+  BUNKER_COMPONENT(Item_Info_Base)
 public:
   engine::Object* Select = nullptr;
   engine::Object* Alram = nullptr;
@@ -109,20 +52,88 @@ public:
   engine::ui::Image* BG = nullptr;
   engine::ui::Image* Icon = nullptr;
   engine::ui::Text* Cnt = nullptr;
+
+  /// Declares the shared members; a layout sets the ones its item has.
+  template <typename F>
+  static void DescribeLook(F& f) {
+    f.Field("Select", &Item_Info_Base::Select);
+    f.Field("Alram", &Item_Info_Base::Alram);
+    f.Field("Disable", &Item_Info_Base::Disable);
+    f.Field("Lock", &Item_Info_Base::Lock);
+    f.Field("New", &Item_Info_Base::New);
+    f.Field("BG", &Item_Info_Base::BG);
+    f.Field("Icon", &Item_Info_Base::Icon);
+    f.Field("Cnt", &Item_Info_Base::Cnt);
+  }
+  static void DescribeFields(auto& f) { DescribeLook(f); }
+
+  void ActiveAlram(bool active) { ItemLook::Show(Alram, active); }
+  void ActiveNew(bool active) { ItemLook::Show(New, active); }
+  void SetSelect(bool active) { ItemLook::Show(Select, active); }
+  void SetDisable(bool active) { ItemLook::Show(Disable, active); }
+  void SetLock(bool active) { ItemLook::Show(Lock, active); }
+
+protected:
+  /// The grade frame and the icon image (each when set and the path is not empty).
+  void SetFrame(const std::string& bg, const std::string& icon);
+  /// The count text, when there is one.
+  void SetCntText(std::string text);
+};
+
+/// An icon for a reward, an item of the player or a hero, with a badge.
+class Item_Info_Icon : public Item_Info_Base {
+  BUNKER_COMPONENT(Item_Info_Icon)
+public:
+  static void DescribeFields(auto& f) {
+    DescribeLook(f);
+    f.Method("OnClick", &Item_Info_Icon::OnClick);
+  }
+
+  /// A reward: its item's frame and icon, no badge; a touch reports the reward.
+  void SetData(const RewardInfo& reward, std::function<void(const RewardInfo&)> cb = {});
+  /// An item of the player: its frame and icon, its badge.
+  void SetData(const UItem& item, std::function<void(const UItem&)> cb = {});
+  /// A hero: its icon in the plain frame every hero has.
+  void SetData(const UUnit& hero, std::function<void(const UUnit&)> cb = {});
+  void OnClick();
+
+private:
+  std::function<void()> ClickCB;
+};
+
+/// Any item that is neither a chip nor equipment, with its count ("∞" for a permanent timed one).
+class Item_Info_Item : public Item_Info_Base {
+  BUNKER_COMPONENT(Item_Info_Item)
+public:
+  static void DescribeFields(auto& f) {
+    DescribeLook(f);
+    f.Method("OnClick", &Item_Info_Item::OnClick);
+  }
+
+  /// An item the player holds, with its count.
+  void SetData(const UItem& item, bool select, std::function<void(const TItemInfoData*)> cb = {});
+  /// A reward (its change instead with mode Change), with the reward's count.
+  void SetData(const RewardInfo& reward, bool badge, bool select, std::function<void(const TItemInfoData*)> cb = {},
+               EViewChangeMode mode = EViewChangeMode::None);
+  void SetUI(bool select, bool badge, int64_t count);
+  void OnClick();
+  const TItemInfoData* ItemData = nullptr;
+
+private:
+  std::function<void(const TItemInfoData*)> ClickCB;
+};
+
+/// A chip, with the slot it fits and a mark for the deck preset that uses it.
+class Item_Info_Chip : public Item_Info_Base {
+  BUNKER_COMPONENT(Item_Info_Chip)
+public:
   engine::ui::Image* EquipPosBG = nullptr;
   engine::ui::Image* EquipPosIcon = nullptr;
   engine::ui::Image* Preset = nullptr;
   engine::ui::Text* PresetText = nullptr;
 
   static void DescribeFields(auto& f) {
-    f.Field("Select", &Item_Info_Chip::Select);
-    f.Field("Alram", &Item_Info_Chip::Alram);
-    f.Field("Disable", &Item_Info_Chip::Disable);
-    f.Field("Lock", &Item_Info_Chip::Lock);
-    f.Field("New", &Item_Info_Chip::New);
-    f.Field("BG", &Item_Info_Chip::BG);
-    f.Field("Icon", &Item_Info_Chip::Icon);
-    f.Field("Cnt", &Item_Info_Chip::Cnt);
+    DescribeLook(f);
     f.Field("EquipPosBG", &Item_Info_Chip::EquipPosBG);
     f.Field("EquipPosIcon", &Item_Info_Chip::EquipPosIcon);
     f.Field("Preset", &Item_Info_Chip::Preset);
@@ -138,11 +149,6 @@ public:
                EViewChangeMode mode = EViewChangeMode::None);
   /// Shows the preset mark when another preset than the active one uses the chip.
   void SetPreset(bool active);
-  void ActiveNew(bool active) { ItemLook::Show(New, active); }
-  void ActiveAlram(bool active) { ItemLook::Show(Alram, active); }
-  void SetSelect(bool active) { ItemLook::Show(Select, active); }
-  void SetDisable(bool active) { ItemLook::Show(Disable, active); }
-  void SetLock(bool active) { ItemLook::Show(Lock, active); }
   void OnClick();
   int PresetIdx() const { return _isPresetIdx; }
   const TItemInfoData* ItemData = nullptr;
@@ -154,30 +160,19 @@ private:
 };
 
 /// An equipment piece in a list, with its tier and count.
-class Item_Info_Equip_Inven : public ObjMng {
+class Item_Info_Equip_Inven : public Item_Info_Base {
   BUNKER_COMPONENT(Item_Info_Equip_Inven)
 public:
-  engine::Object* Alram = nullptr;
-  engine::Object* Lock = nullptr;
-  engine::Object* New = nullptr;
   engine::Object* BottomPanel = nullptr;
   engine::Object* Star = nullptr;
-  engine::ui::Image* BG = nullptr;
-  engine::ui::Image* Icon = nullptr;
-  engine::ui::Text* Cnt = nullptr;
   engine::ui::Text* Grade = nullptr;
   engine::ui::Image* Preset = nullptr;
   engine::ui::Text* PresetText = nullptr;
 
   static void DescribeFields(auto& f) {
-    f.Field("Alram", &Item_Info_Equip_Inven::Alram);
-    f.Field("Lock", &Item_Info_Equip_Inven::Lock);
-    f.Field("New", &Item_Info_Equip_Inven::New);
+    DescribeLook(f);
     f.Field("BottomPanel", &Item_Info_Equip_Inven::BottomPanel);
     f.Field("Star", &Item_Info_Equip_Inven::Star);
-    f.Field("BG", &Item_Info_Equip_Inven::BG);
-    f.Field("Icon", &Item_Info_Equip_Inven::Icon);
-    f.Field("Cnt", &Item_Info_Equip_Inven::Cnt);
     f.Field("Grade", &Item_Info_Equip_Inven::Grade);
     f.Field("Preset", &Item_Info_Equip_Inven::Preset);
     f.Field("PresetText", &Item_Info_Equip_Inven::PresetText);
@@ -190,8 +185,6 @@ public:
   /// An item record, with the count the player holds.
   void SetData(const TItemInfoData& record, bool fullGrade);
   void SetUI(const TItemInfoData& record, int64_t count, bool fullGrade);
-  void ActiveNew(bool active) { ItemLook::Show(New, active); }
-  void ActiveAlram(bool active) { ItemLook::Show(Alram, active); }
   void ActivePanel(bool active) { ItemLook::Show(BottomPanel, active); }
   void ActiveLock(bool active) { ItemLook::Show(Lock, active); }
   void ActiveCnt(bool active) { ItemLook::Show(Cnt, active); }
@@ -201,6 +194,38 @@ public:
 
 private:
   std::function<void(const TItemInfoData*)> ClickCB;
+};
+
+/// The equipment piece one bunker position wears in a deck, with its power and tier; its badge
+/// follows that position's content while it is shown.
+class Item_Info_Equip : public Item_Info_Base {
+  BUNKER_COMPONENT(Item_Info_Equip)
+public:
+  engine::ui::Text* Power = nullptr;
+  engine::ui::Text* Grade = nullptr;
+  engine::Object* Star = nullptr;
+
+  static void DescribeFields(auto& f) {
+    DescribeLook(f);
+    f.Field("Power", &Item_Info_Equip::Power);
+    f.Field("Grade", &Item_Info_Equip::Grade);
+    f.Field("Star", &Item_Info_Equip::Star);
+  }
+
+  /// The position `equip` as `deck` dresses it; the badge moves to that position's content.
+  void SetData(const UDeck& deck, const UEquip& equip);
+  void ActiveStar(bool active) { ItemLook::Show(Star, active); }
+  void ActivePower(bool active) { ItemLook::Show(Power, active); }
+  /// The content the badge follows (None: no binding).
+  EContentType BoundContent() const { return m_Bound; }
+
+protected:
+  void OnDestroy() override;
+
+private:
+  void Unbind();
+  EContentType m_Bound = EContentType::None;
+  int m_AlramId = 0;
 };
 
 /// The holder of one reward row: makes the look of a kind once ("Item/Item/Item_Info_Chip",

@@ -122,6 +122,17 @@ SourceData GetSourceData(EContentType type) {
   }
 }
 
+std::function<void()> SourceAction(EContentType content, std::function<void()> action) {
+  MainMng* main = ObjMng::MAIN();
+  if (main == nullptr || !main->IS_State(MainMng::State::PLAY)) return {};
+  if (main->Notices().IsLockContent(content, false)) {
+    return [] {
+      if (UIMng* ui = ObjMng::POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, 19);  // titled with UI text 53
+    };
+  }
+  return action;
+}
+
 void SourceDefaultCB(int result, PopupBase* ui) {
   if (result == 0 || result == static_cast<int>(C::Patrol) || ui == nullptr) return;
   ui->Close(result);

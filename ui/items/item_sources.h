@@ -31,6 +31,9 @@ SourceData GetSourceData(EContentType type);
 /// An action that switches the lobby's main screen (the one open when it is made) to `menu`
 /// with `data`, or hands `data` to that tab when it is already shown.
 std::function<void()> ChangeStateCB(MAIN_Play::MenuItem menu, std::shared_ptr<MAIN_Play::StartData> data);
+/// What a shortcut to `content` does when pressed: in the lobby, `action`, or the lock notice
+/// while the content is locked; anywhere else (a battle) nothing.
+std::function<void()> SourceAction(EContentType content, std::function<void()> action);
 /// The close callback of boxes opened over a caller: closes `ui` after a jump to any content
 /// but none (0) and the patrol (2005), whose popup opens over the caller.
 void SourceDefaultCB(int result, PopupBase* ui);

@@ -1,6 +1,10 @@
 #include "ui/items/item_widgets.h"
 
+#include <cmath>
+
 #include "engine/core/object.h"
+#include "tables/card_tables.h"
+#include "tables/tool_data.h"
 #include "ui/items/item_info.h"
 #include "user/util/number_format.h"
 
@@ -34,4 +38,26 @@ void Item_GachaInfo_List::SetUI() {
 
 void Item_GachaInfo_List::OnClick_Gacha() {
   if (CB) CB();
+}
+
+double Item_Dungeon_BuffCard::ShownValue(float value) {
+  const float v = std::fabs(value);
+  if (v >= 1.0F) return static_cast<double>(v);
+  const float percent = v * 100.0F;
+  return std::nearbyint(static_cast<double>(percent) * 100.0) / 100.0;
+}
+
+void Item_Dungeon_BuffCard::SetData(const TBuffOptionInfoData& buff, int grade) {
+  if (Icon != nullptr && !buff.Icon.empty()) {
+    Icon->SetSprite(buff.Icon);
+    ItemLook::Show(Icon, true);
+  }
+  const ToolData* td = TDATA();
+  if (td == nullptr) return;
+  if (Name != nullptr) Name->SetText(buff.GetName(*td));
+  float value = 0.0F;
+  if (grade >= 0 && grade < static_cast<int>(buff.Options.size()) && !buff.Options[static_cast<std::size_t>(grade)].empty()) {
+    value = buff.Options[static_cast<std::size_t>(grade)].front().Value;
+  }
+  if (Desc != nullptr) Desc->SetText(buff.GetDesc(*td, {ShownValue(value)}));
 }

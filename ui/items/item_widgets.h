@@ -1,11 +1,12 @@
 #pragma once
-// Small display pieces shared by many screens: a row of stars with lit marks, and one row of a
-// draw's odds list (a name and its chance, in one colour).
+// Small display pieces shared by many screens: a row of stars with lit marks, one row of a draw's
+// odds list (a name and its chance, in one colour) and a dungeon buff card.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/managers/obj_mng.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
 
@@ -52,4 +53,27 @@ private:
   float Percent = 0.0f;
   engine::ui::Color color = engine::ui::Color::White();
   std::function<void()> CB;
+};
+
+class TBuffOptionInfoData;
+
+/// One card of the dungeon buff choice: the buff's icon, name and a text carrying its value.
+class Item_Dungeon_BuffCard : public ObjMng {
+  BUNKER_COMPONENT(Item_Dungeon_BuffCard)
+public:
+  engine::ui::Image* Icon = nullptr;
+  engine::ui::Text* Name = nullptr;
+  engine::ui::Text* Desc = nullptr;
+
+  static void DescribeFields(auto& f) {
+    f.Field("Icon", &Item_Dungeon_BuffCard::Icon);
+    f.Field("Name", &Item_Dungeon_BuffCard::Name);
+    f.Field("Desc", &Item_Dungeon_BuffCard::Desc);
+  }
+
+  /// The buff at `grade` (0..2); a grade without options shows the text with 0.
+  void SetData(const TBuffOptionInfoData& buff, int grade);
+  /// The value the text carries: 1 or more as it is, a fraction below 1 as a percentage with two
+  /// decimals (halves to even).
+  static double ShownValue(float value);
 };

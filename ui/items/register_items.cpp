@@ -4,8 +4,11 @@
 #include "ui/boxes/msg_item_detail_info.h"
 #include "ui/boxes/msg_level_up.h"
 #include "ui/items/item_detail.h"
+#include "ui/items/item_icons.h"
 #include "ui/items/item_info.h"
+#include "ui/items/item_list_rows.h"
 #include "ui/items/item_price.h"
+#include "ui/items/item_skin_cards.h"
 #include "ui/items/item_widgets.h"
 #include "ui/screens/result_reward_list.h"
 
@@ -15,6 +18,19 @@ void RegisterItemComponents(engine::Templates& templates) {
   templates.Register<Item_Info_Chip>();
   templates.Register<Item_Info_Equip_Inven>();
   templates.Register<Item_Info_Reward>();
+  templates.Register<Item_Info_Equip>();
+  templates.Register<Item_Item_Icon>();
+  templates.Register<Item_Pkg_Icon>();
+  templates.Register<Item_Profile_Frame>();
+  templates.Register<Item_Info_Pass>();
+  templates.Register<Item_Info_7Day>();
+  templates.Register<Item_Info_Equip_Skin>();
+  templates.Register<Item_Info_Equip_Skin_Unit>();
+  templates.Register<Item_Dungeon_BuffCard>();
+  templates.Register<Item_ClearList_UnitInfo>();
+  templates.Register<Item_ClearList>();
+  templates.Register<Item_DailyMission_List>();
+  templates.Register<Item_GuideList>();
   templates.Register<Item_Price>();
   templates.Register<Item_Star>();
   templates.Register<Item_GachaInfo_List>();
