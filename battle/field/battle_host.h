@@ -64,4 +64,11 @@ public:
   virtual void OpenBossWarning(OEnemy& boss) = 0;
   /// An effect sound by number.
   virtual void PlayEffSound(int snd) = 0;
+  /// A looping effect sound by number, muted from the start when `mute`; its channel (> 0), or
+  /// -1 when none could be started.
+  virtual int PlayEffLoopSound(int snd, bool mute) = 0;
+  /// Stops a looping effect sound started by PlayEffLoopSound.
+  virtual void StopEffSound(int channel) = 0;
+  /// Mutes or unmutes a looping effect sound.
+  virtual void SetEffSoundMute(int channel, bool mute) = 0;
 };

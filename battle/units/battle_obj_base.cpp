@@ -105,7 +105,11 @@ void BattleObjBase::Awake() {
   CheckBodySize();
 }
 
-void BattleObjBase::OnDisable() { LeaveMapLists(); }
+void BattleObjBase::OnDisable() {
+  // A pooled or destroyed object leaves no loop playing.
+  SND_AllStop();
+  LeaveMapLists();
+}
 
 void BattleObjBase::LeaveMapLists() {
   OMap* map = Map();
@@ -324,6 +328,8 @@ void BattleObjBase::Remove() {
 void BattleObjBase::OnEnd() {
   if (!IsPlay) return;
   IsPlay = false;
+  // An object that ends without Remove (the map clearing the field) leaves no loop playing.
+  SND_AllStop();
   // Subscribers added while the list runs are dropped with it.
   std::vector<EndEntry> list;
   list.swap(EndCB);
@@ -403,29 +409,45 @@ void BattleObjBase::UpdateDelayedCalls(float deltatime) {
 void BattleObjBase::SND_Play(EObjSndMode mode) {
   auto it = Sound.find(mode);
   if (it == Sound.end()) return;
+  BattleHost* host = BATTLEHOST();
   if (mode == EObjSndMode::End || !it->second.Loop) {
-    if (BattleHost* host = BATTLEHOST()) host->PlayEffSound(it->second.Snd);
+    if (host != nullptr) host->PlayEffSound(it->second.Snd);
     return;
   }
   if (Dic_LoopSnd.count(mode) != 0) return;
-  // The sound manager has no loop channels yet: the loop is remembered for its mode (so it is not
-  // retried) but no channel is listed.
-  Dic_LoopSnd[mode] = -1;
+  // A loop that could not be started is remembered for its mode (not retried) but not listed.
+  const int channel = host != nullptr ? host->PlayEffLoopSound(it->second.Snd, _isMute) : -1;
+  Dic_LoopSnd[mode] = channel;
+  if (channel > 0) LoopSnd.push_back(channel);
 }
 
 void BattleObjBase::SND_Stop(EObjSndMode mode) {
   auto it = Dic_LoopSnd.find(mode);
   if (it == Dic_LoopSnd.end()) return;
-  std::erase(LoopSnd, it->second);
+  const int channel = it->second;
   Dic_LoopSnd.erase(it);
+  if (channel <= 0) return;
+  std::erase(LoopSnd, channel);
+  if (BattleHost* host = BATTLEHOST()) host->StopEffSound(channel);
 }
 
 void BattleObjBase::SND_AllStop() {
-  LoopSnd.clear();
+  std::vector<int> channels;
+  channels.swap(LoopSnd);
   Dic_LoopSnd.clear();
+  if (channels.empty()) return;
+  BattleHost* host = BATTLEHOST();
+  if (host == nullptr) return;
+  for (int channel : channels) host->StopEffSound(channel);
 }
 
-void BattleObjBase::SND_AllMute(float timeScale) { _isMute = BelowZero(timeScale); }
+void BattleObjBase::SND_AllMute(float timeScale) {
+  _isMute = BelowZero(timeScale);
+  if (LoopSnd.empty()) return;
+  BattleHost* host = BATTLEHOST();
+  if (host == nullptr) return;
+  for (int channel : LoopSnd) host->SetEffSoundMute(channel, _isMute);
+}
 
 // --- hit points and defaults ---------------------------------------------------------------------
 

@@ -152,7 +152,7 @@ public:
   int SkipProc = 0;                            ///< steps the kind's step routine skips
   ProcCallback ProcCB;                         ///< run by the base Proc
   std::map<EObjSndMode, int> Dic_LoopSnd;      ///< loop channel started per mode (-1: none obtained)
-  std::vector<int> LoopSnd;                    ///< every loop channel started
+  std::vector<int> LoopSnd;                    ///< every loop channel started and still playing
   bool _isMute = false;                        ///< loops muted (time scale 0)
   float HP = 0.0f;
   float MaxHP = 0.0f;

@@ -17,6 +17,7 @@
 #include "core/battle/battle_field.h"
 #include "core/battle/battle_mng_host.h"
 #include "core/managers/main_mng.h"
+#include "core/managers/sound_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/settings.h"
@@ -90,6 +91,8 @@ void BattleBaseMng::Update() {
 }
 
 void BattleBaseMng::OnDestroy() {
+  // The field's looping sounds end with the battle.
+  if (SoundMng* snd = SND()) snd->StopEff();
   MainMng* main = MAIN();
   if (main == nullptr) return;
   if (main->GetBattleMng() == this) main->SetBattleMng(nullptr);
@@ -119,8 +122,10 @@ void BattleBaseMng::StateChange(EState state) {
     case EState::Play: proc = IE_Proc_Play(); break;
     case EState::Result:
       SetTimeScale(1.0f);
-      // Everything of the battle stops at once: wave timer, creation, reservations, waits.
+      // Everything of the battle stops at once: wave timer, creation, reservations, waits, and
+      // the looping sounds of the objects still on the field.
       StopAllRoutines();
+      if (SoundMng* snd = SND()) snd->StopEff();
       proc = IE_Proc_Result();
       break;
     default: break;

@@ -60,3 +60,16 @@ void BattleMngHost::OpenBossWarning(OEnemy& boss) {
 void BattleMngHost::PlayEffSound(int snd) {
   if (SoundMng* sound = ManagerLocator::SND()) sound->PlayEffSound(snd);
 }
+
+int BattleMngHost::PlayEffLoopSound(int snd, bool mute) {
+  SoundMng* sound = ManagerLocator::SND();
+  return sound != nullptr ? static_cast<int>(sound->PlayEffLoopSound(snd, false, mute)) : -1;
+}
+
+void BattleMngHost::StopEffSound(int channel) {
+  if (SoundMng* sound = ManagerLocator::SND()) sound->StopEffSound(static_cast<SoundMng::SndChannel>(channel));
+}
+
+void BattleMngHost::SetEffSoundMute(int channel, bool mute) {
+  if (SoundMng* sound = ManagerLocator::SND()) sound->SetEffSoundMute(static_cast<SoundMng::SndChannel>(channel), mute);
+}

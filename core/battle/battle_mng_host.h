@@ -28,6 +28,9 @@ public:
   void Notice(int msgText) override;
   void OpenBossWarning(OEnemy& boss) override;
   void PlayEffSound(int snd) override;
+  int PlayEffLoopSound(int snd, bool mute) override;
+  void StopEffSound(int channel) override;
+  void SetEffSoundMute(int channel, bool mute) override;
 
 private:
   BattleBaseMng& m_Mng;

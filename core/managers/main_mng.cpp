@@ -18,6 +18,7 @@
 #include "core/net/web_mng.h"
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
+#include "engine/audio/clip_table.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -37,6 +38,7 @@
 #include "user/util/build_settings.h"
 #include "user/util/utile_class.h"
 #include "user/util/utile_class_files.h"
+#include "user/util/utile_class_loaders.h"
 
 MainMng* MainMng::m_Instance = nullptr;
 
@@ -192,7 +194,25 @@ void MainMng::Init() {
     engine.DontDestroyOnLoad(snd);
     snd->AddComponent<SoundMng>();
   }
-  if (SoundMng* snd = SoundMng::Instance()) snd->Init(m_Settings.get());
+  if (SoundMng* snd = SoundMng::Instance()) {
+    snd->Init(m_Settings.get());
+    // Clips: the downloaded packs first, then the built-in clip table.
+    auto clips = std::make_shared<engine::audio::ClipTable>();
+    if (m_Context.assets != nullptr) {
+      if (std::optional<std::string> text = m_Context.assets->LoadText("audio/clips.json")) {
+        std::string error;
+        if (std::optional<engine::audio::ClipTable> table = engine::audio::ClipTable::Parse(*text, &error)) {
+          *clips = std::move(*table);
+        } else {
+          engine::Log::Warn("[Main] the clip table could not be read: {}", error);
+        }
+      }
+    }
+    snd->SetClipSource([clips](std::string_view name) -> std::shared_ptr<const engine::audio::AudioClip> {
+      if (Utile_Class* utile = ManagerLocator::UTILE()) return Utile_Class_Loaders::LoadSnd(detail::FilesOf(*utile), *clips, name);
+      return clips->FindFirst(name);
+    });
+  }
   if (!m_Link) m_Link = m_Context.link ? m_Context.link : std::make_shared<LocalStartLink>();
   InitLink();
   if (!m_LocalPush) {

@@ -36,9 +36,11 @@ public:
   }
 
 protected:
-  /// Makes the bench and sets it up, short of entering the battle.
+  /// Makes the bench and sets it up, short of entering the battle (the options' own templates
+  /// laid over the plain popups').
   void MakeBench(BattleBenchOptions options) {
-    options.extraTemplates = {{"Popup/Battle_Pause", kPlainPopup}, {"Popup/Battle_LevelUp", kPlainPopup}};
+    options.extraTemplates.emplace("Popup/Battle_Pause", kPlainPopup);
+    options.extraTemplates.emplace("Popup/Battle_LevelUp", kPlainPopup);
     bench = std::make_unique<BattleBench>(std::move(options));
     ASSERT_TRUE(bench->Init()) << bench->Error();
     ASSERT_TRUE(bench->SetUp()) << bench->Error();
