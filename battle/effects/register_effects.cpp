@@ -10,7 +10,9 @@
 #include "battle/effects/o_eff_diao_chan_atk.h"
 #include "battle/effects/o_eff_diao_chan_jet_stream.h"
 #include "battle/effects/o_eff_dis_rot.h"
+#include "battle/effects/o_eff_drone.h"
 #include "battle/effects/o_eff_gauges.h"
+#include "battle/effects/o_eff_liu_bei_pulse_wave.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_throw.h"
 #include "battle/effects/o_eff_sun_shangxiang_aming.h"
@@ -49,4 +51,6 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Tree>();
   templates.Register<OEff_Diao_Chan_Atk>();
   templates.Register<OEff_Diao_Chan_JetStream>();
+  templates.Register<OEff_Drone>();
+  templates.Register<OEff_Liu_Bei_PulseWave>();
 }

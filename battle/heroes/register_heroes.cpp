@@ -7,6 +7,7 @@
 #include "battle/heroes/dian_wei/o_unit_dian_wei.h"
 #include "battle/heroes/diao_chan/o_unit_diao_chan.h"
 #include "battle/heroes/guan_yu/o_unit_guan_yu.h"
+#include "battle/heroes/liu_bei/o_unit_liu_bei.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/heroes/xiahou_dun/o_unit_xiahou_dun.h"
 #include "battle/units/o_unit.h"
@@ -24,5 +25,6 @@ void RegisterHeroComponents(engine::Templates& templates) {
   templates.Register<OUnit_DiaoChan>();
   templates.Register<OUnit_GuanYu>();
   templates.Register<OUnit_XiahouDun>();
+  templates.Register<OUnit_LiuBei>();
   templates.Register<UnitBattleHooks>();
 }

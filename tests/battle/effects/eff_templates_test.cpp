@@ -11,7 +11,9 @@
 
 #include "battle/effects/o_eff_chase_move.h"
 #include "battle/effects/o_eff_dis_rot.h"
+#include "battle/effects/o_eff_drone.h"
 #include "battle/effects/o_eff_gauges.h"
+#include "battle/effects/o_eff_liu_bei_pulse_wave.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/effects/o_eff_throw.h"
 #include "battle/effects/o_eff_timer.h"
@@ -22,7 +24,7 @@
 namespace bunker_test {
 namespace {
 
-enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree, Arrow, Chase, Throw };
+enum class Kind { Timer, Move, Plain, HP, Shield, DisRot, Tree, Arrow, Chase, Throw, Drone, Wave };
 
 struct Shipped {
   EEffName name;
@@ -71,6 +73,13 @@ std::vector<Shipped> ShippedEffects() {
   out.push_back({EEffName::Xiahou_Dun_Electric_Atk, Kind::Move});
   out.push_back({EEffName::Xiahou_Dun_Electric_Field, Kind::Plain});
   out.push_back({EEffName::Xiahou_Dun_Atk, Kind::Throw});
+  for (EEffName n : {EEffName::Liu_Bei_Upgrade2, EEffName::Liu_Bei_Upgrade3, EEffName::Liu_Bei_Muzzle2,
+                     EEffName::Liu_Bei_Muzzle3})
+    out.push_back({n, Kind::Timer});
+  for (EEffName n : {EEffName::Liu_Bei_Atk, EEffName::Liu_Bei_Atk2, EEffName::Liu_Bei_Atk3})
+    out.push_back({n, Kind::Move});
+  out.push_back({EEffName::Liu_Bei_Weapon, Kind::Drone});
+  out.push_back({EEffName::Liu_Bei_PulseWave, Kind::Wave});
   return out;
 }
 
@@ -154,6 +163,25 @@ TEST(EffTemplates, EachShippedEffectLoadsAsItsKindAndRunsItsTime) {
         link->Remove();
         break;
       }
+      case Kind::Drone: {
+        // A drone wears a trail look per grade; with no one to seek it flies home and leaves.
+        auto* drone = dynamic_cast<OEff_Drone*>(eff);
+        ASSERT_NE(drone, nullptr) << name;
+        EXPECT_EQ(drone->GradeTrails.size(), 3u) << name;
+        EXPECT_NE(drone->Trail.Get(), nullptr) << name;
+        EXPECT_NE(drone->BankTarget.Get(), nullptr) << name;
+        drone->SetSpeed(10.0f);
+        drone->SetEndPos(engine::Vec3{3, 5, 0});
+        drone->OnPlay();
+        fx.StepFrames(60);
+        EXPECT_FALSE(drone->IsPlay) << name;
+        break;
+      }
+      case Kind::Wave:
+        EXPECT_NE(dynamic_cast<OEff_Liu_Bei_PulseWave*>(eff), nullptr) << name;
+        EXPECT_NE(eff->GetCollider(), nullptr) << name;
+        eff->Remove();
+        break;
       case Kind::Shield: {
         auto* shield = dynamic_cast<OEff_Monster_Shield*>(eff);
         ASSERT_NE(shield, nullptr) << name;
