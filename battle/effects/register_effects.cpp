@@ -18,6 +18,8 @@
 #include "battle/effects/o_eff_sun_shangxiang_aming.h"
 #include "battle/effects/o_eff_timer.h"
 #include "battle/effects/o_eff_tree.h"
+#include "battle/effects/o_eff_zhang_fei_land_mine.h"
+#include "battle/effects/o_eff_zhang_fei_shot.h"
 #include "battle/effects/o_eff_zhao_yun_atk.h"
 #include "engine/data/templates.h"
 
@@ -29,6 +31,8 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Sun_Shangxiang_Aming>();
   templates.Register<OEff_ZhaoYun_Atk>();
   templates.Register<OEff_Throw>();
+  templates.Register<OEff_Zhang_Fei_Shot>();
+  templates.Register<OEff_Zhang_Fei_Land_Mine>();
   templates.Register<OEff_HP>();
   templates.Register<OEff_Monster_Shield>();
   templates.Register<OEff_Boss_Beam>();

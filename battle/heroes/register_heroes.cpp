@@ -10,6 +10,7 @@
 #include "battle/heroes/liu_bei/o_unit_liu_bei.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/heroes/xiahou_dun/o_unit_xiahou_dun.h"
+#include "battle/heroes/zhang_fei/o_unit_zhang_fei.h"
 #include "battle/units/o_unit.h"
 #include "battle/units/o_unit_battle_hooks.h"
 #include "engine/data/templates.h"
@@ -26,5 +27,6 @@ void RegisterHeroComponents(engine::Templates& templates) {
   templates.Register<OUnit_GuanYu>();
   templates.Register<OUnit_XiahouDun>();
   templates.Register<OUnit_LiuBei>();
+  templates.Register<OUnit_ZhangFei>();
   templates.Register<UnitBattleHooks>();
 }

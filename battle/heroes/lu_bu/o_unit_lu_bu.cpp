@@ -9,6 +9,7 @@
 #include "battle/effects/o_eff_timer.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/heroes/dian_wei/o_unit_dian_wei.h"
+#include "battle/heroes/zhang_fei/o_unit_zhang_fei.h"
 #include "battle/field/battle_host.h"
 #include "battle/heroes/hero_helpers.h"
 #include "battle/map/battle_collider.h"
@@ -256,8 +257,8 @@ void OUnit_LuBu::StartAtk_Unit_ZhangFei(OEff_DisRot* halberd) {
     return;
   halberd->SetValue(VALUE_KEY_ZHANGFEI_CNT_TIME, now);
   if (!CheckEveryNth(ZhangFei.Cnt, a)) return;
-  // Zhang Fei's piercing shots along the halberd's heading come with his kind.
-  (void)GetTeamUnit(static_cast<int>(EUnitName::Zhang_Fei));
+  if (auto* zhang = dynamic_cast<OUnit_ZhangFei*>(GetTeamUnit(static_cast<int>(EUnitName::Zhang_Fei))))
+    zhang->StartAtk_Sub_Pirecing(halberd->GetPosition(), hero_helpers::Heading(halberd), GetSize(a), GetCnt(a), false);
 }
 
 void OUnit_LuBu::StartAtk_Unit_DianWei(OEnemy* enemy) {

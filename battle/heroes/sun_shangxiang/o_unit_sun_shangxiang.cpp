@@ -11,6 +11,7 @@
 #include "battle/field/battle_host.h"
 #include "battle/heroes/hero_helpers.h"
 #include "battle/heroes/xiahou_dun/o_unit_xiahou_dun.h"
+#include "battle/heroes/zhang_fei/o_unit_zhang_fei.h"
 #include "battle/heroes/zhuge_liang/o_unit_zhuge_liang.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
@@ -286,6 +287,7 @@ void OUnit_SunShangxiang::OnTrigger_Main(OEff* mark, OEnemy* target) {
   StartAtk_Shuriken(target, false);
   Check_Die_AddDMG(target);
   Check_Main_Explosion(target);
+  StartAtk_Unit_ZhangFei(target);
   StartAtk_Unit_XiahouDun(target);
   if (const StatMng_Player* stat = Stat()) stat->ChipOps.Effects.UNIT_SUNSHANGXIANG_USE_BUFF_STOP.Apply(target, this);
 }
@@ -403,6 +405,12 @@ void OUnit_SunShangxiang::OnTrigger_Shuriken(OEff* eff, BattleObjBase* target, b
 }
 
 // --- team-ups ------------------------------------------------------------------------------------
+
+void OUnit_SunShangxiang::StartAtk_Unit_ZhangFei(OEnemy* enemy) {
+  if (enemy == nullptr || !IsUseSubAtk(A(Atk::Unit_ZhangFei))) return;
+  if (auto* zhang = dynamic_cast<OUnit_ZhangFei*>(GetTeamUnit(static_cast<int>(EUnitName::Zhang_Fei))))
+    zhang->Start_Sub_Land_Mine(OUnit_ZhangFei::Get_Sub_Land_Mine_Pos(enemy->GetPosition()));
+}
 
 void OUnit_SunShangxiang::StartAtk_Unit_XiahouDun(OEnemy* enemy) {
   const int a = A(Atk::Unit_XiahouDun);

@@ -90,6 +90,8 @@ public:
   void OnTrigger_Main(OEff* mark, OEnemy* target);
   float GetDamage_Main(OEnemy* target, bool isCri);
   void Check_InZhugeLiangAtk(OEnemy* enemy);
+  /// Zhang Fei lays a mine at the enemy (moved out of the shield circle).
+  void StartAtk_Unit_ZhangFei(OEnemy* enemy);
   /// A killed enemy sends one of Xiahou Dun's bolts, by chance.
   void StartAtk_Unit_XiahouDun(OEnemy* enemy);
 

@@ -9,6 +9,7 @@
 #include "battle/enemies/o_enemy.h"
 #include "battle/field/battle_host.h"
 #include "battle/heroes/hero_helpers.h"
+#include "battle/heroes/zhang_fei/o_unit_zhang_fei.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
@@ -280,8 +281,12 @@ void OUnit_ZhaoYun::Check_NuckBack(OEnemy* enemy, int atk) {
 }
 
 void OUnit_ZhaoYun::StartAtk_Unit_ZhangFei(OEnemy* enemy) {
-  // Zhang Fei's land mines come with his kind; until then attack 100 has no partner to call.
-  (void)enemy;
+  const int a = A(Atk::Unit_ZhangFei);
+  if (enemy == nullptr || !IsUseSubAtk(a)) return;
+  auto* zhang = dynamic_cast<OUnit_ZhangFei*>(GetTeamUnit(static_cast<int>(EUnitName::Zhang_Fei)));
+  if (zhang == nullptr || !GameValue::CheckProb_Log(Rand(), GetStart(a), 100, false, a, "zhangfei")) return;
+  // Laid right at the enemy, not moved out of the shield circle.
+  zhang->Start_Sub_Land_Mine(enemy->GetPosition());
 }
 
 // --- dust of Lu Bu's size ------------------------------------------------------------------------

@@ -60,6 +60,9 @@ public:
   /// passed one.
   OEnemy* Get_ArrowTarget(engine::Vec3 pos, float dis, const std::vector<BattleObjBase*>* passed, bool grade);
 
+  /// Zhang Fei lays a mine right at the enemy, by chance.
+  void StartAtk_Unit_ZhangFei(OEnemy* enemy);
+
   // --- small arrows --------------------------------------------------------------------------
   /// Up to count small arrows from start at the nearest enemies (never at pass).
   void StartAtk_Sub(engine::Vec3 start, OEnemy* pass, int count);
@@ -83,7 +86,6 @@ private:
   void StartAtk_Unit_LuBu(OEff_ZhaoYun_Atk* arrow);
   void Create_Dust(OEff* arrow, engine::Vec3 pos, float left);
   void OnTrigger_Dust(OEff* eff, BattleObjBase* target);
-  void StartAtk_Unit_ZhangFei(OEnemy* enemy);
   void Check_NuckBack(OEnemy* enemy, int atk);
   void Check_Sub_Stop(OEnemy* enemy);
   void StartEff_Hit(OEnemy* enemy, float scale);

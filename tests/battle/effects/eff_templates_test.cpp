@@ -80,6 +80,11 @@ std::vector<Shipped> ShippedEffects() {
     out.push_back({n, Kind::Move});
   out.push_back({EEffName::Liu_Bei_Weapon, Kind::Drone});
   out.push_back({EEffName::Liu_Bei_PulseWave, Kind::Wave});
+  for (EEffName n : {EEffName::Zhang_Fei_Hit, EEffName::Zhang_Fei_Explosion, EEffName::Zhang_Fei_Land_Mine_Explosion,
+                     EEffName::Zhang_Fei_Muzzle, EEffName::Zhang_Fei_Shot})
+    out.push_back({n, Kind::Timer});
+  for (EEffName n : {EEffName::Zhang_Fei_Atk, EEffName::Zhang_Fei_Atk_Small}) out.push_back({n, Kind::Move});
+  out.push_back({EEffName::Zhang_Fei_Land_Mine, Kind::Plain});
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/effects/o_eff_zhao_yun_atk.h"
 #include "battle/heroes/cao_cao/o_unit_cao_cao.h"
@@ -10,6 +11,7 @@
 #include "battle/heroes/dian_wei/o_unit_dian_wei.h"
 #include "battle/heroes/diao_chan/o_unit_diao_chan.h"
 #include "battle/heroes/sun_shangxiang/o_unit_sun_shangxiang.h"
+#include "battle/heroes/zhang_fei/o_unit_zhang_fei.h"
 #include "battle/heroes/lu_bu/o_unit_lu_bu.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "hero_field.h"
@@ -176,5 +178,99 @@ TEST(TeamUp, DiaoChansBladeAndSunShangxiangsKillSendXiahouDunsBolts) {
     es[1]->HP = 0.0f;
     sun->StartAtk_Unit_XiahouDun(es[1]);
     EXPECT_EQ(bolts(), withXiahouDun ? 1 : 0);
+  }
+}
+
+TEST(TeamUp, ZhangFeiTradesStrikesWithLuBuPullsWithDiaoChanAndLaysMinesForZhaoYunAndSun) {
+  constexpr int kZhangFei = 4, kDiaoChan = 11, kSun = 9;
+  for (const bool withZhangFei : {true, false}) {
+    SCOPED_TRACE(withZhangFei);
+    HeroField f({{"Datas/UnitInfo", Lines({"4,Unit,1054,1104,Zhang_Fei_Base,UI/Unit/Icon_Zhang_Fei,1049,3,1049,1",
+                                           "7,Unit,1057,1107,Lu_Bu_Base,UI/Unit/Icon_Lu_Bu,2007,1,0,1",
+                                           "3,Unit,1053,1103,Zhao_Yun_Base,UI/Unit/Icon_Zhao_Yun,2003,1,0,1",
+                                           "9,Unit,1059,1109,Sun_Shangxiang_Base,UI/Unit/Icon_Sun,2009,1,0,1",
+                                           "11,Unit,1061,1111,Diao_Chan_Base,UI/Unit/Icon_Diao_Chan,1119,1,0,1"})},
+                 {"Datas/EnemyInfo", Lines({"1001,1,1,None,Normal,Top,Near,Land,Normal,0,0,100000,10,1.0,1.5,1.2,"})}});
+    auto& s = *f.stat;
+    for (int u : {kZhangFei, kLuBu}) {
+      s.SetOption(u, -1, EOptionType::PowerBase, 100.0f);
+      s.SetOption(u, 0, EOptionType::Mulavalue_Area, 0.1f);
+    }
+    s.SetOption(kLuBu, 0, EOptionType::Atk_Dis_Base, 10.0f);
+    const int lz = static_cast<int>(OUnit_LuBu::AtkName::Unit_ZhangFei);
+    s.UseSubAtk(kLuBu, lz);
+    s.SetOption(kLuBu, lz, EOptionType::StartBase, 1.0f);  // every hit
+    s.SetOption(kLuBu, lz, EOptionType::Add, 3.0f);
+    s.SetOption(kLuBu, lz, EOptionType::Size_Base, 30.0f);
+    s.SetOption(kLuBu, 1, EOptionType::SpeedBase, 5.0f);
+    s.SetOption(kLuBu, 1, EOptionType::AreaBase, 0.5f);
+    s.SetOption(kLuBu, 0, EOptionType::CastingBase, 3.0f);
+    s.SetOption(kZhangFei, 4, EOptionType::SpeedBase, 10.0f);
+    s.SetOption(kZhangFei, 4, EOptionType::Move_Dis_Base, 6.0f);
+    for (OUnit_ZhangFei::AtkName a : {OUnit_ZhangFei::AtkName::Unit_LuBu, OUnit_ZhangFei::AtkName::Unit_DiaoChan})
+      s.UseSubAtk(kZhangFei, static_cast<int>(a));
+    s.SetOption(kZhangFei, static_cast<int>(OUnit_ZhangFei::AtkName::Unit_DiaoChan), EOptionType::PullBase, 2.0f);
+    s.SetOption(kZhangFei, 0, EOptionType::Size_Base, 90.0f);
+    s.SetOption(kZhangFei, 0, EOptionType::AreaBase, 8.0f);
+    s.SetOption(kZhangFei, 6, EOptionType::CastingBase, 5.0f);
+    s.SetOption(kZhangFei, 6, EOptionType::Size_Base, 1.0f);
+    s.SetOption(kZhangFei, 6, EOptionType::AreaBase, 1.0f);
+    const int zm = static_cast<int>(OUnit_ZhaoYun::AtkName::Unit_ZhangFei);
+    s.UseSubAtk(kZhaoYun, zm);
+    s.SetOption(kZhaoYun, zm, EOptionType::StartBase, 1.0f);  // always
+    s.UseSubAtk(kSun, static_cast<int>(OUnit_SunShangxiang::AtkName::Unit_ZhangFei));
+
+    auto* lu = dynamic_cast<OUnit_LuBu*>(f.AddHero(kLuBu));
+    auto* zhao = dynamic_cast<OUnit_ZhaoYun*>(f.AddHero(kZhaoYun));
+    auto* sun = dynamic_cast<OUnit_SunShangxiang*>(f.AddHero(kSun));
+    ASSERT_NE(f.AddHero(kDiaoChan), nullptr);
+    OUnit_ZhangFei* zhang = withZhangFei ? dynamic_cast<OUnit_ZhangFei*>(f.AddHero(kZhangFei)) : nullptr;
+    ASSERT_NE(lu, nullptr);
+    ASSERT_NE(zhao, nullptr);
+    ASSERT_NE(sun, nullptr);
+    for (OUnit* u : f.map->GetAllUnits(0)) u->CoolTime.Init(100.0f);
+    auto playing = [&](EEffName name) {
+      int n = 0;
+      for (OEff* e : f.engine.FindObjectsOfType<OEff>()) n += e->IsPlay && e->EffName == name;
+      return n;
+    };
+
+    // Lu Bu's halberd hit fires Zhang Fei's needles.
+    OEnemy* e = f.Spawn(1001, {0.0f, 10.0f, 0.0f});
+    f.Step();
+    OEff_DisRot* h = lu->StartAtk_Main();
+    ASSERT_NE(h, nullptr);
+    lu->OnTrigger_Main(h, e);
+    EXPECT_EQ(playing(EEffName::Zhang_Fei_Atk_Small), withZhangFei ? 3 : 0);
+    // Zhao Yun lays a mine right at the enemy; Sun's is moved out of the shield circle.
+    OEnemy* close = f.Spawn(1001, {1.0f, 1.0f, 0.0f});
+    f.Step();
+    zhao->StartAtk_Unit_ZhangFei(e);
+    sun->StartAtk_Unit_ZhangFei(close);
+    std::vector<OEff*> mines;
+    for (OEff* m : f.engine.FindObjectsOfType<OEff>())
+      if (m->IsPlay && m->EffName == EEffName::Zhang_Fei_Land_Mine) mines.push_back(m);
+    if (!withZhangFei) {
+      EXPECT_TRUE(mines.empty());
+      continue;
+    }
+    ASSERT_EQ(mines.size(), 2u);
+    int atEnemy = 0, outside = 0;
+    for (OEff* m : mines) {
+      const Vec3 p = m->GetPosition();
+      atEnemy += Vec3::Distance(p, e->GetPosition()) < 1e-3f;
+      outside += std::fabs(p.x * p.x + p.y * p.y - 16.0f) < 1e-2f;
+    }
+    EXPECT_EQ(atEnemy, 1);
+    EXPECT_EQ(outside, 1);
+    // The blast pulls toward its middle with Diao Chan and lends Lu Bu a small strike per hit.
+    const int blades = playing(EEffName::Lu_Bu_Atk_Move);
+    OEnemy* pulled = f.Spawn(1001, {2.5f, 14.0f, 0.0f});
+    f.Step();
+    const float before = std::fabs(pulled->GetPosition().x);
+    zhang->Start_Main_Shot({0.0f, 12.0f, 0.0f}, 0.0f, nullptr);
+    EXPECT_EQ(playing(EEffName::Lu_Bu_Atk_Move), blades + 1);
+    f.Step(10);
+    EXPECT_LT(std::fabs(pulled->GetPosition().x), before);
   }
 }
