@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_move.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/heroes/hero_helpers.h"
+#include "battle/heroes/xiahou_dun/o_unit_xiahou_dun.h"
 #include "battle/map/o_map.h"
 #include "battle/values/game_value.h"
 #include "battle/values/stat_mng.h"
@@ -329,6 +330,7 @@ void OUnit_LiuBei::CreateDroneAttack(OEff_Drone* drone, float t) {
   if (!drone->IsPlay) return;
   if (g >= 2) StartTimedEff(g >= 3 ? EEffName::Liu_Bei_Muzzle3 : EEffName::Liu_Bei_Muzzle2, q, kMuzzleLife);
   StartAtk_Unit_CaoCao(drone);
+  StartAtk_Unit_XiahouDun(drone);
   Check_Attack_UpgaradeDrone(drone);
   Check_PulseWaves(drone);
 }
@@ -392,6 +394,15 @@ void OUnit_LiuBei::StartAtk_Unit_CaoCao(OEff_Drone* drone) {
   if (GetTeamUnit(static_cast<int>(EUnitName::Cao_Cao)) == nullptr) return;
   const float per = drone->GetValueAs<float>(OEff_Drone::DRONE_VALUE_ATK_PER).value_or(0.0f);
   drone->SetValue(OEff_Drone::DRONE_VALUE_ATK_PER, per + GetStat(A(Atk::Unit_CaoCao), EOptionType::StartBase));
+}
+
+void OUnit_LiuBei::StartAtk_Unit_XiahouDun(OEff_Drone* drone) {
+  const SettingPtr s = Get_DroneSetting(drone);
+  const int a = A(Atk::Unit_XiahouDun);
+  if (!s->UseXiahouDun || !drone->IsPlay) return;
+  if (!GameValue::CheckProb_Log(Rand(), GetStart(a), 100, false, a, "xiahoudun")) return;
+  if (auto* x = dynamic_cast<OUnit_XiahouDun*>(GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun))))
+    x->Pley_Electric(drone->GetPosition(), 1, -1.0f, -1.0f, -1.0f);
 }
 
 // --- split -------------------------------------------------------------------------------------

@@ -122,6 +122,8 @@ public:
   void Check_Attack_UpgaradeDrone(OEff_Drone* drone);
   void Check_Split(OEff_Drone* drone, OEnemy* target);
   void StartAtk_Unit_CaoCao(OEff_Drone* drone);
+  /// By chance, Xiahou Dun fires one bolt from the drone after its volley.
+  void StartAtk_Unit_XiahouDun(OEff_Drone* drone);
 
   /// A pulse wave from the drone.
   void Play_PulseWave(OEff_Drone* drone);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "battle/effects/o_eff_zhao_yun_atk.h"
 #include "battle/heroes/cao_cao/o_unit_cao_cao.h"
@@ -12,6 +13,7 @@
 #include "battle/heroes/diao_chan/o_unit_diao_chan.h"
 #include "battle/heroes/sun_shangxiang/o_unit_sun_shangxiang.h"
 #include "battle/heroes/zhang_fei/o_unit_zhang_fei.h"
+#include "battle/heroes/liu_bei/o_unit_liu_bei.h"
 #include "battle/heroes/lu_bu/o_unit_lu_bu.h"
 #include "battle/heroes/zhao_yun/o_unit_zhao_yun.h"
 #include "hero_field.h"
@@ -272,5 +274,54 @@ TEST(TeamUp, ZhangFeiTradesStrikesWithLuBuPullsWithDiaoChanAndLaysMinesForZhaoYu
     EXPECT_EQ(playing(EEffName::Lu_Bu_Atk_Move), blades + 1);
     f.Step(10);
     EXPECT_LT(std::fabs(pulled->GetPosition().x), before);
+  }
+}
+
+TEST(TeamUp, EachOfLiuBeisDroneVolleysSendsOneOfXiahouDunsBolts) {
+  constexpr int kLiu = 8, kXiahouDun = 10;
+  for (const bool withXiahouDun : {true, false}) {
+    SCOPED_TRACE(withXiahouDun);
+    HeroField f({{"Datas/UnitInfo", Lines({"8,Unit,1058,1108,Liu_Bei_Base,UI/Unit/Icon_Liu_Bei,1089,1,0,1",
+                                           "10,Unit,1060,1110,Xiahou_Dun_Base,UI/Unit/Icon_Xiahou_Dun,1109,18,1109,1"})},
+                 {"Datas/EnemyInfo", Lines({"1001,1,1,None,Normal,Top,Near,Land,Normal,0,0,100000,10,1.0,1.5,1.2,"})}});
+    auto& s = *f.stat;
+    hero_test::SetPlainStats(s, kLiu);
+    s.SetOption(kLiu, 0, EOptionType::Add, 1.0f);  // one drone
+    s.SetOption(kLiu, 0, EOptionType::CoolTimeBase, 98.0f);
+    const int d = static_cast<int>(OUnit_LiuBei::AtkName::Drone);
+    s.SetOption(kLiu, d, EOptionType::SpeedBase, 6.0f);
+    s.SetOption(kLiu, d, EOptionType::Add, 3.0f);  // three volleys
+    s.SetOption(kLiu, d, EOptionType::IntervalBase, 0.5f);
+    s.SetOption(kLiu, d, EOptionType::Atk_Dis_Base, 2.0f);
+    s.SetOption(kLiu, d, EOptionType::AreaBase, 1.0f);
+    const int a = static_cast<int>(OUnit_LiuBei::AtkName::DroneAtk);
+    s.SetOption(kLiu, a, EOptionType::SpeedBase, 20.0f);
+    s.SetOption(kLiu, a, EOptionType::CastingBase, 1.0f);
+    s.SetOption(kLiu, a, EOptionType::Add, 1.0f);
+    s.SetOption(kLiu, a, EOptionType::Piercing, 1.0f);
+    const int x = static_cast<int>(OUnit_LiuBei::AtkName::Unit_XiahouDun);
+    s.UseSubAtk(kLiu, x);
+    s.SetOption(kLiu, x, EOptionType::StartBase, 1.0f);  // always
+    s.SetOption(kXiahouDun, 3, EOptionType::SpeedBase, 30.0f);
+    s.SetOption(kXiahouDun, 3, EOptionType::Move_Dis_Base, 3.0f);
+    auto* liu = dynamic_cast<OUnit_LiuBei*>(f.AddHero(kLiu));
+    ASSERT_NE(liu, nullptr);
+    if (withXiahouDun) f.AddHero(kXiahouDun)->CoolTime.Init(100.0f);
+    f.Spawn(1001, {0.0f, 12.0f, 0.0f});
+    ASSERT_TRUE(f.StepUntil([&] { return !liu->Drones.empty(); }, 240));
+    OEff* drone = liu->Drones[0];
+    std::set<OEff*> live;
+    int bolts = 0;
+    f.StepUntil(
+        [&] {
+          std::set<OEff*> now;
+          for (OEff* e : f.engine.FindObjectsOfType<OEff>())
+            if (e->IsPlay && e->EffName == EEffName::Xiahou_Dun_Electric_Atk) now.insert(e);
+          for (OEff* b : now) bolts += live.count(b) == 0;
+          live = std::move(now);
+          return !drone->IsPlay;
+        },
+        1200);
+    EXPECT_EQ(bolts, withXiahouDun ? 3 : 0);
   }
 }
