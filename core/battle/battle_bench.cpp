@@ -17,15 +17,28 @@
 #include "engine/ui/ui_system.h"
 #include "user/user_info.h"
 
+#include <unistd.h>
+
+#include <atomic>
+
 BattleBench::BattleBench(BattleBenchOptions options) : m_Options(std::move(options)) {
   if (m_Options.quiet) engine::Log::SetLevel(engine::LogLevel::Warn);
   engine::EngineConfig config;
   config.seed = m_Options.seed;
   m_Engine = std::make_unique<engine::Engine>(config);
-  if (m_Options.dataDir.empty()) {
-    m_Options.dataDir = (std::filesystem::temp_directory_path() / "bunker_battle_bench").string();
-  }
   std::error_code ec;
+  if (m_Options.dataDir.empty()) {
+    // A fresh folder of this bench's own, so runs side by side never share their settings; it is
+    // removed with the bench.
+    static std::atomic<int> counter{0};
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::filesystem::path dir;
+    do {
+      dir = base / ("bunker_battle_bench_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    } while (std::filesystem::exists(dir, ec));
+    if (std::filesystem::create_directories(dir, ec)) m_OwnDataDir = dir;
+    m_Options.dataDir = dir.string();
+  }
   std::filesystem::create_directories(m_Options.dataDir, ec);
   m_Assets = std::make_unique<engine::Assets>(engine::AssetsConfig{m_Options.dataDir, m_Options.resourceDir});
   m_Templates = std::make_unique<engine::Templates>(*m_Engine, *m_Assets);
@@ -48,6 +61,13 @@ BattleBench::~BattleBench() {
   if (m_Engine) m_Engine->Scenes().UnloadEverything();
   m_Ui.reset();
   m_Engine.reset();
+  m_Main = nullptr;
+  m_Templates.reset();
+  m_Assets.reset();
+  if (!m_OwnDataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(m_OwnDataDir, ec);
+  }
 }
 
 BattleInfo* BattleBench::Info() const { return m_Main != nullptr ? m_Main->GetBattleInfo() : nullptr; }
@@ -222,6 +242,7 @@ void BattleBench::Watch(StageMng& stage) {
 }
 
 void BattleBench::Step() {
+  if (!m_Options.frontEndStartsDebugFrames) m_DebugGui.NewFrame();
   m_Engine->Step(m_Options.frameSeconds);
   ++m_Frames;
   StageMng* stage = Stage();

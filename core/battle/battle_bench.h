@@ -12,6 +12,7 @@
 
 #include "battle/values/battle_info.h"
 #include "core/battle/stage_mng.h"
+#include "engine/window/debug_buttons.h"
 
 namespace engine {
 class Engine;
@@ -30,7 +31,8 @@ enum class EBenchPick : int32_t { First = 0, Random = 1, Player = 2 };
 
 struct BattleBenchOptions {
   std::string resourceDir;               ///< built-in resources (packed tables, templates)
-  std::string dataDir;                   ///< data folder (settings); made when missing
+  std::string dataDir;                   ///< data folder (settings); made when missing; empty: a fresh
+                                         ///< folder of the bench's own, removed with it
   int stage = 1001;                      ///< stage index, or a normal stage's number (1-999)
   std::uint64_t seed = 1;                ///< the battle's random seed
   std::vector<int> deck{1, 2, 3, 4, 5};  ///< heroes the player owns (level heroLV)
@@ -46,6 +48,9 @@ struct BattleBenchOptions {
   float giveUpAfter = 600.0f;
   /// Templates laid over the shipped ones (path -> JSON), for test screens.
   std::map<std::string, std::string> extraTemplates;
+  /// A window front end starts each frame of the debug buttons (its PumpEvents); otherwise the
+  /// bench does, before each step.
+  bool frontEndStartsDebugFrames = false;
 };
 
 /// One line of the battle's course, in order.
@@ -99,6 +104,8 @@ public:
   void SetFrameHook(std::function<void()> hook) { m_FrameHook = std::move(hook); }
   /// Picks of the policy so far (card indices).
   const std::vector<int>& Picks() const { return m_Picks; }
+  /// The debug buttons a test bench draws on (the window front end shows them and feeds the mouse).
+  engine::window::DebugButtons& DebugGui() { return m_DebugGui; }
 
 private:
   void Attach(StageMng& stage);
@@ -106,6 +113,8 @@ private:
   void Watch(StageMng& stage);
 
   BattleBenchOptions m_Options;
+  std::filesystem::path m_OwnDataDir;  ///< the folder the bench made for itself (removed at its end)
+  engine::window::DebugButtons m_DebugGui;
   std::unique_ptr<engine::Engine> m_Engine;
   std::unique_ptr<engine::Assets> m_Assets;
   std::unique_ptr<engine::Templates> m_Templates;

@@ -1,6 +1,7 @@
 #include "core/battle/test_battle_mngs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "tables/card_tables.h"
@@ -9,8 +10,12 @@
 #include "tables/tool_data.h"
 #include "tables/unit_tables.h"
 #include "core/battle/battle_field.h"
+#include "battle/units/o_unit.h"
 #include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
+#include "engine/core/ref.h"
+#include "ui/popup_base.h"
 
 bool BenchEnemyInfo::CheckCoolTime(float time) {
   // Not counting down: the enemy lives, or the entry waits for a first death.
@@ -146,6 +151,57 @@ std::optional<engine::Vec3> CardTestMng::GetStartPosition(const BenchEnemyInfo& 
   if (Map == nullptr) return std::nullopt;
   if (info.IsRandomPosition || !info.StartPos) return battle_field::GetRandomPosition(Map);
   return info.StartPos;
+}
+
+void CardTestMng::Update() {
+  BattleBaseMng::Update();
+  if (DebugGUI != nullptr) GUI_Btn(10.0f);
+}
+
+CardTestMng::BoxTex CardTestMng::GUI_MakeBoxTex(int width, int height, std::array<float, 4> color) {
+  BoxTex tex;
+  tex.width = std::max(width, 0);
+  tex.height = std::max(height, 0);
+  std::array<std::uint8_t, 4> pixel{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    pixel[i] = static_cast<std::uint8_t>(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255.0f));
+  }
+  tex.pixels.assign(static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height), pixel);
+  return tex;
+}
+
+void CardTestMng::GUI_Btn(float y) {
+  if (DebugGUI == nullptr || Map == nullptr) return;
+  if (!myButtonStyle) {
+    const BoxTex red = GUI_MakeBoxTex(2, 2, {1.0f, 0.0f, 0.0f, 1.0f});
+    engine::window::DebugButtons::Style style;
+    style.background = red.pixels.front();
+    style.fontSize = 15;
+    style.bold = true;
+    myButtonStyle = style;
+  }
+  const ToolData* td = TDATA();
+  UIMng* ui = POPUP();
+  for (BattleObjBase* obj : battle_field::GetUnitObjs(Map, 0)) {
+    auto* unit = dynamic_cast<OUnit*>(obj);
+    if (unit == nullptr || !unit->IsReadyActiveSkill()) continue;
+    const TUnitInfoData* record = td != nullptr ? td->Get_TUnitInfo(unit->GetUnitIdx()) : nullptr;
+    if (record == nullptr || record->ActiveCard <= 0 || record->ActiveSkill.Popup == -1) continue;
+    const auto popup = static_cast<PopupName>(record->ActiveSkill.Popup);
+    if (ui == nullptr || ui->IS_PopupUI(popup)) continue;
+    // Every such hero has the same rectangle, as the bench always had.
+    if (!DebugGUI->Button(record->GetName(*td), 10.0f, y + 10.0f, 60.0f, 60.0f, *myButtonStyle)) continue;
+    const float scale = GetEngine().GetTime().TimeScale();
+    SetTimeScale(0.0f);
+    engine::Ref<CardTestMng> self(this);
+    engine::Ref<OUnit> hero(unit);
+    ui->Set_Popup(popup, [self, hero, scale](int result, PopupBase*) {
+      if (!self.IsValid()) return;
+      self->SetTimeScale(scale);
+      if (result == 1 && hero.IsValid()) hero->StartActiveSkill();
+    }, {static_cast<BattleObjBase*>(unit)});
+    break;
+  }
 }
 
 void CardTestMng::ActiveCard(int playerpos, int idx) {

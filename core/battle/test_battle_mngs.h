@@ -2,7 +2,9 @@
 // The two test benches: a bench for hero cards, chips and options against a steady supply of
 // enemies, and a bench for enemies alone. Everything they are given comes from values set on
 // them before their scene starts; enemies respawn for as long as play lasts.
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tables/option_info.h"
@@ -10,6 +12,7 @@
 #include "battle/values/battle_info.h"
 #include "core/battle/battle_base_mng.h"
 #include "engine/core/vec.h"
+#include "engine/window/debug_buttons.h"
 
 /// One kept enemy of a bench: respawned `CoolTime` seconds after its death.
 struct BenchEnemyInfo {
@@ -68,16 +71,36 @@ public:
 
   static void DescribeFields(auto& f) { BattleBaseMng::DescribeFields(f); }
 
+  /// The debug buttons the bench draws its skill buttons on, every frame (none: no buttons).
+  engine::window::DebugButtons* DebugGUI = nullptr;
+
   bool IsEnemyPlay() const override { return false; }
   void ActiveCard(int playerpos, int idx) override;
   using BattleBaseMng::ActiveCard;
   /// The hero limit UseAllUnitCard asks for: its entries, less one for a 0 (the bunker), at least 4.
   static int UnitLimitFor(const std::vector<int>& heroes);
 
+  /// A texture of `width` by `height` pixels filled with one RGBA colour (0..1 each).
+  struct BoxTex {
+    int width = 0;
+    int height = 0;
+    std::vector<std::array<std::uint8_t, 4>> pixels;  ///< rows from the top, left to right
+  };
+  static BoxTex GUI_MakeBoxTex(int width, int height, std::array<float, 4> color);
+  /// The skill buttons at `y`: one 60 by 60 button at (10, y + 10) for every hero of the first
+  /// player whose active skill is ready and whose skill screen is not on top; a click sets the
+  /// battle's time scale to 0 and opens the hero's skill screen, whose close restores the scale
+  /// and, on result 1, starts the skill.
+  void GUI_Btn(float y);
+
 protected:
   void OnCreate() override;
+  void Update() override;
   engine::Routine IE_Proc_Loading() override;
   std::optional<engine::Vec3> GetStartPosition(const BenchEnemyInfo& info) override;
+
+private:
+  std::optional<engine::window::DebugButtons::Style> myButtonStyle;
 };
 
 /// The enemy bench: enemies alone, the map choosing their places.

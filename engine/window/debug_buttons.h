@@ -6,6 +6,8 @@
 //
 //   if (debug.Button("Next wave")) SpawnNextWave();   // inside an Update
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +18,12 @@ namespace engine::window {
 /// The debug buttons of one frame and the clicks waiting for them.
 class DebugButtons {
 public:
+  /// How a button looks: its background (RGBA) and its label's size and weight.
+  struct Style {
+    std::array<std::uint8_t, 4> background{45, 50, 65, 225};
+    int fontSize = 15;
+    bool bold = false;
+  };
   /// A button as laid out: output pixels, origin at the top left.
   struct Item {
     std::string label;  ///< text shown, also the button's identity
@@ -24,6 +32,7 @@ public:
     float width = 0;    ///< width
     float height = 0;   ///< height
     bool held = false;  ///< the mouse is down on it
+    Style style;        ///< its look
     /// Whether an output point lies on the button.
     [[nodiscard]] bool Contains(float px, float py) const {
       return px >= x && px < x + width && py >= y && py < y + height;
@@ -49,7 +58,8 @@ public:
     for (Pending& p : clicks_) p.waited = true;
   }
 
-  /// Declares a button for this frame; true once when it was clicked since the last frame.
+  /// Declares a button for this frame, stacked below the ones declared before it; true once when
+  /// it was clicked since the last frame.
   bool Button(std::string_view label) {
     Item item;
     item.label = std::string(label);
@@ -57,12 +67,19 @@ public:
     item.y = kMargin + static_cast<float>(current_.size()) * (kHeight + kGap);
     item.width = std::max(kMinWidth, 9.0f * static_cast<float>(label.size()) + 24.0f);
     item.height = kHeight;
-    item.held = !pressLabel_.empty() && pressLabel_ == label;
-    current_.push_back(std::move(item));
-    const auto it = std::find_if(clicks_.begin(), clicks_.end(), [label](const Pending& p) { return p.label == label; });
-    if (it == clicks_.end()) return false;
-    clicks_.erase(it);
-    return true;
+    return Declare(std::move(item));
+  }
+  /// Declares a button for this frame at a rectangle of its own (output pixels, origin at the top
+  /// left) with its own look; true once when it was clicked since the last frame.
+  bool Button(std::string_view label, float x, float y, float width, float height, const Style& style) {
+    Item item;
+    item.label = std::string(label);
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.height = height;
+    item.style = style;
+    return Declare(std::move(item));
   }
 
   /// Queues a click on the button of this label; the next Button call with it answers true
@@ -100,6 +117,16 @@ public:
   [[nodiscard]] bool IsCapturing() const { return !pressLabel_.empty(); }
 
 private:
+  bool Declare(Item item) {
+    item.held = !pressLabel_.empty() && pressLabel_ == item.label;
+    const std::string label = item.label;
+    current_.push_back(std::move(item));
+    const auto it = std::find_if(clicks_.begin(), clicks_.end(), [&label](const Pending& p) { return p.label == label; });
+    if (it == clicks_.end()) return false;
+    clicks_.erase(it);
+    return true;
+  }
+
   std::vector<Item> current_;
   std::vector<Item> shown_;
   struct Pending {

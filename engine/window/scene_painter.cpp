@@ -689,12 +689,16 @@ void ScenePainter::PaintDebugButtons(const DebugButtons& buttons) {
   for (const DebugButtons::Item& item : buttons.Current()) {
     const Vec2 corners[4] = {{item.x, item.y + item.height}, {item.x, item.y}, {item.x + item.width, item.y},
                              {item.x + item.width, item.y + item.height}};
-    const SDL_Color fill = item.held ? SDL_Color{90, 100, 140, 235} : SDL_Color{45, 50, 65, 225};
-    FillQuad(corners, fill);
+    // A held button shows lighter than its own background.
+    const auto& bg = item.style.background;
+    const auto lift = [held = item.held](std::uint8_t c) { return static_cast<Uint8>(held ? c + (255 - c) / 3 : c); };
+    FillQuad(corners, SDL_Color{lift(bg[0]), lift(bg[1]), lift(bg[2]), bg[3]});
     OutlineQuad(corners, {200, 205, 220, 255});
-    const SDL_Point extent = texts_.Measure(item.label, 15);
+    const int size = item.style.fontSize > 0 ? item.style.fontSize : 15;
+    const int weight = item.style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    const SDL_Point extent = texts_.Measure(item.label, size, weight);
     texts_.Draw(item.label, item.x + (item.width - static_cast<float>(extent.x)) * 0.5f,
-                item.y + (item.height - static_cast<float>(extent.y)) * 0.5f, 15, TTF_STYLE_NORMAL, {240, 240, 245, 255});
+                item.y + (item.height - static_cast<float>(extent.y)) * 0.5f, size, weight, {240, 240, 245, 255});
     ++stats_.debugButtons;
   }
 }

@@ -125,3 +125,28 @@ TEST(TestBenches, EnemyBenchRunsEndlessly) {
 }
 
 }  // namespace
+
+TEST(TestBenches, BenchesWithoutADataFolderEachMakeTheirOwnAndRemoveOnlyThat) {
+  BattleBenchOptions o;
+  o.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
+  // One bench after another (the game's managers are one per process).
+  std::vector<std::filesystem::path> made;
+  for (int run = 0; run < 2; ++run) {
+    BattleBench bench{o};
+    ASSERT_TRUE(bench.Init()) << bench.Error();
+    made.emplace_back(bench.Main()->GetContext().dataFolder);
+    EXPECT_TRUE(std::filesystem::is_directory(made.back()));
+  }
+  EXPECT_NE(made[0], made[1]) << "runs never share their settings";
+  for (const auto& dir : made) EXPECT_FALSE(std::filesystem::exists(dir)) << dir;
+
+  // A folder the caller names is the caller's: it stays.
+  BattleBenchOptions named = BenchOptions();
+  {
+    BattleBench c{named};
+    ASSERT_TRUE(c.Init()) << c.Error();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(named.dataDir));
+  std::error_code ec;
+  std::filesystem::remove_all(named.dataDir, ec);
+}
