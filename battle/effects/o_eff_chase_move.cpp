@@ -77,7 +77,7 @@ void OEff_ChaseMove::SetData(const Args& args) {
   SetTarget(nullptr);
   OEff::SetData(args);
   if (auto* smoke = Smoke.Get()) smoke->Stop();
-  MoveTriggerPass.clear();
+  ClearMoveTriggerPass();
   MoveTriggerCB = nullptr;
   TargetTriggerCB = nullptr;
   TimeEndCB = nullptr;
@@ -97,6 +97,7 @@ void OEff_ChaseMove::OnPlay() {
 
 void OEff_ChaseMove::OnEnd() {
   SetTarget(nullptr);
+  ClearMoveTriggerPass();
   OEff::OnEnd();
 }
 
@@ -343,7 +344,30 @@ void OEff_ChaseMove::PathCheck() {
     if (!StillPlaying(serial)) return;
     if (e == m_Target.Get()) continue;
     if (std::find(MoveTriggerPass.begin(), MoveTriggerPass.end(), e) != MoveTriggerPass.end()) continue;
-    MoveTriggerPass.push_back(e);
+    AddMoveTriggerPass(e);
     OnTrigger(e, &MoveTriggerCB);
   }
+}
+
+void OEff_ChaseMove::AddMoveTriggerPass(BattleObjBase* e) {
+  const engine::Ref<OEff_ChaseMove> self(this);
+  const std::uint64_t serial = UseSerial();
+  MoveTriggerPass.push_back(e);
+  m_MoveTriggerPassIds.emplace_back(engine::Ref<BattleObjBase>(e), e->SetEndCB([self, serial](BattleObjBase* ended) {
+    OEff_ChaseMove* m = self.Get();
+    if (m == nullptr || m->UseSerial() != serial) return;
+    for (std::size_t i = 0; i < m->MoveTriggerPass.size(); ++i) {
+      if (m->MoveTriggerPass[i] != ended) continue;
+      m->MoveTriggerPass.erase(m->MoveTriggerPass.begin() + static_cast<std::ptrdiff_t>(i));
+      m->m_MoveTriggerPassIds.erase(m->m_MoveTriggerPassIds.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }));
+}
+
+void OEff_ChaseMove::ClearMoveTriggerPass() {
+  for (auto& [e, id] : m_MoveTriggerPassIds)
+    if (BattleObjBase* obj = e.Get()) obj->RemoveEndCB(id);
+  MoveTriggerPass.clear();
+  m_MoveTriggerPassIds.clear();
 }

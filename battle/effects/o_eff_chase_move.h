@@ -4,6 +4,7 @@
 // hands its chase target to one handler and other enemies on its path to another, and removes
 // itself when it touches its chase target.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "battle/effects/o_eff.h"
@@ -84,6 +85,8 @@ public:
   float Angle = 0.0f;     ///< heading, degrees (0 up, counter-clockwise)
   float NowSpeed = 0.0f;
   TriggerCallback MoveTriggerCB;
+  /// Enemies brushed in this use; each leaves inside its own end notice, so an enemy reused from
+  /// its pool during the flight is brushed again as the new enemy it is.
   std::vector<BattleObjBase*> MoveTriggerPass;
   TriggerCallback TargetTriggerCB;
   EffCallback TimeEndCB;
@@ -110,7 +113,7 @@ public:
   void SetSearchMinDis(float minDis) { sData.Search.MinDis = minDis; }
   void SetMoveTriggerCB(TriggerCallback cb) {
     MoveTriggerCB = std::move(cb);
-    MoveTriggerPass.clear();
+    ClearMoveTriggerPass();
   }
   void SetTargetTriggerCB(TriggerCallback cb) { TargetTriggerCB = std::move(cb); }
   void SetTimeEndCB(EffCallback cb) { TimeEndCB = std::move(cb); }
@@ -118,6 +121,8 @@ public:
 
 private:
   void ChangeState(EState state);
+  void AddMoveTriggerPass(BattleObjBase* e);
+  void ClearMoveTriggerPass();
   /// Enters a state and runs it at once with the same frame time (within the frame's bound).
   void SwitchNow(EState state, float delta);
   void RunState(float delta);
@@ -137,4 +142,6 @@ private:
   engine::Ref<BattleObjBase> m_Target;
   engine::ListenerId m_TargetEndId = 0;
   int m_Changes = 0;  // state changes in this frame (a bounded chain)
+  /// Beside MoveTriggerPass: a checkable twin of each entry and its end subscription.
+  std::vector<std::pair<engine::Ref<BattleObjBase>, engine::ListenerId>> m_MoveTriggerPassIds;
 };

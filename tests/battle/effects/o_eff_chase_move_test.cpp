@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_chase_move.h"
 #include "engine/core/object.h"
 #include "eff_fixture.h"
+#include "tests/battle/heroes/hero_field.h"
 
 namespace bunker_test {
 namespace {
@@ -134,6 +135,36 @@ TEST(OEff_ChaseMove, TargetThatEndsSendsItSearching) {
   enemy->OnEnd();
   EXPECT_EQ(missile->GetTarget(), nullptr);
   EXPECT_EQ(missile->State, State::OEff_ChaseMove_EState_Search);
+}
+
+// An enemy brushed by a missile ends and comes back from the pool during the flight: it is a
+// new enemy, brushed again; while it lives it is brushed only once.
+TEST(OEff_ChaseMove, AnEnemyReusedFromThePoolDuringAFlightIsBrushedAgain) {
+  hero_test::HeroField f(
+      {{"Datas/EnemyInfo", table_test::Lines({"1001,1,1,None,Normal,Top,Near,Land,Normal,0,0,1000,10,1.0,1.5,1.2,"})}});
+  auto* missile = dynamic_cast<Missile*>(f.map->Load_Eff(EEffName::Dian_Wei_Atk, EElement::None, 1));
+  ASSERT_NE(missile, nullptr);
+  const engine::Vec3 at{2.0f, 20.0f, 0.0f};
+  std::vector<BattleObjBase*> brushed;
+  missile->SetMoveTriggerCB([&](OEff*, BattleObjBase* t) { brushed.push_back(t); });
+  missile->SetCastingTime(10.0f);
+  missile->SetSpeed(0.001f);
+  missile->SetPosition(at);
+  missile->OnPlay();
+  OEnemy* e = f.Spawn(1001, at);
+  ASSERT_NE(e, nullptr);
+  missile->CheckTrigger_Move(at);
+  missile->CheckTrigger_Move(at);
+  ASSERT_EQ(brushed.size(), 1u) << "once per life";
+  e->Remove();
+  EXPECT_TRUE(missile->MoveTriggerPass.empty()) << "it leaves with its end";
+  OEnemy* again = f.Spawn(1001, at);
+  ASSERT_EQ(again, e) << "the pool hands out the same enemy";
+  const std::size_t subscribers = again->EndCBCount();
+  missile->CheckTrigger_Move(at);
+  EXPECT_EQ(brushed.size(), 2u) << "the reused enemy is brushed as the new enemy it is";
+  missile->Remove();
+  EXPECT_EQ(again->EndCBCount(), subscribers) << "the missile's end lets go of what it brushed";
 }
 
 }  // namespace
