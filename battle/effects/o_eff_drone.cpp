@@ -190,7 +190,7 @@ void OEff_Drone::AddAtk(OEff* shot) {
   const std::uint64_t serial = UseSerial();
   shot->SetValue(DRONEATK_VALUE_MYDRONE, this);
   AtkEffs.push_back(shot);
-  m_AtkEndIds.push_back(shot->SetEndCB([self, serial](BattleObjBase* ended) {
+  m_AtkEndIds.emplace_back(engine::Ref<OEff>(shot), shot->SetEndCB([self, serial](BattleObjBase* ended) {
     OEff_Drone* d = self.Get();
     if (d == nullptr || d->UseSerial() != serial) return;
     for (std::size_t i = 0; i < d->AtkEffs.size(); ++i) {
@@ -204,10 +204,11 @@ void OEff_Drone::AddAtk(OEff* shot) {
 }
 
 void OEff_Drone::ReleaseShots() {
-  for (std::size_t i = 0; i < AtkEffs.size(); ++i) {
-    OEff* shot = AtkEffs[i];
-    shot->RemoveEndCB(m_AtkEndIds[i]);
-    shot->SetValue(DRONEATK_VALUE_MYDRONE, std::any{});
+  for (auto& [ref, id] : m_AtkEndIds) {
+    if (OEff* shot = ref.Get()) {
+      shot->RemoveEndCB(id);
+      shot->SetValue(DRONEATK_VALUE_MYDRONE, std::any{});
+    }
   }
   AtkEffs.clear();
   m_AtkEndIds.clear();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/effects/o_eff.h"
@@ -180,7 +181,7 @@ private:
   engine::Ref<OEnemy> m_Target;
   engine::ListenerId m_TargetEndId = 0;
   const BattleObjBase* m_EndingTarget = nullptr;  ///< the target whose end is being told
-  std::vector<engine::ListenerId> m_AtkEndIds;    ///< beside AtkEffs
+  std::vector<std::pair<engine::Ref<OEff>, engine::ListenerId>> m_AtkEndIds;  ///< beside AtkEffs
   bool m_TrailOn = false;
   bool m_CoreOn = false;
   float m_BankBaseScaleX = 0.0f;  ///< the rolled picture's x scale without roll (0: not read yet)

@@ -19,6 +19,7 @@
 namespace {
 using hero_helpers::GradeOf;
 using hero_helpers::LiveEnemy;
+using hero_helpers::ScaleX;
 using hero_helpers::SetUniformScale;
 using Atk = OUnit_DiaoChan::AtkName;
 constexpr int A(Atk a) { return static_cast<int>(a); }
@@ -41,6 +42,7 @@ void OUnit_DiaoChan::WhirlWindPlayInit() {
 }
 
 void OUnit_DiaoChan::OnPlay() {
+  ClearDefDownArea();
   WhirlWindPlayInit();
   SearchPassTargets.clear();
   IsBorrowWhirlWindHit = false;
@@ -219,6 +221,47 @@ void OUnit_DiaoChan::OnTrigger_Main(OEff* eff, BattleObjBase* target) {
     stat->ChipOps.Effects.UseBurnFollowUp(this, enemy, stat->GetPower(GetUnitIdx(), m));
   }
   StartAtk_Unit_ZhugeLiang(enemy);
+  Check_DefDown_Area(eff, enemy);
+}
+
+void OUnit_DiaoChan::Check_DefDown_Area(OEff* eff, OEnemy* enemy) {
+  const StatMng_Player* stat = Stat();
+  OMap* map = Map();
+  if (stat == nullptr || map == nullptr || eff == nullptr || enemy == nullptr || enemy->IsDie()) return;
+  const ChipBuff& rec = stat->ChipOps.Effects.m_UNIT_DIAOCHAN_USE_DEFDOWN_DEFDOWN_TARGET_AREA;
+  auto listed = [this](const OEnemy* e) {
+    return std::find(DefDownArea_Enemys.begin(), DefDownArea_Enemys.end(), e) != DefDownArea_Enemys.end();
+  };
+  if (!rec.IsUse() || listed(enemy)) return;
+  const engine::Ref<OUnit_DiaoChan> self(this);
+  for (OEnemy* e : map->GetPlayEnemys(enemy->GetPosition(), ScaleX(eff), true, true)) {
+    rec.Apply(e, this);
+    if (e->IsDie() || listed(e)) continue;
+    // Each leaves the list inside its own end notice, so a reused enemy is never taken for it.
+    DefDownArea_Enemys.push_back(e);
+    m_DefDownAreaIds.emplace_back(engine::Ref<OEnemy>(e), e->SetEndCB([self](BattleObjBase* ended) {
+      OUnit_DiaoChan* d = self.Get();
+      if (d == nullptr) return;
+      for (std::size_t i = 0; i < d->DefDownArea_Enemys.size(); ++i) {
+        if (d->DefDownArea_Enemys[i] != ended) continue;
+        d->DefDownArea_Enemys.erase(d->DefDownArea_Enemys.begin() + static_cast<std::ptrdiff_t>(i));
+        d->m_DefDownAreaIds.erase(d->m_DefDownAreaIds.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }));
+  }
+}
+
+void OUnit_DiaoChan::ClearDefDownArea() {
+  for (auto& [e, id] : m_DefDownAreaIds)
+    if (OEnemy* enemy = e.Get()) enemy->RemoveEndCB(id);
+  DefDownArea_Enemys.clear();
+  m_DefDownAreaIds.clear();
+}
+
+void OUnit_DiaoChan::OnDestroy() {
+  ClearDefDownArea();
+  OUnit::OnDestroy();
 }
 
 void OUnit_DiaoChan::StartAtk_Unit_ZhugeLiang(OEnemy* enemy) {

@@ -3,9 +3,11 @@
 // target, the others at further enemies; a blade strikes what it covers once per interval and
 // pulls it while it passes, may bounce off the sides, and may leave a whirlwind where it ends.
 // Cards add a jet stream along each blade, a blade that grows as it flies, a longer flight and
-// an attack-down with Zhuge Liang. Dian Wei's explosions borrow her whirlwind with the values
+// an attack-down with Zhuge Liang; a chip lowers the defence of the enemies around a struck one, once
+// in each enemy's life. Dian Wei's explosions borrow her whirlwind with the values
 // fixed when she was played. She sees stealthed enemies and rests in attack_idle while casting.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "battle/units/o_unit.h"
@@ -35,6 +37,7 @@ public:
   float PlayWhirlWindLastAdd = 0.0f;
   bool IsBorrowWhirlWindHit = false;
   std::vector<OEnemy*> SearchPassTargets;  ///< blade targets of the current attack
+  std::vector<OEnemy*> DefDownArea_Enemys;  ///< enemies the area defence-down chip lowered, until they end
 
   bool IsSearchStealth() const override { return true; }
   void OnPlay() override;
@@ -54,5 +57,15 @@ public:
   void OnTrigger_WhirlWind(OEff* eff, BattleObjBase* target);
   void StartAtk_Unit_ZhugeLiang(OEnemy* enemy);
   void Check_Unit_XiahouDun(OEff* blade);
+  /// The area defence-down chip: every enemy within the blade's x scale of a struck enemy not yet
+  /// lowered by it.
+  void Check_DefDown_Area(OEff* eff, OEnemy* enemy);
   void WhirlWindPlayInit();
+
+protected:
+  void OnDestroy() override;
+
+private:
+  void ClearDefDownArea();
+  std::vector<std::pair<engine::Ref<OEnemy>, engine::ListenerId>> m_DefDownAreaIds;  ///< beside DefDownArea_Enemys
 };

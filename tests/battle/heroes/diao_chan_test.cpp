@@ -172,3 +172,39 @@ TEST(DiaoChan, DianWeisExplosionBorrowsTheWhirlwindOfHerPlayTime) {
   ASSERT_NE(own, nullptr);
   EXPECT_FLOAT_EQ(own->GetObject()->LocalScale().x, 4.0f);
 }
+
+TEST(DiaoChan, TheAreaDefenceDownChipLowersTheEnemiesAroundAStruckOneOnceInTheirLife) {
+  std::map<std::string, std::string> tables = Tables();
+  tables["Datas/BuffInfo"] = Lines({"4,DefDown,1,2,1.0,30,0,0.15,0,0"});
+  HeroField f(tables);
+  PlainDiao(*f.stat);
+  f.stat->ChipOps.Effects.m_UNIT_DIAOCHAN_USE_DEFDOWN_DEFDOWN_TARGET_AREA.Buff = f.td->Get_TBuffInfo(4);
+  OUnit_DiaoChan* d = AddDiao(f);
+  ASSERT_NE(d, nullptr);
+  d->CoolTime.Init(100.0f);
+  OEnemy* struck = f.Spawn(1001, {0.0f, 15.0f, 0.0f});
+  OEnemy* beside = f.Spawn(1001, {1.5f, 15.0f, 0.0f});
+  OEnemy* away = f.Spawn(1001, {9.0f, 15.0f, 0.0f});
+  f.Step();
+  // A blade of size 2 strikes the first: the chip reaches the enemies within 2 of it.
+  OEff* blade = f.map->Load_Eff(EEffName::Diao_Chan_Atk, EElement::None, kDiao);
+  ASSERT_NE(blade, nullptr);
+  blade->GetObject()->SetLocalScale({2.0f, 2.0f, 1.0f});
+  blade->SetPosition(struck->GetPosition());
+  d->OnTrigger_Main(blade, struck);
+  EXPECT_TRUE(struck->IsBuff(EBuffType::DefDown));
+  EXPECT_TRUE(beside->IsBuff(EBuffType::DefDown));
+  EXPECT_FALSE(away->IsBuff(EBuffType::DefDown));
+  EXPECT_EQ(d->DefDownArea_Enemys.size(), 2u);
+  // Struck again while listed: nothing more is lowered, even a newcomer beside it.
+  OEnemy* late = f.Spawn(1001, {-1.5f, 15.0f, 0.0f});
+  d->OnTrigger_Main(blade, struck);
+  EXPECT_FALSE(late->IsBuff(EBuffType::DefDown));
+  // An enemy that ends leaves the list, and its pooled object comes back unlisted.
+  beside->Remove();
+  EXPECT_EQ(d->DefDownArea_Enemys.size(), 1u);
+  OEnemy* reused = f.Spawn(1001, {9.0f, 20.0f, 0.0f});
+  EXPECT_EQ(reused, beside);
+  EXPECT_EQ(std::count(d->DefDownArea_Enemys.begin(), d->DefDownArea_Enemys.end(), reused), 0);
+  blade->Remove();
+}
