@@ -23,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/data/assets.h"
 #include "engine/data/settings.h"
 #include "engine/data/templates.h"
 #include "engine/services/device_stand_in.h"
@@ -276,6 +277,12 @@ void MainMng::InitLink() {
     };
     m_Web->SetResetClock(std::move(reset));
     m_Web->SetPatchStore(&detail::FilesOf(*m_Utile));
+    if (engine::Assets* assets = m_Context.assets) {
+      m_Web->SetAssetUnload([assets](const std::string& relative) {
+        Utile_Class_Loaders::UnloadAsset(*assets, relative);
+        assets->RemoveSearchPack(relative);
+      });
+    }
     m_Web->SetPatchHook([](bool running) {
       // The screen stays on while patch files arrive.
       if (running)

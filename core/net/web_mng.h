@@ -128,6 +128,9 @@ public:
   void SetPatchStore(Utile_Class_Files* store) { patchStore_ = store; }
   /// Told true when a download run starts and false when it ends (screen sleep, sound pool).
   void SetPatchHook(std::function<void(bool running)> hook) { patchHook_ = std::move(hook); }
+  /// Releases the asset loaded from a patch file (its path relative to the data folder) before a
+  /// newer patch list that no longer names the file has it deleted.
+  void SetAssetUnload(std::function<void(const std::string& relative)> unload) { assetUnload_ = std::move(unload); }
   /// The patch server's base address (configuration `GOOGLE_CDN_URL`); empty: no patches.
   std::string GetCDNURL() const;
   /// The local place of a patch entry under the data folder; empty for a name that would leave it.
@@ -322,6 +325,7 @@ private:
   ResetClock resetClock_;
   Utile_Class_Files* patchStore_ = nullptr;
   std::function<void(bool)> patchHook_;
+  std::function<void(const std::string&)> assetUnload_;
   std::unique_ptr<PatchCheck> patchCheck_;
   std::unique_ptr<PatchDown> patchDown_;
 };

@@ -151,6 +151,12 @@ void WebMng::StepPatchCheck(double now) {
   bool removed = false;
   for (std::size_t i = local.crcs.size(); i-- > 0;) {
     if (server.count(local.crcs[i].file) != 0) continue;
+    // The asset loaded from the file is released first, so nothing reads a deleted file.
+    if (assetUnload_) {
+      if (const std::optional<std::filesystem::path> relative = PatchRelativePath(local.crcs[i].path, local.crcs[i].file)) {
+        assetUnload_(relative->generic_string());
+      }
+    }
     RemoveFile(CDN_FilePath(local.crcs[i]));
     local.crcs.erase(local.crcs.begin() + static_cast<std::ptrdiff_t>(i));
     removed = true;

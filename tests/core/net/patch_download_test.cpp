@@ -18,6 +18,9 @@
 #include "server/game_server.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
+#include "user/util/utile_class_loaders.h"
+#include "engine/data/asset_pack.h"
+#include "engine/data/assets.h"
 
 namespace {
 
@@ -335,3 +338,39 @@ TEST_F(PatchDownload, TooLittleStorageOpensTheStorageBoxWhoseButtonEndsTheApp) {
 }
 
 }  // namespace
+
+TEST_F(PatchDownload, AFileANewerListDropsHasItsLoadedAssetReleasedBeforeItGoes) {
+  // A pack of assets among the patch files, downloaded and opened as the game opens it.
+  const std::string hero = "hero bytes";
+  fs::create_directories(cdn_ / "Packs");
+  ASSERT_TRUE(engine::AssetPack::WriteFile(cdn_ / "Packs" / "heroes", {{"hero.txt", engine::AssetBytes(hero.begin(), hero.end())}}));
+  auto [result, files] = Check(base_);
+  ASSERT_EQ(result, WebMng::CDN_RESULT::COMPLATE);
+  ASSERT_EQ(files.size(), 3u);
+  ASSERT_TRUE(Fetch(base_, files).errors.empty());
+  engine::Assets assets(engine::AssetsConfig{data_.string(), (dir_ / "builtin").string()});
+  ASSERT_NE(assets.OpenPack("Packs/heroes"), nullptr);
+  assets.AddSearchPack("Packs/heroes");
+  ASSERT_TRUE(assets.Find("hero.txt").has_value());
+  std::vector<std::string> released;
+  web_->SetAssetUnload([&](const std::string& relative) {
+    released.push_back(relative);
+    EXPECT_TRUE(fs::exists(data_ / relative)) << "released while its file is still there";
+    Utile_Class_Loaders::UnloadAsset(assets, relative);
+    assets.RemoveSearchPack(relative);
+  });
+
+  // A list without it: its asset is released, then its file and entry go; the rest stay loaded.
+  fs::remove(cdn_ / "Packs" / "heroes");
+  ASSERT_EQ(Check(base_).first, WebMng::CDN_RESULT::COMPLATE);
+  EXPECT_EQ(released, (std::vector<std::string>{"Packs/heroes"}));
+  EXPECT_FALSE(assets.IsPackOpen("Packs/heroes"));
+  EXPECT_FALSE(assets.Find("hero.txt").has_value());
+  EXPECT_FALSE(fs::exists(data_ / "Packs" / "heroes"));
+  EXPECT_EQ(StoredList().crcs.size(), 2u);
+
+  // A list that still names every file releases nothing.
+  released.clear();
+  Check(base_);
+  EXPECT_TRUE(released.empty());
+}
