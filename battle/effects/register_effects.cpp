@@ -1,5 +1,6 @@
 #include "battle/effects/register_effects.h"
 
+#include "battle/effects/flexible_laser.h"
 #include "battle/effects/o_eff.h"
 #include "battle/effects/o_eff_beam.h"
 #include "battle/effects/o_eff_boss_90001.h"
@@ -25,6 +26,7 @@
 
 void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff>();
+  templates.Register<FlexibleLaser>();
   templates.Register<OEff_Move>();
   templates.Register<OEff_Atk_Trail>();
   templates.Register<OEff_Timer>();
