@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <algorithm>
@@ -130,6 +131,26 @@ struct TableHolder {
 struct GameServer::Http {
   std::unique_ptr<HttpFrame> server;
   TableHolder tables;
+  // The accept loop's start and end, told by the listening thread: the library makes its task
+  // queue once it counts as running (a stop from then on ends the loop), and Listen returns at
+  // the end.
+  std::mutex listenMutex;
+  std::condition_variable listenCv;
+  bool listening = false;
+  bool ended = false;
+  void Tell(bool Http::*flag) {
+    {
+      std::lock_guard lock(listenMutex);
+      this->*flag = true;
+    }
+    listenCv.notify_all();
+  }
+  /// Blocks until the loop runs or has ended; true while it runs.
+  bool WaitListening() {
+    std::unique_lock lock(listenMutex);
+    listenCv.wait(lock, [this] { return listening || ended; });
+    return listening && !ended;
+  }
 };
 
 std::unique_ptr<GameServer> GameServer::Create(const ServerOptions& options, std::string* error) {
@@ -269,10 +290,22 @@ bool GameServer::Start() {
   // The patch server is this one unless the configuration names another.
   if (m_options.config.count("GOOGLE_CDN_URL") == 0)
     m_rules->SetConfigValue("GOOGLE_CDN_URL", "https://127.0.0.1:" + std::to_string(port) + "/patch/");
+  Http* http = m_http.get();
+  {
+    std::lock_guard lock(http->listenMutex);
+    http->listening = false;
+    http->ended = false;
+  }
+  server.new_task_queue = [pool = server.new_task_queue, http] {
+    http->Tell(&Http::listening);
+    return pool();
+  };
   m_http->server = std::move(frame);
-  m_thread = std::thread([rawFrame] { rawFrame->Listen(); });
-  for (int i = 0; i < 5000 && !rawFrame->IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return rawFrame->IsRunning();
+  m_thread = std::thread([rawFrame, http] {
+    rawFrame->Listen();
+    http->Tell(&Http::ended);
+  });
+  return http->WaitListening();
 }
 
 void GameServer::Stop() {
@@ -282,8 +315,8 @@ void GameServer::Stop() {
   }
   m_waitCv.notify_all();
   if (m_http && m_http->server) {
-    while (m_thread.joinable() && !m_http->server->IsRunning())
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A stop before the loop runs would be lost and the loop never end.
+    if (m_thread.joinable()) m_http->WaitListening();
     m_http->server->Stop();
   }
   if (m_thread.joinable()) m_thread.join();

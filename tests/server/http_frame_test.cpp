@@ -140,3 +140,23 @@ TEST_F(Frame, TwoHundredTricklingClientsAreClosedWhileANormalClientIsAnswered) {
 }
 
 }  // namespace
+
+TEST_F(Frame, AStartReturnsOnceTheServerAcceptsAndAStopRightAfterItAlwaysEnds) {
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE(run);
+    RestartServer();
+    ASSERT_FALSE(HasFatalFailure());
+    const int fd = Connect();
+    EXPECT_GE(fd, 0) << "taken as soon as Start returned";
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_EQ(Send("user.php", "conf", nlohmann::json::array()).status, 200);
+  // Stopped right after its start, before any request: the stop is never lost.
+  for (int run = 0; run < 20; ++run) {
+    std::string error;
+    auto server = bunker_server::GameServer::Create(Options(), &error);
+    ASSERT_NE(server, nullptr) << error;
+    ASSERT_TRUE(server->Start());
+    server->Stop();
+  }
+}
