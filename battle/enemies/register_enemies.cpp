@@ -3,6 +3,7 @@
 #include "battle/enemies/bosses/o_enemy_90001.h"
 #include "battle/enemies/bosses/o_enemy_90002.h"
 #include "battle/enemies/bosses/o_enemy_90003.h"
+#include "battle/enemies/bosses/o_enemy_90004.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
 #include "battle/enemies/enemy_battle_hooks.h"
 #include "battle/enemies/o_enemy.h"
@@ -19,6 +20,7 @@ void RegisterEnemyComponents(engine::Templates& templates) {
   templates.Register<OEnemy_90001>();
   templates.Register<OEnemy_90002>();
   templates.Register<OEnemy_90003>();
+  templates.Register<OEnemy_90004>();
   templates.Register<OEnemy_90007>();
   templates.Register<EnemyBattleHooks>();
 }

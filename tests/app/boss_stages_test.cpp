@@ -14,7 +14,7 @@ class BossStages : public ProgramTest {};
 
 TEST_F(BossStages, EachBossStageRepeatsItsCourseFromItsSeed) {
   // Stage numbers below 1000 are normal stages; the elite ones go by their index.
-  for (const char* stage : {"10", "20", "2001", "2002", "2003", "2004", "2005"}) {
+  for (const char* stage : {"10", "20", "2001", "2002", "2003", "2004", "2005", "2006"}) {
     SCOPED_TRACE(std::string("stage ") + stage);
     RunningProgram a(Battle({"--stage", stage, "--seed", "11", "--data", (root_ / (std::string(stage) + "a")).string()}));
     RunningProgram b(Battle({"--stage", stage, "--seed", "11", "--data", (root_ / (std::string(stage) + "b")).string()}));

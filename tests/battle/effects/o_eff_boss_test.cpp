@@ -11,6 +11,7 @@
 #include "battle/effects/o_eff_boss_90001.h"
 #include "battle/effects/o_eff_boss_90002.h"
 #include "battle/effects/o_eff_boss_90003.h"
+#include "battle/effects/o_eff_boss_90004.h"
 #include "battle/effects/o_eff_boss_90007.h"
 #include "engine/core/object.h"
 #include "eff_fixture.h"
@@ -95,6 +96,27 @@ std::vector<BossEff> ShippedBossEffects() {
          return h != nullptr && h->Left.Get() && h->Right.Get();
        },
        {}},
+      {EEffName::Boss_90004_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90004_Roar, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90004_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90004_RoarFlash, flash, {}},
+      {EEffName::Boss_90004_Charge,
+       [](OEff* e) {
+         auto* c = dynamic_cast<OEff_Boss_90001_Charge*>(e);
+         return c != nullptr && c->Flame.Get() && c->Glow.Get() && c->Ring.Get();
+       },
+       {}},
+      {EEffName::Boss_90004_Warn, Is<OEff_Boss_90001_Warn>(), {}},
+      {EEffName::Boss_90004_Hit, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90004_Troop,
+       [](OEff* e) {
+         auto* t = dynamic_cast<OEff_Boss_90004_Troop*>(e);
+         if (t == nullptr) return false;
+         for (const auto& s : t->Formation)
+           if (!s.Root.Get() || !s.Group.Get() || !s.Stand.Get() || !s.Rush.Get() || !s.Dust.Get()) return false;
+         return true;
+       },
+       {"Soldier0/Earth0", "Soldier0/Foam0", "Soldier1/Earth1", "Soldier2/Foam2", "Soldier3/Earth3", "Soldier4/Foam4"}},
       {EEffName::Boss_90007_Fall, Is<OEff_Move>(), {}},
       {EEffName::Boss_90007_Roar, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90007_RoarGround, Is<OEff_Timer>(), {}},
@@ -391,4 +413,76 @@ TEST(OEff_Boss_90007_Seal, FallsFromAboveTheScreenLandsAt07AndLiftsAway) {
   EXPECT_EQ(fx.map->ValidatePools(), "");
 }
 
+}  // namespace bunker_test
+
+namespace bunker_test {
+namespace {
+
+TEST(OEff_Boss_90004_Troop, GathersRushesInFourStridesAndClosesUpAfterTheHit) {
+  EffFixture fx;
+  auto* t = fx.LoadAs<OEff_Boss_90004_Troop>(EEffName::Boss_90004_Troop, {0.0f, 9.83f, 0.0f});
+  ASSERT_NE(t, nullptr);
+  t->OnPlay();
+  auto lx = [&](int i) { return t->Formation[i].Root->LocalPosition().x * t->Unit; };
+  auto sy = [&](int i) { return t->Formation[i].Root->LocalScale().y; };
+  // Gathering: the rear pair starts at 45% height at 2.4666667 s, the leader 0.4 s later.
+  t->Gather({0.0f, 9.83f, 0.0f}, 2.4666667f);
+  EXPECT_NEAR(t->GetPosition().y, 10.0f, 1e-5f) << "formed Rear above the boss";
+  EXPECT_NEAR(sy(3), (1.0f - 0.21f) * 0.45f, 1e-5f);
+  EXPECT_NEAR(sy(0), 0.45f, 1e-5f) << "the leader not yet";
+  EXPECT_NEAR(lx(0), 0.0f, 1e-5f);
+  EXPECT_NEAR(lx(1), -78.0f, 1e-3f);
+  EXPECT_NEAR(lx(4), 127.0f, 1e-3f);
+
+  fx.bunker->HP = 1000.0f;  // a living bunker
+  int hits = 0;
+  float rushTime = 0.0f;
+  const engine::Vec3 contact = t->Rush(
+      fx.bunker, [&](OEff_Boss_90004_Troop*, BattleObjBase* b, engine::Vec3) { hits += b == fx.bunker ? 1 : 0; }, rushTime);
+  EXPECT_FLOAT_EQ(rushTime, 1.0f);
+  EXPECT_NEAR(contact.y, 1.8f, 1e-4f) << "the bunker's top edge below the troop";
+  fx.StepFrames(16, 1.0f / 60.0f);  // frame 8: the wedge has opened
+  EXPECT_NEAR(lx(1), -102.0f, 0.05f);
+  EXPECT_NEAR(lx(2), 102.0f, 0.05f);
+  EXPECT_NEAR(lx(3), -148.0f, 0.05f);
+  EXPECT_NEAR(lx(0), 0.0f, 1e-5f) << "the leader keeps to the centre line";
+  EXPECT_EQ(hits, 0);
+  ASSERT_TRUE(fx.StepUntil([&] { return hits > 0; }, 60));
+  EXPECT_EQ(hits, 1);
+  EXPECT_TRUE(t->IsPlay) << "it stays for the after phase";
+  EXPECT_FLOAT_EQ(t->GetAfter(), 0.0f);
+  fx.StepFrames(2, 1.0f / 60.0f);  // frame 31: closed up
+  EXPECT_NEAR(t->GetAfter(), 1.0f, 1e-4f);
+  EXPECT_NEAR(lx(2), 49.0f, 1e-3f);
+  EXPECT_NEAR(lx(4), 95.0f, 1e-3f);
+  int puffs = 0;
+  for (std::size_t i = 0; i < t->Formation.size(); ++i) {
+    puffs += t->Formation[i].Earth->system.ParticleCount();
+    EXPECT_LE(t->Formation[i].Earth->system.ParticleCount(), 8) << i;
+  }
+  EXPECT_GT(puffs, 0);
+  ASSERT_TRUE(fx.StepUntil([&] { return !t->IsPlay; }, 60));
+  EXPECT_EQ(hits, 1);
+  for (std::size_t i = 0; i < t->Formation.size(); ++i) {
+    EXPECT_EQ(t->Formation[i].Step, 4) << "each soldier kicks its dust once, on the fourth stride: " << i;
+  }
+  EXPECT_EQ(fx.map->ValidatePools(), "");
+}
+
+TEST(OEff_Boss_90004_Troop, ARemovalOutsideAMovementStepEndsItWithoutAHit) {
+  EffFixture fx;
+  auto* t = fx.LoadAs<OEff_Boss_90004_Troop>(EEffName::Boss_90004_Troop, {0.0f, 9.0f, 0.0f});
+  t->OnPlay();
+  fx.bunker->HP = 1000.0f;
+  int hits = 0;
+  float rushTime = 0.0f;
+  t->Rush(fx.bunker, [&](OEff_Boss_90004_Troop*, BattleObjBase*, engine::Vec3) { ++hits; }, rushTime);
+  fx.StepFrames(10, 1.0f / 60.0f);
+  t->Remove();
+  EXPECT_FALSE(t->IsPlay);
+  fx.StepFrames(90, 1.0f / 60.0f);
+  EXPECT_EQ(hits, 0);
+}
+
+}  // namespace
 }  // namespace bunker_test

@@ -14,6 +14,7 @@
 #include "battle/enemies/bosses/o_enemy_90001.h"
 #include "battle/enemies/bosses/o_enemy_90002.h"
 #include "battle/enemies/bosses/o_enemy_90003.h"
+#include "battle/enemies/bosses/o_enemy_90004.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
@@ -52,6 +53,7 @@ const BossCase kBosses[] = {
     {90001, "90001,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.55f},
     {90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {18, 14}, 0.32f},
     {90002, "90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,5000,40,2.8,14,3.0,", {21, 16}, 0.55f},
+    {90004, "90004,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.45f},
     {90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.45f},
 };
 }  // namespace
@@ -158,12 +160,15 @@ OEff* Projectile(OEnemy& e) {
   // The hex king strikes at its event; its orb and talisman ring stand in for a projectile
   // while the strike's warning is up.
   if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff() != nullptr ? b->GetTalismanRing() : nullptr;
+  // The troop boss's troop, from the moment it gathers in the cast.
+  if (auto* b = dynamic_cast<OEnemy_90004*>(&e)) return b->GetTroopEff();
   if (auto* b = dynamic_cast<OEnemy_90007*>(&e)) return b->GetIsStamped() ? nullptr : b->GetSealEff();
   return nullptr;
 }
 OEff* HeldWarning(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90003*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff();
+  if (auto* b = dynamic_cast<OEnemy_90004*>(&e)) return b->GetWarnEff();
   return nullptr;
 }
 
@@ -176,6 +181,25 @@ bool RemoveBunker(EnemyField& f, OEnemy&) {
   return false;
 }
 bool Nothing(EnemyField&, OEnemy&) { return false; }
+/// Waits until the gathered troop rushes, then runs `then`.
+template <bool (*then)(EnemyField&, OEnemy&)>
+bool OnceTheTroopRushes(EnemyField& f, OEnemy& b) {
+  auto* boss = dynamic_cast<OEnemy_90004*>(&b);
+  EXPECT_TRUE(f.StepUntil([&] { return boss->GetTroopEff() != nullptr && boss->GetTroopEff()->GetIsMoving(); }, 60 * 8));
+  EXPECT_NE(boss->GetWarnEff(), nullptr) << "the warning shows the rush";
+  return then(f, b);
+}
+/// Waits through the cast until the strike's command came.
+bool OnceCommanded(EnemyField& f, OEnemy& b) {
+  auto* boss = dynamic_cast<OEnemy_90004*>(&b);
+  EXPECT_TRUE(f.StepUntil([&] { return boss->GetIsCommanded(); }, 60 * 8));
+  return false;
+}
+/// A rush slower than the strike animation: the strike ends first and takes its troop along.
+bool SlowRush(EnemyField& f, OEnemy& b) {
+  dynamic_cast<OEnemy_90004*>(&b)->GetTroopEff()->Duration = 3.0f;
+  return OnceCommanded(f, b);
+}
 bool Kill(EnemyField& f, OEnemy& b) {
   b.OnDamage(f.hero, f.hero, 0, 1e9f, false, false);
   EXPECT_TRUE(b.IsDie());
@@ -201,10 +225,14 @@ const CallOff kCallOffs[] = {
     {"Boss90002RemovedMidStrike", 90002, kBosses[2].record, RemoveBoss},
     {"Boss90002BunkerRemovedAfterItsWarning", 90002, kBosses[2].record, RemoveBunker},
     {"Boss90002ZeroPower", 90002, "90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,5000,0,2.8,14,3.0,", Nothing},
+    {"Boss90004RemovedWithItsTroopRushing", 90004, kBosses[3].record, OnceTheTroopRushes<RemoveBoss>},
+    {"Boss90004BunkerRemovedBeforeTheTroopArrives", 90004, kBosses[3].record, OnceTheTroopRushes<RemoveBunker>},
+    {"Boss90004StrikeEndsBeforeTheRushLands", 90004, kBosses[3].record, SlowRush},
+    {"Boss90004ZeroPower", 90004, "90004,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", OnceCommanded},
     {"Boss90003ZeroPower", 90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Nothing},
-    {"Boss90007RemovedWithItsSealFalling", 90007, kBosses[3].record, RemoveBoss},
-    {"Boss90007BunkerRemovedBeforeTheSealLands", 90007, kBosses[3].record, RemoveBunker},
-    {"Boss90007DiesWithItsSealFalling", 90007, kBosses[3].record, Kill},
+    {"Boss90007RemovedWithItsSealFalling", 90007, kBosses[4].record, RemoveBoss},
+    {"Boss90007BunkerRemovedBeforeTheSealLands", 90007, kBosses[4].record, RemoveBunker},
+    {"Boss90007DiesWithItsSealFalling", 90007, kBosses[4].record, Kill},
     {"Boss90007ZeroPower", 90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Later, ChargeGlow},
 };
 }  // namespace
