@@ -276,6 +276,9 @@ void MainMng::InitLink() {
       if (Utile_Class* utile = ManagerLocator::UTILE()) utile->Set_ServerResetTime(hour);
     };
     m_Web->SetResetClock(std::move(reset));
+    m_Web->SetSoundHook([](int32_t idx) {
+      if (SoundMng* sound = ManagerLocator::SND()) sound->PlayEffSound(idx);
+    });
     m_Web->SetPatchStore(&detail::FilesOf(*m_Utile));
     if (engine::Assets* assets = m_Context.assets) {
       m_Web->SetAssetUnload([assets](const std::string& relative) {
@@ -326,6 +329,39 @@ void MainMng::InitLink() {
     };
     hooks.SendEnergySupplyAll = [](std::function<void(int)> CB) {
       if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_ENERGYSHP_SUPPLY_ALL(std::move(CB));
+    };
+    // Heroes, skins, the bunker, the shield and the decks go to the server link.
+    hooks.SendUnitLvUp = [](int unitIdx, const std::vector<PriceInfo>& prices, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_UNIT_LVUP(unitIdx, prices, std::move(CB));
+    };
+    hooks.SendSkinLvUp = [](int skinIdx, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SKIN_LVUP(skinIdx, std::move(CB));
+    };
+    hooks.SendSkinUnlock = [](int skinIdx, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SKIN_UNLOCKSKIN(skinIdx, std::move(CB));
+    };
+    hooks.SendUnitSkinSkillChange = [](int slot, int skinIdx, int skillIdx, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_UNIT_SKINSKILL_CHANGE(slot, skinIdx, skillIdx, std::move(CB));
+    };
+    hooks.SendBunkerOptionLvUp = [](int idx, int lv, std::function<void(int, bool)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_BUNKER_OPTION_LVUP(idx, lv, std::move(CB));
+    };
+    hooks.SendBunkerSkinSkillChange = [](int pos, int posIdx, int equipIdx, std::function<void(int)> CB) {
+      WebMng* web = ManagerLocator::WEB();
+      if (web == nullptr) return;
+      if (equipIdx > 0)
+        web->SEND_REQ_BUNKER_SKINSKILL_CHANGE(pos, posIdx, equipIdx, std::move(CB));
+      else
+        web->SEND_REQ_BUNKER_SKINSKILL_UNEQUIP(pos, std::move(CB));
+    };
+    hooks.SendShieldLvUp = [](int lv, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SHIELD_LVUP(lv, std::move(CB));
+    };
+    hooks.SendShieldSkillLvUp = [](int idx, int lv, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SHIELD_SKILL_LVUP(idx, lv, std::move(CB));
+    };
+    hooks.SendDeckChange = [](int before, int now, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_DECKCHANGE(before, now, std::move(CB));
     };
     hooks.SetBattleStageIdx = [](int32_t stageIdx) {
       if (BattleInfo* info = ManagerLocator::BATTLEINFO()) info->StageIdx = stageIdx;

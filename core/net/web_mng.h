@@ -17,6 +17,7 @@
 #include "core/net/web_config.h"
 #include "core/net/res_base.h"
 #include "core/net/web_mng_view.h"
+#include "tables/table_enums_items.h"
 #include "engine/net/http.h"
 #include "user/util/utile_class_files.h"
 
@@ -253,6 +254,57 @@ public:
   /// 1 goes back to the title, anything else shows message-box string 79.
   void SEND_REQ_LOGOUT(std::function<void(std::function<void(int)>)> logout);
 
+  // --- Heroes, skins, bunker, shield and decks (web_mng_character.cpp) -------------------------
+  // Nothing of the player changes before an answer. A refusal shows its message; the callbacks
+  // hear what each request's description says (lacking materials after the items were reloaded).
+  /// Item reload ("items"): one item, or with 0 the whole list replaced; CB(0).
+  void SEND_REQ_ITEM_INFO(int32_t idx, std::function<void(int32_t)> CB);
+  /// Bunker option step ("upbunker"); `lv` is not sent. CB(result, level rose).
+  void SEND_REQ_BUNKER_OPTION_LVUP(int32_t idx, int32_t lv, std::function<void(int32_t, bool)> CB);
+  /// Bunker or cannon skin on (`isEquip` false: it is not worn now) or off ("changeskin"); CB(0)
+  /// on success only.
+  void SEND_REQ_BUNKER_SKIN_CHANGE(int32_t idx, bool isEquip, std::function<void(int32_t)> CB);
+  void SEND_REQ_BUNKER_CANNON_SKIN_CHANGE(int32_t idx, bool isEquip, std::function<void(int32_t)> CB);
+  /// Bunker skin skills: the server has no request for them yet, so both call back at once with
+  /// ERROR_SKIN_ETC and nothing changes.
+  void SEND_REQ_BUNKER_SKINSKILL_CHANGE(int32_t pos, int32_t idx, int32_t equipIdx, std::function<void(int32_t)> CB);
+  void SEND_REQ_BUNKER_SKINSKILL_UNEQUIP(int32_t pos, std::function<void(int32_t)> CB);
+  /// Shield level-up from the current level ("upshield"); `nextLv` is not sent.
+  void SEND_REQ_SHIELD_LVUP(int32_t nextLv, std::function<void(int32_t)> CB);
+  /// Shield skill level-up ("upshieldskill") from `nextLv` - 1.
+  void SEND_REQ_SHIELD_SKILL_LVUP(int32_t idx, int32_t nextLv, std::function<void(int32_t)> CB);
+  /// Decks and equipment levels read again ("character"): CB(0) at once and again after the answer.
+  void SEND_REQ_DECKINFO(std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// Preset switch ("changedeck"). A refusal changes nothing, sets the chosen preset back to
+  /// the one in use and calls back with its code.
+  void SEND_REQ_DECKCHANGE(int32_t befor, int32_t now, std::function<void(int32_t)> CB);
+  /// A piece into a preset's position ("changeequip"); a refusal changes nothing and calls back with its code.
+  void SEND_REQ_DECK_Equip_SET(int32_t deckIdx, EEquipType pos, int32_t nidx, int64_t uid, std::function<void(int32_t)> CB);
+  /// A chip into a preset's socket, 0 to empty it ("changechip"); as the piece.
+  void SEND_REQ_DECK_CHIP_SET(int32_t deckIdx, EEquipType pos, int32_t slot, int32_t nidx, std::function<void(int32_t)> CB);
+  /// Hero level-up ("upunit"), paying `priceList` on success.
+  void SEND_REQ_UNIT_LVUP(int32_t unitIdx, std::vector<PriceInfo> priceList, std::function<void(int32_t)> CB);
+  /// One hero skin on or off ("changeskin"); CB(0) on success only.
+  void SEND_REQ_UNIT_SKIN_EQUIP(int32_t unitIdx, int32_t skinIdx, bool isEquip, std::function<void(int32_t)> CB);
+  /// A hero's skin changed to `skinIdx` (0: none): the worn one off first, then the new one on.
+  void SEND_REQ_UNIT_SKIN_CHANGE(int32_t unitIdx, int32_t skinIdx, std::function<void(int32_t)> CB);
+  /// A skin's skill into a hero skin-skill slot, or out with skin 0 ("changeskinskill"); CB always.
+  void SEND_REQ_UNIT_SKINSKILL_CHANGE(int32_t slotIdx, int32_t skinIdx, int32_t skillIdx, std::function<void(int32_t)> CB);
+  /// A held skin's level-up ("upskin"), by the second price when the upgrade item is short.
+  void SEND_REQ_SKIN_LVUP(int32_t idx, std::function<void(int32_t)> CB);
+  /// A skin unlocked ("unlockskin").
+  void SEND_REQ_SKIN_UNLOCKSKIN(int32_t idx, std::function<void(int32_t)> CB);
+  /// Plays an effect sound by number (the upgrade sound of these answers); set by the top manager.
+  void SetSoundHook(std::function<void(int32_t)> play) { playSound_ = std::move(play); }
+
+  static int32_t REQ_BUNKER_OPTION_LVUP_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_SHIELD_LVUP_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_SKIN_CHANGE_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_UNIT_LVUP_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_SKINSKILL_CHANGE_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_SKIN_LVUP_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_DECK_RESULT_CODE_MAKER(const RES_BASE& res);
+
   /// Result-code makers.
   static int32_t REQ_LINK_ACCOUNT_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_DELETE_ACCOUNT_RESULT_CODE_MAKER(const RES_BASE& res);
@@ -271,6 +323,8 @@ private:
   enum class Phase { Idle, Sending, WaitPopup };
 
   void SendSupplyClaim(int64_t keyTime, std::function<void(int32_t)> CB);
+  void SendSkinChange(int32_t idx, ESkinType type, bool isEquip, std::function<void(int32_t)> CB);
+  void PlayUpgradeSound();
   void StartNext(double now);
   void Finish();
   void NetEnd(bool netstate, bool IsViewConFrame);
@@ -322,6 +376,7 @@ private:
   uint64_t generation_ = 0;
   UserInfo* user_ = nullptr;
   std::function<void(int64_t)> serverClock_;
+  std::function<void(int32_t)> playSound_;
   ResetClock resetClock_;
   Utile_Class_Files* patchStore_ = nullptr;
   std::function<void(bool)> patchHook_;
