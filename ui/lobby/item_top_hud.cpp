@@ -108,11 +108,16 @@ void Item_TopHud_Item::StopListening() {
   m_ListenId = 0;
 }
 
+const UItem* Item_TopHud_Item::Info() const {
+  const UserInfo* user = USER();
+  return user != nullptr ? user->FindItem(static_cast<int32_t>(Mode), 0) : nullptr;
+}
+
 void Item_TopHud_Item::SetHudMode() {
   if (Plus != nullptr) Plus->SetActive(IsBuyPopup());
   UserInfo* user = USER();
-  Info = user != nullptr ? &user->GetItem(static_cast<int32_t>(Mode), 0) : nullptr;
-  const int64_t cnt = Info != nullptr ? Info->GetCnt() : 0;
+  const UItem* info = user != nullptr ? &user->GetItem(static_cast<int32_t>(Mode), 0) : nullptr;
+  const int64_t cnt = info != nullptr ? info->GetCnt() : 0;
   OnValueChange(cnt, cnt, true);
   SetImg();
 }
@@ -198,14 +203,14 @@ void Item_TopHud_EventItem::SetHudMode() {
 
 // --- energy --------------------------------------------------------------------------------------
 
-const UItem_Interval* Item_TopHud_Interval_Item::Interval() const { return dynamic_cast<const UItem_Interval*>(Info); }
+const UItem_Interval* Item_TopHud_Interval_Item::Interval() const { return dynamic_cast<const UItem_Interval*>(Info()); }
 
 void Item_TopHud_Interval_Item::SetHudMode() {
   if (Plus != nullptr) Plus->SetActive(IsBuyPopup());
   UserInfo* user = USER();
-  Info = user != nullptr ? &user->GetItem(static_cast<int32_t>(Mode), 0) : nullptr;
-  const int64_t cnt = Info != nullptr ? Info->GetCnt() : 0;
-  const int64_t max = Info != nullptr ? Info->GetMaxCnt() : 0;
+  const UItem* info = user != nullptr ? &user->GetItem(static_cast<int32_t>(Mode), 0) : nullptr;
+  const int64_t cnt = info != nullptr ? info->GetCnt() : 0;
+  const int64_t max = info != nullptr ? info->GetMaxCnt() : 0;
   OnValueChange(cnt, max, true);
   SetImg();
 }
@@ -217,7 +222,8 @@ void Item_TopHud_Interval_Item::OnValueChange(int64_t now, int64_t max, bool isI
 
 void Item_TopHud_Interval_Item::OnUpdate(double value) {
   Values[0] = static_cast<int64_t>(std::trunc(value));
-  const int64_t max = Info != nullptr ? Info->GetMaxCnt() : Values[1];
+  const UItem* info = Info();
+  const int64_t max = info != nullptr ? info->GetMaxCnt() : Values[1];
   if (Cnt != nullptr) Cnt->text = std::to_string(Values[0]) + "/" + std::to_string(max);
 }
 
@@ -231,9 +237,10 @@ void Item_TopHud_Interval_Item::SetTimer(bool active) {
 }
 
 void Item_TopHud_Interval_Item::Update() {
-  if (Info == nullptr) return;
-  const int64_t cnt = Info->GetCnt();
-  const int64_t max = Info->GetMaxCnt();
+  const UItem* info = Info();
+  if (info == nullptr) return;
+  const int64_t cnt = info->GetCnt();
+  const int64_t max = info->GetMaxCnt();
   if (cnt != Values[2] || max != Values[1]) {
     if (ContentNotices* notices = Notices()) notices->Call_ResChange(static_cast<int>(Mode), cnt, max);
     OnValueChange(cnt, max, true);

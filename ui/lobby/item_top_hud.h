@@ -112,8 +112,11 @@ protected:
   void Listen();
   void StopListening();
 
+  /// The player's item shown, looked up whenever it is read: a whole item reload replaces the
+  /// player's item records, so none is held across frames.
+  const UItem* Info() const;
+
   std::array<int64_t, 3> Values{0, 0, 0};
-  const UItem* Info = nullptr;
   engine::TweenId m_Roll = 0;
   int m_ListenKey = 0;
   int m_ListenId = 0;

@@ -17,6 +17,8 @@
 #include "tables/tool_data.h"
 #include "tests/ui/server_game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/lobby/item_top_hud.h"
+#include "ui/lobby/main_play.h"
 #include "user/user_info.h"
 
 namespace {
@@ -365,6 +367,21 @@ TEST_F(CharacterRequests, ShieldDeckAndBunkerAnswersSetWhatTheServerSays) {
   Settle();
   EXPECT_EQ(results.size(), 2u);
   EXPECT_EQ(ClientState(), ServerState());
+}
+
+TEST_F(CharacterRequests, AWholeItemReloadKeepsTheTopBarInStepWithTheNewItems) {
+  MAIN_Play* lobby = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    lobby = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
+    return lobby != nullptr && lobby->IsStart();
+  }));
+  auto* energy = dynamic_cast<Item_TopHud_Interval_Item*>(lobby->GetTopHudController()->GetHud(ETopHud::ITEM_ENERGY));
+  ASSERT_NE(energy, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return energy->Cnt->text == "30/30"; }));
+  // The reload replaces every item record the bar could have held on to.
+  ServerGive(5, -4);
+  Reload();
+  EXPECT_TRUE(StepUntil([&] { return energy->Cnt->text == "26/30"; }, 120)) << energy->Cnt->text;
 }
 
 }  // namespace
