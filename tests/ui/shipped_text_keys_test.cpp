@@ -25,6 +25,8 @@
 #include "ui/items/item_icons.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
 #include "ui/lobby/item_stage_reward_box.h"
+#include "ui/lobby/item_stage_reward_list.h"
+#include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/title/terms_of_use.h"
 #include "user/user_info.h"
 #include "user/util/build_settings.h"
@@ -92,6 +94,10 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, 30000, 0, "equipment detail: base power"},
         {Table::UI, 90000, 1, "equipment tier"},
         {Table::UI, 100058, 1, "equipment position: power"},
+        {Table::UI, Lobby_Battle_ClearReward::kUiShortcutReward, 1, "clear rewards: shortcut to a chest (stage number)"},
+        {Table::UI, Lobby_Battle_ClearReward::kUiShortcutPerfect, 1, "clear rewards: shortcut to perfect (stage number)"},
+        {Table::UI, Item_Stage_RewardList::kUiCleared, 0, "clear rewards: cleared whole"},
+        {Table::UI, Item_Stage_RewardList::kUiBestRate, 1, "clear rewards: best rate"},
         {Table::System, Item_Item_Icon::kSysHours, 1, "reward icon: whole hours"},
         {Table::System, Item_Item_Icon::kSysMinutes, 1, "reward icon: whole minutes"},
         {Table::System, Item_Item_Icon::kSysSeconds, 1, "reward icon: seconds"},

@@ -20,6 +20,7 @@
 #include "tables/stage_tables.h"
 #include "tables/tool_data.h"
 #include "ui/lobby/item_sortie_run_transition.h"
+#include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/lobby/item_top_hud.h"
 #include "ui/tutorial/tuto_check.h"
 #include "user/records/u_item.h"
@@ -103,19 +104,28 @@ void Item_MAIN_Play_Lobby_Battle::SetRightHud() {
   }
 }
 
-void Item_MAIN_Play_Lobby_Battle::OpenContent(EContentType content, PopupName popup, PopupArgs args) {
+void Item_MAIN_Play_Lobby_Battle::OpenContent(EContentType content, PopupName popup, PopupArgs args, PopupEndCB end) {
   if (TouchLocked({1, static_cast<int>(content)})) return;
   MainMng* main = MAIN();
   if (main == nullptr || main->Notices().IsLockContent(content, true)) return;
   // The screens of these contents come with their own work; a missing one is logged by the
   // interface manager and nothing opens.
-  if (UIMng* ui = POPUP()) ui->Set_Popup(popup, {}, std::move(args));
+  if (UIMng* ui = POPUP()) ui->Set_Popup(popup, std::move(end), std::move(args));
 }
 
 void Item_MAIN_Play_Lobby_Battle::OnClick_Patrol() { OpenContent(EContentType::Patrol, PopupName::Lobby_Battle_Patrol); }
 void Item_MAIN_Play_Lobby_Battle::OnClick_Dungeon() { OpenContent(EContentType::Dungeon, PopupName::Lobby_Dungeon); }
 void Item_MAIN_Play_Lobby_Battle::OnClick_ClearReward() {
-  OpenContent(EContentType::ClearReward, PopupName::Lobby_Battle_ClearReward, {SelectStage});
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  // Closed through a row's shortcut, the page names the stage the battle page shows next.
+  OpenContent(EContentType::ClearReward, PopupName::Lobby_Battle_ClearReward, {SelectStage}, [self](int result, PopupBase* popup) {
+    auto* page = dynamic_cast<Lobby_Battle_ClearReward*>(popup);
+    if (!self || result <= 0 || page == nullptr || page->ListShortCutData == nullptr) return;
+    const TStageInfoData* stage = page->ListShortCutData;
+    self->SetStageMode(stage->Content);
+    self->SetSelectStage(stage->Content, stage->Idx);
+    self->Set_StageUI();
+  });
 }
 void Item_MAIN_Play_Lobby_Battle::OnClick_Rank() {
   OpenContent(EContentType::Rank, PopupName::Lobby_Rank, {EContentType::Stage_Normal});

@@ -155,7 +155,7 @@ private:
   engine::Routine RateRoutine(float rate);
   engine::Routine ChestRoutine(bool open, int count);
   void StartBattle(const TStageInfoData* stage);
-  void OpenContent(EContentType content, PopupName popup, PopupArgs args = {});
+  void OpenContent(EContentType content, PopupName popup, PopupArgs args = {}, PopupEndCB end = {});
   void StoreInt(const char* key, int value);
 
   int LoadMapIdx = -1;

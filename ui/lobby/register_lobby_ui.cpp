@@ -6,6 +6,8 @@
 #include "ui/lobby/item_main_play_lobby_battle.h"
 #include "ui/lobby/item_sortie_run_transition.h"
 #include "ui/lobby/item_stage_reward_box.h"
+#include "ui/lobby/item_stage_reward_list.h"
+#include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/lobby/item_top_hud.h"
 #include "ui/lobby/main_play.h"
 
@@ -19,6 +21,8 @@ void RegisterLobbyUiComponents(engine::Templates& templates) {
   templates.Register<Item_MAIN_Play_Lobby_HQ>();
   templates.Register<Item_MAIN_Play_Lobby_Shop>();
   templates.Register<Item_Stage_RewardBox>();
+  templates.Register<Item_Stage_RewardList>();
+  templates.Register<Lobby_Battle_ClearReward>();
   templates.Register<Item_Sortie_RunTransition>();
   templates.Register<Item_TopHud_Controller>();
   templates.Register<Item_TopHud_Base>();

@@ -2,10 +2,12 @@
 // the lobby on the stage due next, the locked tab's notice, the arrows past the due stage (start
 // disabled, nothing sent), too little energy (the energy shop asked for, nothing sent), then the
 // start, the sortie stepped frame by frame into the battle, the battle given up and the lobby
-// back on that stage; and the star chests claimed from the battle page once, whatever the taps.
+// back on that stage; and the star chests claimed once, from the battle page and from the clear
+// reward page, whatever the taps or the client's reward texts, kept by the server across a restart.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/battle/battle_base_mng.h"
@@ -20,7 +22,12 @@
 #include "tests/ui/server_game_fixture.h"
 #include "server/player_store.h"
 #include "ui/boxes/msg_box_base.h"
+#include "engine/ui/rect_transform.h"
+#include "tables/stage_tables.h"
+#include "tables/tool_data.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
+#include "ui/lobby/item_stage_reward_list.h"
+#include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/lobby/item_sortie_run_transition.h"
 #include "ui/lobby/item_top_hud.h"
 #include "user/records/u_stage.h"
@@ -211,4 +218,122 @@ TEST_F(LobbyPath, StarChestsAreClaimedOnceFromTheBattlePageWhateverTheTaps) {
   Tap(kPage + "Rate/Chests/Chest0");
   EXPECT_EQ(server_->RequestCount(), sent + 1);
   EXPECT_TRUE(page->CancelBG->ActiveSelf());
+}
+
+TEST_F(LobbyPath, TheClearRewardPageClaimsAStagesEarnedChestsOnceAndTheServerKeepsThem) {
+  Item_MAIN_Play_Lobby_Battle* page = IntoTheLobby();
+  ASSERT_NE(page, nullptr);
+  UserInfo& user = User();
+  WebMng& web = *game_->Main().GetWebMng();
+  // A two-star clear of the first stage, as the server records it from a stage end.
+  int32_t startCode = -2;
+  std::string key;
+  web.SEND_REQ_STAGE_START(user.UserNo, 1, 1001, 5, {}, [&](int32_t c, const std::string& k) {
+    startCode = c;
+    key = k;
+  });
+  ASSERT_TRUE(StepUntil([&] { return startCode != -2; }));
+  ASSERT_EQ(startCode, 0);
+  WebMng::StageEnd end;
+  end.content = 1;
+  end.stageIdx = 1001;
+  end.stageKey = key;
+  end.starCnt = 2;
+  end.round = 3;
+  end.rate = 0.85f;
+  end.runTime = 95.0f;
+  bool ended = false;
+  web.SEND_REQ_STAGE_END(user.UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
+  ASSERT_TRUE(StepUntil([&] { return ended; }));
+
+  // The client's own text of the second chest is forged to a fortune; the server pays its own.
+  auto* stage = const_cast<TStageInfoData*>(game_->Main().GetToolData()->Get_TStageInfo(1001));
+  ASSERT_NE(stage, nullptr);
+  ASSERT_FALSE(stage->Rewards[1].Rewards.empty());
+  stage->Rewards[1].Rewards[0].Cnt = 99999;
+  const int64_t coinsBefore = Store().ItemCount(user.UserNo, 2);
+  const int64_t gemsBefore = Store().ItemCount(user.UserNo, 3);
+
+  Tap(kPage + "Etc/ClearReward");
+  Lobby_Battle_ClearReward* rewards = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    rewards = dynamic_cast<Lobby_Battle_ClearReward*>(game_->Ui().GetLastPopup());
+    return rewards != nullptr && rewards->IsStart() && !rewards->IsOpeningGauges();
+  }));
+  Item_Stage_RewardList* row = rewards->RowOf(stage);
+  ASSERT_NE(row, nullptr);
+  EXPECT_STREQ(row->Chests[0]->Look(), "CanOpen");
+  EXPECT_STREQ(row->Chests[1]->Look(), "CanOpen");
+  EXPECT_STREQ(row->Chests[2]->Look(), "Close");
+  EXPECT_EQ(rewards->ShortcutNo(), 1) << "a chest to take on stage 1";
+
+  // A double tap on the second chest: one claim, for both earned chests.
+  auto* hud = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI())->GetTopHudController();
+  // Coins (item 2) stand on the battle page's top bar.
+  auto* coins = dynamic_cast<Item_TopHud_Item*>(hud->GetHud(ETopHud::ITEM_COIN));
+  ASSERT_NE(coins, nullptr);
+  const std::string coinsShown = coins->Cnt->text;
+  const int64_t sent = server_->RequestCount();
+  game_->ui->RefreshCanvases();
+  const engine::Vec2 at = row->Chests[1]->GetObject()->GetComponent<engine::ui::RectTransform>()->WorldCenter().XY();
+  game_->ui->Click(at);
+  game_->ui->Click(at);
+  game_->Step();  // the touches are dispatched in the frame
+  ASSERT_TRUE(rewards->IsClaiming());
+  ASSERT_TRUE(StepUntil([&] { return !rewards->IsClaiming(); }));
+  EXPECT_EQ(server_->RequestCount(), sent + 1) << "one claim";
+  // The top bar rolls up to the new count rather than jumping to it.
+  std::set<std::string> shown{coinsShown};
+  for (int frame = 0; frame < 30; ++frame) {
+    shown.insert(coins->Cnt->text);
+    game_->Step();
+  }
+  EXPECT_EQ(coins->Cnt->text, std::to_string(user.GetItemCnt(2)));
+  EXPECT_GT(shown.size(), 2u) << "counts between the old and the new one were shown";
+
+  row = rewards->RowOf(stage);
+  ASSERT_NE(row, nullptr);
+  EXPECT_STREQ(row->Chests[0]->Look(), "Open");
+  EXPECT_STREQ(row->Chests[1]->Look(), "Open");
+  EXPECT_STREQ(row->Chests[2]->Look(), "Close");
+  EXPECT_EQ(Store().ItemCount(user.UserNo, 3), gemsBefore + 6) << "the server's own chest, not the forged text";
+  EXPECT_EQ(Store().ItemCount(user.UserNo, 2), coinsBefore + 120);
+  EXPECT_EQ(user.GetItemCnt(3), Store().ItemCount(user.UserNo, 3));
+  EXPECT_EQ(user.GetItemCnt(2), Store().ItemCount(user.UserNo, 2));
+
+  // A retried claim and a tap on a taken chest grant nothing more.
+  int32_t again = -2;
+  web.SEND_REQ_STAGE_STAR_REWARD(user.UserNo, 1, 1001, 1, 2, {false, false, false}, {{}, {}, {}},
+                                 [&](int32_t c, const std::vector<RewardInfo>&) { again = c; });
+  ASSERT_TRUE(StepUntil([&] { return again != -2; }));
+  EXPECT_NE(again, 0);
+  while (game_->Ui().IS_MsgUI()) {
+    game_->Ui().GetMsgBox()->Close(0);
+    game_->StepFrames(30);
+  }
+  rewards->OnClick_InfoBG();
+  const int64_t sentAfter = server_->RequestCount();
+  row = rewards->RowOf(stage);
+  ASSERT_NE(row, nullptr);
+  row->OnClick_Chest(0);
+  EXPECT_EQ(server_->RequestCount(), sentAfter);
+  EXPECT_TRUE(rewards->InfoBubble->ActiveSelf()) << "a taken chest shows what it held";
+
+  // After a restart the server still holds both chests as taken and the same counts.
+  const int64_t gemsKept = Store().ItemCount(user.UserNo, 3);
+  bunker_server::ServerOptions o;
+  o.db = (dir_ / "players.db").string();
+  o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
+  o.keep_alive_seconds = 1;
+  server_->Stop();
+  server_.reset();
+  std::string error;
+  server_ = bunker_server::GameServer::Create(o, &error);
+  ASSERT_NE(server_, nullptr) << error;
+  const std::optional<bunker_server::StageClear> stored = Store().GetClear(user.UserNo, 1, 1001);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->got[0], 1);
+  EXPECT_EQ(stored->got[1], 1);
+  EXPECT_EQ(stored->got[2], 0);
+  EXPECT_EQ(Store().ItemCount(user.UserNo, 3), gemsKept);
 }

@@ -1,5 +1,6 @@
 // The lobby's battle page in the window front end, saved as PNGs: the page with its three star
-// chests in their three looks, and the chest bubble opened over it. Each picture's named controls
+// chests in their three looks, the chest bubble opened over it, and the clear-reward page with a
+// chest's contents. Each picture's named controls
 // lie inside the frame, and the picture is not one flat colour.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "engine/window/png_image.h"
 #include "lobby_steps.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
+#include "ui/lobby/item_stage_reward_list.h"
+#include "ui/lobby/lobby_battle_clear_reward.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
 
@@ -34,10 +37,11 @@ std::size_t DistinctColours(const engine::window::PixelImage& image) {
   return colours.size();
 }
 
-void ExpectInsideTheFrame(bunker_test::GameFixture& game, const std::vector<std::string>& controls) {
+void ExpectInsideTheFrame(bunker_test::GameFixture& game, const std::vector<std::string>& controls,
+                          const std::string& under = kPage) {
   const engine::ui::ScreenInfo& screen = game.ui->Screen();
   for (const std::string& control : controls) {
-    const engine::Object* object = game.engine.Find(kPage + control);
+    const engine::Object* object = game.engine.Find(under + control);
     ASSERT_NE(object, nullptr) << control;
     EXPECT_TRUE(object->ActiveInHierarchy()) << control;
     const auto* rect = object->GetComponent<engine::ui::RectTransform>();
@@ -116,4 +120,66 @@ TEST(LobbyWindow, WritesPicturesOfTheBattlePageAndItsStarChests) {
   ASSERT_TRUE(game.StepUntil([&] { return game.Ui().IS_MsgUI() && game.Ui().GetMsgBox()->IsStart(); }));
   frames(30);
   save("lobby_stage_info_box.png");
+}
+
+TEST(LobbyWindow, WritesPicturesOfTheClearRewardPageAndAChestsContents) {
+  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  bunker_test::GameFixture game;
+  MAIN_Play* lobby = bunker_test::ReachLobbyScreen(game);
+  ASSERT_NE(lobby, nullptr);
+  // Three stages cleared: the first perfect and taken, the second with a chest waiting, the third
+  // with one star.
+  UserInfo& user = *game.Main().GetUserInfo();
+  UStage& normal = user.GetStage(EContentType::Stage_Normal);
+  normal.Clear = 1003;
+  normal.ClearRewards.clear();
+  const int stars[3] = {3, 2, 1};
+  for (int i = 0; i < 3; ++i) {
+    UStage_ClearReward record;
+    record.Idx = 1001 + i;
+    record.Star = stars[i];
+    record.Rate = stars[i] >= 3 ? 1.0f : 0.3f * static_cast<float>(stars[i]);
+    record.RewardStates = {i == 0, i == 0 || i == 1, i == 0};
+    normal.ClearRewards.push_back(record);
+  }
+  engine::window::FrontEnd window;
+  window.AttachUi(game.ui.get());
+  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(window.Open("Bunker clear rewards", 360, 640));
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      window.PumpEvents(game.engine);
+      game.Step();
+      window.Draw(game.engine);
+    }
+  };
+  const auto save = [&](const char* name) {
+    const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "lobby_window";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path png = dir / name;
+    EXPECT_TRUE(window.SaveScreenshot(game.engine, png));
+    const auto image = engine::window::LoadPng(png);
+    ASSERT_TRUE(image.has_value()) << png;
+    EXPECT_GT(DistinctColours(*image), 8u) << png << " is nearly one colour";
+  };
+  ASSERT_TRUE(bunker_test::TapWhenReady(game, kPage + "Etc/ClearReward"));
+  Lobby_Battle_ClearReward* page = nullptr;
+  ASSERT_TRUE(game.StepUntil([&] {
+    page = dynamic_cast<Lobby_Battle_ClearReward*>(game.Ui().GetLastPopup());
+    return page != nullptr && page->IsStart() && !page->IsOpeningGauges();
+  }));
+  frames(30);
+  const std::string popup = "UIMng/Popup/Lobby_Battle_ClearReward/";
+  ExpectInsideTheFrame(game, {"Frame/Title", "Frame/Tabs/Normal", "Frame/Tabs/Elite", "Frame/Scroll", "Frame/Shortcut", "Frame/BtnClose"},
+                       popup);
+  ASSERT_EQ(page->Stages().size(), 4u);
+  save("lobby_clear_reward_page.png");
+
+  // The contents of the third stage's last chest, which it has not earned.
+  Item_Stage_RewardList* row = page->RowOf(page->Stages()[2]);
+  ASSERT_NE(row, nullptr);
+  row->OnClick_Chest(2);
+  frames(30);
+  ExpectInsideTheFrame(game, {"InfoBubble", "InfoBubble/Items/Slot0/Item"}, popup);
+  save("lobby_clear_reward_chest.png");
 }
