@@ -6,6 +6,7 @@
 
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
+#include "core/net/web_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/ease.h"
 #include "engine/core/log.h"
@@ -251,9 +252,17 @@ void Item_TopHud_Interval_Item::Update() {
 
 void Item_TopHud_Interval_Item::OnClick() {
   if (TouchLocked()) return;
-  if (Mode != ETopHud::ITEM_ENERGY || !IsBuyPopup()) return;
-  // The energy shop opens once the server has said what it offers.
-  if (UIMng* ui = POPUP()) ui->Set_Popup(PopupName::Lobby_EnergyShop);
+  if (Mode != ETopHud::ITEM_ENERGY || !IsBuyPopup() || m_Asking) return;
+  // The energy shop opens once the server has said what it offers (its supplies), and only then.
+  WebMng* web = WEB();
+  if (web == nullptr) return;
+  m_Asking = true;
+  const engine::Ref<Item_TopHud_Interval_Item> self(this);
+  web->SEND_REQ_ENERGYSHOP_INFO([self](int32_t code) {
+    if (self) self->m_Asking = false;
+    if (code != 0) return;
+    if (UIMng* ui = ManagerLocator::POPUP()) ui->Set_Popup(PopupName::Lobby_EnergyShop);
+  });
 }
 
 // --- profile -------------------------------------------------------------------------------------

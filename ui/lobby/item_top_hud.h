@@ -161,8 +161,13 @@ protected:
   void Update() override;
   void OnUpdate(double value) override;
 
+public:
+  /// The energy shop's offers are being asked for; a tap meanwhile sends nothing.
+  bool IsAsking() const { return m_Asking; }
+
 private:
   const UItem_Interval* Interval() const;
+  bool m_Asking = false;
 };
 
 /// The profile block: picture, frame, level, experience and coloured name.

@@ -337,3 +337,16 @@ TEST_F(LobbyPath, TheClearRewardPageClaimsAStagesEarnedChestsOnceAndTheServerKee
   EXPECT_EQ(stored->got[2], 0);
   EXPECT_EQ(Store().ItemCount(user.UserNo, 3), gemsKept);
 }
+
+TEST_F(LobbyPath, TheTopBarsEnergyAsksForTheSuppliesOnceAndOpensTheShopOnTheAnswer) {
+  ASSERT_NE(IntoTheLobby(), nullptr);
+  const std::string energy = std::string(bunker_test::kLobby) + "Top/Huds/Energy";
+  ASSERT_TRUE(StepUntil([&] { return game_->ui->IsInputEnabled() && game_->engine.Find(energy) != nullptr; }));
+  const int64_t sent = server_->RequestCount();
+  ASSERT_TRUE(game_->ui->Click(energy));
+  ASSERT_TRUE(game_->ui->Click(energy));
+  game_->Step();
+  EXPECT_FALSE(game_->Ui().IS_PopupUI(PopupName::Lobby_EnergyShop)) << "not before the answer";
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Lobby_EnergyShop); }));
+  EXPECT_EQ(server_->RequestCount(), sent + 1) << "one supply read for a double tap";
+}
