@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_boss_90003.h"
 #include "battle/effects/o_eff_boss_90004.h"
 #include "battle/effects/o_eff_boss_90007.h"
+#include "battle/effects/o_eff_boss_90008.h"
 #include "battle/effects/o_eff_chase_move.h"
 #include "battle/effects/o_eff_diao_chan_atk.h"
 #include "battle/effects/o_eff_diao_chan_jet_stream.h"
@@ -51,6 +52,8 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Boss_90004_Troop>();
   templates.Register<OEff_Boss_90007_Print>();
   templates.Register<OEff_Boss_90007_Seal>();
+  templates.Register<OEff_Boss_90008_Charge>();
+  templates.Register<OEff_Boss_90008_Wave>();
   templates.Register<OEff_Beam>();
   templates.Register<OEff_ChaseMove>();
   templates.Register<OEff_DisRot>();

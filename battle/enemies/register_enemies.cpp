@@ -5,6 +5,7 @@
 #include "battle/enemies/bosses/o_enemy_90003.h"
 #include "battle/enemies/bosses/o_enemy_90004.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
+#include "battle/enemies/bosses/o_enemy_90008.h"
 #include "battle/enemies/enemy_battle_hooks.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/enemies/o_enemy_boss_base.h"
@@ -22,5 +23,6 @@ void RegisterEnemyComponents(engine::Templates& templates) {
   templates.Register<OEnemy_90003>();
   templates.Register<OEnemy_90004>();
   templates.Register<OEnemy_90007>();
+  templates.Register<OEnemy_90008>();
   templates.Register<EnemyBattleHooks>();
 }

@@ -7,6 +7,7 @@
 namespace engine::render {
 
 void ParticleSystemComponent::ApplyTemplateSettings() {
+  if (!material_.empty() && !SharedMaterial()) SetSharedMaterial(std::make_shared<Material>(material_, "Particles/" + material_));
   system.main.duration = duration_;
   system.main.loop = loop_;
   system.main.playOnAwake = playOnAwake_;

@@ -1,6 +1,7 @@
 #pragma once
 // A particle system on a scene object: steps with the frame's game time, follows its object, and
 // offers the calls the game makes on "all systems of an effect" (children included).
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -64,6 +65,7 @@ class ParticleSystemComponent : public Renderer {
     f.Field("gravityModifier", &ParticleSystemComponent::gravityModifier_);
     f.Field("bursts", &ParticleSystemComponent::bursts_);
     f.Field("colorOverLifetime", &ParticleSystemComponent::colorOverLifetime_);
+    f.Field("material", &ParticleSystemComponent::material_);
   }
 
  protected:
@@ -95,6 +97,7 @@ class ParticleSystemComponent : public Renderer {
   float gravityModifier_ = 0.0F;
   std::vector<ParticleBurst> bursts_;
   Gradient colorOverLifetime_;  ///< used when it has keys
+  std::string material_;        ///< a material of this name ("Particles/" shader) when set
 };
 
 }  // namespace engine::render

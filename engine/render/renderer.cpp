@@ -48,6 +48,24 @@ void Renderer::SetSharedMaterial(MaterialPtr material) {
   ownMaterial_ = false;
 }
 
+void Renderer::SwapMaterial(MaterialPtr material) {
+  if (!swapped_) {
+    swappedFrom_ = material_;
+    swappedOwn_ = ownMaterial_;
+    swapped_ = true;
+  }
+  material_ = std::move(material);
+  ownMaterial_ = false;
+}
+
+void Renderer::RestoreMaterial() {
+  if (!swapped_) return;
+  material_ = std::move(swappedFrom_);
+  ownMaterial_ = swappedOwn_;
+  swappedFrom_.reset();
+  swapped_ = false;
+}
+
 Material& Renderer::GetMaterial() {
   if (!ownMaterial_) {
     material_ = material_ ? std::make_shared<Material>(*material_) : std::make_shared<Material>();

@@ -66,6 +66,13 @@ class Renderer : public Component {
   [[nodiscard]] const MaterialPtr& SharedMaterial() const { return material_; }
   /// Sets the shared material (a material swap, e.g. for a stealth look).
   void SetSharedMaterial(MaterialPtr material);
+  /// Draws with `material` until RestoreMaterial, keeping what it replaced (own copy included);
+  /// a second swap before the restore keeps the first original.
+  void SwapMaterial(MaterialPtr material);
+  /// Puts back the material the first swap replaced; nothing without a swap.
+  void RestoreMaterial();
+  /// True between a swap and its restore.
+  [[nodiscard]] bool IsMaterialSwapped() const { return swapped_; }
   /// This renderer's own material: copied from the shared one on first use, so parameter changes
   /// touch no other renderer. Creates a default material when there is none.
   Material& GetMaterial();
@@ -88,6 +95,9 @@ class Renderer : public Component {
  private:
   MaterialPtr material_;
   bool ownMaterial_ = false;
+  MaterialPtr swappedFrom_;
+  bool swappedOwn_ = false;
+  bool swapped_ = false;
 };
 
 /// World bounds of the corners of a local rectangle under an object's transform.

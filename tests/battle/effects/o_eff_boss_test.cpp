@@ -13,6 +13,7 @@
 #include "battle/effects/o_eff_boss_90003.h"
 #include "battle/effects/o_eff_boss_90004.h"
 #include "battle/effects/o_eff_boss_90007.h"
+#include "battle/effects/o_eff_boss_90008.h"
 #include "engine/core/object.h"
 #include "eff_fixture.h"
 
@@ -117,6 +118,22 @@ std::vector<BossEff> ShippedBossEffects() {
          return true;
        },
        {"Soldier0/Earth0", "Soldier0/Foam0", "Soldier1/Earth1", "Soldier2/Foam2", "Soldier3/Earth3", "Soldier4/Foam4"}},
+      {EEffName::Boss_90008_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90008_Hit, Is<OEff_Timer>(), {"Shock"}},
+      {EEffName::Boss_90008_Roar, Is<OEff_Timer>(), {"Roar0", "Roar1", "Roar2"}},
+      {EEffName::Boss_90008_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90008_RoarFlash, flash, {}},
+      {EEffName::Boss_90008_Charge,
+       [](OEff* e) {
+         auto* c = dynamic_cast<OEff_Boss_90008_Charge*>(e);
+         return c != nullptr && c->Staff.Get() && c->Idol.Get() && c->Link.Get() && c->LeftEye.Get() && c->RightEye.Get() &&
+                c->Motes.Get() && c->Halo.Get() && c->Gems.size() >= 2 && !c->SplitLights.empty();
+       },
+       {}},
+      {EEffName::Boss_90008_Warn, Is<OEff_Boss_90001_Warn>(),
+       {"Pack_Mouth0", "Pack_Mouth1", "Pack_Mouth2", "Pack_Mouth3", "Pack_Mouth4", "Pack_Mouth5", "Pack_Mouth6"}},
+      {EEffName::Boss_90008_Atk, Is<OEff_Boss_90008_Wave>(),
+       {"Breath0", "Breath1", "Breath2", "Pack_Column0", "Pack_Column1", "Pack_Column2"}},
       {EEffName::Boss_90007_Fall, Is<OEff_Move>(), {}},
       {EEffName::Boss_90007_Roar, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90007_RoarGround, Is<OEff_Timer>(), {}},
@@ -411,6 +428,91 @@ TEST(OEff_Boss_90007_Seal, FallsFromAboveTheScreenLandsAt07AndLiftsAway) {
   seal->SetLiftTime(0.94f);
   EXPECT_FALSE(seal->IsPlay);
   EXPECT_EQ(fx.map->ValidatePools(), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The breath boss's charge and wave
+// ---------------------------------------------------------------------------------------------
+
+TEST(OEff_Boss_90008_Charge, DrawsStaffAndIdolTogetherThenSplitsAndShrinksAway) {
+  EffFixture fx;
+  auto* c = fx.LoadAs<OEff_Boss_90008_Charge>(EEffName::Boss_90008_Charge);
+  ASSERT_NE(c, nullptr);
+  const auto gems = c->Gems;
+  const engine::render::Color gem0 = c->SplitLights[0]->color;
+  c->SetTime(5.0f);
+  c->OnPlay();
+  EXPECT_FLOAT_EQ(c->Staff->LocalScale().x, 0.0f) << "hidden at play";
+  c->SetPose({1, 2, 0}, 0.5f, 2.4f, {}, {});
+  EXPECT_FLOAT_EQ(c->Staff->LocalScale().x, 0.0f) << "nothing before the join starts";
+  // At t = L both rest on the last gem key; joined, the idol and link are gone.
+  c->SetPose({1, 2, 0}, 2.4f, 2.4f, {0.5f, 3, 0}, {1.5f, 3, 0});
+  EXPECT_NEAR(c->Staff->LocalPosition().x, gems.back().x, 1e-5f);
+  EXPECT_NEAR(c->Staff->LocalPosition().y, gems.back().y, 1e-5f);
+  EXPECT_NEAR(c->Staff->LocalScale().x, 1.0f + 0.3f * std::sin(12.0f * 2.4f), 1e-5f);
+  EXPECT_FLOAT_EQ(c->Idol->LocalScale().x, 0.0f);
+  EXPECT_TRUE(c->Halo->visible) << "the halo shows from 2.13 s";
+  EXPECT_NEAR(c->Halo->color.a, 1.0f - (2.4f - 2.1333334f) / (2.6666667f - 2.1333334f), 1e-4f);
+  EXPECT_FLOAT_EQ(c->LeftEye->LocalScale().x, 0.0f) << "the eyes open from 3.2 s";
+  // Half way between two keys before the join: the link spans staff to idol.
+  const float L = 4.0f, t = 1.0f;  // f = 0.25 * 4 = 1: the second key exactly
+  c->SetPose({1, 2, 0}, t, L, {}, {});
+  const auto& k = gems[1];
+  EXPECT_NEAR(c->Link->LocalScale().x, std::hypot(k.z - k.x, k.w - k.y), 1e-5f);
+  // The left eye pops up at 2.5 times and settles by 3.5333 s.
+  c->SetPose({1, 2, 0}, 3.2f, 4.0f, {0.5f, 3, 0}, {});
+  EXPECT_NEAR(c->LeftEye->LocalScale().x, 2.5f, 1e-5f);
+  c->SetPose({1, 2, 0}, 3.6f, 4.0f, {0.5f, 3, 0}, {});
+  EXPECT_NEAR(c->LeftEye->LocalScale().x, 1.0f, 1e-5f);
+  // The split: gold, flying apart by (2 - r) r, shrinking by 1 - r.
+  c->SetSplitPose({1, 2, 0}, 0.5f);
+  EXPECT_EQ(c->SplitLights[0]->color, c->SplitGold);
+  EXPECT_NEAR(c->Staff->LocalPosition().x, -0.41f * 0.75f, 1e-5f);
+  EXPECT_NEAR(c->Staff->LocalScale().x, 0.5f * 4.5f, 1e-5f);
+  // A shrink over 0.1 s takes every part to nothing and ends it.
+  c->Shrink(0.1f);
+  fx.StepFrames(5, 0.02f);
+  EXPECT_FALSE(c->IsPlay);
+  // Back from the pool, its split lights have their own colours again.
+  auto* again = fx.LoadAs<OEff_Boss_90008_Charge>(EEffName::Boss_90008_Charge);
+  ASSERT_EQ(again, c);
+  again->OnPlay();
+  EXPECT_EQ(again->SplitLights[0]->color, gem0);
+}
+
+TEST(OEff_Boss_90008_Wave, StartsPartWayWhenLateStretchesFromTheMouthAndBreathesAtMost15Times) {
+  EffFixture fx;
+  const engine::Vec3 mouth{0, 6, 0}, roof{0, 1.8f, 0};
+  struct Case {
+    float remaining;
+    float startY;
+  };
+  for (const Case& c : {Case{0.2333333f, 6.0f}, Case{0.2333333f / 2, 6.0f - 4.2f / 2}}) {
+    auto* w = fx.LoadAs<OEff_Boss_90008_Wave>(EEffName::Boss_90008_Atk);
+    ASSERT_NE(w, nullptr);
+    w->SetMoveType_Pos(roof);
+    w->SetWave(nullptr, mouth, roof, 0.2333333f, c.remaining);
+    EXPECT_NEAR(w->GetPosition().y, c.startY, 1e-4f) << c.remaining;
+    EXPECT_NEAR(w->GetSpeed(), (c.startY - roof.y) / (c.remaining - 0.00001f), 1e-2f);
+    // With the mouth kept, its length is the distance travelled (no source: no rise).
+    EXPECT_NEAR(w->GetObject()->LocalScale().y, 6.0f - c.startY, 1e-4f);
+    w->Remove();
+  }
+  auto* w = fx.LoadAs<OEff_Boss_90008_Wave>(EEffName::Boss_90008_Atk);
+  w->SetMoveType_Pos(roof);
+  w->SetWave(nullptr, mouth, roof, 0.2333333f, 0.2333333f);
+  int emitted = 0;
+  w->OnPlay();
+  for (int i = 0; i < 60 && w->IsPlay; ++i) {
+    fx.StepFrames(1, 0.005f);
+    emitted = w->LastEmission;
+  }
+  EXPECT_GE(emitted, 12) << "it breathes all the way down";
+  EXPECT_LE(emitted, 14) << "emission steps 0 to 14 at most";
+  // It ends within one step of the roof, nearly at its full width (the boss puts it on the roof).
+  EXPECT_FALSE(w->IsPlay);
+  EXPECT_GT(w->GetObject()->LocalScale().x, 0.95f * 2.55f * 0.72f * 4.2f);
+  EXPECT_LE(w->GetObject()->LocalScale().x, 2.55f * 0.72f * 4.2f);
 }
 
 }  // namespace bunker_test

@@ -16,8 +16,10 @@
 #include "battle/enemies/bosses/o_enemy_90003.h"
 #include "battle/enemies/bosses/o_enemy_90004.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
+#include "battle/enemies/bosses/o_enemy_90008.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
+#include "engine/render/particle_system_component.h"
 #include "enemy_field.h"
 
 using engine::Vec3;
@@ -55,6 +57,7 @@ const BossCase kBosses[] = {
     {90002, "90002,1,1,Fire,Boss,Top,Far,Land,Normal,0,-1,5000,40,2.8,14,3.0,", {21, 16}, 0.55f},
     {90004, "90004,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.45f},
     {90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.45f},
+    {90008, "90008,1,1,Water,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.8,3.0,3.0,", {21, 16}, 0.45f},
 };
 }  // namespace
 
@@ -121,6 +124,15 @@ TEST_P(BossScenario, FallsRoarsAndLandsEachStrikeOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BossScenario, ::testing::ValuesIn(kBosses));
 
+namespace {
+/// The scenario's record of a kind.
+const char* Record(int kind) {
+  for (const BossCase& c : kBosses)
+    if (c.kind == kind) return c.record;
+  return "";
+}
+}  // namespace
+
 TEST(BossCourse, SameSeedSameCourse) {
   auto run = [] {
     EnemyField f = Field(kBosses[0]);
@@ -163,9 +175,11 @@ OEff* Projectile(OEnemy& e) {
   // The troop boss's troop, from the moment it gathers in the cast.
   if (auto* b = dynamic_cast<OEnemy_90004*>(&e)) return b->GetTroopEff();
   if (auto* b = dynamic_cast<OEnemy_90007*>(&e)) return b->GetIsStamped() ? nullptr : b->GetSealEff();
+  if (auto* b = dynamic_cast<OEnemy_90008*>(&e)) return b->GetAtkEff();
   return nullptr;
 }
 OEff* HeldWarning(OEnemy& e) {
+  if (auto* b = dynamic_cast<OEnemy_90008*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90003*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90004*>(&e)) return b->GetWarnEff();
@@ -230,9 +244,13 @@ const CallOff kCallOffs[] = {
     {"Boss90004StrikeEndsBeforeTheRushLands", 90004, kBosses[3].record, SlowRush},
     {"Boss90004ZeroPower", 90004, "90004,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", OnceCommanded},
     {"Boss90003ZeroPower", 90003, "90003,1,1,Wood,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Nothing},
-    {"Boss90007RemovedWithItsSealFalling", 90007, kBosses[4].record, RemoveBoss},
-    {"Boss90007BunkerRemovedBeforeTheSealLands", 90007, kBosses[4].record, RemoveBunker},
-    {"Boss90007DiesWithItsSealFalling", 90007, kBosses[4].record, Kill},
+    {"Boss90007RemovedWithItsSealFalling", 90007, Record(90007), RemoveBoss},
+    {"Boss90007BunkerRemovedBeforeTheSealLands", 90007, Record(90007), RemoveBunker},
+    {"Boss90007DiesWithItsSealFalling", 90007, Record(90007), Kill},
+    {"Boss90008RemovedWithItsWaveInFlight", 90008, Record(90008), RemoveBoss},
+    {"Boss90008BunkerRemovedBeforeArrival", 90008, Record(90008), RemoveBunker},
+    {"Boss90008DiesWithItsWaveInFlight", 90008, Record(90008), Kill},
+    {"Boss90008ZeroPower", 90008, "90008,1,1,Water,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.8,3.0,3.0,", Nothing, HeldWarning},
     {"Boss90007ZeroPower", 90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Later, ChargeGlow},
 };
 }  // namespace
@@ -390,4 +408,91 @@ TEST(BossSummons, AStageWithoutOrdinaryEnemiesCallsNone) {
     EXPECT_EQ(f.Enemies().size(), 1u) << c.name;
     EXPECT_EQ(boss->GetSummonLeft(), 0) << c.name;
   }
+}
+
+namespace {
+constexpr const char* kBreath = "90008,1,1,Water,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.8,3.0,3.0,";
+constexpr const char* kFirst = "1006,1,1,Fire,Normal,Top,Near,Land,Normal,0,-0.01,100,1,1,1,1,";
+constexpr const char* kSecond = "1002,1,1,Metal,Normal,Top,Near,Land,Normal,0,-0.01,100,1,1,1,1,";
+
+// Seconds into the battle at which each summon of the breath boss came, by kind.
+struct SummonLog {
+  std::vector<float> first, second;
+  float introEnd = -1.0f;
+};
+SummonLog RunBreathSummons(std::uint64_t seed) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({kBreath, kFirst, kSecond})}}, seed);
+  TStageInfoData stage;
+  stage.Enemys = {1006, 1002, 90008};
+  f.hooks->Stage = &stage;
+  auto* boss = dynamic_cast<OEnemy_90008*>(f.Spawn(90008, {0.5f, 9.0f, 0.0f}));
+  SummonLog log;
+  if (boss == nullptr) return log;
+  int seen1 = 0, seen2 = 0;
+  for (int i = 0; i < 60 * 60 && (boss->GetSummonGroup() != 0 || log.introEnd < 0); ++i) {
+    f.Step();
+    if (log.introEnd < 0 && boss->GetIsIntroAim()) log.introEnd = f.Now();
+    for (; seen1 < Count(f, 1006); ++seen1) log.first.push_back(f.Now());
+    for (; seen2 < Count(f, 1002); ++seen2) log.second.push_back(f.Now());
+  }
+  return log;
+}
+}  // namespace
+
+TEST(BossSummons, Boss90008CallsTwoGroupsOfTenFromItsEntrancesEndWithSeededGaps) {
+  const SummonLog log = RunBreathSummons(7);
+  ASSERT_GT(log.introEnd, 0.0f);
+  ASSERT_EQ(log.first.size(), 10u);
+  ASSERT_EQ(log.second.size(), 10u);
+  EXPECT_FLOAT_EQ(log.first.front(), log.introEnd) << "the first comes in the frame the entrance ends";
+  EXPECT_NEAR(log.second.front() - log.first.back(), kDt, kDt * 0.01f) << "the second group starts the frame after";
+  float spread = 0.0f;
+  for (const auto* group : {&log.first, &log.second}) {
+    for (std::size_t i = 1; i < group->size(); ++i) {
+      const float gap = (*group)[i] - (*group)[i - 1];
+      EXPECT_GE(gap, 0.0f);
+      EXPECT_LE(gap, 2.0f + kDt) << "at most GapMax apart";
+      spread = std::max(spread, gap);
+    }
+  }
+  EXPECT_GT(spread, 0.1f) << "the gaps are drawn, not fixed";
+  const SummonLog again = RunBreathSummons(7);
+  EXPECT_EQ(again.first, log.first) << "the battle's seeded generator draws the gaps";
+  EXPECT_EQ(again.second, log.second);
+  EXPECT_NE(RunBreathSummons(8).first, log.first);
+}
+
+TEST(BossSummons, Boss90008WithoutOrdinaryStageEnemiesCallsNoneButStillRunsBothGroups) {
+  struct Case {
+    const char* name;
+    std::vector<int> roster;
+  };
+  for (const Case& c : {Case{"empty", {}}, Case{"bosses only", {90008, 90008}}}) {
+    EnemyField f({{"Datas/EnemyInfo", Lines({kBreath, kFirst})}});
+    TStageInfoData stage;
+    stage.Enemys = c.roster;
+    f.hooks->Stage = &stage;
+    auto* boss = dynamic_cast<OEnemy_90008*>(f.Spawn(90008, {0.5f, 9.0f, 0.0f}));
+    ASSERT_NE(boss, nullptr);
+    ASSERT_TRUE(f.StepUntil([&] { return boss->GetIsIntroAim(); }, 60 * 5)) << c.name;
+    EXPECT_EQ(boss->GetSummonGroup(), 1) << c.name;
+    ASSERT_TRUE(f.StepUntil([&] { return boss->GetSummonGroup() == 0; }, 60 * 45)) << c.name;
+    EXPECT_EQ(f.Enemies().size(), 1u) << c.name;
+  }
+}
+
+TEST(BossScenario, Boss90008sRingWearsTheBurstsShockOnlyWhileItPlays) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({kBreath})}});
+  auto* boss = dynamic_cast<OEnemy_90008*>(f.Spawn(90008, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(f.StepUntil([&] { return !f.bunker->Hits.empty(); }, 60 * 30));
+  OEff* ring = boss->GetShockRing();
+  ASSERT_NE(ring, nullptr);
+  const auto material = [&](const char* part) {
+    auto* fx = ring->GetObject()->Find(part)->GetComponent<engine::render::ParticleSystemComponent>();
+    return fx->SharedMaterial() ? fx->SharedMaterial()->name : std::string();
+  };
+  for (const char* part : {"Roar0", "Roar1", "Roar2"}) EXPECT_EQ(material(part), "Shock") << part;
+  ASSERT_TRUE(f.StepUntil([&] { return !ring->IsPlay; }, 60));
+  for (const char* part : {"Roar0", "Roar1", "Roar2"}) EXPECT_EQ(material(part), "Ring") << part;
 }

@@ -78,6 +78,30 @@ TEST(Renderers, MaterialCopiesAreOwnAndSwapsAreShared) {
   EXPECT_FLOAT_EQ(first->GetMaterial().GetTextureScale("_MainTex").x, 1.0F);
 }
 
+TEST(Renderers, AMaterialSwapPutsBackTheOwnMaterialItReplaced) {
+  engine::Engine engine;
+  auto shared = std::make_shared<Material>("Ring", "Particles/Additive");
+  auto shock = std::make_shared<Material>("Shock", "Particles/Shock");
+  auto* ring = engine.CreateObject("Roar0")->AddComponent<ParticleSystemComponent>();
+  ring->SetSharedMaterial(shared);
+  ring->GetMaterial().SetFloat("_Glow", 2.0F);  // an own copy with its own value
+  const Material* own = ring->SharedMaterial().get();
+  ring->RestoreMaterial();  // nothing swapped: nothing changes
+  EXPECT_EQ(ring->SharedMaterial().get(), own);
+  ring->SwapMaterial(shock);
+  ring->SwapMaterial(std::make_shared<Material>("Other"));  // a second swap keeps the first original
+  EXPECT_TRUE(ring->IsMaterialSwapped());
+  ring->SwapMaterial(shock);
+  EXPECT_EQ(ring->SharedMaterial(), shock);
+  EXPECT_FALSE(ring->HasOwnMaterial()) << "the swapped-in material is shared, never copied over";
+  ring->RestoreMaterial();
+  EXPECT_FALSE(ring->IsMaterialSwapped());
+  EXPECT_EQ(ring->SharedMaterial().get(), own);
+  EXPECT_TRUE(ring->HasOwnMaterial());
+  EXPECT_FLOAT_EQ(ring->GetMaterial().GetFloat("_Glow"), 2.0F);
+  EXPECT_FALSE(shock->HasFloat("_Glow"));
+}
+
 TEST(Renderers, SpriteBoundsFollowDrawModeFlipAndScale) {
   engine::Engine engine;
   engine::Object* o = engine.CreateObject("Enemy");
@@ -216,7 +240,7 @@ TEST(ParticleSystemComponent, TemplateSettingsReachTheSystem) {
   std::string error;
   const auto tpl = templates.Parse("Test/Burst", R"({"components": [{"type": "ParticleSystemComponent", "fields": {
       "duration": 1.0, "loop": false, "startLifetime": 0.5, "rateOverTime": 0, "worldSpace": true,
-      "sortingLayerName": "Eff", "bursts": [{"time": 0, "count": 12}],
+      "sortingLayerName": "Eff", "bursts": [{"time": 0, "count": 12}], "material": "Shock",
       "colorOverLifetime": {"colors": [], "alphas": [{"time": 0, "alpha": 1}, {"time": 1, "alpha": 0}]}}}]})",
                                    error);
   ASSERT_NE(tpl, nullptr) << error;
@@ -225,6 +249,8 @@ TEST(ParticleSystemComponent, TemplateSettingsReachTheSystem) {
   auto* ps = o->GetComponent<ParticleSystemComponent>();
   EXPECT_EQ(ps->system.main.simulationSpace, SimulationSpace::World);
   EXPECT_EQ(ps->SortingLayerID(), SortingLayers::IdOf("Eff"));
+  ASSERT_TRUE(ps->SharedMaterial());
+  EXPECT_EQ(ps->SharedMaterial()->name, "Shock");
   engine.Step(kFrame);
   EXPECT_EQ(ps->system.ParticleCount(), 12);  // the burst at 0, nothing by rate
   engine.Step(0.25F);
