@@ -9,6 +9,7 @@
 #include "battle/effects/o_eff_boss_90004.h"
 #include "battle/effects/o_eff_boss_90007.h"
 #include "battle/effects/o_eff_boss_90008.h"
+#include "battle/effects/o_eff_boss_90010.h"
 #include "battle/effects/o_eff_chase_move.h"
 #include "battle/effects/o_eff_diao_chan_atk.h"
 #include "battle/effects/o_eff_diao_chan_jet_stream.h"
@@ -54,6 +55,7 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Boss_90007_Seal>();
   templates.Register<OEff_Boss_90008_Charge>();
   templates.Register<OEff_Boss_90008_Wave>();
+  templates.Register<OEff_Boss_90010_Charge>();
   templates.Register<OEff_Beam>();
   templates.Register<OEff_ChaseMove>();
   templates.Register<OEff_DisRot>();

@@ -6,6 +6,8 @@
 #include "battle/enemies/bosses/o_enemy_90004.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
 #include "battle/enemies/bosses/o_enemy_90008.h"
+#include "battle/enemies/bosses/o_enemy_90009.h"
+#include "battle/enemies/bosses/o_enemy_90010.h"
 #include "battle/enemies/enemy_battle_hooks.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/enemies/o_enemy_boss_base.h"
@@ -24,5 +26,7 @@ void RegisterEnemyComponents(engine::Templates& templates) {
   templates.Register<OEnemy_90004>();
   templates.Register<OEnemy_90007>();
   templates.Register<OEnemy_90008>();
+  templates.Register<OEnemy_90009>();
+  templates.Register<OEnemy_90010>();
   templates.Register<EnemyBattleHooks>();
 }

@@ -14,6 +14,7 @@
 #include "battle/effects/o_eff_boss_90004.h"
 #include "battle/effects/o_eff_boss_90007.h"
 #include "battle/effects/o_eff_boss_90008.h"
+#include "battle/effects/o_eff_boss_90010.h"
 #include "engine/core/object.h"
 #include "eff_fixture.h"
 
@@ -134,6 +135,26 @@ std::vector<BossEff> ShippedBossEffects() {
        {"Pack_Mouth0", "Pack_Mouth1", "Pack_Mouth2", "Pack_Mouth3", "Pack_Mouth4", "Pack_Mouth5", "Pack_Mouth6"}},
       {EEffName::Boss_90008_Atk, Is<OEff_Boss_90008_Wave>(),
        {"Breath0", "Breath1", "Breath2", "Pack_Column0", "Pack_Column1", "Pack_Column2"}},
+      {EEffName::Boss_90009_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90009_FallLand, Is<OEff_Boss_90001_FallLand>(), {}},
+      {EEffName::Boss_90009_Arrive, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90009_Roar, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90009_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90009_RoarFlash, flash, {}},
+      {EEffName::Boss_90009_Charge, Is<OEff_Boss_90001_Charge>(), {}},
+      {EEffName::Boss_90009_Warn, Is<OEff_Boss_90001_Warn>(), {"Pack_GripDrops", "Pack_GripRing"}},
+      {EEffName::Boss_90009_Puff, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90009_Slam, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90009_Atk, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90009_Hit, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90010_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90010_Roar, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90010_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90010_RoarFlash, flash, {}},
+      {EEffName::Boss_90010_Charge, Is<OEff_Boss_90010_Charge>(), {}},
+      {EEffName::Boss_90010_Warn, Is<OEff_Boss_90001_Warn>(), {}},
+      {EEffName::Boss_90010_Atk, Is<OEff_Move>(), {"Projectile_Lightning_Ball_Lv3"}},
+      {EEffName::Boss_90010_Hit, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90007_Fall, Is<OEff_Move>(), {}},
       {EEffName::Boss_90007_Roar, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90007_RoarGround, Is<OEff_Timer>(), {}},
@@ -587,4 +608,27 @@ TEST(OEff_Boss_90004_Troop, ARemovalOutsideAMovementStepEndsItWithoutAHit) {
 }
 
 }  // namespace
+TEST(OEff_Boss_90010_Charge, RisesAndFallsWithTheRoarAndGrowsThroughTheCast) {
+  EffFixture fx;
+  auto* c = fx.LoadAs<OEff_Boss_90010_Charge>(EEffName::Boss_90010_Charge);
+  ASSERT_NE(c, nullptr);
+  c->SetTime(3.0f);
+  c->OnPlay();
+  EXPECT_FLOAT_EQ(c->GetObject()->LocalScale().x, 0.0f);
+  struct Pose {
+    float t;
+    bool roaring;
+    float a;
+  };
+  const float fall = 1.0f - (0.6f - 0.2f) / (1.0666667f - 0.2f);
+  for (const Pose& p : {Pose{0.1f, true, 0.5f}, Pose{0.2f, true, 1.0f}, Pose{0.6f, true, fall}, Pose{1.0666667f, true, 0.0f},
+                        Pose{0.3f, false, 0.5f}, Pose{2.0f, false, 1.0f}}) {
+    c->SetPose({1, 2, 0}, {2, 2, 2}, p.t, p.roaring);
+    EXPECT_NEAR(c->GetObject()->LocalScale().x, 2.0f * p.a, 1e-5f) << p.t << (p.roaring ? " roaring" : " casting");
+  }
+  c->Shrink(0.1f);
+  fx.StepFrames(6, 0.02f);
+  EXPECT_FALSE(c->IsPlay);
+}
+
 }  // namespace bunker_test

@@ -17,6 +17,8 @@
 #include "battle/enemies/bosses/o_enemy_90004.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
 #include "battle/enemies/bosses/o_enemy_90008.h"
+#include "battle/enemies/bosses/o_enemy_90009.h"
+#include "battle/enemies/bosses/o_enemy_90010.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
 #include "engine/render/particle_system_component.h"
@@ -58,6 +60,8 @@ const BossCase kBosses[] = {
     {90004, "90004,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.45f},
     {90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.5,", {21, 16}, 0.45f},
     {90008, "90008,1,1,Water,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.8,3.0,3.0,", {21, 16}, 0.45f},
+    {90009, "90009,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {21, 16}, 0.55f},
+    {90010, "90010,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {21, 16}, 0.45f},
 };
 }  // namespace
 
@@ -176,10 +180,13 @@ OEff* Projectile(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90004*>(&e)) return b->GetTroopEff();
   if (auto* b = dynamic_cast<OEnemy_90007*>(&e)) return b->GetIsStamped() ? nullptr : b->GetSealEff();
   if (auto* b = dynamic_cast<OEnemy_90008*>(&e)) return b->GetAtkEff();
+  if (auto* b = dynamic_cast<OEnemy_90009*>(&e)) return b->GetAtkEff();
+  if (auto* b = dynamic_cast<OEnemy_90010*>(&e)) return b->GetAtkEff();
   return nullptr;
 }
 OEff* HeldWarning(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90008*>(&e)) return b->GetWarnEff();
+  if (auto* b = dynamic_cast<OEnemy_90010*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90003*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90004*>(&e)) return b->GetWarnEff();
@@ -251,6 +258,13 @@ const CallOff kCallOffs[] = {
     {"Boss90008BunkerRemovedBeforeArrival", 90008, Record(90008), RemoveBunker},
     {"Boss90008DiesWithItsWaveInFlight", 90008, Record(90008), Kill},
     {"Boss90008ZeroPower", 90008, "90008,1,1,Water,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.8,3.0,3.0,", Nothing, HeldWarning},
+    {"Boss90009RemovedWithItsCrackInFlight", 90009, Record(90009), RemoveBoss},
+    {"Boss90009BunkerRemovedBeforeArrival", 90009, Record(90009), RemoveBunker},
+    {"Boss90009ZeroPower", 90009, "90009,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.8,", Nothing},
+    {"Boss90010RemovedWithItsWaveInFlight", 90010, Record(90010), RemoveBoss},
+    {"Boss90010BunkerRemovedBeforeArrival", 90010, Record(90010), RemoveBunker},
+    {"Boss90010DiesWithItsWaveInFlight", 90010, Record(90010), Kill},
+    {"Boss90010ZeroPower", 90010, "90010,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.8,", Nothing, HeldWarning},
     {"Boss90007ZeroPower", 90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Later, ChargeGlow},
 };
 }  // namespace
@@ -495,4 +509,22 @@ TEST(BossScenario, Boss90008sRingWearsTheBurstsShockOnlyWhileItPlays) {
   for (const char* part : {"Roar0", "Roar1", "Roar2"}) EXPECT_EQ(material(part), "Shock") << part;
   ASSERT_TRUE(f.StepUntil([&] { return !ring->IsPlay; }, 60));
   for (const char* part : {"Roar0", "Roar1", "Roar2"}) EXPECT_EQ(material(part), "Ring") << part;
+}
+
+TEST(BossScenario, Boss90009WithNoBunkerInPlayWarnsSlamsAndCracksNothing) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({Record(90009)})}});
+  auto* boss = dynamic_cast<OEnemy_90009*>(f.Spawn(90009, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(f.StepUntil([&] { return boss->GetIsIntroAim(); }, 60 * 5));
+  EXPECT_NEAR(boss->GetIntroRunTime(), 1.95f + 1.5f, 2 * kDt) << "its own clock";
+  f.bunker->Remove();
+  bool struck = false;
+  for (int i = 0; i < 60 * 12; ++i) {
+    f.Step();
+    struck = struck || boss->GetAtkAnimTime() >= 0.0f;
+    EXPECT_EQ(boss->GetAtkEff(), nullptr);
+  }
+  EXPECT_TRUE(struck) << "it still goes through its strike";
+  EXPECT_TRUE(f.bunker->Hits.empty());
+  EXPECT_EQ(f.map->ValidatePools(), "");
 }
