@@ -256,14 +256,17 @@ OEnemy* OUnit_LiuBei::SearchTarget_Drone_First(engine::Vec3 pos) {
 
 // --- volleys -----------------------------------------------------------------------------------
 
-float OUnit_LiuBei::GetDamage_Main(OEnemy* target, float per, bool& isCri) {
-  const int a = A(Atk::DroneAtk);
-  isCri = target != nullptr && CheckCri(target, a);
+float OUnit_LiuBei::LaunchDamage(int atk, OEnemy* target, float per, bool& isCri) {
+  isCri = target != nullptr && CheckCri(target, atk);
   DmgData d;
   // The record adds the attack's current percentage back: the launch's own one stands.
-  d.per = per - GetStat(a, EOptionType::Atk_Per);
-  SetAtkDmgData(a, target, d, isCri, target == nullptr);
+  d.per = per - GetStat(atk, EOptionType::Atk_Per);
+  SetAtkDmgData(atk, target, d, isCri, target == nullptr);
   return static_cast<float>(d.Calc());
+}
+
+float OUnit_LiuBei::GetDamage_Main(OEnemy* target, float per, bool& isCri) {
+  return LaunchDamage(A(Atk::DroneAtk), target, per, isCri);
 }
 
 void OUnit_LiuBei::Create_DroneAtk(EEffName name, OEff_Drone* drone, engine::Vec3 start, float heading, float speed,
@@ -498,12 +501,7 @@ void OUnit_LiuBei::Play_PulseWave(OEff_Drone* drone) {
 }
 
 float OUnit_LiuBei::GetDamage_PulseWave(OEnemy* target, float atkper, bool& IsCri) {
-  const int a = A(Atk::PulseWave);
-  IsCri = target != nullptr && CheckCri(target, a);
-  DmgData d;
-  d.per = atkper - GetStat(a, EOptionType::Atk_Per);
-  SetAtkDmgData(a, target, d, IsCri, target == nullptr);
-  return static_cast<float>(d.Calc());
+  return LaunchDamage(A(Atk::PulseWave), target, atkper, IsCri);
 }
 
 void OUnit_LiuBei::OnTrigger_PulseWave(OEff* eff, BattleObjBase* target) {

@@ -138,6 +138,9 @@ private:
   OEff_Drone* LoadDrone();
   void HookDrone(OEff_Drone* drone);
   OEnemy* PickTarget(std::vector<OEnemy*> list, engine::Vec3 pos);
+  /// Damage of atk against target (none: no critical, no distance bonus) with the percentage per
+  /// fixed at launch in place of the current one.
+  float LaunchDamage(int atk, OEnemy* target, float per, bool& isCri);
   void SetDroneGrade(OEff_Drone* drone, int grade, bool upgrade);
   void Create_DroneAtk(EEffName name, OEff_Drone* drone, engine::Vec3 start, float heading, float speed, float life,
                        int piercing, float dmg, bool cri, float t);
