@@ -320,6 +320,30 @@ TEST_F(BattleScreens, BossWarningFollowsTheEntranceAndClosesAtItsEnd) {
   ASSERT_TRUE(game.StepUntil([&] { return ends == 1; }, 60));
 }
 
+TEST_F(BattleScreens, EveryBossKindOfTheTablesShowsItsOwnFigureInTheWarning) {
+  class KindBoss : public FakeBoss {
+  public:
+    int GetUnitIdx() const override { return record != nullptr ? record->Idx : 0; }
+  };
+  int bosses = 0;
+  for (const auto& [idx, rec] : td->EnemyInfo.DIC_Idx) {
+    if (rec->Grade != EEnemyGrade::Boss) continue;
+    ++bosses;
+    KindBoss boss;
+    boss.record = rec;
+    auto* warning = dynamic_cast<Battle_Boss*>(
+        game.Ui().Set_Popup(PopupName::Battle_Boss, [](int, PopupBase*) {}, {static_cast<BattleEnemyView*>(&boss)}));
+    ASSERT_NE(warning, nullptr);
+    engine::Object* panel = warning->UnitPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->ChildCount(), 1u) << idx << ": no figure template";
+    EXPECT_NE(panel->GetChild(0)->Find("Body"), nullptr) << idx;
+    boss.dead = true;
+    game.StepFrames(30);
+  }
+  EXPECT_GE(bosses, 8) << "the shipped boss kinds";
+}
+
 TEST_F(BattleScreens, BossWarningClosesWhenTheBossLeavesPlay) {
   FakeBoss boss;
   boss.record = td->Get_TEnemyInfo(90001);
