@@ -12,6 +12,7 @@
 
 #include "tests/tables/table_fixture.h"
 #include "battle/enemies/enemy_battle_hooks.h"
+#include "battle/effects/o_eff.h"
 #include "battle/enemies/o_enemy.h"
 #include "battle/map/o_map.h"
 #include "battle/units/o_unit.h"
@@ -93,5 +94,15 @@ void SetPlainStats(StatMng_Player& s, int unit);
 
 /// Lines of a shipped table file.
 std::string ShippedLines(const std::string& name);
+
+/// The effects of that name playing now (as T).
+template <typename T = OEff>
+std::vector<T*> LiveEffects(HeroField& f, EEffName name) {
+  std::vector<T*> out;
+  for (T* e : f.engine.FindObjectsOfType<T>()) {
+    if (e->IsPlay && e->EffName == name) out.push_back(e);
+  }
+  return out;
+}
 
 }  // namespace hero_test

@@ -17,6 +17,7 @@
 
 using engine::Vec3;
 using hero_test::HeroField;
+using hero_test::LiveEffects;
 using table_test::Lines;
 using Atk = OUnit_XiahouDun::AtkName;
 using Mode = OUnit_XiahouDun::ElecTargetMode;
@@ -55,15 +56,6 @@ OUnit_XiahouDun* AddXiahouDun(HeroField& f) {
   return x;
 }
 
-template <typename T = OEff>
-std::vector<T*> Playing(HeroField& f, EEffName name) {
-  std::vector<T*> out;
-  for (T* e : f.engine.FindObjectsOfType<T>()) {
-    if (e->IsPlay && e->EffName == name) out.push_back(e);
-  }
-  return out;
-}
-
 float Taken(const OEnemy* e) { return e->MaxHP - e->HP; }
 }  // namespace
 
@@ -92,7 +84,7 @@ TEST(XiahouDun, TheAxeExplodesOnceAndThenOnEachJumpAtAnEnemyItHasNotPassed) {
     std::vector<OEnemy*> order;
     std::set<OEff*> explosions;
     ASSERT_TRUE(f.StepUntil([&] {
-      for (OEff* e : Playing(f, EEffName::Xiahou_Dun_Explosion)) explosions.insert(e);
+      for (OEff* e : LiveEffects(f, EEffName::Xiahou_Dun_Explosion)) explosions.insert(e);
       for (OEnemy* e : es)
         if (Taken(e) > 0.0f && std::find(order.begin(), order.end(), e) == order.end()) order.push_back(e);
       return !axe->IsPlay;
@@ -118,11 +110,11 @@ TEST(XiahouDun, TheExtraExplosionStrikesAgainWithoutCountingPassingOrRollingAgai
   x->SetTargetPos(static_cast<BattleObjBase*>(e));
   OEff_Throw* axe = x->StartAtk_Main();
   ASSERT_NE(axe, nullptr);
-  ASSERT_TRUE(f.StepUntil([&] { return Playing(f, EEffName::Xiahou_Dun_Explosion).size() >= 2; }, 120));
+  ASSERT_TRUE(f.StepUntil([&] { return LiveEffects(f, EEffName::Xiahou_Dun_Explosion).size() >= 2; }, 120));
   // The explosion and the extra one (each with the distance bonus of the enemy's place).
   EXPECT_NEAR(Taken(e), 2.0f * std::round(x->GetDamage_Main_Explosion(e, false)), 1.0f);
   int extra = 0;
-  for (OEff* ex : Playing(f, EEffName::Xiahou_Dun_Explosion)) {
+  for (OEff* ex : LiveEffects(f, EEffName::Xiahou_Dun_Explosion)) {
     const bool isExtra = ex->GetValueAs<bool>(OUnit_XiahouDun::XIAHOUDUN_VALUE_KEY_ONE_MORE_STATE).value_or(false);
     extra += isExtra ? 1 : 0;
     EXPECT_EQ(ex->GetValueAs<int>(OUnit_XiahouDun::EXPLOSION_VALUE_KEY_HITCNT).value_or(-1), isExtra ? 0 : 1);
@@ -148,12 +140,12 @@ TEST(XiahouDun, TheChargeWaitsForALiveTargetSearchingEveryTenthOfASecond) {
   // The charge of 0.3 s runs out, the charge animation gives way to its idle, no throw.
   f.Step(60);
   EXPECT_EQ(x->State, EState::charge_idle);
-  EXPECT_TRUE(Playing(f, EEffName::Xiahou_Dun_Atk).empty());
+  EXPECT_TRUE(LiveEffects(f, EEffName::Xiahou_Dun_Atk).empty());
   f.Spawn(1001, {3.0f, 12.0f, 0.0f});
   int frames = 0;
   ASSERT_TRUE(f.StepUntil([&] { return ++frames, x->State == EState::attack; }, 30));
   EXPECT_LE(frames, 8);  // found within one search pause of 0.1 s
-  ASSERT_TRUE(f.StepUntil([&] { return !Playing(f, EEffName::Xiahou_Dun_Atk).empty(); }, 60));
+  ASSERT_TRUE(f.StepUntil([&] { return !LiveEffects(f, EEffName::Xiahou_Dun_Atk).empty(); }, 60));
   // The throw's attack animation leads straight back to idle.
   ASSERT_TRUE(f.StepUntil([&] { return x->State == EState::idle; }, 120));
 }
@@ -167,7 +159,7 @@ TEST(XiahouDun, BoltsComeExactlyByCountAndRandomAimsStayOutOfTheShieldCircle) {
   const Vec3 from{0.0f, 2.0f, 0.0f};
   const std::vector<Vec3> aims = x->Pley_Electric(from, 12, 3.0f, 1.0f, -1.0f);  // bounds reversed
   ASSERT_EQ(aims.size(), 12u);
-  EXPECT_EQ(Playing(f, EEffName::Xiahou_Dun_Electric_Atk).size(), 12u);
+  EXPECT_EQ(LiveEffects(f, EEffName::Xiahou_Dun_Electric_Atk).size(), 12u);
   int moved = 0;
   for (Vec3 a : aims) {
     EXPECT_GE(a.x * a.x + a.y * a.y, 16.0f - 1e-3f);
@@ -247,7 +239,7 @@ TEST(XiahouDun, ChargeBoltsNeverPassTheirCountEvenInOneLongFrame) {
   EXPECT_EQ(x->Charge_Electric_Cnt, 2);
   x->Check_Charge_Electric_Interval(5.0f);
   EXPECT_EQ(x->Charge_Electric_Cnt, 3);
-  EXPECT_EQ(Playing(f, EEffName::Xiahou_Dun_Electric_Atk).size(), 3u);
+  EXPECT_EQ(LiveEffects(f, EEffName::Xiahou_Dun_Electric_Atk).size(), 3u);
 }
 
 TEST(XiahouDun, AnAxeReusedAfterItsLastLandingIsNotMarkedByTheOldExplosion) {
@@ -262,7 +254,7 @@ TEST(XiahouDun, AnAxeReusedAfterItsLastLandingIsNotMarkedByTheOldExplosion) {
   OEff_Throw* first = x->StartAtk_Main();
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(f.StepUntil([&] { return !first->IsPlay; }, 120));
-  const std::vector<OEff*> old = Playing(f, EEffName::Xiahou_Dun_Explosion);
+  const std::vector<OEff*> old = LiveEffects(f, EEffName::Xiahou_Dun_Explosion);
   ASSERT_EQ(old.size(), 1u);
   x->SetTargetPos(static_cast<BattleObjBase*>(a));
   OEff_Throw* second = x->StartAtk_Main();
@@ -300,13 +292,13 @@ TEST(XiahouDun, TeamUpsCallZhaoYunGuanYuAndCaoCao) {
   // The charge borrows Cao Cao's links, as many as the card says.
   x->StateChange(EState::charge, 0.0f, 0.0f);
   EXPECT_EQ(x->Unit_CaoCao_Reflexs.size(), 2u);
-  EXPECT_EQ(Playing<OEff_Tree>(f, EEffName::Cao_Cao_Atk).size(), 2u);
+  EXPECT_EQ(LiveEffects<OEff_Tree>(f, EEffName::Cao_Cao_Atk).size(), 2u);
   // The explosion cuts Guan Yu's rupture and sends Zhao Yun's small arrows.
   x->SetTargetPos(static_cast<BattleObjBase*>(e));
   ASSERT_NE(x->StartAtk_Main(), nullptr);
-  ASSERT_TRUE(f.StepUntil([&] { return !Playing(f, EEffName::Xiahou_Dun_Explosion).empty(); }, 120));
-  EXPECT_EQ(Playing(f, EEffName::Zhao_Yun_Atk_Small).size(), 2u);
-  EXPECT_FALSE(Playing(f, EEffName::Guan_Yu_Atk).empty());
+  ASSERT_TRUE(f.StepUntil([&] { return !LiveEffects(f, EEffName::Xiahou_Dun_Explosion).empty(); }, 120));
+  EXPECT_EQ(LiveEffects(f, EEffName::Zhao_Yun_Atk_Small).size(), 2u);
+  EXPECT_FALSE(LiveEffects(f, EEffName::Guan_Yu_Atk).empty());
   // The lent links leave the list as they end.
   ASSERT_TRUE(f.StepUntil([&] { return x->Unit_CaoCao_Reflexs.empty(); }, 180));
 }

@@ -15,6 +15,7 @@
 
 using engine::Vec3;
 using hero_test::HeroField;
+using hero_test::LiveEffects;
 using table_test::Lines;
 using Atk = OUnit_ZhangFei::AtkName;
 using EState = OUnit::EState;
@@ -53,15 +54,6 @@ OUnit_ZhangFei* AddZhangFei(HeroField& f) {
   return z;
 }
 
-template <typename T = OEff>
-std::vector<T*> Playing(HeroField& f, EEffName name) {
-  std::vector<T*> out;
-  for (T* e : f.engine.FindObjectsOfType<T>()) {
-    if (e->IsPlay && e->EffName == name) out.push_back(e);
-  }
-  return out;
-}
-
 float Taken(const OEnemy* e) { return e->MaxHP - e->HP; }
 }  // namespace
 
@@ -88,12 +80,12 @@ TEST(ZhangFei, ABurstFiresOnePlusCountBulletsOnSuccessiveAttackEventsThenTheNeed
     for (int frame = 0; frame < 150; ++frame) {
       f.Step();
       std::set<OEff*> now;
-      for (OEff* b : Playing(f, EEffName::Zhang_Fei_Atk)) {
+      for (OEff* b : LiveEffects(f, EEffName::Zhang_Fei_Atk)) {
         now.insert(b);
         if (live.count(b) == 0) shotFrames.push_back(frame);
       }
       live = now;
-      needles = std::max(needles, static_cast<int>(Playing(f, EEffName::Zhang_Fei_Atk_Small).size()));
+      needles = std::max(needles, static_cast<int>(LiveEffects(f, EEffName::Zhang_Fei_Atk_Small).size()));
       if (static_cast<int>(shotFrames.size()) == count + 1 && needles > 0) break;
     }
     ASSERT_EQ(static_cast<int>(shotFrames.size()), count + 1);
@@ -112,7 +104,7 @@ TEST(ZhangFei, AnAttackEventWithNoEnemyAtTheStartOfABurstDoesNothing) {
   z->CoolTime.Init(0.0f);
   z->StateChange(EState::attack, 0.0f, 0.0f);
   z->StartActiveAtk();
-  EXPECT_TRUE(Playing(f, EEffName::Zhang_Fei_Atk).empty());
+  EXPECT_TRUE(LiveEffects(f, EEffName::Zhang_Fei_Atk).empty());
   EXPECT_FALSE(z->CoolTime.IsPlay());
   EXPECT_EQ(z->PlayAddCnt, -1);
 }
@@ -184,7 +176,7 @@ TEST(ZhangFei, MinesLieOutsideTheShieldArmByRunTimeAndKeepTheirLayingValues) {
   OUnit_ZhangFei* z = AddZhangFei(f);
   ASSERT_NE(z, nullptr);
   z->Check_Sub_Land_Mine({0.0f, 1.0f, 0.0f}, 180.0f, 90.0f, 4.0f);
-  const std::vector<OEff*> scattered = Playing(f, EEffName::Zhang_Fei_Land_Mine);
+  const std::vector<OEff*> scattered = LiveEffects(f, EEffName::Zhang_Fei_Land_Mine);
   ASSERT_EQ(scattered.size(), 12u);
   for (const OEff* mine : scattered) {
     const Vec3 p = mine->GetPosition();
@@ -206,7 +198,7 @@ TEST(ZhangFei, MinesLieOutsideTheShieldArmByRunTimeAndKeepTheirLayingValues) {
   EXPECT_EQ(Taken(e), 0.0f);
   ASSERT_TRUE(f.StepUntil([&] { return !mine->IsPlay; }, 30));
   EXPECT_NEAR(Taken(e), std::round(2.0f * laid), 1.0f);
-  EXPECT_FALSE(Playing(f, EEffName::Zhang_Fei_Land_Mine_Explosion).empty());
+  EXPECT_FALSE(LiveEffects(f, EEffName::Zhang_Fei_Land_Mine_Explosion).empty());
 }
 
 TEST(ZhangFei, AnEnemyKilledByABulletAndReusedBeforeTheBulletEndsIsStruckByTheBlast) {
@@ -231,6 +223,6 @@ TEST(ZhangFei, AnEnemyKilledByABulletAndReusedBeforeTheBulletEndsIsStruckByTheBl
   ASSERT_EQ(again, victim);
   ASSERT_EQ(Taken(again), 0.0f);
   ASSERT_TRUE(f.StepUntil([&] { return !bullet->IsPlay; }, 240));  // the bullet flies its distance out
-  ASSERT_FALSE(Playing(f, EEffName::Zhang_Fei_Shot).empty());
+  ASSERT_FALSE(LiveEffects(f, EEffName::Zhang_Fei_Shot).empty());
   EXPECT_GT(Taken(again), 0.0f);
 }
