@@ -59,30 +59,12 @@ void OEnemy_90007::StartIdleProc(float dt) {
 }
 
 void OEnemy_90007::StartSealFall() {
-  OMap* map = Map();
-  if (map == nullptr) return;
-  OEff* eff = map->Load_Eff(EEffName::Boss_90007_Fall, GetElement(), GetUnitIdx());
-  auto* move = dynamic_cast<OEff_Move*>(eff);
-  if (move == nullptr) {
-    if (eff != nullptr) eff->Remove();
-    return;
-  }
   const Vec3 from{Stand.x, enemy_context::CamAreaTop(*this) + Seal90007.FallMargin * BossScale().x, Stand.z};
-  move->SetPosition(from);
-  move->GetObject()->SetLocalScale(BossScale() * Seal90007.SealSize);
-  move->GetObject()->SetLocalRotation(0.0f);
-  engine::Ref<OEnemy_90007> self(this);
-  move->SetMoveType_Pos(Stand, [self](OEff_Move* m) {
-    OEnemy_90007* boss = self.Get();
-    if (boss == nullptr || m != boss->FallSeal.Get()) return true;
-    if (boss->IsPlay && !boss->IsDie() && !boss->IsIntroAim) {
-      m->SetPosition(boss->Stand);
-      const SealIntro90007& s = boss->Seal90007;
-      boss->ShowMark(boss->Stand, s.MarkSize, s.MarkLife, s.MarkFade);
-    }
-    return true;
+  OEff_Move* move = LaunchFall(EEffName::Boss_90007_Fall, from, BossScale() * Seal90007.SealSize, [this](OEff_Move* m) {
+    if (m == FallSeal.Get() && IsPlay && !IsDie() && !IsIntroAim)
+      ShowMark(Stand, Seal90007.MarkSize, Seal90007.MarkLife, Seal90007.MarkFade);
   });
-  move->SetSpeed(Vec3::Distance(from, Stand) / std::max(Intro.FallTime, 0.01f));
+  if (move == nullptr) return;
   FallSeal.Hold(move);
   move->OnPlay();
 }

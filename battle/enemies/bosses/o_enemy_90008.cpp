@@ -65,28 +65,11 @@ void OEnemy_90008::StartIdleProc(float dt) {
 }
 
 void OEnemy_90008::StartFall() {
-  OMap* map = Map();
-  if (map == nullptr) return;
-  OEff* eff = map->Load_Eff(EEffName::Boss_90008_Fall, GetElement(), GetUnitIdx());
-  auto* move = dynamic_cast<OEff_Move*>(eff);
-  if (move == nullptr) {
-    if (eff != nullptr) eff->Remove();
-    return;
-  }
   const Vec3 from{Stand.x, enemy_context::CamAreaTop(*this) + GetBodySize().y, Stand.z};
-  move->SetPosition(from);
-  move->GetObject()->SetLocalScale(BossScale());
-  engine::Ref<OEnemy_90008> self(this);
-  move->SetMoveType_Pos(Stand, [self](OEff_Move* m) {
-    OEnemy_90008* boss = self.Get();
-    if (boss == nullptr || m != boss->FallEff.Get()) return true;
-    if (boss->IsPlay && !boss->IsDie() && !boss->IsIntroArrive) {
-      m->SetPosition(boss->Stand);
-      boss->PlayBossEff(EEffName::Boss_90008_Hit, boss->Stand, boss->FallLight.x, boss->FallLight.y);
-    }
-    return true;
+  OEff_Move* move = LaunchFall(EEffName::Boss_90008_Fall, from, BossScale(), [this](OEff_Move* m) {
+    if (m == FallEff.Get() && IsPlay && !IsDie() && !IsIntroArrive) PlayBossEff(EEffName::Boss_90008_Hit, Stand, FallLight.x, FallLight.y);
   });
-  move->SetSpeed(Vec3::Distance(from, Stand) / std::max(Intro.FallTime, 0.01f));
+  if (move == nullptr) return;
   FallEff.Hold(move);
   move->OnPlay();
 }

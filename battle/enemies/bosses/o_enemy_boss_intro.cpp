@@ -211,32 +211,45 @@ void OEnemy_BossIntro::StartIdleProc(float /*dt*/) {
   }
 }
 
-void OEnemy_BossIntro::StartFall() {
-  IsIntroFall = true;
+OEff_Move* OEnemy_BossIntro::LaunchFall(EEffName name, Vec3 from, Vec3 scale, std::function<void(OEff_Move*)> landed) {
   OMap* map = Map();
-  if (map == nullptr) return;
-  OEff* eff = map->Load_Eff(m_Kind.Fall, GetElement(), GetUnitIdx());
+  if (map == nullptr) return nullptr;
+  OEff* eff = map->Load_Eff(name, GetElement(), GetUnitIdx());
   auto* move = dynamic_cast<OEff_Move*>(eff);
   if (move == nullptr) {
     if (eff != nullptr) eff->Remove();
-    return;
+    return nullptr;
   }
-  const Vec3 from{Stand.x, enemy_context::CamAreaTop(*this) + GetBodySize().y, Stand.z};
   move->SetPosition(from);
-  move->GetObject()->SetLocalScale(BossScale() * Intro.FallScale);
-  if (m_Kind.FallSnaps) {
+  move->GetObject()->SetLocalScale(scale);
+  move->GetObject()->SetLocalRotation(0.0f);
+  if (landed) {
     engine::Ref<OEnemy_BossIntro> self(this);
-    move->SetMoveType_Pos(Stand, [self](OEff_Move* m) {
+    move->SetMoveType_Pos(Stand, [self, landed = std::move(landed)](OEff_Move* m) {
       OEnemy_BossIntro* boss = self.Get();
       if (boss == nullptr) return true;
       m->SetPosition(boss->Stand);
-      if (boss->IsPlay && !boss->IsDie() && !boss->IsIntroArrive) boss->FallDust();
+      landed(m);
       return true;
     });
   } else {
     move->SetMoveType_Pos(Stand);
   }
   move->SetSpeed(Vec3::Distance(from, Stand) / std::max(Intro.FallTime, 0.01f));
+  return move;
+}
+
+void OEnemy_BossIntro::StartFall() {
+  IsIntroFall = true;
+  const Vec3 from{Stand.x, enemy_context::CamAreaTop(*this) + GetBodySize().y, Stand.z};
+  std::function<void(OEff_Move*)> landed;
+  if (m_Kind.FallSnaps) {
+    landed = [this](OEff_Move*) {
+      if (IsPlay && !IsDie() && !IsIntroArrive) FallDust();
+    };
+  }
+  OEff_Move* move = LaunchFall(m_Kind.Fall, from, BossScale() * Intro.FallScale, std::move(landed));
+  if (move == nullptr) return;
   FallEff.Hold(move, [this](OEff_Move*) {
     if (!m_Kind.FallSnaps && !IsIntroArrive) FallDust();
   });

@@ -5,6 +5,7 @@
 // boss can be targeted and starts its attack cycle. The intro runs on the boss clock IntroTime,
 // which the boss intro popup reads too. Each kind gives its values (its own intro record on
 // the template) and the few ways its intro differs (IntroKind).
+#include <functional>
 #include <string>
 
 #include "battle/effects/o_eff_move.h"
@@ -89,6 +90,10 @@ protected:
   engine::Vec3 BossScale() const { return GetObject()->LocalScale(); }
   /// A timed effect at pos with the boss's scale times `size`; null when it cannot be loaded.
   OEff* PlayBossEff(EEffName name, engine::Vec3 pos, float time, float size = 1.0f);
+  /// `name` as a moving effect from `from` (with `scale`) to the stand in the intro's fall time;
+  /// with `landed` it snaps to the stand on arrival and calls it. Not played; null when `name`
+  /// is no moving effect.
+  OEff_Move* LaunchFall(EEffName name, engine::Vec3 from, engine::Vec3 scale, std::function<void(OEff_Move*)> landed);
   /// Shakes the map (amplitude, time).
   void Shake(engine::Vec2 shake);
   void Shake(float amp, float time) { Shake(engine::Vec2{amp, time}); }
