@@ -33,6 +33,8 @@ void SetLife(OEff* eff, float time) {
 
 bool OBunker::IsShieldUpgradeOpen() const {
   if (Hooks.IsShieldOpen) return Hooks.IsShieldOpen();
+  // The lobby's lock, taken into the player's record when the battle was set up.
+  if (const BattleInfo::PlayerInfo* player = PlayerRecord(); player != nullptr && player->ShieldOpen) return true;
   const ToolData* td = TD();
   const TActiveConditionGroupData* cond = td != nullptr ? td->GetActiveCondition(EContentType::HQ_Shield_Upgrade, 0) : nullptr;
   if (cond == nullptr) return true;

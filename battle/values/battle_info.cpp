@@ -57,6 +57,7 @@ void BattleInfo::SetData(const ToolData& td, const BattleSetupInput& user, int64
   p.BunkerSkin = user.BunkerSkin;
   p.ShieldLV = user.ShieldLV;
   p.ShieldSkillLv = user.ShieldSkillLv;
+  p.ShieldOpen = user.ShieldOpen;
   p.Unit = user.Units;  // value copies: later changes to the player do not reach the battle
   p.PlayData.Init();
 }

@@ -56,6 +56,8 @@ struct BattleSetupInput {
   int BunkerSkin = 0;
   int ShieldLV = 0;
   std::map<int, int> ShieldSkillLv;
+  /// The lobby's headquarters shield content is open: its levels and skills count in battle.
+  bool ShieldOpen = false;
   /// Chip indices per chip slot of the deck, in deck order.
   std::vector<std::vector<int>> ChipSlots;
   /// Equipment slots of the deck, in deck order.
@@ -95,6 +97,8 @@ public:
     int BunkerSkin = 0;
     int ShieldLV = 0;
     std::map<int, int> ShieldSkillLv;
+    /// The shield content was open in the lobby when the battle was set up.
+    bool ShieldOpen = false;
     std::vector<int> Chips;
     std::map<EEquipType, int> Equip;
     std::map<EEquipType, std::vector<std::pair<int, int>>> EquipOption;

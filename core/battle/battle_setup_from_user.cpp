@@ -14,6 +14,8 @@ BattleSetupInput BattleSetupFromUser(UserInfo& user) {
   in.BunkerSkin = skin != user.Bunker.Skin.end() ? skin->second : 0;
   in.ShieldLV = user.Shield.LV;
   in.ShieldSkillLv = user.Shield.SkillLv;
+  // The battle answers the shield's lock as the lobby does at the moment it starts.
+  in.ShieldOpen = !user.IsLockContent(EContentType::HQ_Shield_Upgrade);
   UDeck& deck = user.GetDeckInfo(-1);
   for (int p = 1; p <= 6; ++p) {
     const auto pos = static_cast<EEquipType>(p);

@@ -264,6 +264,33 @@ TEST(OBunker, LockedShieldGivesNoSkills) {
   EXPECT_FLOAT_EQ(f.bunker->GetShieldDodge(), 0.0f);
 }
 
+TEST(OBunker, AShieldOpenInTheLobbyCountsInTheBattleWithNoOtherAnswerToItsLock) {
+  // No battle manager answers the lock: the player's record says what the lobby said.
+  const std::string skills = Lines({"1,1,1,1,50,0,4,2,1,1", "6,1,1,1,100,0,0,0,0,0"});
+  struct Case {
+    bool open;
+    float dodge;
+  };
+  float hpLocked = 0.0f;
+  for (const Case c : {Case{false, 0.0f}, Case{true, 1.0f}}) {
+    BattleInfo::PlayerInfo p = Player();
+    p.ShieldLV = 1;
+    p.ShieldOpen = c.open;
+    BunkerField f({{"Datas/ShieldSkill", skills},
+                   {"Datas/ShieldUpgrade", Lines({"1,0,160,4000,6"})},
+                   {"Datas/ActiveCondition_Content", Lines({"HQ_Shield_Upgrade,0,UI/Lock/Shield,92002,1,UserLV,8,0"})}},
+                  p);
+    f.bunker->Hooks.IsShieldOpen = {};
+    f.bunker->SetData({0});
+    EXPECT_FLOAT_EQ(f.bunker->GetShieldDodge(), c.dodge) << c.open;
+    if (c.open) {
+      EXPECT_GT(f.bunker->MaxHP, hpLocked) << "the shield level's HP";
+    } else {
+      hpLocked = f.bunker->MaxHP;
+    }
+  }
+}
+
 // The chip records acting on real battle objects: further hits, recovery on kills, buffs held
 // by a record, the max-HP fire tick and DiaoChan's burn follow-up.
 TEST(ChipEffectsOnTheMap, FurtherHitsAfterASurvivedHit) {
