@@ -325,6 +325,9 @@ private:
   void SendSupplyClaim(int64_t keyTime, std::function<void(int32_t)> CB);
   void SendSkinChange(int32_t idx, ESkinType type, bool isEquip, std::function<void(int32_t)> CB);
   void PlayUpgradeSound();
+  /// A refused upgrade answer: its message, and for `lacking` the items reloaded before CB hears
+  /// the code. False for a success.
+  bool UpgradeRefused(int32_t code, int32_t lacking, std::function<void(int32_t)> CB);
   void StartNext(double now);
   void Finish();
   void NetEnd(bool netstate, bool IsViewConFrame);

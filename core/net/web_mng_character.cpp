@@ -72,6 +72,17 @@ int32_t WebMng::REQ_DECK_RESULT_CODE_MAKER(const RES_BASE& res) {
   return RES_BASE::MakeCode(res, {EResultCode::SUCCESS}, EResultCode::ERROR_EQUIP_ETC);
 }
 
+bool WebMng::UpgradeRefused(int32_t code, int32_t lacking, std::function<void(int32_t)> CB) {
+  if (code == EResultCode::SUCCESS) return false;
+  StartResultCodeMsg(code, {});
+  // Lacking materials: the caller hears the code once the items are the server's again.
+  if (code == lacking)
+    SEND_REQ_ITEM_INFO(0, [CB = std::move(CB), code](int32_t) {
+      if (CB) CB(code);
+    });
+  return true;
+}
+
 void WebMng::PlayUpgradeSound() {
   if (playSound_) playSound_(kSndUiUpgrade);
 }
@@ -102,17 +113,10 @@ void WebMng::SEND_REQ_BUNKER_OPTION_LVUP(int32_t idx, int32_t /*lv*/, std::funct
       std::move(record),
       [this, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
-        if (code == EResultCode::ERROR_BUNKER_LV_ITEM) {
-          StartResultCodeMsg(code, {});
-          SEND_REQ_ITEM_INFO(0, [CB, code](int32_t) {
-            if (CB) CB(code, false);
-          });
+        if (UpgradeRefused(code, EResultCode::ERROR_BUNKER_LV_ITEM, [CB](int32_t c) {
+              if (CB) CB(c, false);
+            }))
           return;
-        }
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, {});
-          return;
-        }
         if (user_ == nullptr) return;
         const int32_t old = user_->Bunker.LV;
         const auto next = static_cast<int32_t>(res.data.Item(1).AsInteger());
@@ -177,17 +181,7 @@ void WebMng::SEND_REQ_SHIELD_LVUP(int32_t /*nextLv*/, std::function<void(int32_t
       std::move(record),
       [this, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
-        if (code == EResultCode::ERROR_SHIELD_LV_ITEM) {
-          StartResultCodeMsg(code, {});
-          SEND_REQ_ITEM_INFO(0, [CB, code](int32_t) {
-            if (CB) CB(code);
-          });
-          return;
-        }
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, {});
-          return;
-        }
+        if (UpgradeRefused(code, EResultCode::ERROR_SHIELD_LV_ITEM, CB)) return;
         if (user_ == nullptr) return;
         const auto lv = static_cast<int32_t>(res.data.Item(1).AsInteger());
         user_->Shield.LV = lv;
@@ -217,17 +211,7 @@ void WebMng::SEND_REQ_SHIELD_SKILL_LVUP(int32_t idx, int32_t nextLv, std::functi
       std::move(record),
       [this, idx, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
-        if (code == EResultCode::ERROR_SHIELD_LV_ITEM) {
-          StartResultCodeMsg(code, {});
-          SEND_REQ_ITEM_INFO(0, [CB, code](int32_t) {
-            if (CB) CB(code);
-          });
-          return;
-        }
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, {});
-          return;
-        }
+        if (UpgradeRefused(code, EResultCode::ERROR_SHIELD_LV_ITEM, CB)) return;
         if (user_ == nullptr) return;
         const auto lv = static_cast<int32_t>(res.data.Item(1).AsInteger());
         user_->Shield.SkillLv[idx] = lv;
@@ -438,17 +422,7 @@ void WebMng::SEND_REQ_SKIN_LVUP(int32_t idx, std::function<void(int32_t)> CB) {
       std::move(record),
       [this, idx, skin, price = up->Price, second, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
-        if (code == EResultCode::ERROR_SKIN_ITEM) {
-          StartResultCodeMsg(code, {});
-          SEND_REQ_ITEM_INFO(0, [CB, code](int32_t) {
-            if (CB) CB(code);
-          });
-          return;
-        }
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, {});
-          return;
-        }
+        if (UpgradeRefused(code, EResultCode::ERROR_SKIN_ITEM, CB)) return;
         if (user_ == nullptr) return;
         if (second)
           user_->UseItem(second->Value, second->Cnt);
@@ -481,17 +455,7 @@ void WebMng::SEND_REQ_SKIN_UNLOCKSKIN(int32_t idx, std::function<void(int32_t)> 
       std::move(record),
       [this, idx, skin, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
-        if (code == EResultCode::ERROR_SKIN_ITEM) {
-          StartResultCodeMsg(code, {});
-          SEND_REQ_ITEM_INFO(0, [CB, code](int32_t) {
-            if (CB) CB(code);
-          });
-          return;
-        }
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, {});
-          return;
-        }
+        if (UpgradeRefused(code, EResultCode::ERROR_SKIN_ITEM, CB)) return;
         if (user_ == nullptr) return;
         const ToolData* tables = user_->GetToolData();
         if (const TUpgrade_SkinData* up = tables != nullptr ? tables->Get_TUpgrade_Skin(skin->Grade, user_->GetSkinLV(idx)) : nullptr)
