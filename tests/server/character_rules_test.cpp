@@ -180,7 +180,8 @@ TEST_F(CharacterRules, TheShieldOpensWithItsContentAndRisesStepByStep) {
   EXPECT_EQ(Char("upshieldskill", {2, 1}).Code(), 2) << "skill 2 opens at shield level 4";
   ASSERT_EQ(Dump(Char("upshieldskill", {1, 1}).Data()), "[1,2,0,]");
   EXPECT_EQ(Char("upshieldskill", {1, 1}).Code(), 3);
-  const MsgPackNode shield = Send("user.php", "playinfo", {User()}).Data().Item(2);
+  Reply info = Send("user.php", "playinfo", {User()});
+  const MsgPackNode shield = info.Data().Item(2);
   EXPECT_EQ(shield.Item(0).AsInteger(), 1);
   EXPECT_EQ(shield.Item(1).AsInteger(), 2);
   EXPECT_EQ(shield.Item(2).AsInteger(), 1);
