@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/front_end.h"
+#include "tests/ui/window_mouse.h"
 #include "ui/popup_base.h"
 
 namespace {
@@ -87,18 +88,7 @@ protected:
     const engine::Vec2 size = window.ScreenSize();
     const int x = static_cast<int>(screen.x * static_cast<float>(ww) / size.x);
     const int y = static_cast<int>((size.y - screen.y) * static_cast<float>(wh) / size.y);
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(window.Window());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-      if (SDL_PushEvent(&e) != 1) return false;
-    }
-    return true;
+    return bunker_test::PushMouseClick(window, x, y);
   }
   // The button of the card look shown at `path` (the look depends on the card's kind).
   engine::ui::Button* CardButton(const std::string& path) {

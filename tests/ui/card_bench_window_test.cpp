@@ -19,6 +19,7 @@
 #include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
 #include "engine/window/front_end.h"
+#include "tests/ui/window_mouse.h"
 #include "tables/tool_data.h"
 #include "tables/unit_tables.h"
 #include "ui/popup_base.h"
@@ -82,18 +83,8 @@ protected:
     int wh = 1;
     SDL_GetWindowSize(window.Window(), &ww, &wh);
     const engine::Vec2 size = window.ScreenSize();
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(window.Window());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = static_cast<int>(px * static_cast<float>(ww) / size.x);
-      e.button.y = static_cast<int>(py * static_cast<float>(wh) / size.y);
-      if (SDL_PushEvent(&e) != 1) return false;
-    }
-    return true;
+    return bunker_test::PushMouseClick(window, static_cast<int>(px * static_cast<float>(ww) / size.x),
+                                       static_cast<int>(py * static_cast<float>(wh) / size.y));
   }
   float Scale() { return bench.Engine().GetTime().TimeScale(); }
 
