@@ -34,13 +34,7 @@ namespace {
 constexpr int kCoin = 2;
 constexpr int kGem = 3;
 
-RewardInfo Item(int idx, int cnt) {
-  RewardInfo r;
-  r.Type = ERewardType::Item;
-  r.Idx = idx;
-  r.Cnt = cnt;
-  return r;
-}
+constexpr auto Item = &ItemReward;
 
 /// A mission as the rows read it, with every answer set by the test.
 struct FixtureMission : UMissionView {
@@ -74,9 +68,7 @@ struct InfoItems : ::testing::Test {
   void SetUp() override { ASSERT_TRUE(f.Enter()); }
   template <typename T>
   T* Make(const char* path) {
-    engine::Object* object = f.game.templates->Load(path, f.game.Ui().GetObject());
-    EXPECT_NE(object, nullptr) << path;
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
+    return f.Make<T>(path);
   }
   UserInfo& User() { return *ObjMng::USER(); }
   const ToolData& Tables() { return *ObjMng::TDATA(); }

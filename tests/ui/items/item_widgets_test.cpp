@@ -28,22 +28,14 @@ constexpr int kGem = 3;
 constexpr int kGameSpeed = 14;  // a timed item
 constexpr int kChip = 20011;
 
-RewardInfo Item(int idx, int cnt) {
-  RewardInfo r;
-  r.Type = ERewardType::Item;
-  r.Idx = idx;
-  r.Cnt = cnt;
-  return r;
-}
+constexpr auto Item = &ItemReward;
 
 struct ItemWidgets : ::testing::Test {
   ItemsFixture f;
   void SetUp() override { ASSERT_TRUE(f.Enter()); }
   template <typename T>
   T* Make(const char* path) {
-    engine::Object* object = f.game.templates->Load(path, f.game.Ui().GetObject());
-    EXPECT_NE(object, nullptr) << path;
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
+    return f.Make<T>(path);
   }
 };
 

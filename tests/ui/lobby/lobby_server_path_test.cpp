@@ -55,7 +55,33 @@ protected:
     return lobby != nullptr ? dynamic_cast<Item_MAIN_Play_Lobby_Battle*>(lobby->GetTabItem(MAIN_Play::MenuItem::Battle))
                             : nullptr;
   }
+  /// Plays the first stage on the server to a two-star clear (a start, then an end after the last
+  /// of its three waves).
+  void TwoStarClearOfTheFirstStage() {
+    UserInfo& user = User();
+    WebMng& web = *game_->Main().GetWebMng();
+    int32_t startCode = -2;
+    std::string key;
+    web.SEND_REQ_STAGE_START(user.UserNo, 1, 1001, 5, {}, [&](int32_t c, const std::string& k) {
+      startCode = c;
+      key = k;
+    });
+    ASSERT_TRUE(StepUntil([&] { return startCode != -2; }));
+    ASSERT_EQ(startCode, 0);
+    WebMng::StageEnd end;
+    end.content = 1;
+    end.stageIdx = 1001;
+    end.stageKey = key;
+    end.starCnt = 2;
+    end.round = 3;  // the last of the stage's three waves
+    end.rate = 0.85f;
+    end.runTime = 95.0f;
+    bool ended = false;
+    web.SEND_REQ_STAGE_END(user.UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
+    ASSERT_TRUE(StepUntil([&] { return ended; }));
+  }
 };
+
 
 }  // namespace
 
@@ -162,27 +188,9 @@ TEST_F(LobbyPath, StarChestsAreClaimedOnceFromTheBattlePageWhateverTheTaps) {
   Item_MAIN_Play_Lobby_Battle* page = IntoTheLobby();
   ASSERT_NE(page, nullptr);
   UserInfo& user = User();
-  WebMng& web = *game_->Main().GetWebMng();
   // A two-star clear of the first stage, as the server records it from a stage end.
-  int32_t startCode = -2;
-  std::string key;
-  web.SEND_REQ_STAGE_START(user.UserNo, 1, 1001, 5, {}, [&](int32_t c, const std::string& k) {
-    startCode = c;
-    key = k;
-  });
-  ASSERT_TRUE(StepUntil([&] { return startCode != -2; }));
-  ASSERT_EQ(startCode, 0);
-  WebMng::StageEnd end;
-  end.content = 1;
-  end.stageIdx = 1001;
-  end.stageKey = key;
-  end.starCnt = 2;
-  end.round = 3;  // the last of the stage's three waves
-  end.rate = 0.85f;
-  end.runTime = 95.0f;
-  bool ended = false;
-  web.SEND_REQ_STAGE_END(user.UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
-  ASSERT_TRUE(StepUntil([&] { return ended; }));
+  TwoStarClearOfTheFirstStage();
+  if (HasFatalFailure()) return;
   page->SetSelectStage(EContentType::Stage_Normal, 1001);
   page->Set_StageUI();
   EXPECT_STREQ(page->Rewards[0]->Look(), "CanOpen");
@@ -226,25 +234,8 @@ TEST_F(LobbyPath, TheClearRewardPageClaimsAStagesEarnedChestsOnceAndTheServerKee
   UserInfo& user = User();
   WebMng& web = *game_->Main().GetWebMng();
   // A two-star clear of the first stage, as the server records it from a stage end.
-  int32_t startCode = -2;
-  std::string key;
-  web.SEND_REQ_STAGE_START(user.UserNo, 1, 1001, 5, {}, [&](int32_t c, const std::string& k) {
-    startCode = c;
-    key = k;
-  });
-  ASSERT_TRUE(StepUntil([&] { return startCode != -2; }));
-  ASSERT_EQ(startCode, 0);
-  WebMng::StageEnd end;
-  end.content = 1;
-  end.stageIdx = 1001;
-  end.stageKey = key;
-  end.starCnt = 2;
-  end.round = 3;
-  end.rate = 0.85f;
-  end.runTime = 95.0f;
-  bool ended = false;
-  web.SEND_REQ_STAGE_END(user.UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
-  ASSERT_TRUE(StepUntil([&] { return ended; }));
+  TwoStarClearOfTheFirstStage();
+  if (HasFatalFailure()) return;
 
   // The client's own text of the second chest is forged to a fortune; the server pays its own.
   auto* stage = const_cast<TStageInfoData*>(game_->Main().GetToolData()->Get_TStageInfo(1001));

@@ -56,6 +56,34 @@ void ExpectInsideTheFrame(bunker_test::GameFixture& game, const std::vector<std:
     }
   }
 }
+/// The window front end over a game, stepping it and saving its pictures under lobby_window/.
+struct PictureWindow {
+  explicit PictureWindow(bunker_test::GameFixture& g) : game(g) {}
+  bool Open(const char* title) {
+    window.AttachUi(game.ui.get());
+    window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    return window.Open(title, 360, 640);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      window.PumpEvents(game.engine);
+      game.Step();
+      window.Draw(game.engine);
+    }
+  }
+  /// Saves the frame as `name`; the picture must not be one flat colour.
+  void Save(const char* name) {
+    const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "lobby_window";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path png = dir / name;
+    EXPECT_TRUE(window.SaveScreenshot(game.engine, png));
+    const auto image = engine::window::LoadPng(png);
+    ASSERT_TRUE(image.has_value()) << png;
+    EXPECT_GT(DistinctColours(*image), 8u) << png << " is nearly one colour";
+  }
+  bunker_test::GameFixture& game;
+  engine::window::FrontEnd window;
+};
 }  // namespace
 
 TEST(LobbyWindow, WritesPicturesOfTheBattlePageAndItsStarChests) {
@@ -80,26 +108,10 @@ TEST(LobbyWindow, WritesPicturesOfTheBattlePageAndItsStarChests) {
   page->SetSelectStage(EContentType::Stage_Normal, 1001);
   page->Set_StageUI();
 
-  engine::window::FrontEnd window;
-  window.AttachUi(game.ui.get());
-  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  ASSERT_TRUE(window.Open("Bunker lobby", 360, 640));
-  const auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      window.PumpEvents(game.engine);
-      game.Step();
-      window.Draw(game.engine);
-    }
-  };
-  const auto save = [&](const char* name) {
-    const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "lobby_window";
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path png = dir / name;
-    EXPECT_TRUE(window.SaveScreenshot(game.engine, png));
-    const auto image = engine::window::LoadPng(png);
-    ASSERT_TRUE(image.has_value()) << png;
-    EXPECT_GT(DistinctColours(*image), 8u) << png << " is nearly one colour";
-  };
+  PictureWindow pictures(game);
+  ASSERT_TRUE(pictures.Open("Bunker lobby"));
+  const auto frames = [&](int n) { pictures.Frames(n); };
+  const auto save = [&](const char* name) { pictures.Save(name); };
   frames(30);
   ExpectInsideTheFrame(game, {"Modes/Normal", "Modes/Elite", "Stage/Name", "Stage/Next", "Stage/Info", "Rate/Line",
                               "Rate/Chests/Chest0", "Rate/Chests/Chest1", "Rate/Chests/Chest2", "Start"});
@@ -142,26 +154,10 @@ TEST(LobbyWindow, WritesPicturesOfTheClearRewardPageAndAChestsContents) {
     record.RewardStates = {i == 0, i == 0 || i == 1, i == 0};
     normal.ClearRewards.push_back(record);
   }
-  engine::window::FrontEnd window;
-  window.AttachUi(game.ui.get());
-  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  ASSERT_TRUE(window.Open("Bunker clear rewards", 360, 640));
-  const auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      window.PumpEvents(game.engine);
-      game.Step();
-      window.Draw(game.engine);
-    }
-  };
-  const auto save = [&](const char* name) {
-    const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "lobby_window";
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path png = dir / name;
-    EXPECT_TRUE(window.SaveScreenshot(game.engine, png));
-    const auto image = engine::window::LoadPng(png);
-    ASSERT_TRUE(image.has_value()) << png;
-    EXPECT_GT(DistinctColours(*image), 8u) << png << " is nearly one colour";
-  };
+  PictureWindow pictures(game);
+  ASSERT_TRUE(pictures.Open("Bunker clear rewards"));
+  const auto frames = [&](int n) { pictures.Frames(n); };
+  const auto save = [&](const char* name) { pictures.Save(name); };
   ASSERT_TRUE(bunker_test::TapWhenReady(game, kPage + "Etc/ClearReward"));
   Lobby_Battle_ClearReward* page = nullptr;
   ASSERT_TRUE(game.StepUntil([&] {
