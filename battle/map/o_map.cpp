@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/field/battle_host.h"
+#include "battle/map/area_draw.h"
 #include "battle/map/battle_collider.h"
 #include "battle/values/battle_info.h"
 #include "engine/core/engine.h"
@@ -459,21 +460,31 @@ float OMap::GetHPRatio() const {
 
 // --- range indicator -----------------------------------------------------------------------------
 
+namespace {
+// The range marker drawn on the map's Area object, when it has one.
+AreaDraw* AreaDrawer(const engine::Ref<engine::Object>& area) {
+  return area.Get() != nullptr ? area->GetComponent<AreaDraw>() : nullptr;
+}
+}  // namespace
+
 void OMap::SetArea(float radios) {
   ActiveArea(true);
   m_AreaView.circle = true;
   m_AreaView.radius = std::max(radios, 0.01f);
+  if (AreaDraw* draw = AreaDrawer(Area)) draw->SetCircle(radios);
 }
 
 void OMap::SetArea(engine::Vec2 size) {
   ActiveArea(true);
   m_AreaView.circle = false;
   m_AreaView.size = {std::max(size.x, 0.01f), std::max(size.y, 0.01f)};
+  if (AreaDraw* draw = AreaDrawer(Area)) draw->SetRect(size.x, size.y);
 }
 
 void OMap::SetAreaColor(engine::render::Color fill, engine::render::Color line) {
   m_AreaView.fill = fill;
   m_AreaView.line = line;
+  if (AreaDraw* draw = AreaDrawer(Area)) draw->SetColors(fill, line);
 }
 
 void OMap::ActiveArea(bool active) {

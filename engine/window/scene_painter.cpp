@@ -470,6 +470,51 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
   if (auto* meshRenderer = dynamic_cast<render::MeshRenderer*>(&component)) {
     const render::Mesh* mesh = meshRenderer->mesh.get();
     if (mesh == nullptr || !mesh->IsValid() || mesh->triangles.empty()) return;
+    if (meshRenderer->SharedMaterial() != nullptr && meshRenderer->SharedMaterial()->shader == "Bunker/AreaDraw") {
+      // A range marker: the shape filled with "_FillColor", its outline "_DashCount" dashes of
+      // "_LineWidth" in "_LineColor"; sizes in world units from "_HalfSize".
+      const render::Material& m = meshRenderer->GetMaterial();
+      const render::Vec4 half = m.GetVector("_HalfSize");
+      const bool rect = m.GetFloat("_Shape") >= 0.5f;
+      const int dashes = std::max(4, static_cast<int>(m.GetFloat("_DashCount")));
+      const Vec3 c = object.Position();
+      const float turn = object.Rotation() * 3.14159265f / 180.0f;
+      const auto at = [&](float x, float y) {
+        return Vec3{c.x + x * std::cos(turn) - y * std::sin(turn), c.y + x * std::sin(turn) + y * std::cos(turn), c.z};
+      };
+      // The outline as a closed path, one point per step of the perimeter.
+      const int steps = dashes * 4;
+      std::vector<Vec3> ring;
+      ring.reserve(static_cast<std::size_t>(steps) + 1);
+      for (int i = 0; i <= steps; ++i) {
+        const float u = static_cast<float>(i) / static_cast<float>(steps);
+        if (!rect) {
+          const float a = u * 6.2831853f;
+          ring.push_back(at(half.x * std::cos(a), half.y * std::sin(a)));
+          continue;
+        }
+        const float w = 2.0f * half.x, h = 2.0f * half.y, d = u * 2.0f * (w + h);
+        if (d < w) ring.push_back(at(-half.x + d, -half.y));
+        else if (d < w + h) ring.push_back(at(half.x, -half.y + (d - w)));
+        else if (d < 2 * w + h) ring.push_back(at(half.x - (d - w - h), half.y));
+        else ring.push_back(at(-half.x, half.y - (d - 2 * w - h)));
+      }
+      const SDL_Color fill = ToSdl(FromRender(m.GetColor("_FillColor")));
+      std::vector<SDL_Vertex> fan;
+      std::vector<int> idx;
+      fan.push_back({ToPoint(proj(c)), fill, {0, 0}});
+      for (const Vec3& p : ring) fan.push_back({ToPoint(proj(p)), fill, {0, 0}});
+      for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+      SDL_RenderGeometry(renderer_, nullptr, fan.data(), static_cast<int>(fan.size()), idx.data(), static_cast<int>(idx.size()));
+      const SDL_Color lineColor = ToSdl(FromRender(m.GetColor("_LineColor")));
+      const float width = m.GetFloat("_LineWidth") * proj.PixelsPerUnit(c);
+      for (int k = 0; k < dashes; ++k) {  // each dash is the first half of its period
+        std::vector<Vec3> dash(ring.begin() + k * 4, ring.begin() + k * 4 + 3);
+        band(dash, std::vector<float>(dash.size(), width), std::vector<SDL_Color>(dash.size(), lineColor));
+      }
+      ++stats_.worldRenderers;
+      return;
+    }
     const render::Color tint =
         meshRenderer->SharedMaterial() != nullptr ? meshRenderer->SharedMaterial()->GetColor("_Color") : render::Color::White();
     std::vector<SDL_Vertex> v;
