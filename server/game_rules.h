@@ -46,6 +46,8 @@ public:
 
   /// The store.
   PlayerStore& Store() { return *m_store; }
+  /// The server's tables (may be null).
+  const ToolData* Tables() const { return m_tables.get(); }
 
 private:
   std::unique_ptr<PlayerStore> m_store;

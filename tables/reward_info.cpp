@@ -1,5 +1,8 @@
 #include "tables/reward_info.h"
 
+#include <algorithm>
+#include <climits>
+
 #include <fmt/format.h>
 
 #include "tables/cell_readers.h"
@@ -23,4 +26,13 @@ std::vector<RewardInfo> RewardInfo::Create(std::string_view text) {
 
 std::string RewardInfo::SendData() const {
   return fmt::format("{}|{}|{}", EnumToName(Type), Idx, Cnt);
+}
+
+int32_t PriceInfo::GetPrice(int32_t buycnt, int32_t addcnt) const {
+  // Summed in 64 bits and held to the 32-bit range, so a long purchase history cannot wrap
+  // the price negative.
+  int64_t total = static_cast<int64_t>(addcnt) * Cnt;
+  if (UP >= 1) total += static_cast<int64_t>(UP) * ((static_cast<int64_t>(addcnt) + 2LL * buycnt - 1) * addcnt / 2);
+  if (MAX >= 1) total = std::min<int64_t>(total, MAX);
+  return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }

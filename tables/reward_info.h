@@ -52,6 +52,10 @@ struct PriceInfo {
   /// Sale figure; above 0 while on sale.
   int32_t Sale = 0;
 
+  /// The price of `addcnt` more buys after `buycnt` earlier ones: each buy costs `UP` more than
+  /// the one before, the whole total capped at `MAX` when it is above 0; held to 32 bits.
+  int32_t GetPrice(int32_t buycnt, int32_t addcnt) const;
+
   /// An item price of `cnt` pieces of item `idx`.
   static PriceInfo Item(int32_t idx, int32_t cnt) {
     PriceInfo p;

@@ -295,6 +295,49 @@ public:
   /// The shop badge: not locked, and some row of GetShopItems is free and not sold out.
   bool IsShopAlram() const;
 
+  // --- Shop buying (user_info_shop.cpp) --------------------------------------------------------
+  /// Result codes of buying.
+  static constexpr int ERROR_RES_CNT = 0xFFFFFC;
+  static constexpr int ERROR_SHOP_BUYINFO = 0xF9FFFE;
+  static constexpr int ERROR_SHOP_PRICE = 0xF9FFFD;
+  static constexpr int ERROR_SHOP_AD = 0xF9FFFA;
+  /// Message-box texts: no such good; an advert that could not be shown.
+  static constexpr int MSG_SHOP_NO_ROW = 11;
+  static constexpr int MSG_AD_FAIL = 84;
+  /// Answer codes of the advert manager.
+  static constexpr int AD_SUCCESS = 1, AD_REMOVE_USER = 2, AD_HIDDEN = 4;
+  static constexpr int AD_FAIL_SHOW = 65535, AD_FAIL_LOAD = 65533, AD_FAIL_INIT = 65532;
+  /// A draw buy: the draw row and its count per entry, in order.
+  using GachaBuy = std::vector<std::pair<const TShopInfoData*, int32_t>>;
+  using GachaCB = std::function<void(int, const std::vector<RewardInfo>&)>;
+
+  /// Pays `cnt` more buys of the record's row at `price` (item prices only; the price grows
+  /// with the counted buys).
+  void Calc_Price(const ShopBuyInfo& info, const PriceInfo& price, int32_t cnt);
+  /// Books a confirmed buy of `cnt`: pays when `pay`, counts (down for the gem-energy row), stamps
+  /// the server time, counts the mission, sends the row's attribution event, re-checks the badge.
+  void Buy(ShopBuyInfo& info, bool pay, int32_t cnt);
+  /// Whether a one-plus-one event can still grant for the row: none exist yet.
+  bool IsOnePlusOne(const ShopBuyInfo& info) const { (void)info; return false; }
+  /// Whether the player holds `cnt` times the price of one more buy; otherwise shows the gem
+  /// shop (gems short, shop open, a gem row on sale) or notice 50.
+  bool CheckPrice(const ShopBuyInfo& info, const PriceInfo& price, int32_t cnt);
+  /// The whole buy of one row: a missing row shows notice 11; a store row, a row at its limit or
+  /// waiting does nothing; an advert row runs the advert first.
+  void BuyItem(ShopBuyInfo& info, std::function<void(int)> EndCB, int32_t pick = 0);
+  void BuyItem(int32_t idx, std::function<void(int)> EndCB) { BuyItem(GetBuyInfo(idx), std::move(EndCB), 0); }
+  /// A rewarded advert: `success` on a payout (or with the advert removal), `fail` otherwise;
+  /// the three failures show notice 84 first.
+  void StartADProc(const ShopBuyInfo& info, std::function<void()> success, std::function<void()> fail);
+  /// Price check and buy request of one row.
+  void StartBuyProc(ShopBuyInfo& info, bool viewConframe, std::function<void(int)> EndCB, int32_t pick = 0);
+  /// A draw buy of one or several draw rows.
+  void BuyItem_Gacha(const GachaBuy& items, GachaCB EndCB);
+  /// Sends the multi-buy.
+  void StartBuyProc_Gacha(const GachaBuy& items, GachaCB EndCB);
+  /// Advert buys start without a question.
+  bool IsViewAdBuy(int32_t shopIdx) const { (void)shopIdx; return false; }
+
   // --- Time deals -------------------------------------------------------------------------------
   /// The record of a shop row, or null.
   UTimeDealInfo* GetTimeDeal(int32_t shopIdx) { return DIC_TimeDealPackages.Find(shopIdx); }
@@ -432,8 +475,6 @@ public:
   void CashEnergyBuy(std::function<void(int)> CB);
   /// Whether the advert removal runs: its timed item has time left at the server time.
   bool IsRemoveADs() const;
-  /// Buys shop row `idx`. Buying is not built yet: it reports ERROR_SHOP_ETC, never a purchase.
-  void BuyItem(int32_t idx, std::function<void(int)> EndCB);
 
   // --- Readers of server answers: true when the node was read whole ---------------------------
   /// The whole user-info answer (an array of the groups in order); 0, or -1 when a group failed.

@@ -105,11 +105,6 @@ void UserInfo::CashEnergyBuy(std::function<void(int)> CB) {
   if (m_hooks.MsgNotice) m_hooks.MsgNotice(left <= 0 ? MSG_BUY_LIMIT : MSG_CASH_SHORT);
 }
 
-void UserInfo::BuyItem(int32_t idx, std::function<void(int)> EndCB) {
-  engine::Log::Warn("[User] shop row {} cannot be bought yet: buying is not built", idx);
-  if (EndCB) EndCB(ERROR_SHOP_ETC);
-}
-
 bool UserInfo::IsRemoveADs() const {
   const auto it = DIC_Item.find(static_cast<int32_t>(EItemIdx::ADs_Remove));
   const auto* timed = it != DIC_Item.end() ? dynamic_cast<const UItem_Time*>(it->second) : nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,20 @@ struct UserInfoHooks {
   /// result of the list refresh that follows).
   std::function<void(int idx, std::function<void(int)>)> SendEnergySupply;
   std::function<void(std::function<void(int)>)> SendEnergySupplyAll;
+  /// Shop buy request of one row (row, show the wait frame, picked prize or 0, callback with the
+  /// result code; on a refusal the link shows the message and does not call back).
+  std::function<void(int32_t shopIdx, bool viewConframe, int32_t pick, std::function<void(int)>)> SendShopBuy;
+  /// Multi-buy request of draw rows, [row, count] in order (callback with the result and rewards).
+  std::function<void(const std::vector<std::pair<int32_t, int32_t>>&,
+                     std::function<void(int, const std::vector<RewardInfo>&)>)>
+      SendShopMultiBuy;
+  /// A rewarded advert; the callback hears the advert manager's answer codes (1 watched, 2 the
+  /// player owns the advert removal, 4 closed, 65535/65533/65532 failures).
+  std::function<void(std::function<void(int)>)> ShowRewardAd;
+  /// Shows or hides the loading mark.
+  std::function<void(bool on)> Loading;
+  /// Opens the gem shop box.
+  std::function<void()> OpenCashShop;
   /// The battle set-up moves on to the next stage of a chain.
   std::function<void(int32_t stageIdx)> SetBattleStageIdx;
 };

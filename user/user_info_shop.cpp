@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -197,28 +198,26 @@ bool UserInfo::IsShopAlram() const {
 bool UserInfo::READ_RES_BUYINFO_DATA(const MsgPackNode& res) {
   constexpr std::string_view ctx = "BUYINFO";
   if (!RequireArrayNode(res, ctx)) return false;
-  std::map<int32_t, ShopBuyInfo> before = std::move(BuyInfo);
-  BuyInfo.clear();
-  bool ok = true;
+  // Read into a copy and taken whole: an answer that does not read leaves every record as it was.
+  std::map<int32_t, ShopBuyInfo> read;
   for (const MsgPackNode& e : res.AsArray()) {
-    int32_t idx = 0;
-    if (!e.ReadItem(0, idx, ctx)) {
-      ok = false;
-      continue;
-    }
-    auto old = before.find(idx);
-    ShopBuyInfo rec = old != before.end() ? old->second : ShopBuyInfo{};
-    rec.Idx = idx;
-    ok &= e.ReadItem(1, rec.Cnt, ctx);
-    ok &= e.ReadItem(2, rec.BTime, ctx);
+    ShopBuyInfo rec;
+    bool ok = e.ReadItem(0, rec.Idx, ctx);
+    ok = ok && e.ReadItem(1, rec.Cnt, ctx);
+    ok = ok && e.ReadItem(2, rec.BTime, ctx);
     // Draw rows keep their life-long total one place further on. A row the table lacks is read
     // like an ordinary row.
-    const TShopInfoData* row = m_tdata ? m_tdata->GetShopInfo(idx) : nullptr;
+    const TShopInfoData* row = ok && m_tdata ? m_tdata->GetShopInfo(rec.Idx) : nullptr;
     const bool draw = row != nullptr && (row->m_Group == EShopGroupType::Gacha || row->m_Group == EShopGroupType::LuckyDraw_Gacha);
-    ok &= e.ReadItem(draw ? 4 : 3, rec.TotalCnt, ctx);
-    BuyInfo[idx] = rec;
+    ok = ok && e.ReadItem(draw ? 4 : 3, rec.TotalCnt, ctx);
+    if (!ok) {
+      engine::Log::Warn("[User] {}: a buy record does not read; the records stay as they were", ctx);
+      return false;
+    }
+    read[rec.Idx] = rec;
   }
-  return ok;
+  BuyInfo = std::move(read);
+  return true;
 }
 
 bool UserInfo::READ_RES_PIDINFO_DATA(const MsgPackNode& res) {
@@ -236,6 +235,177 @@ bool UserInfo::READ_RES_PIDINFO_DATA(const MsgPackNode& res) {
     PIDs.push_back(std::move(info));
   }
   return ok;
+}
+
+// --- Buying ------------------------------------------------------------------------------------
+
+void UserInfo::Calc_Price(const ShopBuyInfo& info, const PriceInfo& price, int32_t cnt) {
+  if (price.Type != EPriceType::Item) return;
+  UseItem(price.Value, price.GetPrice(info.GetBuyCnt(*this), cnt));
+}
+
+void UserInfo::Buy(ShopBuyInfo& info, bool pay, int32_t cnt) {
+  const TShopInfoData* row = info.TData(*this);
+  if (pay && row != nullptr) Calc_Price(info, row->m_Price, cnt);
+  info.TotalCnt += cnt;
+  // The gem-energy row keeps the buys left; a passed period restarts every other row from 0.
+  info.Cnt = info.Idx == static_cast<int32_t>(EShopIdx::Energy_Cash) ? info.GetBuyCnt(*this) - cnt : info.GetBuyCnt(*this) + cnt;
+  if (row != nullptr && row->m_Price.Type == EPriceType::IAP) Set_IAP_Count(cnt);
+  info.BTime = ServerTimeMs();
+  if (m_hooks.CheckMission && row != nullptr)
+    m_hooks.CheckMission(EMissionType::StoreBuy, static_cast<int64_t>(row->m_Group), info.Idx, cnt);
+  if (row != nullptr && !row->m_EventKey.empty() && m_hooks.SendAttributionEvent) m_hooks.SendAttributionEvent(row->m_EventKey);
+  if (m_hooks.CheckAlram) m_hooks.CheckAlram(EContentType::Menu_Shop);
+}
+
+bool UserInfo::CheckPrice(const ShopBuyInfo& info, const PriceInfo& price, int32_t cnt) {
+  if (price.Type != EPriceType::Item) return true;
+  const int64_t need = int64_t{cnt} * price.GetPrice(info.GetBuyCnt(*this), 1);
+  if (GetItemCnt(price.Value) >= need) return true;
+  bool cashRowOpen = false;
+  if (m_tdata != nullptr)
+    for (const TShopInfoData* row : m_tdata->GetAllShopInfos())
+      if (row != nullptr && row->m_Group == EShopGroupType::Cash && IsOpen_ShopItem(*row)) cashRowOpen = true;
+  if (price.Value == static_cast<int32_t>(EItemIdx::Cash) && !IsLockContent(EContentType::Menu_Shop) && cashRowOpen &&
+      m_hooks.OpenCashShop)
+    m_hooks.OpenCashShop();
+  else if (m_hooks.MsgNotice)
+    m_hooks.MsgNotice(MSG_CASH_SHORT);
+  return false;
+}
+
+void UserInfo::BuyItem(ShopBuyInfo& info, std::function<void(int)> EndCB, int32_t pick) {
+  const TShopInfoData* row = info.TData(*this);
+  if (row == nullptr) {
+    if (m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_SHOP_NO_ROW);
+    return;
+  }
+  if (!GetPID(info.Idx).empty()) {
+    // Store rows are bought through the store, which this game does not reach: nothing is sent,
+    // and the caller hears a failure at once rather than waiting for an answer that never comes.
+    engine::Log::Info("[User] shop row {} is sold by the store; nothing is bought here", info.Idx);
+    if (EndCB) EndCB(ERROR_SHOP_ETC);
+    return;
+  }
+  if (info.IsMaxBuy(*this) || info.GetRemainingTime(*this) > 0) return;
+  if (row->m_Price.Type == EPriceType::ADs) {
+    const int32_t idx = info.Idx;
+    auto shared = std::make_shared<std::function<void(int)>>(std::move(EndCB));
+    StartADProc(
+        info,
+        [this, idx, shared, pick] {
+          StartBuyProc(GetBuyInfo(idx), true, [this, shared](int code) {
+            if (code == 0 && m_hooks.CheckMission) m_hooks.CheckMission(EMissionType::Ads, 0, 0, 1);
+            if (*shared) (*shared)(code);
+          }, pick);
+        },
+        [shared] {
+          if (*shared) (*shared)(ERROR_SHOP_AD);
+        });
+    return;
+  }
+  StartBuyProc(info, true, std::move(EndCB), pick);
+}
+
+void UserInfo::StartADProc(const ShopBuyInfo& info, std::function<void()> success, std::function<void()> fail) {
+  (void)info;
+  if (m_hooks.Loading) m_hooks.Loading(true);
+  // The advert closes after it paid out: that close is not a failure.
+  auto rewarded = std::make_shared<bool>(false);
+  auto answer = [this, rewarded, success = std::move(success), fail = std::move(fail)](int code) {
+    if (code == AD_SUCCESS || code == AD_REMOVE_USER) {
+      *rewarded = true;
+      if (m_hooks.Loading) m_hooks.Loading(false);
+      if (success) success();
+      return;
+    }
+    if (code == AD_HIDDEN && *rewarded) return;
+    if ((code == AD_FAIL_SHOW || code == AD_FAIL_LOAD || code == AD_FAIL_INIT) && m_hooks.MsgNotice) m_hooks.MsgNotice(MSG_AD_FAIL);
+    if (m_hooks.Loading) m_hooks.Loading(false);
+    if (fail) fail();
+  };
+  if (!m_hooks.ShowRewardAd) {
+    engine::Log::Warn("[User] no advert manager: the advert buy fails");
+    answer(0);
+    return;
+  }
+  m_hooks.ShowRewardAd(std::move(answer));
+}
+
+void UserInfo::StartBuyProc(ShopBuyInfo& info, bool viewConframe, std::function<void(int)> EndCB, int32_t pick) {
+  const TShopInfoData* row = info.TData(*this);
+  if (row == nullptr) return;
+  if (!CheckPrice(info, row->m_Price, 1)) {
+    if (EndCB) EndCB(ERROR_SHOP_PRICE);
+    return;
+  }
+  const auto idx = static_cast<EShopIdx>(info.Idx);
+  if (idx == EShopIdx::FastPatrol || idx == EShopIdx::FastPatrol_AD || idx == EShopIdx::FastPatrol_SilverPakcage) {
+    // The fast patrol claim comes with the patrol's requests.
+    engine::Log::Warn("[User] shop row {} is a fast patrol claim, which is not built yet", info.Idx);
+    if (EndCB) EndCB(ERROR_SHOP_ETC);
+    return;
+  }
+  // One buy at a time: a second tap while the first is out sends nothing.
+  if (ShopBuySending || !m_hooks.SendShopBuy) {
+    if (!m_hooks.SendShopBuy && EndCB) EndCB(ERROR_SHOP_ETC);
+    return;
+  }
+  ShopBuySending = true;
+  m_hooks.SendShopBuy(info.Idx, viewConframe, pick, std::move(EndCB));
+}
+
+void UserInfo::BuyItem_Gacha(const GachaBuy& items, GachaCB EndCB) {
+  if (items.empty() || items.front().first == nullptr) return;
+  const TShopInfoData& first = *items.front().first;
+  const int32_t group = first.m_GroupValue;
+  if (first.m_Price.Type == EPriceType::ADs) {
+    const ShopBuyInfo& rec = GetBuyInfo(first.m_Idx);
+    if (rec.IsMaxBuy(*this) || rec.GetRemainingTime(*this) > 0) return;
+    auto shared = std::make_shared<GachaCB>(std::move(EndCB));
+    StartADProc(
+        rec,
+        [this, items, group, shared] {
+          StartBuyProc_Gacha(items, [this, group, shared](int code, const std::vector<RewardInfo>& rewards) {
+            if (code == 0 && m_hooks.CheckMission) {
+              m_hooks.CheckMission(EMissionType::Ads, 0, 0, 1);
+              m_hooks.CheckMission(EMissionType::Gacha_Box, group, 0, 1);
+            }
+            if (*shared) (*shared)(code, rewards);
+          });
+        },
+        [shared] {
+          if (*shared) (*shared)(ERROR_SHOP_AD, {});
+        });
+    return;
+  }
+  int64_t total = 0;
+  for (const auto& [row, cnt] : items) {
+    if (row == nullptr || cnt < 1) {
+      if (EndCB) EndCB(ERROR_RES_CNT, {});
+      return;
+    }
+    total += cnt;
+    if (!CheckPrice(GetBuyInfo(row->m_Idx), first.m_Price, cnt)) {
+      if (EndCB) EndCB(ERROR_RES_CNT, {});
+      return;
+    }
+  }
+  StartBuyProc_Gacha(items, [this, group, total, EndCB = std::move(EndCB)](int code, const std::vector<RewardInfo>& rewards) {
+    if (code == 0 && m_hooks.CheckMission) m_hooks.CheckMission(EMissionType::Gacha_Box, group, 0, total);
+    if (EndCB) EndCB(code, rewards);
+  });
+}
+
+void UserInfo::StartBuyProc_Gacha(const GachaBuy& items, GachaCB EndCB) {
+  if (ShopBuySending || !m_hooks.SendShopMultiBuy) {
+    if (!m_hooks.SendShopMultiBuy && EndCB) EndCB(ERROR_SHOP_ETC, {});
+    return;
+  }
+  std::vector<std::pair<int32_t, int32_t>> list;
+  for (const auto& [row, cnt] : items) list.emplace_back(row->m_Idx, cnt);
+  ShopBuySending = true;
+  m_hooks.SendShopMultiBuy(list, std::move(EndCB));
 }
 
 // --- Time deals --------------------------------------------------------------------------------

@@ -67,6 +67,8 @@ struct UserInfoState {
   std::vector<PIDInfo> PIDs;
   /// Opening windows of shop groups; nothing fills them in this version.
   std::vector<ShopDayInfo> ShopDayInfos;
+  /// A buy request is out: the next buy waits for its answer (a double tap buys once).
+  bool ShopBuySending = false;
 
   // --- Time deals -------------------------------------------------------------------------------
   /// Every time-deal record in arrival order, also by the group of its condition.

@@ -113,14 +113,7 @@ int64_t RewardRules::GetChipChangeCntInfo(const ConfigFn& config, EGrade grade) 
   return config(122 + static_cast<int>(grade) - 4);
 }
 
-int32_t PriceRules::GetPrice(const PriceInfo& p, int32_t buycnt, int32_t addcnt) {
-  // Summed in 64 bits and held to the 32-bit range, so a long purchase history cannot wrap
-  // the price negative.
-  int64_t total = static_cast<int64_t>(addcnt) * p.Cnt;
-  if (p.UP >= 1) total += static_cast<int64_t>(p.UP) * ((static_cast<int64_t>(addcnt) + 2LL * buycnt - 1) * addcnt / 2);
-  if (p.MAX >= 1) total = std::min<int64_t>(total, p.MAX);
-  return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
-}
+int32_t PriceRules::GetPrice(const PriceInfo& p, int32_t buycnt, int32_t addcnt) { return p.GetPrice(buycnt, addcnt); }
 
 int32_t PriceRules::GetSalePrice(const PriceInfo& p, int32_t buycnt) {
   const int64_t price = GetPrice(p, buycnt, 1);

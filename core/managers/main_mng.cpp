@@ -363,6 +363,21 @@ void MainMng::InitLink() {
     hooks.SendDeckChange = [](int before, int now, std::function<void(int)> CB) {
       if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_DECKCHANGE(before, now, std::move(CB));
     };
+    hooks.SendShopBuy = [](int32_t shopIdx, bool viewConframe, int32_t pick, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SHOP_BUY(shopIdx, viewConframe, std::move(CB), pick);
+    };
+    hooks.SendShopMultiBuy = [](const std::vector<std::pair<int32_t, int32_t>>& list,
+                                std::function<void(int, const std::vector<RewardInfo>&)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SHOP_MULTIBUY(list, std::move(CB));
+    };
+    hooks.Loading = [](bool on) {
+      if (UIMng* ui = ManagerLocator::POPUP()) ui->ActiveLoading(UIMng::LoadingAction::Normal, on);
+    };
+    hooks.OpenCashShop = [] {
+      // Without the gem shop box the player still hears why.
+      if (UIMng* ui = ManagerLocator::POPUP(); ui != nullptr && ui->Set_MsgBox(PopupName::Msg_CashShop) == nullptr)
+        ui->Set_MsgBox(PopupName::Msg_Notice, UserInfo::MSG_CASH_SHORT);
+    };
     hooks.SetBattleStageIdx = [](int32_t stageIdx) {
       if (BattleInfo* info = ManagerLocator::BATTLEINFO()) info->StageIdx = stageIdx;
     };

@@ -68,12 +68,17 @@ void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> don
 void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();
   UserInfo* user = ManagerLocator::USER();
-  if (step != 1 && step != 5) {
+  if (step != 1 && step != 5 && step != 8) {
     done(0);
     return;
   }
   if (web == nullptr || user == nullptr) {
     done(EResultCode::ERROR_DATAPARSE);
+    return;
+  }
+  // The product ids of the store rows.
+  if (step == 8) {
+    web->SEND_REQ_SHOP_PIDINFO([done](int32_t code) { done(code); });
     return;
   }
   // The energy shop's supplies.

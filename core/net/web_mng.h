@@ -219,6 +219,19 @@ public:
   void SEND_REQ_ENERGYSHP_SUPPLY(int idx, std::function<void(int32_t)> CB);
   /// The same for every ready supply (key time 0).
   void SEND_REQ_ENERGYSHP_SUPPLY_ALL(std::function<void(int32_t)> CB);
+  /// The buy records ("shop"), read into the player whole: CB(0), or CB(-1) when they do not
+  /// read (the records stay as they were).
+  void SEND_REQ_SHOP_BUYINFO(std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// Buy of one shop row ("shopbuy"; pick only when above 0). Done: the buy is booked and paid,
+  /// the granted items credited, CB(0). Records out of date: they are read again, CB with the
+  /// code and its message. Any other refusal: its message, and CB is not called.
+  void SEND_REQ_SHOP_BUY(int32_t shopIdx, bool ViewConframe, std::function<void(int32_t)> CB, int32_t pick);
+  /// Multi-buy of draw rows ("shopgbuy"), [row, count] in order: each booked and paid, the prizes
+  /// credited, CB(0, prizes); a refusal shows its message and CB is not called.
+  void SEND_REQ_SHOP_MULTIBUY(const std::vector<std::pair<int32_t, int32_t>>& buyinfos,
+                              std::function<void(int32_t, const std::vector<RewardInfo>&)> CB);
+  /// The product ids of the store rows ("pidlist"), added to the player's: CB(0), or the code.
+  void SEND_REQ_SHOP_PIDINFO(std::function<void(int32_t)> CB);
   /// Stage start ("stagestart"); CB(code, stage key).
   void SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stageIdx, int32_t energy,
                             const std::vector<int32_t>& dungeonBuffs, std::function<void(int32_t, const std::string&)> CB);
@@ -312,6 +325,7 @@ public:
   static int32_t REQ_STAGE_END_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_ENERGYSHOP_GET_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_SHOP_BUY_RESULT_CODE_MAKER(const RES_BASE& res);
 
 private:
   struct QData {

@@ -3,6 +3,7 @@
 #include "server/player_store.h"
 #include "server/rules/character_state.h"
 #include "server/rules/energy_settle.h"
+#include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
 #include "tables/tool_data.h"
 
@@ -32,6 +33,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   std::vector<StageClear> clears;
   std::map<std::int64_t, std::int64_t> items;
   std::optional<CharacterState> characters;
+  std::vector<ShopBuy> buys;
   // Everything answered is read in one transaction: the answer is one state. A read that finds
   // the energy settled as it stands answers without a write; else the energy is settled and
   // everything read again in one write.
@@ -47,6 +49,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     clears = store.Clears(ctx.user);
     items = store.Items(ctx.user);
     characters = LoadCharacters(store, ctx.user);
+    buys = ShopBuysOf(ctx, now);
     return characters.has_value();
   });
   if (ok && account && !settled)
@@ -59,13 +62,15 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
       clears = store.Clears(ctx.user);
       items = store.Items(ctx.user);
       characters = LoadCharacters(store, ctx.user);
+      buys = ShopBuysOf(ctx, now);
       return characters.has_value();
     });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (!account) return Retcd(retcd::kErrorNoUser);
   RuleAnswer out;
   out.data = [account = *account, energyTime, stages = std::move(stages), clears = std::move(clears),
-              items = std::move(items), characters = std::move(characters), tables = ctx.tables](Packer& pk) {
+              items = std::move(items), characters = std::move(characters), tables = ctx.tables,
+              buys = std::move(buys)](Packer& pk) {
     pk.pack_array(13);
     pk.pack_map(6);  // 0: the user record, read by name
     PackText(pk, "lvl");
@@ -90,7 +95,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     PackStages(pk, stages);               // 8
     PackClears(pk, clears);               // 9
     PackItemList(pk, items, energyTime);  // 10
-    pk.pack_array(0);  // 11: purchases
+    PackShopBuys(pk, buys);               // 11: purchases
     pk.pack_array(0);  // 12: time deals
   };
   return out;

@@ -131,6 +131,7 @@ TEST_F(PlayerSchema, AFileOfEachOlderSchemaOpensWithItsDataAndTakesTheSchemaAfte
         << "the session key is looked up by an index";
     EXPECT_EQ(db->QueryInt("SELECT count(*) FROM heroes"), 0) << "the hero and headquarters tables were added";
     EXPECT_EQ(db->QueryInt("SELECT count(*) FROM deck_chips"), 0);
+    EXPECT_EQ(db->QueryInt("SELECT count(*) FROM shop_buys"), 0) << "the buy records were added";
   }
 
   // The next server's schema list: its step runs once over the file of the built-in list.

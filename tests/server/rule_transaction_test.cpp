@@ -100,6 +100,13 @@ TEST_F(RuleTransactions, ARequestWhoseLaterWriteFailsChangesNothingAndGoesThroug
        },
        "CREATE TRIGGER fault BEFORE UPDATE OF lv ON users BEGIN SELECT RAISE(ABORT, 'injected'); END;",
        [&] { return Send("user.php", "levelup", {User()}); }},
+      {"a shop buy fails on its record after paying and granting",
+       [&] {
+         bunker_server::PlayerStore& store = server_->Rules().Store();
+         ASSERT_TRUE(store.Write([&] { return store.AddItem(std::stoll(User()), 4, 100); }));
+       },
+       "CREATE TRIGGER fault BEFORE INSERT ON shop_buys BEGIN SELECT RAISE(ABORT, 'injected'); END;",
+       [&] { return Send("payment.php", "shopbuy", {User(), "201", "2"}); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -207,11 +207,13 @@ TEST_F(EndToEnd, TheGamesOwnReaderTakesTheWholePlayerAnswer) {
   web_->SEND_REQ_USER_INFO(userNo, nullptr, [&](int32_t c) { code = c; });
   ASSERT_TRUE(RunUntil([&] { return code != -2; }));
   // Every element of the answer, the shield, buy records and time deals among them, reads whole;
-  // a new player's shield, buy records and time deals are empty.
+  // a new player's shield and time deals are empty, and its one buy record is the gem energy's
+  // five buys left for the day.
   EXPECT_EQ(code, 0);
   EXPECT_GE(user.LV, 1);
   EXPECT_EQ(user.Shield.LV, 0);
-  EXPECT_TRUE(user.BuyInfo.empty());
+  EXPECT_EQ(user.BuyInfo.size(), 1u);
+  EXPECT_EQ(user.GetBuyInfo(43).Cnt, 5);
   EXPECT_TRUE(user.DIC_TimeDealPackages.empty());
   EXPECT_GT(user.GetItemCnt(5), 0);  // the items came along
   web_->SetUser(nullptr);

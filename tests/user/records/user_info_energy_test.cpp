@@ -196,7 +196,7 @@ TEST_F(EnergyShop, EnergyForGemsChecksPurchasesLeftThenGemsAndNeverFakesAPurchas
   const Case cases[] = {
       {"none left, gems enough", 0, 500, {UserInfo::MSG_BUY_LIMIT}, {}},
       {"one left, gems short", 1, 49, {UserInfo::MSG_CASH_SHORT}, {}},
-      {"one left, gems enough: buying is not built, so it fails", 1, 50, {}, {UserInfo::ERROR_SHOP_ETC}},
+      {"one left, gems enough, but no server link to buy through: it fails", 1, 50, {}, {UserInfo::ERROR_SHOP_ETC}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

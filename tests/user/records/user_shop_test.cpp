@@ -299,7 +299,7 @@ TEST(ShopBuyInfo, UnlimitedRowWaitsOnlyForItsRebuyTimer) {
   EXPECT_EQ(unknown.TData(p.user), nullptr);
 }
 
-TEST(ShopBuyInfo, ReaderTakesTheDrawTotalFromItsOwnPlaceAndKeepsOldValuesOfBrokenFields) {
+TEST(ShopBuyInfo, ReaderTakesTheDrawTotalFromItsOwnPlaceAndKeepsEveryRecordWhenTheAnswerDoesNotRead) {
   ShopTables t;
   t.ShopRow(10, EShopGroupType::Gacha, 0);
   t.ShopRow(11, EShopGroupType::LuckyDraw_Gacha, 0);
@@ -318,18 +318,19 @@ TEST(ShopBuyInfo, ReaderTakesTheDrawTotalFromItsOwnPlaceAndKeepsOldValuesOfBroke
   // A row the table lacks reads its total like an ordinary row; totals are 64-bit.
   EXPECT_EQ(user.BuyInfo.at(13).TotalCnt, 6000000000);
 
-  Answer broken(R"([[12, "x", 3500], ["bad", 1, 1, 1], [10, 2, 1100, 7]])");
-  EXPECT_FALSE(user.READ_RES_BUYINFO_DATA(broken.Root()));
-  ASSERT_EQ(user.BuyInfo.size(), 2u);  // the element without a row index is skipped
-  EXPECT_EQ(user.BuyInfo.at(12).Cnt, 3);  // mistyped: kept
-  EXPECT_EQ(user.BuyInfo.at(12).BTime, 3500);
-  EXPECT_EQ(user.BuyInfo.at(12).TotalCnt, 9);  // missing: kept
-  EXPECT_EQ(user.BuyInfo.at(10).TotalCnt, 70);  // a draw row's total missing from its place: kept
-  EXPECT_EQ(user.BuyInfo.at(10).Cnt, 2);
-
-  Answer notArray(R"({"10": 1})");
-  EXPECT_FALSE(user.READ_RES_BUYINFO_DATA(notArray.Root()));
-  EXPECT_EQ(user.BuyInfo.size(), 2u);
+  // Each answer that does not read whole (a mistyped count, an element without a row index, a
+  // draw row's total missing from its place) leaves every record as it was, none half-replaced.
+  for (const char* text : {R"([[12, "x", 3500, 9], [10, 2, 1100, 7, 71]])", R"([[10, 2, 1100, 7, 71], ["bad", 1, 1, 1]])",
+                           R"([[12, 4, 3500, 9], [10, 2, 1100, 7]])", R"({"10": 1})"}) {
+    SCOPED_TRACE(text);
+    Answer broken(text);
+    EXPECT_FALSE(user.READ_RES_BUYINFO_DATA(broken.Root()));
+    ASSERT_EQ(user.BuyInfo.size(), 4u);
+    EXPECT_EQ(user.BuyInfo.at(12).Cnt, 3);
+    EXPECT_EQ(user.BuyInfo.at(12).BTime, 3000);
+    EXPECT_EQ(user.BuyInfo.at(10).TotalCnt, 70);
+    EXPECT_EQ(user.BuyInfo.at(10).Cnt, 1);
+  }
 }
 
 TEST(ShopBuyInfo, ProductIdsKeepTheFirstRecordOfARow) {
@@ -663,14 +664,16 @@ TEST(UserInfo, FullUserReadFillsShieldShopAndTimeDeals) {
   EXPECT_EQ(p.user.GetTimeDeal(401)->Values, (std::vector<int32_t>{4, 0}));
   EXPECT_EQ(p.user.Coin(), 120);
 
-  // A broken buy-record element fails the whole answer; the other elements are still applied.
+  // A broken buy-record element fails the whole answer and leaves the buy records as they were;
+  // the other elements are still applied.
   std::string broken = kAnswerWithShopAndDeals;
   broken.replace(broken.find("[[12, 1, 1000, 3]"), 17, R"([["x", 1, 1000, 3])");
   broken.replace(broken.find("\"lvl\": 7"), 8, "\"lvl\": 8");
   Answer brokenAnswer(broken);
   EXPECT_EQ(p.user.READ_RES_USER_INFO_ALL(brokenAnswer.Root()), -1);
   EXPECT_EQ(p.user.LV, 8);
-  EXPECT_EQ(p.user.BuyInfo.count(12), 0u);
+  EXPECT_EQ(p.user.BuyInfo.size(), 2u);
+  EXPECT_EQ(p.user.BuyInfo.at(12).TotalCnt, 3);
   EXPECT_EQ(p.user.GetTimeDeal(401)->Stime, 1700000000000);
 }
 

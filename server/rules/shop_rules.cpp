@@ -1,0 +1,383 @@
+#include "server/rules/shop_rules.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "server/player_store.h"
+#include "server/rules/energy_settle.h"
+#include "server/rules/rule_keys.h"
+#include "server/rules/rule_params.h"
+#include "server/sql.h"
+#include "tables/shop_buy_rule.h"
+#include "tables/tool_data.h"
+
+namespace bunker_server {
+namespace {
+
+/// The shop's outcomes, data[0] of a buy's answer. The client reads 1 as done, 2 as "your buy
+/// records are out of date" (it reloads them) and anything else as a refusal.
+namespace outcome {
+inline constexpr std::int64_t kBought = 1;
+inline constexpr std::int64_t kStaleRecords = 2;  ///< at the limit, waiting, or none left today
+inline constexpr std::int64_t kRefused = 3;       ///< unknown or closed row, store row, bad count, price short
+}  // namespace outcome
+
+/// Draws at most in one multi-buy.
+constexpr std::int64_t kMaxDraws = 100;
+
+// --- The shop's table --------------------------------------------------------------------------
+
+std::optional<std::vector<ShopBuy>> ShopBuysIn(PlayerStore& store, std::int64_t user, std::optional<std::int64_t> idx) {
+  std::vector<ShopBuy> out;
+  const auto take = [&](const SqlStatement& st) { out.push_back({st.Int(0), st.Int(1), st.Int(2), st.Int(3)}); };
+  const bool ok =
+      idx ? store.Statement("SELECT shop_idx, cnt, btime, total_cnt FROM shop_buys WHERE user_no = ?1 AND shop_idx = ?2",
+                            {user, *idx}, take)
+          : store.Statement("SELECT shop_idx, cnt, btime, total_cnt FROM shop_buys WHERE user_no = ?1 ORDER BY shop_idx",
+                            {user}, take);
+  if (!ok) return std::nullopt;
+  return out;
+}
+
+/// The record of one row: nothing when never bought; a failed read fails the transaction.
+std::optional<ShopBuy> GetShopBuy(PlayerStore& store, std::int64_t user, std::int64_t idx) {
+  const std::optional<std::vector<ShopBuy>> found = ShopBuysIn(store, user, idx);
+  if (!found || found->empty()) return std::nullopt;
+  return found->front();
+}
+
+bool SetShopBuy(PlayerStore& store, std::int64_t user, const ShopBuy& b) {
+  return store.Statement(
+      "INSERT INTO shop_buys(user_no, shop_idx, cnt, btime, total_cnt) VALUES(?1, ?2, ?3, ?4, ?5) "
+      "ON CONFLICT(user_no, shop_idx) DO UPDATE SET cnt = excluded.cnt, btime = excluded.btime, "
+      "total_cnt = excluded.total_cnt",
+      {user, b.shop_idx, b.cnt, b.btime, b.total_cnt});
+}
+
+// --- Rules ---------------------------------------------------------------------------------------
+
+/// A whole number of the configuration (0 when absent or not one).
+std::int64_t ConfigInt(const RuleContext& ctx, const std::string& key) {
+  const auto it = ctx.config.find(key);
+  if (it == ctx.config.end()) return 0;
+  std::int64_t out = 0;
+  const std::string& text = it->second;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() ? out : 0;
+}
+
+/// The daily reset's offset after UTC midnight, from the configured reset hour.
+std::int64_t ResetMs(const RuleContext& ctx) {
+  return std::clamp<std::int64_t>(ConfigInt(ctx, "DAILY_RESET_HOUR"), 0, 23) * 3'600'000;
+}
+
+bool IsDrawGroup(EShopGroupType group) {
+  return group == EShopGroupType::Gacha || group == EShopGroupType::LuckyDraw_Gacha;
+}
+
+/// The gem-energy row keeps the buys left today, counting down from the row's first value.
+bool CountsDown(const TShopInfoData& row) { return row.m_Idx == static_cast<int>(EShopIdx::Energy_Cash); }
+
+/// The buys left today of a counting-down row: its daily allowance again once the day's reset
+/// lies after the last buy.
+std::int64_t LeftToday(const TShopInfoData& row, const std::optional<ShopBuy>& rec, std::int64_t now,
+                       std::int64_t resetMs) {
+  if (!rec || rec->btime < TimeInitInfo::DayReset(now, resetMs)) return std::max(row.m_Values[0], 0);
+  return rec->cnt;
+}
+
+/// Why a row cannot be bought `cnt` times at `now` from its record; nothing when it can.
+std::optional<std::int64_t> BuyRefusal(const TShopInfoData& row, const std::optional<ShopBuy>& rec, std::int64_t cnt,
+                                      std::int64_t now, std::int64_t resetMs) {
+  if (CountsDown(row)) return LeftToday(row, rec, now, resetMs) >= cnt ? std::nullopt : std::optional(outcome::kStaleRecords);
+  const shop_buy_rule::Record r{rec ? static_cast<std::int32_t>(rec->cnt) : 0, rec ? rec->btime : 0};
+  if (shop_buy_rule::RemainingTime(&row, r, now, resetMs) > 0) return outcome::kStaleRecords;
+  if (row.Limit > 0 && shop_buy_rule::CountedBuys(&row, r, now, resetMs) + cnt > row.Limit) return outcome::kStaleRecords;
+  return std::nullopt;
+}
+
+/// The record after `cnt` buys at `now`.
+ShopBuy Booked(const TShopInfoData& row, const std::optional<ShopBuy>& rec, std::int64_t cnt, std::int64_t now,
+               std::int64_t resetMs) {
+  ShopBuy out = rec.value_or(ShopBuy{row.m_Idx, 0, 0, 0});
+  if (CountsDown(row)) {
+    out.cnt = LeftToday(row, rec, now, resetMs) - cnt;
+  } else {
+    const shop_buy_rule::Record r{static_cast<std::int32_t>(out.cnt), out.btime};
+    out.cnt = shop_buy_rule::CountedBuys(&row, r, now, resetMs) + cnt;
+  }
+  out.btime = now;
+  out.total_cnt += cnt;
+  return out;
+}
+
+/// The buys that price the next one: the counted buys of the record, as the client counts them.
+std::int32_t PricedBuys(const TShopInfoData& row, const std::optional<ShopBuy>& rec, std::int64_t now,
+                        std::int64_t resetMs) {
+  if (!rec) return CountsDown(row) ? std::max(row.m_Values[0], 0) : 0;
+  return shop_buy_rule::CountedBuys(&row, {static_cast<std::int32_t>(rec->cnt), rec->btime}, now, resetMs);
+}
+
+/// A random source of the server's own, seeded for one request.
+std::mt19937_64 DrawSource() {
+  std::uint64_t seed = 0;
+  const std::string hex = RandomHex(8);
+  std::from_chars(hex.data(), hex.data() + hex.size(), seed, 16);
+  return std::mt19937_64(seed);
+}
+
+/// The prizes a reward gives: items as they are, a package's lines, `draws` draws of a group by
+/// weight at the player's level (or the picked prize, checked against the group).
+struct Grant {
+  GrantedItems items;
+  bool ok = true;
+};
+
+void AddReward(const ToolData& tables, const RewardInfo& reward, std::int64_t times, std::int64_t lv, std::int64_t pick,
+               std::mt19937_64& rng, Grant& out) {
+  switch (reward.Type) {
+    case ERewardType::Item:
+      out.items.emplace_back(reward.Idx, static_cast<std::int64_t>(reward.Cnt) * times);
+      return;
+    case ERewardType::Package: {
+      const TPackageGroupData* pkg = tables.Get_TPackageInfo(reward.Idx);
+      if (pkg == nullptr) {
+        out.ok = false;
+        return;
+      }
+      for (const RewardInfo& line : pkg->Reward) AddReward(tables, line, times * reward.Cnt, lv, 0, rng, out);
+      return;
+    }
+    case ERewardType::Gacha: {
+      const TGachaGroupData* group = tables.Get_TGachaGroup(reward.Idx);
+      const std::vector<const TGachaData*> prizes =
+          group != nullptr ? group->Get_GachaDataList(static_cast<int>(lv)) : std::vector<const TGachaData*>{};
+      std::int64_t total = 0;
+      for (const TGachaData* p : prizes) total += std::max(p->m_Prob, 0);
+      if (total <= 0) {
+        out.ok = false;
+        return;
+      }
+      const std::int64_t draws = times * std::max(reward.Cnt, 1);
+      if (pick > 0) {
+        // A chosen prize must be one of the group's: a pick the box does not hold is refused.
+        const auto it = std::find_if(prizes.begin(), prizes.end(), [&](const TGachaData* p) {
+          return p->m_Info.Type == ERewardType::Item && p->m_Info.Idx == pick;
+        });
+        if (it == prizes.end()) {
+          out.ok = false;
+          return;
+        }
+        out.items.emplace_back((*it)->m_Info.Idx, static_cast<std::int64_t>((*it)->m_Info.Cnt) * draws);
+        return;
+      }
+      std::uniform_int_distribution<std::int64_t> roll(0, total - 1);
+      for (std::int64_t d = 0; d < draws; ++d) {
+        std::int64_t r = roll(rng);
+        for (const TGachaData* p : prizes) {
+          r -= std::max(p->m_Prob, 0);
+          if (r < 0) {
+            AddReward(tables, p->m_Info, 1, lv, 0, rng, out);
+            break;
+          }
+        }
+      }
+      return;
+    }
+    default:
+      // Other reward kinds are not kept by this server.
+      engine::Log::Warn("[Server] shop reward of kind {} not granted by the stand-in", static_cast<int>(reward.Type));
+      out.ok = false;
+      return;
+  }
+}
+
+/// Pays `cnt` buys of `row` priced by its own price, grants the reward and books the record, all
+/// inside the caller's write. The outcome, or nothing when a statement failed.
+std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoData& row, std::int64_t cnt,
+                                       std::int64_t pick, std::int64_t now, std::mt19937_64& rng, GrantedItems& granted) {
+  PlayerStore& store = ctx.store;
+  const std::int64_t resetMs = ResetMs(ctx);
+  const std::optional<ShopBuy> rec = GetShopBuy(store, ctx.user, row.m_Idx);
+  if (const auto refusal = BuyRefusal(row, rec, cnt, now, resetMs)) return *refusal;
+  if (row.m_Price.Type == EPriceType::Item) {
+    const std::int64_t price =
+        row.m_Price.GetPrice(PricedBuys(row, rec, now, resetMs), static_cast<std::int32_t>(cnt));
+    if (price < 0 || store.ItemCount(ctx.user, row.m_Price.Value) < price) return outcome::kRefused;
+    if (price > 0 && !store.AddItem(ctx.user, row.m_Price.Value, -price)) return std::nullopt;
+  }
+  const std::optional<PlayerAccount> account = store.GetPlayer(ctx.user);
+  Grant grant;
+  AddReward(*ctx.tables, row.Reward, cnt, account ? account->lv : 1, pick, rng, grant);
+  if (!grant.ok) return outcome::kRefused;
+  // Granted energy adds to the recharge up to now, as on the client.
+  if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return std::nullopt;
+  for (const auto& [idx, n] : grant.items)
+    if (n > 0 && !store.AddItem(ctx.user, idx, n)) return std::nullopt;
+  if (!SetShopBuy(store, ctx.user, Booked(row, rec, cnt, now, resetMs))) return std::nullopt;
+  granted.insert(granted.end(), grant.items.begin(), grant.items.end());
+  return outcome::kBought;
+}
+
+/// A row this server sells for in-game prices: known, not a store row.
+const TShopInfoData* SoldRow(const RuleContext& ctx, std::optional<std::int64_t> idx) {
+  if (ctx.tables == nullptr || !idx || *idx <= 0 || *idx > std::numeric_limits<int>::max()) return nullptr;
+  const TShopInfoData* row = ctx.tables->GetShopInfo(static_cast<int>(*idx));
+  if (row == nullptr || row->m_Price.Type == EPriceType::IAP) return nullptr;
+  return row;
+}
+
+/// "shop": [user] -> the buy records.
+RuleAnswer ShopBuyRecords(const RuleContext& ctx) {
+  const std::int64_t now = ctx.Now();
+  std::vector<ShopBuy> buys;
+  if (!ctx.store.Read([&] {
+        buys = ShopBuysOf(ctx, now);
+        return true;
+      }))
+    return Retcd(retcd::kErrorDb);
+  RuleAnswer out;
+  out.data = [buys = std::move(buys)](Packer& pk) { PackShopBuys(pk, buys); };
+  return out;
+}
+
+/// "shopbuy": [user, idx, market, pick?] -> [1] and the granted items | [2 records out of date |
+/// 3 refused]. A store row is never bought here: its purchase belongs to the store.
+RuleAnswer ShopBuyOne(const RuleContext& ctx) {
+  const TShopInfoData* row = SoldRow(ctx, Int(ctx.data, 1));
+  std::int64_t pick = 0;
+  if (ctx.data.size() > 3) {
+    const std::optional<std::int64_t> p = Int(ctx.data, 3);
+    if (!p || *p <= 0) return Outcome(outcome::kRefused);
+    pick = *p;
+  }
+  if (row == nullptr || (pick > 0 && row->Reward.Type != ERewardType::Gacha)) {
+    engine::Log::Info("[Server] player {}: no shop row to buy", ctx.user);
+    return Outcome(outcome::kRefused);
+  }
+  const std::int64_t now = ctx.Now();
+  std::mt19937_64 rng = DrawSource();
+  std::int64_t code = outcome::kRefused;
+  bool failed = false;
+  GrantedItems granted;
+  const bool ok = ctx.store.Write([&] {
+    const std::optional<std::int64_t> done = BuyInWrite(ctx, *row, 1, pick, now, rng, granted);
+    failed = !done;
+    code = done.value_or(outcome::kRefused);
+    return code == outcome::kBought && !failed;
+  });
+  if (failed || (!ok && code == outcome::kBought)) return Retcd(retcd::kErrorDb);
+  if (code != outcome::kBought) {
+    engine::Log::Info("[Server] player {}: shop row {} refused ({})", ctx.user, row->m_Idx, code);
+    return Outcome(code);
+  }
+  return Outcome(outcome::kBought, std::move(granted));
+}
+
+/// "shopgbuy": [user, [[idx, cnt], ...], market] -> [1] and the granted items | [2 | 3]. Only draw
+/// rows, each named once; the whole list is bought in one write or not at all.
+RuleAnswer ShopMultiBuy(const RuleContext& ctx) {
+  const nlohmann::json& list = List(ctx.data, 1);
+  if (list.empty()) return Outcome(outcome::kRefused);
+  std::vector<std::pair<const TShopInfoData*, std::int64_t>> entries;
+  std::set<int> seen;
+  std::int64_t draws = 0;
+  for (const nlohmann::json& e : list) {
+    const TShopInfoData* row = SoldRow(ctx, Int(e, 0));
+    const std::optional<std::int64_t> cnt = Int(e, 1);
+    if (row == nullptr || !IsDrawGroup(row->m_Group) || !cnt || *cnt < 1 || *cnt > kMaxDraws ||
+        !seen.insert(row->m_Idx).second)
+      return Outcome(outcome::kRefused);
+    // An advert pays for one draw only.
+    if (row->m_Price.Type == EPriceType::ADs && *cnt != 1) return Outcome(outcome::kRefused);
+    draws += *cnt;
+    entries.emplace_back(row, *cnt);
+  }
+  if (draws > kMaxDraws) return Outcome(outcome::kRefused);
+  const std::int64_t now = ctx.Now();
+  std::mt19937_64 rng = DrawSource();
+  std::int64_t code = outcome::kRefused;
+  bool failed = false;
+  GrantedItems granted;
+  const bool ok = ctx.store.Write([&] {
+    for (const auto& [row, cnt] : entries) {
+      const std::optional<std::int64_t> done = BuyInWrite(ctx, *row, cnt, 0, now, rng, granted);
+      failed = !done;
+      code = done.value_or(outcome::kRefused);
+      if (failed || code != outcome::kBought) return false;
+    }
+    return true;
+  });
+  if (failed || (!ok && code == outcome::kBought)) return Retcd(retcd::kErrorDb);
+  if (code != outcome::kBought) return Outcome(code);
+  return Outcome(outcome::kBought, std::move(granted));
+}
+
+/// "pidlist": [user] -> [[product id, 0, idx], ...] for every store row of the tables.
+RuleAnswer ShopProductIds(const RuleContext& ctx) {
+  std::vector<std::pair<std::string, int>> ids;
+  if (ctx.tables != nullptr)
+    for (const TShopInfoData* row : ctx.tables->GetAllShopInfos())
+      if (row != nullptr && row->m_Price.Type == EPriceType::IAP) ids.emplace_back(fmt::format("bunker.shop.{}", row->m_Idx), row->m_Idx);
+  RuleAnswer out;
+  out.data = [ids = std::move(ids)](Packer& pk) {
+    pk.pack_array(static_cast<uint32_t>(ids.size()));
+    for (const auto& [pid, idx] : ids) {
+      pk.pack_array(3);
+      PackText(pk, pid);
+      pk.pack(0);
+      pk.pack(idx);
+    }
+  };
+  return out;
+}
+
+// The area's registration in the request table.
+constexpr RuleRow kRows[] = {
+    {"payment.php", "shop", RuleAccess::Player, ShopBuyRecords},
+    {"payment.php", "shopbuy", RuleAccess::Player, ShopBuyOne},
+    {"payment.php", "shopgbuy", RuleAccess::Player, ShopMultiBuy},
+    {"payment.php", "pidlist", RuleAccess::Player, ShopProductIds},
+};
+
+}  // namespace
+
+std::span<const RuleRow> ShopRules() { return kRows; }
+
+std::vector<ShopBuy> ShopBuysOf(const RuleContext& ctx, std::int64_t now) {
+  std::vector<ShopBuy> buys = ShopBuysIn(ctx.store, ctx.user, std::nullopt).value_or(std::vector<ShopBuy>{});
+  const TShopInfoData* energy = ctx.tables != nullptr ? ctx.tables->GetShopInfo(EShopIdx::Energy_Cash) : nullptr;
+  if (energy == nullptr) return buys;
+  const auto it = std::find_if(buys.begin(), buys.end(), [&](const ShopBuy& b) { return b.shop_idx == energy->m_Idx; });
+  std::optional<ShopBuy> rec;
+  if (it != buys.end()) rec = *it;
+  ShopBuy shown = rec.value_or(ShopBuy{energy->m_Idx, 0, 0, 0});
+  shown.cnt = LeftToday(*energy, rec, now, ResetMs(ctx));
+  if (it != buys.end())
+    *it = shown;
+  else
+    buys.push_back(shown);
+  return buys;
+}
+
+void PackShopBuys(Packer& pk, const std::vector<ShopBuy>& buys) {
+  pk.pack_array(static_cast<uint32_t>(buys.size()));
+  for (const ShopBuy& b : buys) {
+    pk.pack_array(5);
+    pk.pack(b.shop_idx);
+    pk.pack(b.cnt);
+    pk.pack(b.btime);
+    pk.pack(b.total_cnt);
+    pk.pack(b.total_cnt);
+  }
+}
+
+}  // namespace bunker_server

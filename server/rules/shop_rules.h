@@ -1,0 +1,37 @@
+#pragma once
+// The shop: the player's buy records, a buy of one row, a multi-buy of draw rows and the product
+// ids of the store rows. Prices, limits and re-buy waits come from the server's own tables and
+// records, and a limit is counted in the same write as the grant, so a request sent twice pays
+// once.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "server/rules/rule_row.h"
+
+class ToolData;
+
+namespace bunker_server {
+
+/// The buy record of one shop row (the server's shop_buys table).
+struct ShopBuy {
+  std::int64_t shop_idx = 0;
+  std::int64_t cnt = 0;        ///< buys in the current limit period (the gem-energy row: buys left)
+  std::int64_t btime = 0;      ///< the moment of the last buy, server milliseconds; 0 never bought
+  std::int64_t total_cnt = 0;  ///< buys over the account's life
+  bool operator==(const ShopBuy&) const = default;
+};
+
+/// The area's rows: "payment.php" "shop", "shopbuy", "shopgbuy", "pidlist".
+std::span<const RuleRow> ShopRules();
+
+/// The buy records as the client reads them, [[idx, cnt, btime, total, total], ...] (the life
+/// total at position 3, and at 4 for draw rows), with the gem-energy row's buys left brought up
+/// to today's reset. Read `buys` inside the answer's transaction with `ShopBuysOf`.
+void PackShopBuys(Packer& pk, const std::vector<ShopBuy>& buys);
+
+/// The player's buy records for an answer at `now`, the gem-energy row (when the tables have it)
+/// included with its buys left for today. Call inside a Read or Write.
+std::vector<ShopBuy> ShopBuysOf(const RuleContext& ctx, std::int64_t now);
+
+}  // namespace bunker_server
