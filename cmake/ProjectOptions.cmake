@@ -31,9 +31,13 @@ endfunction()
 
 # Registers a test executable with CTest; LABELS become CTest labels.
 function(bunker_discover_tests target)
-  cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  set(lock "")
+  if(ARG_RESOURCE_LOCK)
+    set(lock " RESOURCE_LOCK \"${ARG_RESOURCE_LOCK}\"")
   endif()
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
@@ -42,6 +46,6 @@ function(bunker_discover_tests target)
   # Labels are set after discovery: a list passed through the discovery's PROPERTIES is split
   # into separate properties, so "unit;server" would lose its second label.
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
-  file(WRITE ${script} "if(DEFINED ${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\nendif()\n")
+  file(WRITE ${script} "if(DEFINED ${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\"${lock})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
