@@ -72,6 +72,10 @@ protected:
   void StartProc(float dt) override;
   /// Called once per damage that crossed new HP lines, with the lowest line crossed.
   virtual void OnHPLine(float line);
+  /// True for the map's bunker while it plays and lives: the only target a boss's blow lands on.
+  bool IsPlayingBunker(const BattleObjBase* bunker) const {
+    return bunker != nullptr && bunker == BunkerObj() && bunker->IsPlay && !bunker->IsDie();
+  }
 
 private:
   void Start_StartEff();

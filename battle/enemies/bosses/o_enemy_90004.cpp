@@ -122,7 +122,7 @@ void OEnemy_90004::StartActiveAtk() {
 
 void OEnemy_90004::AtkMoveEndCB(OEff_Boss_90004_Troop* troop, BattleObjBase* bunker, Vec3 pos) {
   if (troop != TroopEff.Get() || !IsPlay || IsDie() || State != EState::Atk) return;
-  if (bunker == nullptr || bunker != BunkerObj() || !bunker->IsPlay || bunker->IsDie() || GetPower() <= 0.0) return;
+  if (!IsPlayingBunker(bunker) || GetPower() <= 0.0) return;
   WarnEff.Remove();
   PlayBossEff(EEffName::Boss_90004_Hit, pos, Atk90004.HitTime, Atk90004.RoofBurst);
   PlayBossEff(EEffName::Boss_Landing, pos, Intro.Dust.x, Atk90004.RoofDust);

@@ -159,7 +159,7 @@ void OEnemy_90007::BeginDrop(const std::shared_ptr<engine::anim::TrackEntry>& en
 bool OEnemy_90007::CanStamp() const {
   if (!IsPlay || IsDie() || !IsIntroAim || State != EState::Atk) return false;
   BattleObjBase* bunker = TargetBunker.Get();
-  if (bunker == nullptr || !bunker->IsPlay || bunker->IsDie() || bunker != BunkerObj()) return false;
+  if (!IsPlayingBunker(bunker)) return false;
   return GetPower() >= static_cast<double>(std::numeric_limits<float>::min());
 }
 

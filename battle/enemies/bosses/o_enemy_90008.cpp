@@ -216,7 +216,7 @@ void OEnemy_90008::StartWave(float dt) {
   BattleObjBase* bunker = Target.Get();
   Vec3 hit;
   OMap* map = Map();
-  if (bunker == nullptr || bunker != BunkerObj() || !bunker->IsPlay || bunker->IsDie() || map == nullptr || !RayToBunker(Mouth, hit)) {
+  if (!IsPlayingBunker(bunker) || map == nullptr || !RayToBunker(Mouth, hit)) {
     DropTarget();
     WarnEff.Remove();
     return;
@@ -248,8 +248,7 @@ void OEnemy_90008::StartWave(float dt) {
 bool OEnemy_90008::WaveArrived(OEff_Move* m) {
   OEff_Boss_90008_Wave* wave = AtkEff.Get();
   BattleObjBase* bunker = Target.Get();
-  if (wave == nullptr || m != wave || bunker == nullptr || bunker != BunkerObj() || !bunker->IsPlay || bunker->IsDie() ||
-      !IsPlay || IsDie())
+  if (wave == nullptr || m != wave || !IsPlayingBunker(bunker) || !IsPlay || IsDie())
     return true;  // it ends without a blow
   wave->SetPosition(Roof);
   DropTarget();

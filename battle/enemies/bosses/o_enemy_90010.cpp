@@ -228,8 +228,7 @@ void OEnemy_90010::PlaceLightning(OEff_Move* wave, float u) {
 bool OEnemy_90010::WaveArrived(OEff_Move* m) {
   OEff_Move* wave = AtkEff.Get();
   BattleObjBase* bunker = Target.Get();
-  if (wave == nullptr || m != wave || bunker == nullptr || bunker != BunkerObj() || !bunker->IsPlay || bunker->IsDie() ||
-      !IsPlay || IsDie())
+  if (wave == nullptr || m != wave || !IsPlayingBunker(bunker) || !IsPlay || IsDie())
     return true;  // it ends without a blow
   wave->SetPosition(Contact);
   DropTarget();
