@@ -1,0 +1,26 @@
+# Runs the game once with --data in a fresh folder of its own under the temporary folder, prints
+# what it printed and removes that folder (and only that one) afterwards. BUNKER is the program;
+# ARGS its arguments before --data, separated by semicolons.
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+  set(temp "$ENV{TMPDIR}")
+else()
+  set(temp "/tmp")
+endif()
+foreach(attempt RANGE 20)
+  string(RANDOM LENGTH 12 token)
+  set(folder "${temp}/bunker-run-${token}")
+  if(NOT EXISTS "${folder}")
+    break()
+  endif()
+endforeach()
+if(EXISTS "${folder}")
+  message(FATAL_ERROR "no fresh folder could be named under ${temp}")
+endif()
+file(MAKE_DIRECTORY "${folder}")
+execute_process(COMMAND ${BUNKER} ${ARGS} --data "${folder}"
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+file(REMOVE_RECURSE "${folder}")
+message(STATUS "${out}${err}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "bunker ended with ${rc}")
+endif()
