@@ -168,6 +168,10 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, 7052, 0, "energy supply ready"},
         {Table::UI, 7053, 0, "energy shop: claim all"},
         {Table::UI, 7054, 0, "energy shop: nothing to claim"},
+        {Table::UI, 28, 0, "skin skill row: equip"},
+        {Table::UI, 29, 0, "skin skill row: take off"},
+        {Table::UI, 3003, 1, "skin skill and hero card: level"},
+        {Table::UI, 3009, 1, "equipment type and skill card: level"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});
