@@ -83,6 +83,7 @@ struct Options {
   std::string dataDir = "data";
   std::string scene;  // empty: the game's own start-up (logo, title, loading, lobby)
   bool verbose = false;
+  bool debugNames = false;  // object and asset names over what the window draws
   std::vector<std::string> clicks;
   std::string screenshot;
   std::string server;    // empty: start the stand-in server on loopback
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   app.add_option("--data", options.dataDir, "Data folder (downloads, saves); made when missing (default: data)");
   app.add_option("--scene", options.scene, "Run this template as the only scene instead of the game (e.g. App/Boot)");
   app.add_flag("--verbose", options.verbose, "Log debug lines");
+  app.add_flag("--debug-names", options.debugNames, "Show object and asset names over what the window draws");
   app.add_option("--click", options.clicks, "Tap the control at this path as soon as it can be tapped (repeatable, in order)");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--server", options.server, "Game server base address (default: start the stand-in server on loopback)");
@@ -237,6 +239,7 @@ int main(int argc, char** argv) {
 #if BUNKER_HAS_WINDOW
   engine::window::FrontEnd window;
   window.AttachUi(&ui);
+  window.SetDebugNames(options.debugNames);
   if (!options.headless && !window.Open("Bunker", kWindowWidth, kWindowHeight)) {
     engine::Log::Warn("[App] the window did not open: running headless");
     options.headless = true;
@@ -283,7 +286,9 @@ int main(int argc, char** argv) {
   }
   if (!options.screenshot.empty()) {
 #if BUNKER_HAS_WINDOW
-    if (!engine::window::RenderToPng(engine, kWindowWidth, kWindowHeight, options.screenshot)) return 1;
+    engine::window::PaintOptions paint;
+    paint.labels = options.debugNames;
+    if (!engine::window::RenderToPng(engine, kWindowWidth, kWindowHeight, options.screenshot, paint)) return 1;
     engine::Log::Info("[App] wrote {}", options.screenshot);
 #else
     engine::Log::Error("[App] --screenshot needs the window front end, which this build leaves out");

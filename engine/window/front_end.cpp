@@ -47,7 +47,8 @@ bool HasDisplay() {
   return true;
 }
 
-PixelImage RenderToImage(Engine& engine, int width, int height, const PaintOptions& options, const std::string& fontPath) {
+PixelImage RenderToImage(Engine& engine, int width, int height, const PaintOptions& options, const std::string& fontPath,
+                         PaintStats* stats) {
   if (width <= 0 || height <= 0 || width > kMaxPngSide || height > kMaxPngSide) {
     Log::Error("[Window] picture size {}x{} is out of range", width, height);
     return {};
@@ -67,6 +68,7 @@ PixelImage RenderToImage(Engine& engine, int width, int height, const PaintOptio
   {
     ScenePainter painter(renderer, fontPath);
     painter.Paint(engine, options);
+    if (stats != nullptr) *stats = painter.Stats();
     image = ReadBack(renderer);
   }
   SDL_DestroyRenderer(renderer);
@@ -239,6 +241,8 @@ void FrontEnd::Paint(Engine& engine) {
   PaintOptions options;
   options.screenSize = ui_ != nullptr ? ui_->Screen().size : ScreenSize();
   options.debugButtons = debug_;
+  options.labels = debugNames_;
+  options.artDir = artDir_;
   painter_->Paint(engine, options);
 }
 

@@ -35,8 +35,9 @@ bool HasDisplay();
 /// The scene of `engine` painted by the software renderer into a picture of width x height
 /// pixels; no window or display is needed. An invalid (empty) picture when the sizes are not
 /// positive or SDL cannot make the surface.
+/// What was drawn goes to `stats` when given.
 PixelImage RenderToImage(Engine& engine, int width, int height, const PaintOptions& options = {},
-                         const std::string& fontPath = kDefaultFontPath);
+                         const std::string& fontPath = kDefaultFontPath, PaintStats* stats = nullptr);
 /// RenderToImage saved as a PNG file by atomic replace; false (logged) on failure.
 bool RenderToPng(Engine& engine, int width, int height, const std::filesystem::path& path,
                  const PaintOptions& options = {}, const std::string& fontPath = kDefaultFontPath);
@@ -65,6 +66,10 @@ public:
   void AttachDebugButtons(DebugButtons* buttons) { debug_ = buttons; }
   /// Font used for texts (before Open; empty: glyph boxes).
   void SetFontPath(std::string path) { fontPath_ = std::move(path); }
+  /// The debug overlay: object and asset names over what is drawn (off: no name is drawn).
+  void SetDebugNames(bool on) { debugNames_ = on; }
+  /// The folder of the pictures (default: the build's; empty: placeholder boxes).
+  void SetArtDir(std::filesystem::path dir) { artDir_ = std::move(dir); }
 
   /// Takes the window's events before a frame: mouse to touches, Escape to the back key, window
   /// size to the UI screen and the main camera, minimising to the app pause. False when the
@@ -98,6 +103,8 @@ private:
   ui::UiSystem* ui_ = nullptr;
   DebugButtons* debug_ = nullptr;
   std::string fontPath_ = kDefaultFontPath;
+  bool debugNames_ = false;
+  std::optional<std::filesystem::path> artDir_;
   bool mouseDown_ = false;
   bool mouseOnDebug_ = false;
 };

@@ -23,6 +23,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/window/debug_buttons.h"
+#include "engine/window/png_image.h"
 
 namespace engine::window {
 namespace {
@@ -113,7 +114,49 @@ struct ScenePainter::Projection {
 ScenePainter::ScenePainter(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), texts_(renderer, std::move(fontPath)) {}
 
-ScenePainter::~ScenePainter() = default;
+ScenePainter::~ScenePainter() {
+  for (auto& [file, texture] : pictures_)
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+}
+
+std::filesystem::path DefaultArtDir() {
+#ifdef BUNKER_DEFAULT_ART_DIR
+  return BUNKER_DEFAULT_ART_DIR;
+#else
+  return {};
+#endif
+}
+
+SDL_Texture* ScenePainter::Picture(const std::string& name) {
+  if (artDir_.empty() || name.empty()) return nullptr;
+  const std::string file = (artDir_ / (name + ".png")).string();
+  if (const auto it = pictures_.find(file); it != pictures_.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec)) {
+    std::string error;
+    if (const std::optional<PixelImage> image = LoadPng(file, &error)) {
+      texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+      if (texture != nullptr) {
+        SDL_UpdateTexture(texture, nullptr, image->rgba.data(), image->width * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+  }
+  pictures_.emplace(file, texture);  // a missing or broken picture is looked for once
+  return texture;
+}
+
+void ScenePainter::PictureQuad(SDL_Texture* picture, const Vec2 (&corners)[4], SDL_Color tint, Vec2 uv0, Vec2 uv1) {
+  if (tint.a == 0) return;
+  const std::array<SDL_Vertex, 4> v{{{ToPoint(corners[0]), tint, {uv0.x, uv1.y}},
+                                     {ToPoint(corners[1]), tint, {uv0.x, uv0.y}},
+                                     {ToPoint(corners[2]), tint, {uv1.x, uv0.y}},
+                                     {ToPoint(corners[3]), tint, {uv1.x, uv1.y}}}};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, picture, v.data(), 4, kIndices, 6);
+  ++stats_.pictures;
+}
 
 Vec2 ScenePainter::OutputSize() const {
   int w = 0;
@@ -136,6 +179,13 @@ Vec2 ScenePainter::ScreenSizeFor(const Engine& engine, const PaintOptions& optio
 void ScenePainter::Paint(Engine& engine, const PaintOptions& options) {
   stats_ = {};
   labels_ = options.labels;
+  const std::filesystem::path art = options.artDir.value_or(DefaultArtDir());
+  if (art != artDir_) {
+    for (auto& [file, texture] : pictures_)
+      if (texture != nullptr) SDL_DestroyTexture(texture);
+    pictures_.clear();
+    artDir_ = art;
+  }
   mapping_ = ScreenMapping::Fit(ScreenSizeFor(engine, options), OutputSize());
   clips_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -228,6 +278,7 @@ void ScenePainter::Label(std::string_view name, const Vec2 (&corners)[4], SDL_Co
     extent = texts_.Measure(name, size);
   }
   const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+  ++stats_.names;
   const SDL_Color ink = Luminance(fill) > 0.55f ? SDL_Color{20, 20, 20, 220} : SDL_Color{245, 245, 245, 230};
   texts_.Draw(name, centre.x - static_cast<float>(extent.x) * 0.5f, centre.y - static_cast<float>(extent.y) * 0.5f, size,
               TTF_STYLE_NORMAL, ink);
@@ -292,6 +343,13 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
     const float x0 = -px * s.x;
     const float y0 = -py * s.y;
     const Vec2 corners[4] = {place({x0, y0}), place({x0, y0 + s.y}), place({x0 + s.x, y0 + s.y}), place({x0 + s.x, y0})};
+    if (SDL_Texture* picture = Picture(sprite->sprite)) {
+      const Vec2 uv0{sprite->flipX ? 1.0f : 0.0f, sprite->flipY ? 1.0f : 0.0f};
+      PictureQuad(picture, corners, ToSdl(FromRender(sprite->color)), uv0, {1.0f - uv0.x, 1.0f - uv0.y});
+      Label(ShortName(sprite->sprite), corners, {40, 40, 40, 255});
+      ++stats_.worldRenderers;
+      return;
+    }
     const SDL_Color fill = ToSdl(Multiply(PlaceholderColor(sprite->sprite), FromRender(sprite->color)));
     FillQuad(corners, fill);
     OutlineQuad(corners, {0, 0, 0, static_cast<std::uint8_t>(fill.a / 2)});
@@ -342,17 +400,25 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
       AttachmentCorners(sk.Bones()[static_cast<std::size_t>(slot.data->bone)], *att, c);
       const Vec2 corners[4] = {placeSk(c[0]), placeSk(c[1]), placeSk(c[2]), placeSk(c[3])};
       const SDL_Color fill = ToSdl(FromRender(att->color * slot.color * sk.color));
+      // A part's picture is named after the part ("Skeleton/head"), drawn in the part's colour.
+      if (SDL_Texture* picture = Picture("Skeleton/" + slot.attachment)) {
+        PictureQuad(picture, corners, fill);
+        continue;
+      }
       FillQuad(corners, fill);
       OutlineQuad(corners, {0, 0, 0, static_cast<std::uint8_t>(fill.a / 3)});
     }
     const std::uint8_t dotAlpha = ToByte(sk.color.a);
-    SDL_SetRenderDrawColor(renderer_, 255, 230, 90, dotAlpha);
-    for (const anim::Bone& bone : sk.Bones()) {
-      const Vec2 p = placeSk({bone.worldX, bone.worldY});
-      const SDL_FRect dot{p.x - 2.0f, p.y - 2.0f, 4.0f, 4.0f};
-      SDL_RenderFillRectF(renderer_, &dot);
+    if (labels_ || artDir_.empty()) {
+      SDL_SetRenderDrawColor(renderer_, 255, 230, 90, dotAlpha);
+      for (const anim::Bone& bone : sk.Bones()) {
+        const Vec2 p = placeSk({bone.worldX, bone.worldY});
+        const SDL_FRect dot{p.x - 2.0f, p.y - 2.0f, 4.0f, 4.0f};
+        SDL_RenderFillRectF(renderer_, &dot);
+      }
     }
     if (labels_ && !skeleton->skeletonName.empty() && dotAlpha > 0) {
+      ++stats_.names;
       const anim::Bounds b = sk.GetBounds();
       const Vec2 top = placeSk({b.x + b.width * 0.5f, b.y + b.height});
       const SDL_Point extent = texts_.Measure(skeleton->skeletonName, 12);
@@ -669,7 +735,17 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
         box[2] = c0 + up * fh + across * fw;
         box[3] = c0 + across * fw;
       }
-      if (image->type == ui::ImageType::Filled) {
+      SDL_Texture* picture = Picture(image->sprite);
+      if (picture != nullptr) {
+        const SDL_Color tint = ToSdl(image->color, alpha);
+        if (image->type == ui::ImageType::Filled) {
+          const float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
+          const Vec2 part[4] = {box[0], box[1], box[1] + (box[2] - box[1]) * f, box[0] + (box[3] - box[0]) * f};
+          PictureQuad(picture, part, tint, {0, 0}, {f, 1});
+        } else {
+          PictureQuad(picture, box, tint);
+        }
+      } else if (image->type == ui::ImageType::Filled) {
         // Filled from the left by its share.
         const float f = std::clamp(image->fillAmount, 0.0f, 1.0f);
         const Vec2 part[4] = {box[0], box[1], box[1] + (box[2] - box[1]) * f, box[0] + (box[3] - box[0]) * f};
@@ -685,7 +761,11 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
       ++stats_.uiGraphics;
       const ui::Color base = raw->texture.empty() ? raw->color : Multiply(PlaceholderColor(raw->texture), raw->color);
       const SDL_Color fill = ToSdl(base, alpha);
-      FillQuad(corners, fill);
+      if (SDL_Texture* picture = Picture(raw->texture)) {
+        PictureQuad(picture, corners, ToSdl(raw->color, alpha));
+      } else {
+        FillQuad(corners, fill);
+      }
       Label(ShortName(raw->texture), corners, fill);
       continue;
     }

@@ -1,16 +1,20 @@
 #pragma once
-// Draws an engine's scene with placeholder shapes: the game has no art, so the picture is made
-// from the engine's state. World renderers are seen through the main orthographic camera (sprites
-// as coloured boxes with their names, skeletons as their attachment boxes and bone dots, particles
-// as dots, lines and trails as polylines, meshes as triangles); the UI is drawn over the world
-// (rectangles in their colours, images as boxes named after their sprite, texts with the DejaVu
-// font, controls with a border that greys while they take no input); debug buttons go on top.
+// Draws an engine's scene from its state. World renderers are seen through the main orthographic
+// camera (sprites from their pictures, skeletons as their parts' pictures in the parts' colours,
+// particles as dots, lines and trails as polylines, meshes as triangles); the UI is drawn over the
+// world (rectangles in their colours, images from their pictures, texts with the DejaVu font,
+// controls with a border that greys while they take no input); debug buttons go on top.
+// Pictures are PNG files named after the sprite ("<art folder>/Eff/Explosion.png"); a sprite
+// without one is a box in its placeholder colour. Names of sprites and skeletons are drawn only
+// in the debug overlay (PaintOptions::labels).
 #include <SDL.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -57,9 +61,14 @@ struct PaintOptions {
   ui::Color background{0.13f, 0.14f, 0.17f, 1.0f};
   /// Colour of the bars outside the screen.
   ui::Color letterbox{0.0f, 0.0f, 0.0f, 1.0f};
-  /// Names on sprite and image boxes.
-  bool labels = true;
+  /// The debug overlay: names over sprites, images and skeletons, and the skeletons' bones.
+  bool labels = false;
+  /// The folder of the pictures; unset: the build's pictures (DefaultArtDir), empty: none.
+  std::optional<std::filesystem::path> artDir;
 };
+
+/// The folder the build draws its pictures into (res/art beside the binaries).
+std::filesystem::path DefaultArtDir();
 
 /// What the last painted frame held (for tests and the debug overlay).
 struct PaintStats {
@@ -69,6 +78,8 @@ struct PaintStats {
   int worldRenderers = 0;  ///< world renderers drawn
   int particles = 0;       ///< particle dots drawn
   int debugButtons = 0;    ///< debug buttons drawn
+  int pictures = 0;        ///< sprites, images and skeleton parts drawn from their pictures
+  int names = 0;           ///< object or asset names drawn (only in the debug overlay)
 };
 
 /// The placeholder colour of a sprite or texture name: the same name always gets the same
@@ -109,12 +120,19 @@ private:
   void FillQuad(const Vec2 (&corners)[4], SDL_Color color);
   void OutlineQuad(const Vec2 (&corners)[4], SDL_Color color, int thickness = 1);
   void Label(std::string_view name, const Vec2 (&corners)[4], SDL_Color fill);
+  /// The picture of a sprite name, loaded once (null when it has none).
+  SDL_Texture* Picture(const std::string& name);
+  /// Draws `picture` over the quad (corners from lower left, clockwise), its part between
+  /// uv0 and uv1 (0..1, v down), tinted by `tint`.
+  void PictureQuad(SDL_Texture* picture, const Vec2 (&corners)[4], SDL_Color tint, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
 
   SDL_Renderer* renderer_;
   TextCache texts_;
   ScreenMapping mapping_;
   PaintStats stats_;
-  bool labels_ = true;
+  bool labels_ = false;
+  std::filesystem::path artDir_;
+  std::unordered_map<std::string, SDL_Texture*> pictures_;  // by file; null: no picture
   std::vector<SDL_Rect> clips_;
 };
 

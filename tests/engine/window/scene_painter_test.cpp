@@ -171,7 +171,10 @@ TEST_F(ScenePainter, SkeletonShowsItsAttachmentBoxesAndBoneDots) {
   skeleton->RefreshPose();
   const float ppu = 1920.0f / 10.0f;
   const auto world = [ppu](float x, float y) { return Vec2{540 + x * ppu, 960 + y * ppu}; };
-  PixelImage image = RenderToImage(engine, 540, 960);
+  // Without pictures (an empty art folder) the parts are boxes and the bones dots.
+  engine::window::PaintOptions noArt;
+  noArt.artDir = std::filesystem::path();
+  PixelImage image = RenderToImage(engine, 540, 960, noArt);
   // The body box (colour 5A7FD6) around the body bone at (0, 1) of the skeleton.
   EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(2.2f, -1.3f)), 0x5A, 0x7F, 0xD6));
   // The bone dot of the body bone itself.
@@ -187,14 +190,59 @@ TEST_F(ScenePainter, SkeletonShowsItsAttachmentBoxesAndBoneDots) {
   graphic->meshScale = 100;
   graphic->SetSkeletonData(loaded.data);
   graphic->RefreshPose();
-  image = RenderToImage(engine, 540, 960);
+  image = RenderToImage(engine, 540, 960, noArt);
   EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, {540 + 20, 860 + 70}), 0x5A, 0x7F, 0xD6));
   EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, {540 + 100, 860 - 100}), 0, 0, 0));
 
   // A faded skeleton draws nothing.
   skeleton->SetAlpha(0.0f);
-  image = RenderToImage(engine, 540, 960);
+  image = RenderToImage(engine, 540, 960, noArt);
   EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(2.2f, -1.3f)), 33, 36, 43));
+}
+
+TEST_F(ScenePainter, SpritesAndPartsAreDrawnFromTheirPicturesInTheirColourAndNamesOnlyInTheDebugOverlay) {
+  // A picture folder with a white sprite picture (dark lower half) and a white skeleton part.
+  const engine::test::TempDir art;
+  PixelImage picture;
+  picture.width = 4;
+  picture.height = 4;
+  picture.rgba.assign(4 * 4 * 4, 255);
+  for (int i = 8; i < 16; ++i) picture.rgba[static_cast<std::size_t>(i) * 4] = picture.rgba[static_cast<std::size_t>(i) * 4 + 1] = 0;
+  std::filesystem::create_directories(art / "Units");
+  std::filesystem::create_directories(art / "Skeleton");
+  ASSERT_TRUE(engine::window::SavePng(picture, art / "Units/hero_basic.png"));
+  PixelImage part = picture;
+  std::fill(part.rgba.begin(), part.rgba.end(), 255);
+  ASSERT_TRUE(engine::window::SavePng(part, art / "Skeleton/body.png"));
+
+  const auto loaded = engine::anim::SkeletonData::LoadFile(std::string(BUNKER_SOURCE_DIR) + "/content/skeletons/hero_basic.json");
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  engine::Object* hero = engine.CreateObject("Skeleton");
+  hero->SetPosition({2, -2, 0});
+  auto* skeleton = hero->AddComponent<engine::anim::SkeletonAnimation>();
+  skeleton->skeletonName = "hero_basic";
+  skeleton->SetSkeletonData(loaded.data);
+  skeleton->RefreshPose();
+  sprite->color = {0, 1, 0, 1};
+
+  engine::window::PaintOptions options;
+  options.artDir = art.Path();
+  engine::window::PaintStats stats;
+  const float ppu = 1920.0f / 10.0f;
+  const auto world = [ppu](float x, float y) { return Vec2{540 + x * ppu, 960 + y * ppu}; };
+  const PixelImage image = RenderToImage(engine, 540, 960, options, engine::window::kDefaultFontPath, &stats);
+  // The sprite (2 x 2 units at (0, 2)): its picture's top half white tinted green, its lower half dark.
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(-0.5f, 2.5f)), 0, 255, 0));
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(-0.5f, 1.5f)), 0, 0, 0));
+  // The body part's picture in the part's colour; no bone dot over it.
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(2.2f, -1.3f)), 0x5A, 0x7F, 0xD6));
+  EXPECT_TRUE(SameColor(PixelAtScreen(image, kScreen, world(2.0f, -1.0f)), 0x5A, 0x7F, 0xD6));
+  EXPECT_GE(stats.pictures, 2);
+  EXPECT_EQ(stats.names, 0) << "no object or asset name outside the debug overlay";
+
+  options.labels = true;
+  RenderToImage(engine, 540, 960, options, engine::window::kDefaultFontPath, &stats);
+  EXPECT_GE(stats.names, 2) << "the sprite's and the skeleton's names in the debug overlay";
 }
 
 TEST_F(ScenePainter, WideOutputLetterboxesThePortraitScreen) {
