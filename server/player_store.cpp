@@ -334,4 +334,17 @@ bool PlayerStore::Statement(std::string_view sql, std::initializer_list<std::int
   return !st.Failed();
 }
 
+bool PlayerStore::StatementWithTexts(std::string_view sql, std::initializer_list<std::int64_t> args,
+                                     std::initializer_list<std::string_view> texts,
+                                     const std::function<void(const SqlStatement&)>& row) {
+  const Use use(*this);
+  SqlStatement st(use.Db(), sql);
+  int at = 1;
+  for (const std::int64_t value : args) st.Bind(at++, value);
+  for (const std::string_view value : texts) st.Bind(at++, value);
+  if (!row) return Check(st);
+  while (Fetch(st)) row(st);
+  return !st.Failed();
+}
+
 }  // namespace bunker_server

@@ -178,6 +178,10 @@ public:
   /// themselves (heroes, skins, bunker, shield, decks: server/rules/character_state.cpp).
   bool Statement(std::string_view sql, std::initializer_list<std::int64_t> args,
                  const std::function<void(const SqlStatement&)>& row = nullptr);
+  /// Statement with texts as well: `args` bind ?1, ?2, ... and `texts` the numbers after them.
+  bool StatementWithTexts(std::string_view sql, std::initializer_list<std::int64_t> args,
+                          std::initializer_list<std::string_view> texts,
+                          const std::function<void(const SqlStatement&)>& row = nullptr);
 
 private:
   /// One connection and whether a statement of its transaction failed.

@@ -513,6 +513,17 @@ public:
   /// Time deals [fail count, refine count, [[shop, start, end, [values]], ...]] (replaces all).
   bool READ_RES_TIMEDEAL_DATA(const MsgPackNode& res);
 
+  // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------
+  /// The post list [post, ...] (replaces all; read into a new list, taken whole); only the newest
+  /// partner and advert posts are kept. Re-checks the mail badge.
+  bool READ_RES_POSTINFOS(const MsgPackNode& res);
+  /// Some post's rewards are still to be taken.
+  bool IsMailAlram() const;
+  /// The post of a UID, or null.
+  UPost* GetPost(int64_t uid);
+  /// Some post not yet taken holds a reward of that type and index.
+  bool IsContainRewPost(const RewardInfo& rew) const;
+
   // --- Saved state ------------------------------------------------------------------------------
   /// File name and extension of the saved state.
   static constexpr std::string_view SAVE_NAME = "UserData";

@@ -13,6 +13,7 @@
 #include "tables/table_enums_content.h"
 #include "user/records/shop_buy_info.h"
 #include "user/records/u_bunker.h"
+#include "user/records/u_post.h"
 #include "user/records/u_shield.h"
 #include "user/records/u_stage.h"
 #include "user/records/u_supply_energy.h"
@@ -113,6 +114,10 @@ struct UserInfoState {
   std::vector<USupplyEnergy> SupplyEnergyList;
   /// Server milliseconds at which the last supply was made (0 or less: none yet).
   int64_t SupplyEnergyLastCreateTime = 0;
+
+  // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------
+  /// The mailbox as the server last listed it.
+  std::vector<UPost> Posts;
 
 protected:
   /// Tables used by the rules (may be null) and the managers around the state.

@@ -17,8 +17,7 @@ bool AlarmTable::IsLeafAlarm(UserInfo& user, EContentType content) {
     case C::Menu_Shop: return user.IsShopAlram();
     case C::Patrol: return user.IsPatrolAlram();
     case C::Dungeon: return user.IsDungeonAlram();
-    // The mailbox is not built yet: no post waits.
-    case C::Mail: return false;
+    case C::Mail: return user.IsMailAlram();
     case C::ClearReward_Normal: return user.IsClearRewardAlram(C::Stage_Normal);
     case C::ClearReward_Elite: return user.IsClearRewardAlram(C::Stage_Elite);
     // Missions are not built yet: none can be complete.

@@ -68,12 +68,17 @@ void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> don
 void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();
   UserInfo* user = ManagerLocator::USER();
-  if (step != 1 && step != 5 && step != 8) {
+  if (step != 1 && step != 5 && step != 8 && step != 9) {
     done(0);
     return;
   }
   if (web == nullptr || user == nullptr) {
     done(EResultCode::ERROR_DATAPARSE);
+    return;
+  }
+  // The mailbox: its answer never fails the loading.
+  if (step == 9) {
+    web->SEND_REQ_POST_INFO([done](int32_t) { done(0); }, false);
     return;
   }
   // The product ids of the store rows.

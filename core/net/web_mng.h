@@ -307,6 +307,15 @@ public:
   void SEND_REQ_SKIN_LVUP(int32_t idx, std::function<void(int32_t)> CB);
   /// A skin unlocked ("unlockskin").
   void SEND_REQ_SKIN_UNLOCKSKIN(int32_t idx, std::function<void(int32_t)> CB);
+  /// The mailbox ("postbox"), read into the player's posts whatever the result code: CB(0), or
+  /// CB(-1) when the list does not read (the posts stay as they were).
+  void SEND_REQ_POST_INFO(std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// A post opened ("readpost"): the player's post of that UID, when still held, becomes read; CB(0).
+  void SEND_REQ_POST_READ(int64_t UID, std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// Posts taken ("rewardpost"): mode 0 the one post, mode 1 every post up to the UID. Each UID
+  /// the answer names that the player holds becomes read and taken, the granted items are
+  /// credited; CB(0).
+  void SEND_REQ_POST_REWARD(int32_t mode, int64_t UID, std::function<void(int32_t)> CB);
   /// Plays an effect sound by number (the upgrade sound of these answers); set by the top manager.
   void SetSoundHook(std::function<void(int32_t)> play) { playSound_ = std::move(play); }
 

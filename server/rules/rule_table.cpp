@@ -5,6 +5,7 @@
 #include "server/rules/accounts_rules.h"
 #include "server/rules/character_rules.h"
 #include "server/rules/energy_rules.h"
+#include "server/rules/mail_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
 #include "server/rules/user_rules.h"
@@ -22,6 +23,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     EnergyRules,
     CharacterRules,
     ShopRules,
+    MailRules,
 };
 
 }  // namespace

@@ -13,4 +13,5 @@ target_sources(bunker_server_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/energy_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/character_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/character_rules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/shop_rules.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/shop_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mail_rules.cpp)
