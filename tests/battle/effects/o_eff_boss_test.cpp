@@ -12,6 +12,7 @@
 #include "battle/effects/o_eff_boss_90002.h"
 #include "battle/effects/o_eff_boss_90003.h"
 #include "battle/effects/o_eff_boss_90004.h"
+#include "battle/effects/o_eff_boss_90005.h"
 #include "battle/effects/o_eff_boss_90007.h"
 #include "battle/effects/o_eff_boss_90008.h"
 #include "battle/effects/o_eff_boss_90010.h"
@@ -155,6 +156,23 @@ std::vector<BossEff> ShippedBossEffects() {
       {EEffName::Boss_90010_Warn, Is<OEff_Boss_90001_Warn>(), {}},
       {EEffName::Boss_90010_Atk, Is<OEff_Move>(), {"Projectile_Lightning_Ball_Lv3"}},
       {EEffName::Boss_90010_Hit, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90005_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90005_Roar, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90005_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90005_RoarFlash, flash, {}},
+      {EEffName::Boss_90005_Charge,
+       [](OEff* e) {
+         auto* c = dynamic_cast<OEff_Boss_90005_Charge*>(e);
+         if (c == nullptr || c->Lights.size() != 7) return false;
+         for (const auto& l : c->Lights)
+           if (l.Get() == nullptr) return false;
+         return true;
+       },
+       {"FireWake0", "FireWake1", "FireWake2", "FireWake3", "FireWake4", "FireWake5"}},
+      {EEffName::Boss_90005_Warn, Is<OEff_Boss_90001_Warn>(), {}},
+      {EEffName::Boss_90005_Slam, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90005_Atk, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90005_Hit, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90007_Fall, Is<OEff_Move>(), {}},
       {EEffName::Boss_90007_Roar, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90007_RoarGround, Is<OEff_Timer>(), {}},
@@ -608,6 +626,48 @@ TEST(OEff_Boss_90004_Troop, ARemovalOutsideAMovementStepEndsItWithoutAHit) {
 }
 
 }  // namespace
+TEST(OEff_Boss_90005_Charge, LightsGrowThroughTheCastFlareWithTheRoarAndBurstWithTheStrike) {
+  EffFixture fx;
+  auto* c = fx.LoadAs<OEff_Boss_90005_Charge>(EEffName::Boss_90005_Charge);
+  ASSERT_NE(c, nullptr);
+  c->SetTime(3.0f);
+  c->OnPlay();
+  for (const auto& l : c->Lights) EXPECT_FLOAT_EQ(l->LocalScale().y, 0.0f) << "hidden at play";
+  enum Phase { Cast, Roar, Strike };
+  struct Pose {
+    Phase phase;
+    float t;
+    float jets01, jets23, chest, eyes;  // light sizes worked out by hand
+  };
+  const float slam = 0.53333336f;
+  const Pose poses[] = {
+      // The cast of a 2.4 s animation: jets 2-3 from 1 s, 0-1 from 1.3 s, the chest from 2 s.
+      {Cast, 1.15f, 0.0f, 0.15f / 1.4f, 0.0f, 0.0f},
+      {Cast, 2.4f, 1.0f, 1.0f, 0.4f / 1.2666667f, 0.0f},
+      // The roar: jets 1.3 x rise (0.1333-0.3333 s) and fall (to 1.1667 s); the glow 0.1-0.3333-0.9333 s.
+      {Roar, 0.2166667f, 1.3f * 0.4166667f, 1.3f * 0.4166667f, 0.5f, 0.5f},
+      {Roar, 0.75f, 0.65f, 0.65f, 1.0f - 0.4166667f / 0.6f, 1.0f - 0.4166667f / 0.6f},
+      // The strike: the jets burst from 1 to 1.52 by 0.0667 s without a jump, gone at 0.2667 s;
+      // the chest and eyes fade from the slam (0.5333 s) to 1.2333 s.
+      {Strike, 0.0333333f, 1.26f, 1.26f, 1.0f, 1.0f},
+      {Strike, 0.0666667f, 1.52f, 1.52f, 1.0f, 1.0f},
+      {Strike, 0.1666667f, 0.76f, 0.76f, 1.0f, 1.0f},
+      {Strike, 0.8833333f, 0.0f, 0.0f, 0.5f, 0.5f},
+  };
+  std::vector<engine::Vec3> at;
+  for (int i = 0; i < 7; ++i) at.push_back({static_cast<float>(i), 1.0f, 0.0f});
+  for (const Pose& p : poses) {
+    c->SetPose(at, p.t, 2.4f, p.phase == Roar, p.phase == Strike, slam);
+    const float want[7] = {p.jets01, p.jets01, p.jets23, p.jets23, p.chest, p.eyes, p.eyes};
+    for (int i = 0; i < 7; ++i) {
+      const engine::Vec3 s = c->Lights[i]->LocalScale();
+      EXPECT_NEAR(s.y, want[i], 1e-4f) << "light " << i << " phase " << p.phase << " at " << p.t;
+      EXPECT_NEAR(s.x, i <= 3 ? std::sqrt(want[i]) : want[i], 1e-4f) << "light " << i << " at " << p.t;
+      EXPECT_NEAR(c->Lights[i]->Position().x, static_cast<float>(i), 1e-5f);
+    }
+  }
+}
+
 TEST(OEff_Boss_90010_Charge, RisesAndFallsWithTheRoarAndGrowsThroughTheCast) {
   EffFixture fx;
   auto* c = fx.LoadAs<OEff_Boss_90010_Charge>(EEffName::Boss_90010_Charge);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -15,6 +16,7 @@
 #include "battle/enemies/bosses/o_enemy_90002.h"
 #include "battle/enemies/bosses/o_enemy_90003.h"
 #include "battle/enemies/bosses/o_enemy_90004.h"
+#include "battle/enemies/bosses/o_enemy_90005.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
 #include "battle/enemies/bosses/o_enemy_90008.h"
 #include "battle/enemies/bosses/o_enemy_90009.h"
@@ -62,6 +64,7 @@ const BossCase kBosses[] = {
     {90008, "90008,1,1,Water,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.8,3.0,3.0,", {21, 16}, 0.45f},
     {90009, "90009,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {21, 16}, 0.55f},
     {90010, "90010,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {21, 16}, 0.45f},
+    {90005, "90005,1,1,Fire,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {21, 16}, 0.45f},
 };
 }  // namespace
 
@@ -182,6 +185,7 @@ OEff* Projectile(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90008*>(&e)) return b->GetAtkEff();
   if (auto* b = dynamic_cast<OEnemy_90009*>(&e)) return b->GetAtkEff();
   if (auto* b = dynamic_cast<OEnemy_90010*>(&e)) return b->GetAtkEff();
+  if (auto* b = dynamic_cast<OEnemy_90005*>(&e)) return b->GetAtkEff();
   return nullptr;
 }
 OEff* HeldWarning(OEnemy& e) {
@@ -190,6 +194,7 @@ OEff* HeldWarning(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90003*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90004*>(&e)) return b->GetWarnEff();
+  if (auto* b = dynamic_cast<OEnemy_90005*>(&e)) return b->GetWarnEff();
   return nullptr;
 }
 
@@ -265,6 +270,10 @@ const CallOff kCallOffs[] = {
     {"Boss90010BunkerRemovedBeforeArrival", 90010, Record(90010), RemoveBunker},
     {"Boss90010DiesWithItsWaveInFlight", 90010, Record(90010), Kill},
     {"Boss90010ZeroPower", 90010, "90010,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.8,", Nothing, HeldWarning},
+    {"Boss90005RemovedWithItsCrackInFlight", 90005, Record(90005), RemoveBoss},
+    {"Boss90005BunkerRemovedBeforeArrival", 90005, Record(90005), RemoveBunker},
+    {"Boss90005DiesWithItsCrackInFlight", 90005, Record(90005), Kill},
+    {"Boss90005ZeroPower", 90005, "90005,1,1,Fire,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.8,", Nothing, HeldWarning},
     {"Boss90007ZeroPower", 90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Later, ChargeGlow},
 };
 }  // namespace
@@ -527,4 +536,114 @@ TEST(BossScenario, Boss90009WithNoBunkerInPlayWarnsSlamsAndCracksNothing) {
   EXPECT_TRUE(struck) << "it still goes through its strike";
   EXPECT_TRUE(f.bunker->Hits.empty());
   EXPECT_EQ(f.map->ValidatePools(), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The slam boss's big hit
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+/// The slam boss with `power` and an HP line at 0.75, through its entrance.
+struct SlamField {
+  explicit SlamField(const std::string& power)
+      : record("90005,1,1,Fire,Boss,Top,Near,Land,Normal,0,-1,1000," + power + ",2.6,3.0,2.8,9005"),
+        f({{"Datas/EnemyInfo", Lines({record.c_str()})},
+           {"Datas/EnemyOption", Lines({"9005,BossHPLine,0.75"})}}) {
+    boss = dynamic_cast<OEnemy_90005*>(f.Spawn(90005, {0.5f, 9.0f, 0.0f}));
+    if (boss != nullptr) f.StepUntil([&] { return boss->GetIsIntroAim(); }, 60 * 5);
+  }
+  /// The animation now playing on track 0.
+  std::string Anim() const { return boss->Spine->State().GetCurrent(0) ? boss->Spine->State().GetCurrent(0)->Animation().name : ""; }
+  std::string record;
+  EnemyField f;
+  OEnemy_90005* boss = nullptr;
+};
+}  // namespace
+
+TEST(BossBigHit, AnHPLineMakesTheNextCastElevenSecondsOfFivePlaysAndItsStrikeTwentyTimesTheDamage) {
+  SlamField s("13");
+  OEnemy_90005* boss = s.boss;
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(boss->GetIsIntroAim());
+  ASSERT_EQ(boss->GetDamage_Main(boss, s.f.bunker), 13);
+  // Two lines' worth of damage before the cast still arms one big hit.
+  ASSERT_TRUE(boss->OnDamage(s.f.hero, s.f.hero, 0, 300, false, false));
+  EXPECT_TRUE(boss->GetIsBigHitNext());
+  ASSERT_TRUE(s.f.StepUntil([&] { return s.Anim() == "attack_idle"; }, 60 * 10));
+  const float castStart = s.f.Now();
+  EXPECT_TRUE(boss->GetIsBigHit());
+  EXPECT_FALSE(boss->GetIsBigHitNext());
+  EXPECT_EQ(boss->GetCastLoop(), 5) << "11 s over a 2.4 s casting animation";
+  EXPECT_NEAR(boss->Spine->GetTimeScale(), 2.4f * 5.0f / 11.0f, 1e-5f);
+  // The cast shakes in pulses every 0.45 s from its first frame.
+  int pulses = 0, plays = 1;
+  auto entry = boss->Spine->State().GetCurrent(0);
+  ASSERT_TRUE(s.f.StepUntil(
+      [&] {
+        for (const auto& sh : s.f.map->GetShakes())
+          if (sh.Amp == 6.0f && sh.Run <= kDt * 1.01f) ++pulses;
+        auto cur = boss->Spine->State().GetCurrent(0);
+        if (cur != entry && cur && cur->Animation().name == "attack_idle") ++plays;
+        entry = cur;
+        return s.Anim() == "attack";
+      },
+      60 * 14));
+  EXPECT_EQ(plays, 5);
+  // Each play may end up to a frame late: the skeleton starts the next one at the frame's end.
+  EXPECT_NEAR(s.f.Now() - castStart, 11.0f, 6 * kDt) << "the strike follows the fifth play";
+  EXPECT_EQ(pulses, 25) << "one pulse every 0.45 s over 11 s";
+  // Its strike: 13 becomes 260; the next one is plain.
+  ASSERT_TRUE(s.f.StepUntil([&] { return s.f.bunker->Hits.size() >= 2; }, 60 * 20));
+  EXPECT_FLOAT_EQ(s.f.bunker->Hits[0].damage, 260.0f);
+  EXPECT_FLOAT_EQ(s.f.bunker->Hits[1].damage, 13.0f);
+}
+
+TEST(BossBigHit, AHugeBigHitIsHeldToTheIntRangeInsteadOfWrappingNegative) {
+  // 20 × 200,000,000 is past the int range; computed narrow it would wrap into a negative hit.
+  SlamField s("200000000");
+  ASSERT_NE(s.boss, nullptr);
+  ASSERT_TRUE(s.boss->OnDamage(s.f.hero, s.f.hero, 0, 300, false, false));
+  ASSERT_TRUE(s.f.StepUntil([&] { return !s.f.bunker->Hits.empty(); }, 60 * 20));
+  EXPECT_EQ(s.boss->GetCrackDamage(), std::numeric_limits<int>::max());
+  EXPECT_GT(s.f.bunker->Hits[0].damage, 2.0e9f);
+}
+
+TEST(BossBigHit, ABigHitWhoseStrikeSlamsNothingIsSpentAndTheNextCastIsPlain) {
+  SlamField s("0");  // no power: the strike event never slams
+  ASSERT_NE(s.boss, nullptr);
+  ASSERT_TRUE(s.boss->OnDamage(s.f.hero, s.f.hero, 0, 300, false, false));
+  ASSERT_TRUE(s.f.StepUntil([&] { return s.Anim() == "attack_idle"; }, 60 * 10));
+  EXPECT_TRUE(s.boss->GetIsBigHit());
+  ASSERT_TRUE(s.f.StepUntil([&] { return s.Anim() == "attack"; }, 60 * 14));
+  ASSERT_TRUE(s.f.StepUntil([&] { return s.Anim() == "attack_idle"; }, 60 * 10));
+  EXPECT_FALSE(s.boss->GetIsBigHit()) << "no line was crossed again";
+  EXPECT_EQ(s.boss->GetCastLoop(), 1);
+  EXPECT_TRUE(s.f.bunker->Hits.empty());
+}
+
+TEST(BossScenario, Boss90005sFlameWakesShowOnlyInFrames8To17AndAHalfOfItsStrike) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({Record(90005)})}});
+  auto* boss = dynamic_cast<OEnemy_90005*>(f.Spawn(90005, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  int shown = 0, strikeFrames = 0;
+  ASSERT_TRUE(f.StepUntil(
+      [&] {
+        engine::Object* wake = boss->GetFireWake(0);
+        auto cur = boss->Spine->State().GetCurrent(0);
+        const bool done = !f.bunker->Hits.empty() && (!cur || cur->Animation().name != "attack");
+        if (wake == nullptr || !cur || boss->GetChargeEff() == nullptr) return done;
+        const float frame = cur->TrackTime() * 30.0f;
+        const bool strike = cur->Animation().name == "attack";
+        strikeFrames += strike ? 1 : 0;
+        EXPECT_EQ(wake->ActiveSelf(), strike && frame >= 8.0f && frame < 17.5f) << cur->Animation().name << " " << frame;
+        if (wake->ActiveSelf()) {
+          ++shown;
+          EXPECT_GE(std::cos(wake->LocalRotation() * 3.14159265f / 180.0f), 0.67f - 1e-4f) << "a wake never points down";
+        }
+        return done;
+      },
+      60 * 20));
+  EXPECT_GT(strikeFrames, 0);
+  EXPECT_NEAR(shown, 19, 1) << "frames 8 to 17.5 of 30 a second, at 60 steps a second";
+  for (std::size_t i = 0; i < OEnemy_90005::FIRE_WAKES; ++i) EXPECT_NE(boss->GetFireWake(i), nullptr) << i;
 }
