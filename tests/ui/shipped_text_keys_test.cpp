@@ -22,6 +22,9 @@
 #include "engine/data/assets.h"
 #include "ui/battle/battle_pause.h"
 #include "ui/battle/battle_result.h"
+#include "ui/hero/item_lobby_unit_upgrade.h"
+#include "ui/hero/item_unit_card.h"
+#include "ui/hero/item_unit_card_info.h"
 #include "ui/items/item_icons.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
 #include "ui/lobby/item_stage_reward_box.h"
@@ -172,6 +175,11 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, 29, 0, "skin skill row: take off"},
         {Table::UI, 3003, 1, "skin skill and hero card: level"},
         {Table::UI, 3009, 1, "equipment type and skill card: level"},
+        {Table::UI, Item_Unit_Card::kUiOpenLevel, 1, "hero card: opening level"},
+        {Table::UI, Item_Lobby_Unit_Upgrade::kUiNextCriDmg, 1, "hero upgrade: next level's critical damage"},
+        {Table::UI, Item_Lobby_Unit_Upgrade::kUiAtTop, 0, "hero upgrade: highest level"},
+        {Table::UI, Item_Unit_CardInfo_CardList::kUiLockLevel, 1, "card face: opening level"},
+        {Table::MsgBox, Item_Lobby_Unit_Upgrade::kMsgLevelUp, 0, "hero upgrade: done"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});

@@ -1,13 +1,32 @@
 #include "ui/hero/register_hero_ui.h"
 
+#include "engine/core/engine.h"
 #include "engine/data/templates.h"
+#include "engine/render/register_render.h"
+#include "ui/boxes/msg_unlock_card.h"
+#include "ui/hero/item_lobby_unit.h"
+#include "ui/hero/item_lobby_unit_upgrade.h"
 #include "ui/hero/item_option_rows.h"
+#include "ui/hero/item_unit_card.h"
+#include "ui/hero/item_unit_card_info.h"
+#include "ui/hero/lobby_unit.h"
 
 void RegisterHeroUiComponents(engine::Templates& templates) {
+  // The upgrade page plays a particle burst; the battle registers the same kinds when it comes first.
+  if (!templates.GetEngine().Registry().Contains("SpriteRenderer")) engine::render::RegisterRenderComponents(templates);
   templates.Register<Item_Before_AfterText>();
   templates.Register<Item_Deck_Upgrade_List>();
   templates.Register<Item_SkinSkill_Icon>();
   templates.Register<Item_SkinSkill_List>();
   templates.Register<Item_Deck_EffectStar_Prob>();
   templates.Register<Item_Deck_Upgrade_BaseItem>();
+  templates.Register<Item_Unit_Card>();
+  templates.Register<Item_Unit_CardInfo_List_Text>();
+  templates.Register<Item_Unit_CardInfo_CardList>();
+  templates.Register<Item_Lobby_Unit>();
+  templates.Register<Item_Lobby_Unit_Upgrade>();
+  templates.Register<Item_Unit_Stat>();
+  templates.Register<Item_Unit_SkillOpen>();
+  templates.Register<Lobby_Unit>();
+  templates.Register<Msg_Unlock_Card>();
 }

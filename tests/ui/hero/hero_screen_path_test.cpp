@@ -1,0 +1,328 @@
+// The hero tab against the stand-in server, through the real screens with taps: the cards (a
+// locked hero shows level 0 and its opening level and opens nothing; the reveal stepped card by
+// card, re-entered mid-way), the hero screen of an unlocked hero, a level-up with enough
+// materials (the level rises in the player state and on the server, kept across a server restart,
+// and the card unlock box shows the card the new level opens), one with too few (the detail box
+// of the first missing material, nothing sent) and one the server refuses for materials the
+// client wrongly believed it held (items reloaded, no success steps).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/managers/alarm_table.h"
+#include "core/managers/main_mng.h"
+#include "core/managers/scene_mngs.h"
+#include "core/managers/ui_mng.h"
+#include "core/net/web_mng.h"
+#include "engine/services/device_stand_in.h"
+#include "engine/ui/scroll_rect.h"
+#include "server/game_server.h"
+#include "server/player_store.h"
+#include "server/rules/character_state.h"
+#include "tables/card_tables.h"
+#include "tables/tool_data.h"
+#include "tables/unit_tables.h"
+#include "tests/ui/lobby/lobby_steps.h"
+#include "tests/ui/server_game_fixture.h"
+#include "ui/boxes/msg_box_base.h"
+#include "ui/boxes/msg_item_detail_info.h"
+#include "ui/boxes/msg_unlock_card.h"
+#include "ui/hero/item_lobby_unit_upgrade.h"
+#include "ui/hero/item_unit_card.h"
+#include "ui/hero/item_unit_card_info.h"
+#include "ui/hero/lobby_unit.h"
+#include "ui/lobby/item_main_play_lobby_unit.h"
+#include "ui/lobby/main_play.h"
+#include "user/user_info.h"
+#include "user/util/msgpack_reader.h"
+
+namespace {
+
+constexpr int32_t kCoin = 2;
+constexpr int32_t kDianWei = 1;       // opens at player level 1
+constexpr int32_t kDianWeiBook = 5001;  // Dian Wei's upgrade item
+constexpr int32_t kLuBu = 7;          // opens at player level 10
+constexpr int32_t kNoResult = -12345;
+
+class HeroScreenPath : public bunker_test::ServerGameTest {
+protected:
+  /// A guest at player level 8 with the first stages cleared, into the lobby.
+  void SetUp() override {
+    ServerGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    FirstStartToTheLobby();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([&] {
+      const auto* play = dynamic_cast<PlayMng*>(game_->Main().GetSceneMng());
+      lobby_ = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
+      return lobby_ != nullptr && lobby_->IsStart() && play != nullptr && play->IsChainEnded() && game_->ui->IsInputEnabled();
+    }));
+    ASSERT_TRUE(Store().Write([&] {
+      bunker_server::StageClear clear;
+      clear.content = 1;
+      clear.idx = 1003;
+      clear.star = 3;
+      return Store().SetLevel(User().UserNo, 8) && Store().RecordClear(clear, User().UserNo);
+    }));
+    ReloadPlayer();
+  }
+  void ReloadPlayer() {
+    int32_t done = kNoResult;
+    Web().SEND_REQ_USER_INFO(User().UserNo, [&](const MsgPackNode& n) { return User().READ_RES_USER_INFO_ALL(n) == 0; },
+                             [&](int32_t c) { done = c; });
+    ASSERT_TRUE(StepUntil([&] { return done != kNoResult; }));
+    ASSERT_EQ(done, 0);
+    AlarmTable::CheckContentLock();
+    game_->StepFrames(2);
+  }
+  void ServerGive(int32_t idx, int64_t cnt) {
+    ASSERT_TRUE(Store().Write([&] { return Store().AddItem(User().UserNo, idx, cnt); }));
+  }
+  int64_t ServerItem(int32_t idx) { return Store().ItemCount(User().UserNo, idx); }
+  int ServerHeroLevel(int32_t idx) {
+    std::optional<bunker_server::CharacterState> s;
+    EXPECT_TRUE(Store().Read([&] {
+      s = bunker_server::LoadCharacters(Store(), User().UserNo);
+      return s.has_value();
+    }));
+    return s ? s->Hero(idx).lv : -1;
+  }
+  /// The hero tab by a tap, its reveal stepped to the end.
+  Item_MAIN_Play_Lobby_Unit* OpenHeroTab() {
+    Tap(std::string(bunker_test::kLobby) + "Bottom/Unit");
+    if (HasFatalFailure()) return nullptr;
+    auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Unit*>(lobby_->GetTabItem(MAIN_Play::MenuItem::Unit));
+    EXPECT_NE(page, nullptr) << "the hero tab did not open";
+    if (page != nullptr) {
+      EXPECT_TRUE(StepUntil([&] { return !page->IsRevealing(); }, 600));
+    }
+    return page;
+  }
+  static Item_Unit_Card* CardOf(Item_MAIN_Play_Lobby_Unit& page, int32_t idx) {
+    if (page.Scroll == nullptr || page.Scroll->ItemPanel() == nullptr) return nullptr;
+    for (engine::Object* view : page.Scroll->ItemPanel()->Children()) {
+      auto* card = view->GetComponent<Item_Unit_Card>();
+      if (card != nullptr && view->ActiveSelf() && card->GetUnit().Idx == idx) return card;
+    }
+    return nullptr;
+  }
+  /// Dian Wei's hero screen by a tap on his card, its upgrade page shown.
+  Item_Lobby_Unit_Upgrade* OpenDianWei(Item_MAIN_Play_Lobby_Unit& page) {
+    Item_Unit_Card* card = CardOf(page, kDianWei);
+    EXPECT_NE(card, nullptr);
+    if (card == nullptr) return nullptr;
+    Tap(card->GetObject()->Path());
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(StepUntil([&] {
+      auto* screen = dynamic_cast<Lobby_Unit*>(game_->Ui().GetLastPopup(PopupName::Lobby_Unit));
+      return screen != nullptr && screen->IsStart();
+    }));
+    screen_ = dynamic_cast<Lobby_Unit*>(game_->Ui().GetLastPopup(PopupName::Lobby_Unit));
+    if (screen_ == nullptr) return nullptr;
+    return dynamic_cast<Item_Lobby_Unit_Upgrade*>(screen_->GetPage(EContentType::Unit_Upgrade));
+  }
+  void TapUpgrade(Item_Lobby_Unit_Upgrade& upgrade) {
+    Tap(upgrade.UpgradeBtn->GetObject()->Path());
+    ASSERT_TRUE(StepUntil([&] { return !Web().IsNetConnect(); }));
+    game_->StepFrames(3);
+  }
+  /// Closes the message box on top with its OK button.
+  void CloseBox() {
+    MsgBoxBase* box = game_->Ui().GetMsgBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return box->IsStart(); }));
+    box->OnYES();
+    ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != box; }));
+  }
+
+  MAIN_Play* lobby_ = nullptr;
+  Lobby_Unit* screen_ = nullptr;
+};
+
+TEST_F(HeroScreenPath, CardsShowLevelGaugeAndLockAndALockedHeroOpensNothing) {
+  ServerGive(kCoin, 150);  // short of the 200 the first level-up costs
+  ReloadPlayer();
+  Item_MAIN_Play_Lobby_Unit* page = OpenHeroTab();
+  ASSERT_NE(page, nullptr);
+  const ToolData& td = *game_->Main().GetToolData();
+  EXPECT_EQ(page->GetUnits().size(), td.Get_TUnitInfos(ESkinType::Unit).size());
+  double bonus = 0.0;
+  for (const auto& [idx, unit] : User().Units) bonus += unit.GetStat_LV_CriDMG_Per(td);
+  EXPECT_EQ(page->Stat->text, Item_MAIN_Play_Lobby_Unit::FormatCriDmg(bonus));
+
+  Item_Unit_Card* dianWei = CardOf(*page, kDianWei);
+  ASSERT_NE(dianWei, nullptr);
+  EXPECT_EQ(dianWei->LV->text, td.GetString(3003, {1}));
+  EXPECT_FALSE(dianWei->LockActive->ActiveSelf());
+  // Level 1 needs no upgrade items: a full gauge, and no arrow while the coins fall short.
+  EXPECT_FLOAT_EQ(dianWei->ExpGauge->GetAmount(), 1.0F);
+  EXPECT_EQ(dianWei->ExpGauge->Label->text, "0/0");
+  EXPECT_FALSE(dianWei->ExpArrow->ActiveSelf());
+
+  Item_Unit_Card* luBu = CardOf(*page, kLuBu);
+  ASSERT_NE(luBu, nullptr);
+  EXPECT_EQ(luBu->LV->text, td.GetString(3003, {0})) << "a hero above the player's level shows level 0";
+  EXPECT_TRUE(luBu->LockActive->ActiveSelf());
+  EXPECT_EQ(luBu->LockLabel->text, td.GetString(3002, {10}));
+  const int64_t sent = server_->RequestCount();
+  luBu->OnClick();
+  game_->StepFrames(5);
+  EXPECT_FALSE(game_->Ui().IS_PopupUI(PopupName::Lobby_Unit)) << "a locked hero opens nothing";
+  EXPECT_EQ(server_->RequestCount(), sent);
+
+  // With the coins covered the arrow shows.
+  ServerGive(kCoin, 50);
+  ReloadPlayer();
+  page->Scroll->Refresh();
+  EXPECT_TRUE(dianWei->ExpArrow->ActiveSelf());
+}
+
+TEST_F(HeroScreenPath, TheRevealShowsCardsOneByOneWithScrollingOffAndReEntryRestartsIt) {
+  Item_MAIN_Play_Lobby_Unit* page = OpenHeroTab();
+  ASSERT_NE(page, nullptr);
+  engine::ui::ScrollRect* rect = page->Scroll->GetScrollRect();
+  ASSERT_NE(rect, nullptr);
+  EXPECT_TRUE(rect->Enabled()) << "scrolling is back on after the reveal";
+
+  auto shownCards = [&] {
+    int shown = 0;
+    for (engine::Object* view : page->Scroll->ItemPanel()->Children())
+      shown += view->GetComponent<Item_Unit_Card>() != nullptr && view->ActiveSelf() ? 1 : 0;
+    return shown;
+  };
+  const int all = shownCards();
+  ASSERT_GE(all, 3);
+  // Leave and come back: the reveal starts again from nothing.
+  Tap(std::string(bunker_test::kLobby) + "Bottom/Battle");
+  Tap(std::string(bunker_test::kLobby) + "Bottom/Unit");
+  EXPECT_TRUE(page->IsRevealing());
+  EXPECT_FALSE(rect->Enabled());
+  EXPECT_LT(shownCards(), all);
+  // Mid-way, the page is entered again: the old reveal stops, the new one alone ends it.
+  game_->engine.Step(0.05F);
+  const int midway = shownCards();
+  EXPECT_GT(midway, 0);
+  EXPECT_LT(midway, all);
+  page->SetData({}, {});
+  game_->engine.Step(1.0F / 60.0F);
+  EXPECT_TRUE(page->IsRevealing());
+  EXPECT_FALSE(rect->Enabled());
+  int before = shownCards();
+  for (int step = 0; step < all + 2 && page->IsRevealing(); ++step) {
+    game_->engine.Step(0.05F);
+    const int now = shownCards();
+    EXPECT_LE(now, before + 1) << "one card per 0.05 s";
+    before = now;
+    if (page->IsRevealing()) {
+      EXPECT_FALSE(rect->Enabled());
+    }
+  }
+  EXPECT_FALSE(page->IsRevealing());
+  EXPECT_EQ(shownCards(), all);
+  EXPECT_TRUE(rect->Enabled());
+}
+
+TEST_F(HeroScreenPath, LevelUpsWithEnoughTooFewAndRefusedMaterials) {
+  ServerGive(kCoin, 600);
+  ServerGive(kDianWeiBook, 2);
+  ReloadPlayer();
+  Item_MAIN_Play_Lobby_Unit* page = OpenHeroTab();
+  ASSERT_NE(page, nullptr);
+  Item_Lobby_Unit_Upgrade* upgrade = OpenDianWei(*page);
+  ASSERT_NE(upgrade, nullptr);
+  const ToolData& td = *game_->Main().GetToolData();
+  EXPECT_EQ(upgrade->LV->text, td.GetString(3006, {td.Get_TUnitInfo(kDianWei)->GetName(td), 1}));
+  for (const TCardInfoData* card : upgrade->GetOpenCards()) {
+    EXPECT_GE(card->LV, 2) << "level-1 cards are not listed";
+    EXPECT_NE(card->Type, ECardType::ActiveSkill);
+  }
+  ASSERT_FALSE(upgrade->GetOpenCards().empty());
+  EXPECT_EQ(upgrade->GetOpenCards().front()->LV, 3);
+
+  // 1 -> 2 with enough: the level rises on both sides; no card opens at 2.
+  auto* device = game_->Main().GetDevice();
+  const std::size_t vibrations = device->Vibrations().size();
+  TapUpgrade(*upgrade);
+  EXPECT_EQ(User().GetUnit(kDianWei).LV, 2);
+  EXPECT_EQ(ServerHeroLevel(kDianWei), 2);
+  EXPECT_EQ(upgrade->SuccessCount(), 1);
+  ASSERT_EQ(device->Vibrations().size(), vibrations + 1);
+  EXPECT_EQ(device->Vibrations().back(), Item_Lobby_Unit_Upgrade::kVibrateMs);
+  EXPECT_FALSE(game_->Ui().IS_PopupUI(PopupName::Msg_Unlock_Card));
+  MsgBoxBase* notice = game_->Ui().GetMsgBox();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetMsgText(), td.GetString(ToolData::StringTable::MsgBox, 27));
+  CloseBox();
+  EXPECT_EQ(upgrade->LV->text, td.GetString(3006, {td.Get_TUnitInfo(kDianWei)->GetName(td), 2}));
+
+  // 2 -> 3 opens card 1013: the card unlock box shows it.
+  TapUpgrade(*upgrade);
+  EXPECT_EQ(User().GetUnit(kDianWei).LV, 3);
+  EXPECT_EQ(ServerHeroLevel(kDianWei), 3);
+  auto* unlock = dynamic_cast<Msg_Unlock_Card*>(game_->Ui().GetLastPopup(PopupName::Msg_Unlock_Card));
+  if (unlock == nullptr) {
+    // The notice came last; the unlock box sits below it.
+    CloseBox();
+    unlock = dynamic_cast<Msg_Unlock_Card*>(game_->Ui().GetMsgBox());
+  }
+  ASSERT_NE(unlock, nullptr) << "the card unlock box";
+  ASSERT_EQ(unlock->Faces().size(), 1U);
+  EXPECT_EQ(unlock->Faces()[0]->GetData()->Idx, 1013);
+  EXPECT_FALSE(unlock->Faces()[0]->Lock->ActiveSelf()) << "the card is open at the new level";
+  while (game_->Ui().GetMsgBox() != nullptr) CloseBox();
+
+  // Too few: 3 -> 4 costs more than is left; the detail box of the first missing cost, nothing sent.
+  const int64_t sent = server_->RequestCount();
+  TapUpgrade(*upgrade);
+  EXPECT_EQ(server_->RequestCount(), sent);
+  auto* detail = dynamic_cast<Msg_ItemDetail_Info*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->Reward().Idx, upgrade->GetPrices().front().Value);
+  EXPECT_EQ(upgrade->SuccessCount(), 2);
+  EXPECT_EQ(User().GetUnit(kDianWei).LV, 3);
+  detail->Close(0);
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
+  EXPECT_TRUE(game_->Ui().IS_PopupUI(PopupName::Lobby_Unit)) << "closing the box with 0 keeps the hero screen";
+
+  // Refused for materials: the client believes it holds them, the server does not.
+  for (const PriceInfo& price : upgrade->GetPrices()) User().GetItem(price.Value)._Cnt = price.Cnt;
+  upgrade->SetUI();
+  const int64_t coinsOnServer = ServerItem(kCoin);
+  TapUpgrade(*upgrade);
+  EXPECT_GT(server_->RequestCount(), sent) << "this one went to the server";
+  EXPECT_EQ(User().GetUnit(kDianWei).LV, 3);
+  EXPECT_EQ(ServerHeroLevel(kDianWei), 3);
+  EXPECT_EQ(User().GetItemCnt(kCoin), coinsOnServer) << "the items were read again";
+  EXPECT_EQ(upgrade->SuccessCount(), 2) << "no success steps on a refusal";
+  const MsgBoxBase* after = game_->Ui().GetMsgBox();
+  EXPECT_TRUE(after == nullptr || after->GetMsgText() != td.GetString(ToolData::StringTable::MsgBox, 27));
+
+  // The server keeps the level across a restart.
+  bunker_server::ServerOptions o;
+  o.db = (dir_ / "players.db").string();
+  o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
+  o.keep_alive_seconds = 1;
+  server_->Stop();
+  server_.reset();
+  std::string error;
+  server_ = bunker_server::GameServer::Create(o, &error);
+  ASSERT_NE(server_, nullptr) << error;
+  EXPECT_EQ(ServerHeroLevel(kDianWei), 3);
+}
+
+TEST_F(HeroScreenPath, TheSkinTabOfAHeroWithoutSkinsIsLockedAndSilent) {
+  Item_MAIN_Play_Lobby_Unit* page = OpenHeroTab();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(OpenDianWei(*page), nullptr);
+  ASSERT_FALSE(screen_->HasSkins()) << "Dian Wei has no skins in our tables";
+  Item_Content* skinTab = screen_->Tab.at(EContentType::Unit_Skin);
+  EXPECT_TRUE(skinTab->Lock->ActiveSelf());
+  Tap(skinTab->GetObject()->Path());
+  EXPECT_EQ(screen_->GetState(), EContentType::Unit_Upgrade);
+  EXPECT_EQ(game_->Ui().GetMsgBox(), nullptr) << "no lock message for a hero without skins";
+  // The tab already shown does nothing either.
+  Tap(screen_->Tab.at(EContentType::Unit_Upgrade)->GetObject()->Path());
+  EXPECT_EQ(screen_->GetState(), EContentType::Unit_Upgrade);
+}
+
+}  // namespace

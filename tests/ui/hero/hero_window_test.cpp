@@ -1,0 +1,107 @@
+// The hero tab and a hero's screen drawn by the window front end, saved as PNGs in a folder of
+// their own under the build folder; their named controls lie inside the pictures and the pictures
+// are not one flat colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/managers/alarm_table.h"
+#include "core/managers/ui_mng.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/front_end.h"
+#include "engine/window/png_image.h"
+#include "tests/ui/game_fixture.h"
+#include "ui/hero/lobby_unit.h"
+#include "ui/lobby/item_main_play_lobby_unit.h"
+#include "ui/lobby/main_play.h"
+#include "user/records/u_stage.h"
+#include "user/user_info.h"
+
+namespace {
+
+std::size_t DistinctColors(const engine::window::PixelImage& image) {
+  std::vector<std::uint32_t> colors;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+    colors.push_back(std::uint32_t{image.rgba[i]} << 16 | std::uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
+  std::sort(colors.begin(), colors.end());
+  return static_cast<std::size_t>(std::unique(colors.begin(), colors.end()) - colors.begin());
+}
+
+struct HeroWindow : ::testing::Test {
+  void SetUp() override {
+    if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  /// Draws `frames` frames.
+  void Draw(engine::window::FrontEnd& window, bunker_test::GameFixture& game, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      window.PumpEvents(game.engine);
+      game.Step();
+      window.Draw(game.engine);
+    }
+  }
+  void Save(engine::window::FrontEnd& window, bunker_test::GameFixture& game, const char* name, const std::string& root,
+            std::initializer_list<const char*> controls) {
+    const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_hero";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(window.SaveScreenshot(game.engine, dir / name));
+    const engine::window::PixelImage image = window.Capture(game.engine);
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_GT(DistinctColors(image), 8u) << name << ": not one flat colour";
+    const engine::Vec2 size = window.ScreenSize();
+    for (const char* control : controls) {
+      SCOPED_TRACE(control);
+      engine::Vec2 centre;
+      ASSERT_TRUE(game.ui->ScreenCenter(root + control, centre));
+      EXPECT_GT(centre.x, 0.0f);
+      EXPECT_LT(centre.x, size.x);
+      EXPECT_GT(centre.y, 0.0f);
+      EXPECT_LT(centre.y, size.y);
+    }
+  }
+};
+
+TEST_F(HeroWindow, WritesPngsOfTheHeroListAndAHeroScreen) {
+  bunker_test::GameFixture game;
+  ASSERT_NE(game.main, nullptr);
+  ASSERT_TRUE(game.ReachLobby());
+  game.StepFrames(2);
+  UserInfo& user = *game.Main().GetUserInfo();
+  user.LV = 8;
+  user.GetStage(EContentType::Stage_Normal).Clear = 1003;
+  user.GetItem(2)._Cnt = 1000;
+  user.GetItem(5001)._Cnt = 1;
+  user.GetUnit(1).LV = 2;
+  AlarmTable::CheckContentLock();
+  auto* lobby = dynamic_cast<MAIN_Play*>(game.Ui().GetMainUI());
+  ASSERT_NE(lobby, nullptr);
+
+  engine::window::FrontEnd window;
+  window.AttachUi(game.ui.get());
+  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(window.Open("Bunker heroes", 360, 640));
+  lobby->OnClick_Unit();
+  auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Unit*>(lobby->GetTabItem(MAIN_Play::MenuItem::Unit));
+  ASSERT_NE(page, nullptr);
+  for (int i = 0; i < 600 && (page->IsRevealing() || i < 30); ++i) Draw(window, game, 1);
+  ASSERT_FALSE(page->IsRevealing());
+  Save(window, game, "hero_list.png", "UIMng/Main/Play/Pages/Item_MAIN_Play_Lobby_Unit/",
+       {"StatPanel/Stat", "Scroll", "Scroll/ViewItemPanel/Card1", "Scroll/ViewItemPanel/Card2"});
+
+  page->Unit_Select(user.GetUnit(1));
+  auto* screen = dynamic_cast<Lobby_Unit*>(game.Ui().GetLastPopup(PopupName::Lobby_Unit));
+  ASSERT_NE(screen, nullptr);
+  for (int i = 0, opened = 0; i < 1200 && opened < 30; ++i) {
+    Draw(window, game, 1);
+    if (screen->IsStart()) ++opened;
+  }
+  ASSERT_TRUE(screen->IsStart());
+  Save(window, game, "hero_screen.png", "UIMng/Popup/Lobby_Unit/",
+       {"Tabs/Upgrade", "Tabs/Skin", "Frame/BtnClose", "Frame/Pages/Item_Lobby_Unit_Upgrade/Head/LV",
+        "Frame/Pages/Item_Lobby_Unit_Upgrade/Upgrade/Btn", "Frame/Pages/Item_Lobby_Unit_Upgrade/Stats/Stat0"});
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "ui/boxes/msg_unlock_card.h"
+
+#include <any>
+
+#include "core/managers/main_mng.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/data/templates.h"
+#include "tables/card_tables.h"
+#include "tables/tool_data.h"
+#include "ui/hero/item_unit_card_info.h"
+#include "user/user_info.h"
+
+void Msg_Unlock_Card::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
+  int unit = 0;
+  if (!aobjValue.empty())
+    if (const auto* idx = std::any_cast<int32_t>(&aobjValue[0])) unit = *idx;
+  UserInfo* user = USER();
+  const ToolData* td = TDATA();
+  MainMng* main = MAIN();
+  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+  if (user != nullptr && td != nullptr && templates != nullptr) {
+    const int lv = unit != 0 ? user->GetUnitLV(unit) : user->Bunker.LV;
+    for (const TCardInfoData* card : td->Get_TCardInfos_LV(unit, lv, false)) {
+      if (card == nullptr || card->Type == ECardType::ActiveSkill) continue;
+      auto it = Cards.find(card->Type);
+      if (it == Cards.end()) it = Cards.find(ECardType::Normal);
+      if (it == Cards.end()) continue;
+      engine::Object* object = templates->Load(it->second, _parent != nullptr ? _parent : GetObject());
+      auto* face = object != nullptr ? object->GetComponent<Item_Unit_CardInfo_CardList>() : nullptr;
+      if (face == nullptr) {
+        engine::Log::Error("[Unit] the card face \"{}\" is missing", it->second);
+        continue;
+      }
+      face->SetData(*card);
+      m_Faces.push_back(face);
+    }
+  }
+  MsgBoxBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+}
