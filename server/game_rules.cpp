@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "server/log_text.h"
 #include "server/rules/rule_params.h"
+#include "server/rules/equipment_rules_state.h"
 #include "server/rules/rule_table.h"
 #include "tables/tool_data.h"
 
@@ -17,7 +18,8 @@ std::int64_t NowMillis() {
 }
 
 const std::map<std::string, std::string>& DefaultConfig() {
-  static const std::map<std::string, std::string> kConfig = {
+  static const std::map<std::string, std::string> kConfig = [] {
+    std::map<std::string, std::string> config = {
       {"SERVER_CHECK_STIME", "2026-01-01 00:00:00"},
       {"SERVER_CHECK_ETIME", "2026-01-01 02:00:00"},
       {"IOS_CODE", "0"},
@@ -32,7 +34,10 @@ const std::map<std::string, std::string>& DefaultConfig() {
       {"ENERGY_SUPPLY_QTY", "5"},
       {"ENERGY_SUPPLY_MAX", "4"},
       {"ENERGY_SUPPLY_EXPIRE", "21600"},
-  };
+    };
+    AddEquipmentConfig(config);
+    return config;
+  }();
   return kConfig;
 }
 

@@ -360,6 +360,13 @@ void MainMng::InitLink() {
     hooks.SendShieldSkillLvUp = [](int idx, int lv, std::function<void(int)> CB) {
       if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SHIELD_SKILL_LVUP(idx, lv, std::move(CB));
     };
+    hooks.SendEquipLvUp = [](EEquipType pos, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_EQUIP_LVUP(pos, std::move(CB));
+    };
+    hooks.SendEquipLvUpAll = [](const std::map<EEquipType, int>& lv, const std::map<EEquipType, int>& cnt,
+                                const std::map<EEquipType, int64_t>& exp, int64_t gold, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_EQUIP_LVUP(lv, cnt, exp, gold, std::move(CB));
+    };
     hooks.SendDeckChange = [](int before, int now, std::function<void(int)> CB) {
       if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_DECKCHANGE(before, now, std::move(CB));
     };

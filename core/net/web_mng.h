@@ -10,7 +10,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/net/request_data.h"
@@ -21,6 +23,8 @@
 #include "engine/net/http.h"
 #include "user/util/utile_class_files.h"
 
+class UItem;
+class UItem_Equip;
 class UserInfo;
 struct BuildSettings;
 
@@ -316,6 +320,47 @@ public:
   /// the answer names that the player holds becomes read and taken, the granted items are
   /// credited; CB(0).
   void SEND_REQ_POST_REWARD(int32_t mode, int64_t UID, std::function<void(int32_t)> CB);
+
+  // --- Equipment (web_mng_equip.cpp) and chips (web_mng_chip.cpp) ----------------------------
+  // Nothing of the player changes before an answer; a refusal shows its message and changes
+  // nothing, and each callback is called once.
+  /// One position's level-up ("upequip") from its level of now. Lacking materials: the items
+  /// read again, then CB(code); another refusal: the decks and levels read again, then CB(code).
+  void SEND_REQ_EQUIP_LVUP(EEquipType pos, std::function<void(int32_t)> CB);
+  /// Level-ups of several positions at once ("upequipbatch"): the levels reached, the rises, the
+  /// material and the coins `UserInfo::Equip_LVUP_All` worked out; refusals as the single one.
+  void SEND_REQ_EQUIP_LVUP(const std::map<EEquipType, int>& LV, const std::map<EEquipType, int>& Cnt,
+                           const std::map<EEquipType, int64_t>& UseExp, int64_t UseGold,
+                           std::function<void(int32_t)> CB);
+  /// Pieces broken down ("decomposeequip"), (item, serial, count) each: the pieces go and the
+  /// server's yields are credited; CB(code) when a refusal's message closes.
+  void SEND_REQ_EQUIP_DISMANTLE(const std::vector<std::tuple<int32_t, int64_t, int32_t>>& items,
+                                std::function<void(int32_t)> CB);
+  /// A piece's options rolled anew but for the locked lines ("refineequip").
+  void SEND_REQ_EQUIP_OPTION_CHANGE(const UItem_Equip& item, EEquipType equip, const std::set<int>& lockIdx,
+                                    std::function<void(int32_t)> CB);
+  /// An item locked when it is unlocked and unlocked when it is locked ("lockitem"); the lock is
+  /// the one the server answers, and a refusal leaves it as it was.
+  void SEND_REQ_ITEM_LOCK(const UItem& item, std::function<void(int32_t)> CB);
+  /// Chips melted and new ones drawn ("mixoption"); CB(code, the chips drawn).
+  void SEND_REQ_CHIP_MIX(const std::vector<std::pair<int32_t, int32_t>>& items, int32_t dive,
+                         std::function<void(int32_t, const std::vector<RewardInfo>&)> CB);
+  /// One chip changed into another ("rerollchip"); CB(code, the new chip). Lacking change
+  /// items: the items read again, then CB(code).
+  void SEND_REQ_CHIP_OPTIONCHANGE(const UItem& item, int32_t useCnt,
+                                  std::function<void(int32_t, std::optional<RewardInfo>)> CB);
+  /// The draws a mix of `items` is worth: per (position, grade) of the chips, in order of first
+  /// appearance, one draw of the configured group per `divCount` chips.
+  std::vector<RewardInfo> GetMixRewardInfo(const std::vector<std::pair<int32_t, int32_t>>& items,
+                                           int32_t divCount) const;
+
+  static int32_t REQ_EQUIP_LVUP_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_EQUIPDISMANTLE_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_EQUIPREFINE_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_ITEM_LOCK_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_CHIP_MIX_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_CHIP_CHANGE_RESULT_CODE_MAKER(const RES_BASE& res);
+
   /// Plays an effect sound by number (the upgrade sound of these answers); set by the top manager.
   void SetSoundHook(std::function<void(int32_t)> play) { playSound_ = std::move(play); }
 
@@ -347,6 +392,8 @@ private:
 
   void SendSupplyClaim(int64_t keyTime, std::function<void(int32_t)> CB);
   void SendSkinChange(int32_t idx, ESkinType type, bool isEquip, std::function<void(int32_t)> CB);
+  /// A refused equipment level-up: its message, then what the code reloads before CB(code).
+  void EquipLvUpRefused(int32_t code, std::function<void(int32_t)> CB);
   void PlayUpgradeSound();
   /// A refused upgrade answer: its message, and for `lacking` the items reloaded before CB hears
   /// the code. False for a success.

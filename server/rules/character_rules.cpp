@@ -376,7 +376,7 @@ RuleAnswer Character(const RuleContext& ctx) {
   RuleAnswer out;
   out.data = [state = std::move(*state)](Packer& pk) {
     pk.pack_array(2);
-    PackEquipLevels(pk);
+    PackEquipLevels(pk, state.equipment);
     PackDecks(pk, state);
   };
   return out;
@@ -452,8 +452,10 @@ RuleAnswer Items(const RuleContext& ctx) {
   if (!idx || *idx < 0) return Retcd(retcd::kErrorParam);
   const std::int64_t now = ctx.Now();
   std::map<std::int64_t, std::int64_t> items;
+  std::optional<EquipmentState> equipment;
   std::int64_t energyTime = now;
   auto read = [&] {
+    equipment = LoadEquipment(ctx.store, ctx.user);
     if (*idx == 0) {
       items = ctx.store.Items(ctx.user);
     } else {
@@ -477,9 +479,11 @@ RuleAnswer Items(const RuleContext& ctx) {
       read();
       return true;
     });
-  if (!ok) return Retcd(retcd::kErrorDb);
+  if (!ok || !equipment) return Retcd(retcd::kErrorDb);
   RuleAnswer out;
-  out.data = [items = std::move(items), energyTime](Packer& pk) { PackItemList(pk, items, energyTime); };
+  out.data = [items = std::move(items), energyTime, equipment = std::move(*equipment)](Packer& pk) {
+    PackItemList(pk, items, energyTime, &equipment);
+  };
   return out;
 }
 

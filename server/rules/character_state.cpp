@@ -45,6 +45,9 @@ std::optional<CharacterState> LoadCharacters(PlayerStore& store, std::int64_t us
   ok = ok && store.Statement("SELECT deck_idx, pos, slot, chip FROM deck_chips WHERE user_no = ?1", {user},
                              [&](const SqlStatement& r) { s.decks[r.Int(0)].chips[{r.Int(1), r.Int(2)}] = r.Int(3); });
   if (!ok) return std::nullopt;
+  std::optional<EquipmentState> equipment = LoadEquipment(store, user);
+  if (!equipment) return std::nullopt;
+  s.equipment = std::move(*equipment);
   return s;
 }
 
@@ -167,15 +170,6 @@ void PackSkinSkills(Packer& pk, const CharacterState& s) {
   }
 }
 
-void PackEquipLevels(Packer& pk) {
-  // The equipment positions are not raised on this server yet: each stands at level 1.
-  pk.pack_map(kEquipPositions);
-  for (int p = 1; p <= kEquipPositions; ++p) {
-    PackText(pk, "equip_" + std::to_string(p));
-    pk.pack(1);
-  }
-}
-
 void PackDecks(Packer& pk, const CharacterState& s) {
   // Every open preset and any other that holds something, the chosen one marked.
   std::set<std::int64_t> shown;
@@ -218,15 +212,19 @@ void PackDecks(Packer& pk, const CharacterState& s) {
   }
 }
 
-void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime) {
+void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime,
+                  const EquipmentState* equipment) {
   pk.pack_array(static_cast<uint32_t>(items.size()));
   for (const auto& [idx, cnt] : items) {
-    pk.pack_array(5);
+    const ItemMark mark = equipment != nullptr ? equipment->Mark(idx, 0) : ItemMark{};
+    const bool piece = !mark.options.empty() || mark.refineShards > 0;
+    pk.pack_array(piece ? 9 : 5);
     pk.pack(idx);
     pk.pack(0);
     pk.pack(cnt);
-    pk.pack(0);
+    pk.pack(mark.locked ? 1 : 0);
     pk.pack(idx == kItemEnergy ? energyTime : 0);
+    if (piece) PackPieceFields(pk, mark);
   }
 }
 

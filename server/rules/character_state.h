@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "server/rules/equipment_rules_state.h"
 #include "server/rules/rule_answer.h"
 
 class ToolData;
@@ -54,6 +55,7 @@ struct CharacterState {
   std::map<std::int64_t, std::int64_t> shieldSkills;  ///< skill -> level (1 when missing)
   std::int64_t deckIdx = 0;                           ///< the chosen preset
   std::map<std::int64_t, DeckRow> decks;
+  EquipmentState equipment;  ///< equipment levels, item locks and option lines (schema step 0007)
 
   HeroRow Hero(std::int64_t idx) const;
   std::int64_t ShieldSkillLv(std::int64_t idx) const;
@@ -78,16 +80,17 @@ bool SaveDeckChip(PlayerStore& store, std::int64_t user, std::int64_t deckIdx, s
                   std::int64_t chip);
 
 // Packers of the player's state answer, by element: 1 bunker, 2 shield, 3 heroes, 4 skins,
-// 5 skin skills, 6 equipment levels, 7 decks.
+// 5 skin skills, 7 decks (6, the equipment levels, is PackEquipLevels of the equipment state).
 void PackBunker(Packer& pk, const CharacterState& s);
 void PackShield(Packer& pk, const CharacterState& s, const ToolData* tables);
 void PackHeroes(Packer& pk, const CharacterState& s);
 void PackSkins(Packer& pk, const CharacterState& s);
 void PackSkinSkills(Packer& pk, const CharacterState& s);
-void PackEquipLevels(Packer& pk);
 void PackDecks(Packer& pk, const CharacterState& s);
 /// The item list of the state answer and of the item reload: [index, serial, count, lock, time],
-/// the energy's time being the moment its next unit counts from.
-void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime);
+/// the energy's time being the moment its next unit counts from; with the equipment state, each
+/// item's lock, and an equipment piece's option lines and refine shards after the five.
+void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime,
+                  const EquipmentState* equipment = nullptr);
 
 }  // namespace bunker_server

@@ -6,6 +6,7 @@
 #include "server/rules/character_rules.h"
 #include "server/rules/energy_rules.h"
 #include "server/rules/mail_rules.h"
+#include "server/rules/equipment_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
 #include "server/rules/user_rules.h"
@@ -24,6 +25,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     CharacterRules,
     ShopRules,
     MailRules,
+    EquipmentRules,
 };
 
 }  // namespace

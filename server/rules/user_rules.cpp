@@ -90,11 +90,11 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     PackHeroes(pk, *characters);          // 3
     PackSkins(pk, *characters);           // 4
     PackSkinSkills(pk, *characters);      // 5
-    PackEquipLevels(pk);                  // 6
+    PackEquipLevels(pk, characters->equipment);  // 6
     PackDecks(pk, *characters);           // 7
     PackStages(pk, stages);               // 8
     PackClears(pk, clears);               // 9
-    PackItemList(pk, items, energyTime);  // 10
+    PackItemList(pk, items, energyTime, &characters->equipment);  // 10
     PackShopBuys(pk, buys);               // 11: purchases
     pk.pack_array(0);  // 12: time deals
   };
