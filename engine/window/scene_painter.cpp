@@ -94,6 +94,20 @@ ui::Color PlaceholderColor(std::string_view name) {
   return {r + m, g + m, b + m, 1.0f};
 }
 
+std::vector<std::string> OverlappingTexts(const PaintStats& stats, int tolerance) {
+  std::vector<std::string> out;
+  const auto& t = stats.drawnTexts;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    for (std::size_t j = i + 1; j < t.size(); ++j) {
+      if (t[i].path == t[j].path || t[i].covered || t[j].covered) continue;
+      SDL_Rect both{};
+      if (SDL_IntersectRect(&t[i].box, &t[j].box, &both) == SDL_TRUE && both.w > tolerance && both.h > tolerance)
+        out.push_back(t[i].path + " / " + t[j].path);
+    }
+  }
+  return out;
+}
+
 // --- projection -----------------------------------------------------------------------------------
 
 /// World (or, for the UI, screen-space) points to output pixels.
@@ -282,6 +296,22 @@ void ScenePainter::Label(std::string_view name, const Vec2 (&corners)[4], SDL_Co
   const SDL_Color ink = Luminance(fill) > 0.55f ? SDL_Color{20, 20, 20, 220} : SDL_Color{245, 245, 245, 230};
   texts_.Draw(name, centre.x - static_cast<float>(extent.x) * 0.5f, centre.y - static_cast<float>(extent.y) * 0.5f, size,
               TTF_STYLE_NORMAL, ink);
+}
+
+void ScenePainter::CoverTexts(const Vec2 (&corners)[4], std::uint8_t alpha) {
+  if (alpha < 128 || stats_.drawnTexts.empty()) return;
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  for (DrawnText& t : stats_.drawnTexts) {
+    const float cx = static_cast<float>(t.box.x) + static_cast<float>(t.box.w) * 0.5f;
+    const float cy = static_cast<float>(t.box.y) + static_cast<float>(t.box.h) * 0.5f;
+    if (cx >= minX && cx <= maxX && cy >= minY && cy <= maxY) t.covered = true;
+  }
 }
 
 // --- world ------------------------------------------------------------------------------------------
@@ -665,6 +695,7 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
         int style;
       };
       std::size_t g = 0;
+      int drawnTextLines = 0;
       while (g < glyphs.size()) {
         const int line = glyphs[g].line;
         std::vector<Piece> pieces;
@@ -693,10 +724,27 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
         int realWidth = 0;
         int realHeight = 0;
         std::vector<SDL_Point> extents;
-        for (const Piece& p : pieces) {
-          extents.push_back(texts_.Measure(p.text, p.pixelSize, p.style));
-          realWidth += extents.back().x;
-          realHeight = std::max(realHeight, extents.back().y);
+        const auto measure = [&] {
+          realWidth = 0;
+          realHeight = 0;
+          extents.clear();
+          for (const Piece& p : pieces) {
+            extents.push_back(texts_.Measure(p.text, p.pixelSize, p.style));
+            realWidth += extents.back().x;
+            realHeight = std::max(realHeight, extents.back().y);
+          }
+        };
+        measure();
+        // The real font can be wider than the layout's estimate: a line that would spill out of
+        // its rectangle (over its neighbours) is drawn smaller until it fits.
+        const float boxWidth = rect != nullptr ? Vec2::Distance(corners[1], corners[2]) : 0.0f;
+        for (int tries = 0; tries < 4 && boxWidth > 8.0f && static_cast<float>(realWidth) > boxWidth; ++tries) {
+          const float shrink = boxWidth / static_cast<float>(realWidth);
+          for (Piece& p : pieces) {
+            const int smaller = static_cast<int>(std::floor(static_cast<float>(p.pixelSize) * shrink));
+            p.pixelSize = std::min(p.pixelSize, std::max(4, smaller));
+          }
+          measure();
         }
         const Vec2 left = proj(object.TransformPoint({x0, lineBox.YMax(), 0}));
         const Vec2 right = proj(object.TransformPoint({x1, lineBox.YMax(), 0}));
@@ -704,6 +752,20 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
         float x = left.x + (right.x - left.x) * anchorX - static_cast<float>(realWidth) * anchorX;
         const float lineHeight = bottom.y - left.y;
         const float y = left.y + (lineHeight - static_cast<float>(realHeight)) * 0.5f;
+        if (alpha > 0.0f && realWidth > 0) {
+          // The ink of the line (its pixel height less the font's empty leading), inside the clip.
+          SDL_Rect ink{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y + static_cast<float>(realHeight) * 0.12f)),
+                       realWidth, static_cast<int>(std::lround(static_cast<float>(realHeight) * 0.76f))};
+          if (!clips_.empty()) ink = Intersect(ink, clips_.back());
+          if (ink.w > 0 && ink.h > 0) {
+            if (drawnTextLines == 0) {
+              stats_.drawnTexts.push_back({object.Path(), ink});
+            } else {
+              SDL_UnionRect(&stats_.drawnTexts.back().box, &ink, &stats_.drawnTexts.back().box);
+            }
+            ++drawnTextLines;
+          }
+        }
         for (std::size_t k = 0; k < pieces.size(); ++k) {
           const ui::TextRun* run = static_cast<std::size_t>(pieces[k].run) < runs.size() ? &runs[static_cast<std::size_t>(pieces[k].run)] : nullptr;
           const ui::Color color = run != nullptr ? run->color : text->color;
@@ -753,6 +815,7 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
       } else {
         FillQuad(box, fill);
       }
+      CoverTexts(box, picture != nullptr ? ToSdl(image->color, alpha).a : fill.a);
       if (!image->sprite.empty()) Label(ShortName(image->sprite), box, fill);
       continue;
     }
@@ -766,6 +829,7 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
       } else {
         FillQuad(corners, fill);
       }
+      CoverTexts(corners, fill.a);
       Label(ShortName(raw->texture), corners, fill);
       continue;
     }
@@ -773,6 +837,7 @@ void ScenePainter::PaintUiObject(Object& object, bool isLayerRoot, const Project
       if (rect == nullptr || !drawOwnGraphic) continue;
       ++stats_.uiGraphics;
       FillQuad(corners, ToSdl(graphic->color, alpha));
+      CoverTexts(corners, ToSdl(graphic->color, alpha).a);
       continue;
     }
     if (auto* renderer = dynamic_cast<render::Renderer*>(component)) {

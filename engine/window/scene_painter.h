@@ -70,6 +70,13 @@ struct PaintOptions {
 /// The folder the build draws its pictures into (res/art beside the binaries).
 std::filesystem::path DefaultArtDir();
 
+/// Where one text was drawn: the output pixels its lines cover (inside the clip it was drawn in).
+struct DrawnText {
+  std::string path;  ///< the text object's path
+  SDL_Rect box{};    ///< output pixels
+  bool covered = false;  ///< a later, mostly opaque graphic hides its middle (a screen opened over it)
+};
+
 /// What the last painted frame held (for tests and the debug overlay).
 struct PaintStats {
   int uiGraphics = 0;      ///< images, texts and plain graphics drawn
@@ -80,7 +87,12 @@ struct PaintStats {
   int debugButtons = 0;    ///< debug buttons drawn
   int pictures = 0;        ///< sprites, images and skeleton parts drawn from their pictures
   int names = 0;           ///< object or asset names drawn (only in the debug overlay)
+  std::vector<DrawnText> drawnTexts;  ///< every text that showed, in drawing order
 };
+
+/// The pairs of texts of one frame whose boxes overlap by more than `tolerance` pixels each way,
+/// as "path A / path B" (a screen whose texts run into each other); covered texts do not count.
+std::vector<std::string> OverlappingTexts(const PaintStats& stats, int tolerance = 1);
 
 /// The placeholder colour of a sprite or texture name: the same name always gets the same
 /// light colour, so the pieces of a screen tell apart.
@@ -120,6 +132,8 @@ private:
   void FillQuad(const Vec2 (&corners)[4], SDL_Color color);
   void OutlineQuad(const Vec2 (&corners)[4], SDL_Color color, int thickness = 1);
   void Label(std::string_view name, const Vec2 (&corners)[4], SDL_Color fill);
+  /// Texts drawn before that this graphic hides (its fill mostly opaque over their middle).
+  void CoverTexts(const Vec2 (&corners)[4], std::uint8_t alpha);
   /// The picture of a sprite name, loaded once (null when it has none).
   SDL_Texture* Picture(const std::string& name);
   /// Draws `picture` over the quad (corners from lower left, clockwise), its part between

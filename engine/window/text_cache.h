@@ -19,7 +19,7 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejav
 class TextCache {
 public:
   /// Smallest pixel size drawn; smaller sizes are drawn at this one.
-  static constexpr int kMinPixelSize = 6;
+  static constexpr int kMinPixelSize = 4;
   /// Largest pixel size drawn; larger sizes are drawn at this one.
   static constexpr int kMaxPixelSize = 160;
   /// Most textures kept; past this the cache is emptied at the end of the frame.

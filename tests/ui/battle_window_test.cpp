@@ -21,6 +21,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/window/front_end.h"
 #include "tests/ui/window_mouse.h"
+#include "tests/ui/window_pictures.h"
 #include "ui/popup_base.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilT
   EXPECT_GT(seen.worldRenderers, 0) << "the map and the bunker";
   EXPECT_GT(seen.texts, 0);
   EXPECT_GT(seen.controls, 0) << "buttons drawn as controls";
-  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_screen.png")));
+  ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), Png("battle_screen.png")));
 
   // Each level-up waits for a card tapped by mouse; the battle stands still meanwhile.
   int picks = 0;
@@ -141,7 +142,7 @@ TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilT
       ASSERT_TRUE(FramesUntil([&] { return CardButton(path) != nullptr && CardButton(path)->IsInteractable(); }, 600));
       Frame(true);
       if (!screenshotTaken) {
-        ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_levelup.png")));
+        ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), Png("battle_levelup.png")));
         screenshotTaken = true;
       }
       ASSERT_TRUE(ClickWithMouse(path));
@@ -156,7 +157,7 @@ TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilT
       EXPECT_TRUE(Shown(root + "/Slots/Slot0/Gauge"));
       for (int i = 0; i < 120; ++i) Frame(false);  // let it fight a little
       Frame(true);
-      ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_heroes.png")));
+      ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), Png("battle_heroes.png")));
     }
     Frame(frame % 60 == 0);
   }
@@ -169,7 +170,7 @@ TEST_F(BattleWindow, TheBattleScreenShowsAndTheLevelUpCardsTakeMouseClicksUntilT
   ASSERT_TRUE(FramesUntil([&] { return Shown(result + "/Buttons/BtnClose"); }, 1200));
   EXPECT_EQ(TextAt(result + "/Title/State"), "Victory");
   Frame(true);
-  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), Png("battle_result.png")));
+  ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), Png("battle_result.png")));
   EXPECT_GT(std::filesystem::file_size(Png("battle_result.png")), 100u);
   ASSERT_TRUE(ClickWithMouse(result + "/Buttons/BtnClose"));
   EXPECT_TRUE(FramesUntil([&] { return !Ui().IS_PopupUI(PopupName::Battle_Result); }, 600)) << "the result closes";

@@ -3,6 +3,8 @@
 // the build folder (on the dummy driver, and on a real X server under Xvfb).
 #include <gtest/gtest.h>
 
+#include "tests/ui/window_pictures.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,7 +51,7 @@ TEST(BossWindow, ABossMidStrikeWithItsWarningOnTheBunker) {
   }
   ASSERT_NE(boss, nullptr) << "the boss never struck:\n" << bench.CourseText();
   const std::filesystem::path png = folder / "boss_strike.png";
-  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), png));
+  ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
   window.Close();
   std::error_code ec;

@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/window/front_end.h"
 #include "tests/ui/window_mouse.h"
+#include "tests/ui/window_pictures.h"
 #include "tables/tool_data.h"
 #include "tables/unit_tables.h"
 #include "ui/popup_base.h"
@@ -125,7 +126,7 @@ TEST_F(CardBenchWindow, AReadySkillShowsItsButtonWhoseClickOpensTheSkillScreenAt
   EXPECT_TRUE(button.style.bold);
   EXPECT_EQ(window.Painter()->Stats().debugButtons, 1);
   const std::filesystem::path png = std::filesystem::path(BUNKER_BINARY_DIR) / "card_bench_debug_button.png";
-  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), png));
+  ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), png));
 
   // A click on it: the clock stands and the skill screen opens with the hero; its close gives
   // the clock back, and only a close with 1 starts the skill (which sets its wait anew).

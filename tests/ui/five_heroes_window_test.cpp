@@ -4,6 +4,8 @@
 // missile, Diao Chan's blade, Guan Yu's beam and Liu Bei's drone.
 #include <gtest/gtest.h>
 
+#include "tests/ui/window_pictures.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,7 +101,7 @@ TEST(FiveHeroesWindow, APictureOfCaoCaoDianWeiDiaoChanGuanYuAndLiuBeiFighting) {
     EXPECT_EQ(seen.count(n), 1u) << what << " is drawn in the pictured frame" << (ever.count(n) ? " (seen earlier)" : "");
   }
   const std::filesystem::path png = std::filesystem::path(BUNKER_BINARY_DIR) / "five_heroes_battle.png";
-  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), png));
+  ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), png));
   EXPECT_TRUE(std::filesystem::exists(png));
   window.Close();
   std::error_code ec;

@@ -5,6 +5,8 @@
 // inside the field's width, and sends it once the others fight).
 #include <gtest/gtest.h>
 
+#include "tests/ui/window_pictures.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -93,7 +95,7 @@ TEST(HeroEffectsWindow, APictureOfTheSecondHeroGroupFightingWithEveryAttackInVie
   ASSERT_TRUE(all);
   window.Draw(bench.Engine());
   const std::filesystem::path png = std::filesystem::path(BUNKER_BINARY_DIR) / "hero_effects_battle.png";
-  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), png));
+  ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), png));
   EXPECT_TRUE(std::filesystem::exists(png));
   window.Close();
   std::error_code ec;

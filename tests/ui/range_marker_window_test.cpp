@@ -3,6 +3,8 @@
 // folder of its own under the build folder.
 #include <gtest/gtest.h>
 
+#include "tests/ui/window_pictures.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -55,7 +57,7 @@ TEST(RangeMarkerWindow, AHerosReachDrawnAsADashedCircle) {
   EXPECT_TRUE(marker->GetObject()->ActiveInHierarchy());
   EXPECT_TRUE(marker->Enabled());
   const std::filesystem::path png = folder / "range_marker.png";
-  ASSERT_TRUE(window.SaveScreenshot(bench.Engine(), png));
+  ASSERT_TRUE(bunker_test::SavePicture(window, bench.Engine(), png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
   window.Close();
   std::error_code ec;

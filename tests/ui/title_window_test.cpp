@@ -2,6 +2,8 @@
 // real X server under Xvfb when the CI machine has one).
 #include <gtest/gtest.h>
 
+#include "tests/ui/window_pictures.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,6 +26,6 @@ TEST(TitleWindow, WritesAPngOfTheTitleScreen) {
     window.Draw(game.engine);
   }
   const std::filesystem::path png = std::filesystem::path(BUNKER_BINARY_DIR) / "title_screen.png";
-  ASSERT_TRUE(window.SaveScreenshot(game.engine, png));
+  ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, png));
   EXPECT_GT(std::filesystem::file_size(png), 100u);
 }

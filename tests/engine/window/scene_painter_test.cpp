@@ -245,6 +245,44 @@ TEST_F(ScenePainter, SpritesAndPartsAreDrawnFromTheirPicturesInTheirColourAndNam
   EXPECT_GE(stats.names, 2) << "the sprite's and the skeleton's names in the debug overlay";
 }
 
+TEST_F(ScenePainter, TextsThatRunIntoEachOtherAreFoundUnlessAScreenCoversThem) {
+  const auto addText = [&](const char* name, Vec2 at, Vec2 size, const char* words) {
+    engine::Object* o = AddRect(name, canvasObject, at, size);
+    auto* t = o->AddComponent<engine::ui::Text>();
+    t->wrap = false;
+    t->text = words;
+    t->fontSize = 40;
+    t->color = {1, 1, 1, 1};
+    return o;
+  };
+  // Side by side, each text longer than its narrow box: drawn smaller so that neither spills over.
+  addText("Left", {-110, 400}, {200, 50}, "Clear: bunker health");
+  addText("Right", {110, 400}, {200, 50}, "Bunker health 50%+");
+  engine::window::PaintStats stats;
+  RenderToImage(engine, 540, 960, {}, engine::window::kDefaultFontPath, &stats);
+  EXPECT_TRUE(engine::window::OverlappingTexts(stats).empty());
+
+  // Two texts laid over one another are reported, by their paths.
+  engine::Object* over = addText("Over", {0, 0}, {600, 60}, "Victory");
+  addText("Under", {20, 10}, {600, 60}, "Stage 1");
+  RenderToImage(engine, 540, 960, {}, engine::window::kDefaultFontPath, &stats);
+  const std::vector<std::string> pairs = engine::window::OverlappingTexts(stats);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_NE(pairs[0].find("Canvas/Over"), std::string::npos);
+  EXPECT_NE(pairs[0].find("Canvas/Under"), std::string::npos);
+
+  // A mostly opaque screen opened over them hides them: texts of one screen only are compared.
+  engine::Object* screen = AddRect("Popup", canvasObject, {0, 0}, {1080, 400});
+  screen->AddComponent<engine::ui::Image>()->color = {0, 0, 0, 0.8f};
+  RenderToImage(engine, 540, 960, {}, engine::window::kDefaultFontPath, &stats);
+  EXPECT_TRUE(engine::window::OverlappingTexts(stats).empty());
+  // A faint veil does not.
+  screen->GetComponent<engine::ui::Image>()->color = {0, 0, 0, 0.2f};
+  RenderToImage(engine, 540, 960, {}, engine::window::kDefaultFontPath, &stats);
+  EXPECT_EQ(engine::window::OverlappingTexts(stats).size(), 1u);
+  (void)over;
+}
+
 TEST_F(ScenePainter, WideOutputLetterboxesThePortraitScreen) {
   const PixelImage image = RenderToImage(engine, 800, 400);
   ASSERT_TRUE(image.IsValid());

@@ -4,6 +4,8 @@
 // control must lie inside the window.
 #include <gtest/gtest.h>
 
+#include "tests/ui/window_pictures.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -57,7 +59,7 @@ protected:
   /// Saves the picture and checks it holds many colours and that each control lies in the frame.
   void Picture(const std::string& name, engine::Object* root, const std::vector<std::string>& controls) {
     const std::filesystem::path png = folder / name;
-    ASSERT_TRUE(window.SaveScreenshot(f.game.engine, png));
+    ASSERT_TRUE(bunker_test::SavePicture(window, f.game.engine, png));
     const std::optional<engine::window::PixelImage> image = engine::window::LoadPng(png);
     ASSERT_TRUE(image && image->IsValid());
     std::set<std::uint32_t> colours;

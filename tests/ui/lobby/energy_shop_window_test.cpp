@@ -3,6 +3,8 @@
 // not one flat colour.
 #include <gtest/gtest.h>
 
+#include "tests/ui/window_pictures.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -67,7 +69,7 @@ TEST(EnergyShopWindow, WritesAPngOfTheShopWithItsControlsInsideThePicture) {
   const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_energy_shop";
   std::filesystem::create_directories(dir);
   const std::filesystem::path png = dir / "energy_shop.png";
-  ASSERT_TRUE(window.SaveScreenshot(game.engine, png));
+  ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, png));
   const engine::window::PixelImage image = window.Capture(game.engine);
   ASSERT_TRUE(image.IsValid());
   EXPECT_GT(DistinctColors(image), 8u) << "not one flat colour";

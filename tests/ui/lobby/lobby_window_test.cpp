@@ -4,6 +4,8 @@
 // lie inside the frame, and the picture is not one flat colour.
 #include <gtest/gtest.h>
 
+#include "tests/ui/window_pictures.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -76,7 +78,7 @@ struct PictureWindow {
     const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "lobby_window";
     std::filesystem::create_directories(dir);
     const std::filesystem::path png = dir / name;
-    EXPECT_TRUE(window.SaveScreenshot(game.engine, png));
+    EXPECT_TRUE(bunker_test::SavePicture(window, game.engine, png));
     const auto image = engine::window::LoadPng(png);
     ASSERT_TRUE(image.has_value()) << png;
     EXPECT_GT(DistinctColours(*image), 8u) << png << " is nearly one colour";
