@@ -22,6 +22,8 @@
 #include "engine/data/assets.h"
 #include "ui/battle/battle_pause.h"
 #include "ui/battle/battle_result.h"
+#include "ui/boxes/msg_lobby_skin_rankup.h"
+#include "ui/hero/item_lobby_unit_skin.h"
 #include "ui/hero/item_lobby_unit_upgrade.h"
 #include "ui/hero/item_unit_card.h"
 #include "ui/hero/item_unit_card_info.h"
@@ -180,6 +182,10 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, Item_Lobby_Unit_Upgrade::kUiAtTop, 0, "hero upgrade: highest level"},
         {Table::UI, Item_Unit_CardInfo_CardList::kUiLockLevel, 1, "card face: opening level"},
         {Table::MsgBox, Item_Lobby_Unit_Upgrade::kMsgLevelUp, 0, "hero upgrade: done"},
+        {Table::MsgBox, Item_Lobby_Unit_Skin::kMsgUnlocked, 1, "hero skin: unlocked (skin)"},
+        {Table::MsgBox, Item_Lobby_Unit_Skin::kMsgPutOn, 1, "hero skin: put on (skin)"},
+        {Table::MsgBox, Item_Lobby_Unit_Skin::kMsgTakenOff, 1, "hero skin: taken off (skin)"},
+        {Table::MsgBox, Msg_Lobby_Skin_RankUp::kMsgRankedUp, 1, "skin ranked up (skin)"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});

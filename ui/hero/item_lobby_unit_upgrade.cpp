@@ -19,6 +19,7 @@
 #include "tables/unit_tables.h"
 #include "tables/upgrade_tables.h"
 #include "ui/hero/lobby_unit.h"
+#include "ui/items/item_sources.h"
 #include "ui/tutorial/tuto_check.h"
 #include "user/user_info.h"
 #include "user/util/number_format.h"
@@ -313,7 +314,7 @@ void Item_Lobby_Unit_Upgrade::ActionEndCB(int result) {
       const engine::Ref<Lobby_Unit> main(Main);
       ui->Set_MsgBox(PopupName::Msg_ItemDetail_Info,
                      [main](int r, PopupBase*) {
-                       if (main && r != 0 && r != 2005) main->Close(0);
+                       if (main) GameValue::SourceDefaultCB(r, main.Get());
                      },
                      {std::any(price), std::any(true)});
       break;

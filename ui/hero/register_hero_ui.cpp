@@ -3,8 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/data/templates.h"
 #include "engine/render/register_render.h"
+#include "ui/boxes/msg_lobby_skin_rankup.h"
 #include "ui/boxes/msg_unlock_card.h"
 #include "ui/hero/item_lobby_unit.h"
+#include "ui/hero/item_lobby_unit_skin.h"
 #include "ui/hero/item_lobby_unit_upgrade.h"
 #include "ui/hero/item_option_rows.h"
 #include "ui/hero/item_unit_card.h"
@@ -29,4 +31,6 @@ void RegisterHeroUiComponents(engine::Templates& templates) {
   templates.Register<Item_Unit_SkillOpen>();
   templates.Register<Lobby_Unit>();
   templates.Register<Msg_Unlock_Card>();
+  templates.Register<Item_Lobby_Unit_Skin>();
+  templates.Register<Msg_Lobby_Skin_RankUp>();
 }

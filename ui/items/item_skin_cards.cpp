@@ -40,6 +40,8 @@ std::string SkeletonNameOf(const engine::Json& node, int depth = 0) {
   return {};
 }
 
+}  // namespace
+
 /// The figure of hero `unitIdx` as its battle template names it, or nothing.
 std::shared_ptr<const engine::anim::SkeletonData> HeroFigure(int unitIdx) {
   const ToolData* td = ObjMng::TDATA();
@@ -63,8 +65,6 @@ std::shared_ptr<const engine::anim::SkeletonData> HeroFigure(int unitIdx) {
   }
   return library != nullptr ? library->GetSkeleton(name) : nullptr;
 }
-
-}  // namespace
 
 void Item_Info_Skin_Base::Keep(const TSkinInfoData& skin, std::function<void(const TSkinInfoData&)> cb) {
   _data = &skin;

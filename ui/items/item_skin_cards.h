@@ -9,6 +9,9 @@
 
 class TSkinInfoData;
 
+/// The figure of hero `unitIdx` as its battle template names it, or nothing.
+std::shared_ptr<const engine::anim::SkeletonData> HeroFigure(int unitIdx);
+
 /// The marks and the touch both skin cards share.
 class Item_Info_Skin_Base : public Item_Info_Base {
   BUNKER_COMPONENT(Item_Info_Skin_Base)

@@ -27,6 +27,8 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/boxes/msg_item_detail_info.h"
 #include "ui/boxes/msg_unlock_card.h"
+#include "ui/boxes/msg_lobby_skin_rankup.h"
+#include "ui/hero/item_lobby_unit_skin.h"
 #include "ui/hero/item_lobby_unit_upgrade.h"
 #include "ui/hero/item_unit_card.h"
 #include "ui/hero/item_unit_card_info.h"
@@ -43,6 +45,11 @@ constexpr int32_t kDianWei = 1;       // opens at player level 1
 constexpr int32_t kDianWeiBook = 5001;  // Dian Wei's upgrade item
 constexpr int32_t kLuBu = 7;          // opens at player level 10
 constexpr int32_t kNoResult = -12345;
+constexpr int32_t kZhaoYun = 3;      // skins 200 (Epic) and 204 (Rare), both paid in pieces 6010
+constexpr int32_t kSkinEpic = 200;
+constexpr int32_t kSkinRare = 204;
+constexpr int32_t kSkinPiece = 6010;
+constexpr int32_t kPlateRare = 4001;  // the second price of a skin's rank-up
 
 class HeroScreenPath : public bunker_test::ServerGameTest {
 protected:
@@ -107,8 +114,9 @@ protected:
     return nullptr;
   }
   /// Dian Wei's hero screen by a tap on his card, its upgrade page shown.
-  Item_Lobby_Unit_Upgrade* OpenDianWei(Item_MAIN_Play_Lobby_Unit& page) {
-    Item_Unit_Card* card = CardOf(page, kDianWei);
+  Item_Lobby_Unit_Upgrade* OpenDianWei(Item_MAIN_Play_Lobby_Unit& page) { return OpenHero(page, kDianWei); }
+  Item_Lobby_Unit_Upgrade* OpenHero(Item_MAIN_Play_Lobby_Unit& page, int32_t hero) {
+    Item_Unit_Card* card = CardOf(page, hero);
     EXPECT_NE(card, nullptr);
     if (card == nullptr) return nullptr;
     Tap(card->GetObject()->Path());
@@ -133,6 +141,43 @@ protected:
     ASSERT_TRUE(StepUntil([&] { return box->IsStart(); }));
     box->OnYES();
     ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != box; }));
+  }
+
+  /// Steps until the link is idle.
+  void Settle() {
+    ASSERT_TRUE(StepUntil([&] { return !Web().IsNetConnect(); }));
+    game_->StepFrames(3);
+  }
+  /// The text of the box on top, or empty.
+  std::string BoxText() {
+    const MsgBoxBase* box = game_->Ui().GetMsgBox();
+    return box != nullptr ? box->GetMsgText() : std::string();
+  }
+  std::string Msg(int id, const std::string& arg) {
+    return game_->Main().GetToolData()->GetString(ToolData::StringTable::MsgBox, id, {arg});
+  }
+  int ServerSkinLevel(int32_t skin) {
+    std::optional<bunker_server::CharacterState> s;
+    EXPECT_TRUE(Store().Read([&] {
+      s = bunker_server::LoadCharacters(Store(), User().UserNo);
+      return s.has_value();
+    }));
+    if (!s) return -1;
+    const auto it = s->skins.find(skin);
+    return it != s->skins.end() ? static_cast<int>(it->second) : 0;
+  }
+  int ServerWornSkin(int32_t hero) {
+    std::optional<bunker_server::CharacterState> s;
+    EXPECT_TRUE(Store().Read([&] {
+      s = bunker_server::LoadCharacters(Store(), User().UserNo);
+      return s.has_value();
+    }));
+    return s ? static_cast<int>(s->Hero(hero).skin) : -1;
+  }
+  void TapAndSettle(engine::Object* object) {
+    ASSERT_NE(object, nullptr);
+    Tap(object->Path());
+    Settle();
   }
 
   MAIN_Play* lobby_ = nullptr;
@@ -323,6 +368,111 @@ TEST_F(HeroScreenPath, TheSkinTabOfAHeroWithoutSkinsIsLockedAndSilent) {
   // The tab already shown does nothing either.
   Tap(screen_->Tab.at(EContentType::Unit_Upgrade)->GetObject()->Path());
   EXPECT_EQ(screen_->GetState(), EContentType::Unit_Upgrade);
+}
+
+TEST_F(HeroScreenPath, SkinsAreUnlockedWornChangedTakenOffAndRankedUpByTaps) {
+  Item_MAIN_Play_Lobby_Unit* page = OpenHeroTab();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(OpenHero(*page, kZhaoYun), nullptr);
+  Tap(screen_->Tab.at(EContentType::Unit_Skin)->GetObject()->Path());
+  auto* skins = dynamic_cast<Item_Lobby_Unit_Skin*>(screen_->GetPage(EContentType::Unit_Skin));
+  ASSERT_NE(skins, nullptr);
+  EXPECT_EQ(screen_->GetState(), EContentType::Unit_Skin);
+  const ToolData& td = *game_->Main().GetToolData();
+  auto name = [&](int32_t skin) { return td.Get_TSkinInfo(skin)->GetName(td); };
+  auto order = [&] {
+    std::vector<int> idx;
+    for (const TSkinInfoData* skin : skins->GetSkinList()) idx.push_back(skin->Idx);
+    return idx;
+  };
+  // Both locked: the higher grade first; the hero wears none, so the first is selected.
+  EXPECT_EQ(order(), (std::vector<int>{kSkinEpic, kSkinRare}));
+  ASSERT_EQ(skins->GetCurrent()->Idx, kSkinEpic);
+  EXPECT_TRUE(skins->TryUnlockSet->ActiveSelf());
+  EXPECT_FALSE(skins->RankUpSet->ActiveSelf());
+  EXPECT_EQ(skins->Price->Price->text.find("/3") != std::string::npos, true) << "the tag shows the count the unlock pays";
+
+  // Unlocking without pieces: the detail box of the pieces with the full count, nothing sent.
+  int64_t sent = server_->RequestCount();
+  TapAndSettle(skins->UnlockBtn->GetObject());
+  EXPECT_EQ(server_->RequestCount(), sent);
+  auto* detail = dynamic_cast<Msg_ItemDetail_Info*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->Reward().Idx, kSkinPiece);
+  EXPECT_EQ(detail->Reward().Cnt, 3);
+  detail->Close(0);
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
+
+  // With the pieces: unlocked on both sides, the notice names it, the selection stays on it.
+  ServerGive(kSkinPiece, 5);
+  ReloadPlayer();
+  skins->SetUI();
+  EXPECT_TRUE(skins->UnlockBtn->Alram->ActiveSelf()) << "the unlock dot lights for an affordable locked skin";
+  TapAndSettle(skins->UnlockBtn->GetObject());
+  EXPECT_EQ(User().GetSkinLV(kSkinEpic), 1);
+  EXPECT_EQ(ServerSkinLevel(kSkinEpic), 1);
+  EXPECT_EQ(BoxText(), Msg(Item_Lobby_Unit_Skin::kMsgUnlocked, name(kSkinEpic)));
+  CloseBox();
+  EXPECT_EQ(skins->GetCurrent()->Idx, kSkinEpic);
+  EXPECT_TRUE(skins->RankUpSet->ActiveSelf());
+
+  // Put on: one request.
+  TapAndSettle(skins->EquipBtn->GetObject());
+  EXPECT_EQ(User().GetUnit(kZhaoYun).Skin, kSkinEpic);
+  EXPECT_EQ(ServerWornSkin(kZhaoYun), kSkinEpic);
+  EXPECT_EQ(BoxText(), Msg(Item_Lobby_Unit_Skin::kMsgPutOn, name(kSkinEpic)));
+  EXPECT_EQ(skins->EquipBtn->Label->text, td.GetString(29));
+  CloseBox();
+
+  // The Rare skin, reached by the arrow (which wraps), unlocked and put on: two requests, off then on.
+  Tap(std::string(skins->GetObject()->Path()) + "/Show/ArrowR");
+  ASSERT_EQ(skins->GetCurrent()->Idx, kSkinRare);
+  Tap(std::string(skins->GetObject()->Path()) + "/Show/ArrowR");
+  ASSERT_EQ(skins->GetCurrent()->Idx, kSkinEpic) << "past the last comes the first";
+  Tap(std::string(skins->GetObject()->Path()) + "/Show/ArrowL");
+  ASSERT_EQ(skins->GetCurrent()->Idx, kSkinRare);
+  TapAndSettle(skins->UnlockBtn->GetObject());
+  CloseBox();
+  ASSERT_EQ(ServerSkinLevel(kSkinRare), 1);
+  sent = server_->RequestCount();
+  TapAndSettle(skins->EquipBtn->GetObject());
+  EXPECT_EQ(server_->RequestCount(), sent + 2) << "the worn skin comes off first";
+  EXPECT_EQ(User().GetUnit(kZhaoYun).Skin, kSkinRare);
+  EXPECT_EQ(ServerWornSkin(kZhaoYun), kSkinRare);
+  EXPECT_EQ(BoxText(), Msg(Item_Lobby_Unit_Skin::kMsgPutOn, name(kSkinRare)));
+  CloseBox();
+
+  // Taken off: one request sending skin 0.
+  sent = server_->RequestCount();
+  TapAndSettle(skins->EquipBtn->GetObject());
+  EXPECT_EQ(server_->RequestCount(), sent + 1);
+  EXPECT_EQ(User().GetUnit(kZhaoYun).Skin, 0);
+  EXPECT_EQ(ServerWornSkin(kZhaoYun), 0);
+  EXPECT_EQ(BoxText(), Msg(Item_Lobby_Unit_Skin::kMsgTakenOff, name(kSkinRare)));
+  EXPECT_EQ(skins->EquipBtn->Label->text, td.GetString(28));
+  CloseBox();
+
+  // Rank-up by the second price: no pieces left, the rare plates pay.
+  ASSERT_EQ(User().GetItemCnt(kSkinPiece), 0);
+  ServerGive(kPlateRare, 5);
+  ReloadPlayer();
+  Tap(std::string(skins->GetObject()->Path()) + "/Show/ArrowL");
+  ASSERT_EQ(skins->GetCurrent()->Idx, kSkinEpic);
+  TapAndSettle(skins->RankUpBtn);
+  auto* box = dynamic_cast<Msg_Lobby_Skin_RankUp*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return box->IsStart(); }));
+  EXPECT_TRUE(box->Price2->GetObject()->ActiveSelf());
+  EXPECT_TRUE(box->OrObj->ActiveSelf());
+  EXPECT_FALSE(box->Btn->Disable->ActiveSelf()) << "the second price is held";
+  TapAndSettle(box->Btn->GetObject());
+  EXPECT_EQ(User().GetSkinLV(kSkinEpic), 2);
+  EXPECT_EQ(ServerSkinLevel(kSkinEpic), 2);
+  EXPECT_EQ(ServerItem(kPlateRare), 0);
+  EXPECT_EQ(User().GetItemCnt(kPlateRare), 0);
+  EXPECT_EQ(BoxText(), Msg(Msg_Lobby_Skin_RankUp::kMsgRankedUp, name(kSkinEpic)));
+  ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI(PopupName::Msg_Lobby_Skin_RankUp_Unit); }))
+      << "the box closes after a rank-up";
 }
 
 }  // namespace

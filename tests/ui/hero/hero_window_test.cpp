@@ -102,6 +102,21 @@ TEST_F(HeroWindow, WritesPngsOfTheHeroListAndAHeroScreen) {
   Save(window, game, "hero_screen.png", "UIMng/Popup/Lobby_Unit/",
        {"Tabs/Upgrade", "Tabs/Skin", "Frame/BtnClose", "Frame/Pages/Item_Lobby_Unit_Upgrade/Head/LV",
         "Frame/Pages/Item_Lobby_Unit_Upgrade/Upgrade/Btn", "Frame/Pages/Item_Lobby_Unit_Upgrade/Stats/Stat0"});
+  screen->Close(0);
+  Draw(window, game, 60);
+
+  // Zhao Yun's skin page, one skin owned and worn.
+  user.Skin[200] = 2;
+  user.GetUnit(3).Skin = 200;
+  page->Unit_Select(user.GetUnit(3));
+  screen = dynamic_cast<Lobby_Unit*>(game.Ui().GetLastPopup(PopupName::Lobby_Unit));
+  ASSERT_NE(screen, nullptr);
+  Draw(window, game, 30);
+  screen->StateChange(EContentType::Unit_Skin);
+  ASSERT_EQ(screen->GetState(), EContentType::Unit_Skin);
+  Draw(window, game, 60);
+  Save(window, game, "hero_skins.png", "UIMng/Popup/Lobby_Unit/Frame/Pages/Item_Lobby_Unit_Skin/",
+       {"Show/Title", "Show/Char", "Show/ArrowL", "Show/ArrowR", "Stats/Stat0", "Icons", "Owned/EquipBtn", "Owned/RankUpBtn"});
 }
 
 }  // namespace

@@ -1,0 +1,302 @@
+#include "ui/hero/item_lobby_unit_skin.h"
+
+#include <algorithm>
+#include <any>
+
+#include "battle/values/game_value.h"
+#include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "core/net/web_mng.h"
+#include "engine/anim/animation_state.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/data/templates.h"
+#include "tables/item_tables.h"
+#include "tables/skin_tables.h"
+#include "tables/tool_data.h"
+#include "tables/upgrade_tables.h"
+#include "ui/hero/lobby_unit.h"
+#include "ui/items/item_info.h"
+#include "ui/items/item_skin_cards.h"
+#include "ui/items/item_sources.h"
+#include "user/user_info.h"
+
+std::string Item_Lobby_Unit_Skin::FormatOption(double value) { return GameValue::GetSkinOptionFormat(value); }
+
+int Item_Lobby_Unit_Skin::Level(const TSkinInfoData& skin) const {
+  UserInfo* user = USER();
+  return user != nullptr ? user->GetSkinLV(skin.Idx) : 0;
+}
+
+bool Item_Lobby_Unit_Skin::CanPay(const TSkinInfoData& skin) const {
+  UserInfo* user = USER();
+  const ToolData* td = TDATA();
+  if (user == nullptr || td == nullptr) return false;
+  const TUpgrade_SkinData* up = td->Get_TUpgrade_Skin(skin.Grade, Level(skin));
+  return up != nullptr && user->GetItemCnt(skin.UpgradeItem) >= up->Price;
+}
+
+void Item_Lobby_Unit_Skin::SetData(Lobby_Unit* main, const UUnit& unit) {
+  _mainUI = main;
+  _unitIdx = unit.Idx;
+  const ToolData* td = TDATA();
+  const auto* skins = td != nullptr ? td->Get_TSkinInfos_UnitGruop(unit.Idx) : nullptr;
+  _skinList = skins != nullptr ? *skins : std::vector<const TSkinInfoData*>{};
+  _currentData = nullptr;
+  SetScroll();
+  if (Scroll != nullptr) Scroll->InitPosition(0);
+  const int worn = unit.Skin;
+  const auto it = std::find_if(_skinList.begin(), _skinList.end(), [worn](const TSkinInfoData* s) { return s->Idx == worn; });
+  _selectIdx = it != _skinList.end() ? static_cast<int>(it - _skinList.begin()) : 0;
+  _currentData = _skinList.empty() ? nullptr : _skinList[static_cast<std::size_t>(_selectIdx)];
+  SetUI();
+  Refresh();
+}
+
+void Item_Lobby_Unit_Skin::SetScroll() {
+  UserInfo* user = USER();
+  auto open = [user](const TSkinInfoData* s) { return user != nullptr && user->IsOpenSkin(s->Idx); };
+  std::stable_sort(_skinList.begin(), _skinList.end(), [&](const TSkinInfoData* a, const TSkinInfoData* b) {
+    if (open(a) != open(b)) return open(a);
+    if (a->Grade != b->Grade) return a->Grade > b->Grade;
+    return a->Idx > b->Idx;
+  });
+  if (_currentData != nullptr) {
+    const auto it = std::find(_skinList.begin(), _skinList.end(), _currentData);
+    _selectIdx = it != _skinList.end() ? static_cast<int>(it - _skinList.begin()) : 0;
+  }
+  if (Scroll == nullptr) return;
+  if (!_listBound) {
+    MainMng* main = MAIN();
+    engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+    std::shared_ptr<const engine::Template> icon = templates != nullptr ? templates->Get(IconTemplate) : nullptr;
+    if (icon == nullptr) {
+      engine::Log::Error("[Unit] the skin icon \"{}\" is missing", IconTemplate);
+      return;
+    }
+    const engine::Ref<Item_Lobby_Unit_Skin> self(this);
+    Scroll->SetData(static_cast<int>(_skinList.size()), icon,
+                    [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int offset) -> engine::Object* {
+                      return self ? self->Scroll_ItemChange(view, offset) : nullptr;
+                    });
+    _listBound = true;
+  } else {
+    Scroll->SetItemCount(static_cast<int>(_skinList.size()));
+  }
+}
+
+void Item_Lobby_Unit_Skin::Refresh() {
+  if (Scroll != nullptr) Scroll->Refresh(ScrollRect_ViewItemController::RefreshMode::Normal);
+}
+
+engine::Object* Item_Lobby_Unit_Skin::Scroll_ItemChange(engine::Object* view, int offset) {
+  if (view == nullptr) return nullptr;
+  auto* icon = view->GetComponent<Item_Info_Equip_Skin_Unit>();
+  if (icon == nullptr) return nullptr;
+  if (offset < 0 || offset >= static_cast<int>(_skinList.size())) {
+    view->SetActive(false);
+    return nullptr;
+  }
+  UserInfo* user = USER();
+  const TSkinInfoData& skin = *_skinList[static_cast<std::size_t>(offset)];
+  view->SetActive(true);
+  view->SetName("Skin" + std::to_string(offset));
+  const engine::Ref<Item_Lobby_Unit_Skin> self(this);
+  icon->SetData(skin, [self, offset](const TSkinInfoData& s) {
+    if (self) self->SkinIconClickCB(s, offset);
+  });
+  const bool open = user != nullptr && user->IsOpenSkin(skin.Idx);
+  icon->ActiveStar(open);
+  icon->ActiveUse(user != nullptr && user->GetUnit(_unitIdx).Skin == skin.Idx);
+  icon->ActiveSelect(offset == _selectIdx);
+  icon->ActiveDot(CanPay(skin) && Level(skin) < skin.MaxLevel);
+  return view;
+}
+
+void Item_Lobby_Unit_Skin::SetUI() {
+  const ToolData* td = TDATA();
+  UserInfo* user = USER();
+  ItemLook::Show(SkinSkillDescObj, false);
+  ItemLook::Show(SkinSkillDescBG, false);
+  if (td == nullptr || user == nullptr || _currentData == nullptr) return;
+  const TSkinInfoData& skin = *_currentData;
+  const int lv = Level(skin);
+  if (CurrentStar != nullptr) CurrentStar->SetData(lv, lv);
+  if (Title != nullptr) Title->SetText(skin.GetName(*td));
+  if (Char != nullptr) {
+    if (std::shared_ptr<const engine::anim::SkeletonData> figure = HeroFigure(skin.Group)) {
+      Char->initialSkin = skin.Costume;
+      Char->SetSkeletonData(std::move(figure));
+      if (auto entry = Char->SetAnimation(0, "idle", true)) entry->mixDuration = 0.0F;
+    }
+  }
+  const bool anyOpen = std::any_of(_skinList.begin(), _skinList.end(), [user](const TSkinInfoData* s) { return user->IsOpenSkin(s->Idx); });
+  ItemLook::Show(HaveStatBtn, anyOpen);
+  ItemLook::Show(SkinSkillBtn, anyOpen);
+
+  const bool open = user->IsOpenSkin(skin.Idx);
+  ItemLook::Show(RankUpSet, open);
+  ItemLook::Show(TryUnlockSet, !open);
+  if (open) {
+    const bool worn = user->GetUnit(_unitIdx).Skin == skin.Idx;
+    if (EquipBtn != nullptr) {
+      engine::render::Sprite bg;
+      bg.name = worn ? _unEquipImage : _equipImage;
+      EquipBtn->SetBG(bg);
+      EquipBtn->SetLabel(td->GetString(worn ? kUiUnEquip : kUiEquip));
+    }
+    ItemLook::Show(RankUpBtn, lv < skin.MaxLevel);
+  } else {
+    // The unlock is paid with the level row's price, so the tag shows that count.
+    const TUpgrade_SkinData* up = td->Get_TUpgrade_Skin(skin.Grade, lv);
+    PriceInfo price;
+    price.Type = EPriceType::Item;
+    price.Value = skin.UpgradeItem;
+    price.Cnt = up != nullptr ? up->Price : 0;
+    const engine::Ref<Item_Lobby_Unit_Skin> self(this);
+    if (Price != nullptr) Price->SetData_Bg(price, [self](const RewardInfo& reward) {
+      UIMng* ui = POPUP();
+      UserInfo* u = USER();
+      if (!self || ui == nullptr || u == nullptr) return;
+      ui->Set_MsgBox(PopupName::Msg_ItemDetail_Info, {}, {std::any(&static_cast<const UItem&>(u->GetItem(reward.Idx))), std::any(false)});
+    });
+    if (UnlockBtn != nullptr) UnlockBtn->ActiveAlram(CanPay(skin));
+  }
+  const std::vector<const TItemOptionInfoData*> options = skin.GetItemOption_Option(*td);
+  for (std::size_t i = 0; i < options.size() && i < Stats.size(); ++i) {
+    if (Stats[i] == nullptr) continue;
+    ItemLook::Show(Stats[i]->GetObject(), true);
+    const std::vector<OptionInfo>& ops = td->GetItemOptions(options[i]->Idx);
+    const double value = ops.empty() ? 0.0 : static_cast<double>(skin.GetOptionValue(*td, ops.front(), lv));
+    Stats[i]->SetData(skin.GetOptionDesc(*td, *options[i], 1), FormatOption(value));
+  }
+  const std::vector<const TItemOptionInfoData*> skills = skin.GetItemOption_SkinSkill(*td);
+  ItemLook::Show(SkinSkillObj, !skills.empty());
+  if (!skills.empty() && SkinSkillIcon != nullptr) {
+    const std::vector<OptionInfo>& ops = td->GetItemOptions(skills.front()->Idx);
+    UUnit owner;
+    owner.Idx = ops.empty() ? 0 : ops.front().Unit;
+    const engine::Ref<Item_Lobby_Unit_Skin> self(this);
+    SkinSkillIcon->SetData(*skills.front(), owner.GetIcon(*td), std::max(lv, 1), [self](const TItemOptionInfoData& o) {
+      if (self) self->OnClick_SkinSkillIcon(o);
+    });
+  }
+}
+
+void Item_Lobby_Unit_Skin::SkinIconClickCB(const TSkinInfoData& skin, int position) {
+  _selectIdx = position;
+  _currentData = &skin;
+  SetUI();
+  Refresh();
+}
+
+void Item_Lobby_Unit_Skin::OnClick_Arrow(int direction) {
+  if (_skinList.empty()) return;
+  const int count = static_cast<int>(_skinList.size());
+  _selectIdx += direction;
+  if (_selectIdx < 0) _selectIdx = count - 1;
+  if (_selectIdx >= count) _selectIdx = 0;
+  _currentData = _skinList[static_cast<std::size_t>(_selectIdx)];
+  SetUI();
+  Refresh();
+}
+
+void Item_Lobby_Unit_Skin::OnClick_SkinSkillIcon(const TItemOptionInfoData& option) {
+  ItemLook::Show(SkinSkillDescObj, true);
+  ItemLook::Show(SkinSkillDescBG, true);
+  const ToolData* td = TDATA();
+  if (SkinSkillDesc != nullptr && td != nullptr && _currentData != nullptr)
+    SkinSkillDesc->SetText(_currentData->GetOptionDesc(*td, option, Level(*_currentData)));
+}
+
+void Item_Lobby_Unit_Skin::OnClick_SkinSkillDescBG() {
+  ItemLook::Show(SkinSkillDescObj, false);
+  ItemLook::Show(SkinSkillDescBG, false);
+}
+
+void Item_Lobby_Unit_Skin::OnClick_SkinSkill() {
+  if (UIMng* ui = POPUP()) ui->Set_Popup(PopupName::Lobby_Skin_SkinSkill_Unit);
+}
+
+void Item_Lobby_Unit_Skin::OnClick_HaveStat() {
+  if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Lobby_Skin_Status, {}, {std::any(ESkinType::Unit)});
+}
+
+void Item_Lobby_Unit_Skin::OnClick_RankUp() {
+  UIMng* ui = POPUP();
+  if (ui == nullptr || _currentData == nullptr) return;
+  const engine::Ref<Item_Lobby_Unit_Skin> self(this);
+  ui->Set_MsgBox(PopupName::Msg_Lobby_Skin_RankUp_Unit,
+                 [self](int result, PopupBase*) {
+                   if (!self || result != 1) return;
+                   self->SetUI();
+                   self->Refresh();
+                 },
+                 {std::any(_currentData)});
+}
+
+void Item_Lobby_Unit_Skin::OnClick_Unlock() {
+  UserInfo* user = USER();
+  if (user == nullptr || _currentData == nullptr) return;
+  const engine::Ref<Item_Lobby_Unit_Skin> self(this);
+  user->Skin_LVUP(_currentData->Idx, [self](int result) {
+    if (self) self->UnlockEndCB(result);
+  });
+}
+
+void Item_Lobby_Unit_Skin::UnlockEndCB(int result) {
+  UserInfo* user = USER();
+  const ToolData* td = TDATA();
+  UIMng* ui = POPUP();
+  if (user == nullptr || td == nullptr || _currentData == nullptr) return;
+  const TSkinInfoData& skin = *_currentData;
+  if (result == kNotEnough) {
+    const TUpgrade_SkinData* up = td->Get_TUpgrade_Skin(skin.Grade, Level(skin));
+    const int need = up != nullptr ? up->Price : 0;
+    if (user->GetItemCnt(skin.UpgradeItem) < need && ui != nullptr) {
+      PriceInfo price;
+      price.Type = EPriceType::Item;
+      price.Value = skin.UpgradeItem;
+      price.Cnt = need;
+      const engine::Ref<Lobby_Unit> main(_mainUI);
+      ui->Set_MsgBox(PopupName::Msg_ItemDetail_Info,
+                     [main](int r, PopupBase*) {
+                       if (main) GameValue::SourceDefaultCB(r, main.Get());
+                     },
+                     {std::any(price), std::any(true)});
+      return;
+    }
+  }
+  if (result != 0) {
+    // A refusal unlocked nothing: redraw only, never the unlock notice.
+    SetScroll();
+    SetUI();
+    Refresh();
+    return;
+  }
+  if (ui != nullptr) ui->Set_MsgBox(PopupName::Msg_Notice, td->GetString(ToolData::StringTable::MsgBox, kMsgUnlocked, {skin.GetName(*td)}));
+  if (MainMng* main = MAIN()) main->Notices().Check_Alram(EContentType::Unit_Skin);
+  SetScroll();
+  SetUI();
+  Refresh();
+}
+
+void Item_Lobby_Unit_Skin::OnClick_Equip() {
+  UserInfo* user = USER();
+  WebMng* web = WEB();
+  if (user == nullptr || web == nullptr || _currentData == nullptr) return;
+  const bool worn = user->GetUnit(_unitIdx).Skin == _currentData->Idx;
+  const TSkinInfoData* skin = _currentData;
+  const engine::Ref<Item_Lobby_Unit_Skin> self(this);
+  web->SEND_REQ_UNIT_SKIN_CHANGE(_unitIdx, worn ? 0 : skin->Idx, [self, worn, skin](int32_t result) {
+    if (!self || result != 0) return;
+    const ToolData* td = TDATA();
+    UIMng* ui = POPUP();
+    if (ui != nullptr && td != nullptr)
+      ui->Set_MsgBox(PopupName::Msg_Notice,
+                     td->GetString(ToolData::StringTable::MsgBox, worn ? kMsgTakenOff : kMsgPutOn, {skin->GetName(*td)}));
+    self->SetScroll();
+    self->SetUI();
+    self->Refresh();
+  });
+}
