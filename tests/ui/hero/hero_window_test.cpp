@@ -15,6 +15,7 @@
 #include "engine/window/front_end.h"
 #include "engine/window/png_image.h"
 #include "tests/ui/game_fixture.h"
+#include "tests/ui/window_pictures.h"
 #include "ui/hero/lobby_unit.h"
 #include "ui/lobby/item_main_play_lobby_unit.h"
 #include "ui/lobby/main_play.h"
@@ -47,7 +48,7 @@ struct HeroWindow : ::testing::Test {
             std::initializer_list<const char*> controls) {
     const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_hero";
     std::filesystem::create_directories(dir);
-    ASSERT_TRUE(window.SaveScreenshot(game.engine, dir / name));
+    ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, dir / name));
     const engine::window::PixelImage image = window.Capture(game.engine);
     ASSERT_TRUE(image.IsValid());
     EXPECT_GT(DistinctColors(image), 8u) << name << ": not one flat colour";
