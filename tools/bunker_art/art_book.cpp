@@ -517,6 +517,13 @@ engine::window::PixelImage DrawPicture(std::string_view name) {
     });
   }
   if (Starts(name, "UI/BG/")) return draw(64, 112, [&](ArtCanvas& c) { Background(c, name); });
+  if (Starts(name, "UI/Battle/Star")) {
+    return draw(64, 64, [](ArtCanvas& c) {
+      c.Star({0.5f, 0.54f}, 0.48f, 0.22f, 5, kYellow.Shade(-0.45f));
+      c.Star({0.5f, 0.54f}, 0.4f, 0.18f, 5, kYellow);
+      c.Star({0.46f, 0.46f}, 0.16f, 0.07f, 5, kYellow.Shade(0.5f));
+    });
+  }
   if (Starts(name, "UI/Battle/Result")) {
     // The result banner: a dark panel under a ribbon, gold for a victory, grey-red for a defeat.
     const Rgba ribbon = Has(name, "Victory") ? kYellow : kRed.Shade(-0.3f);

@@ -135,6 +135,11 @@ void Battle_Result::SetUI() {
   if (Stage != nullptr && td != nullptr && info != nullptr && info->TStage != nullptr) Stage->SetText(info->TStage->GetName(*td));
   if (Deco != nullptr) Deco->SetActive(m_IsWin);
   if (ClearFx != nullptr) ClearFx->SetActive(m_IsWin);
+  for (std::size_t i = 0; i < Stars.size(); ++i) {
+    if (Stars[i] == nullptr) continue;
+    Stars[i]->GetObject()->SetActive(m_IsWin && !dungeon);
+    Stars[i]->color = static_cast<int>(i) < StarCnt ? kStarLit : kStarMissed;
+  }
   if (HP != nullptr) HP->GetObject()->SetActive(dungeon || m_IsWin);
   if (NewRecord != nullptr) NewRecord->SetActive(dungeon && info != nullptr && !info->Player.empty() && info->Player[0].PlayData.IsNewRecord);
   if (m_IsWin) {

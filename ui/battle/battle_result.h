@@ -36,6 +36,8 @@ public:
   engine::ui::Text* Stage = nullptr;
   engine::ui::Text* State = nullptr;
   engine::ui::Text* HP = nullptr;
+  /// The stars of a victory, lit up to the stars earned (none shown after a defeat or a dungeon).
+  std::vector<engine::ui::Image*> Stars;
   engine::Object* NewRecord = nullptr;
   ScrollRect_ViewItemController* RewardScroll = nullptr;  ///< the granted rewards, scrollable once revealed
   std::string RewardTemplate = "Item/Battle/Item_Battle_RewardIcon";
@@ -56,6 +58,7 @@ public:
     f.Field("Stage", &Battle_Result::Stage);
     f.Field("State", &Battle_Result::State);
     f.Field("HP", &Battle_Result::HP);
+    f.Field("Stars", &Battle_Result::Stars);
     f.Field("NewRecord", &Battle_Result::NewRecord);
     f.Field("RewardScroll", &Battle_Result::RewardScroll);
     f.Field("RewardTemplate", &Battle_Result::RewardTemplate);
@@ -91,6 +94,10 @@ public:
   static double ShownHpRatio(float ratio) { return std::floor(100.0 * static_cast<double>(ratio)) / 100.0; }
 
   bool IsWin() const { return m_IsWin; }
+  int StarCount() const { return StarCnt; }
+  /// Colours of an earned and of a missed star.
+  static constexpr engine::ui::Color kStarLit{1, 1, 1, 1};
+  static constexpr engine::ui::Color kStarMissed{0.25f, 0.26f, 0.32f, 1};
   const std::vector<RewardInfo>& Rewards() const { return m_Rewards; }
   bool IsRevealDone() const { return m_RevealDone; }
   bool IsViewADsDone() const { return IsViewADs; }

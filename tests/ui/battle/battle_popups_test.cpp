@@ -247,6 +247,27 @@ TEST_F(Result, FullHealthAndDefeatTexts) {
   EXPECT_FALSE(Shown(root + "/Title/Deco"));
 }
 
+TEST_F(Result, StarsLightUpToTheStarsEarnedOnAVictoryOnly) {
+  struct Case {
+    bool won;
+    int stars;
+  };
+  for (const Case c : {Case{true, 0}, Case{true, 2}, Case{true, 3}, Case{false, 2}}) {
+    game.Ui().Init_PopupUI();
+    game.Step();
+    Battle_Result* result = Battle_Result::Open(battle, c.won, {}, {}, 3, c.stars, false);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->Stars.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      const std::string star = root + "/Title/Stars/Star" + std::to_string(i);
+      EXPECT_EQ(Shown(star), c.won) << c.stars << " stars, star " << i;
+      const engine::ui::Image* image = Find(star)->GetComponent<engine::ui::Image>();
+      EXPECT_EQ(image->color, i < c.stars ? Battle_Result::kStarLit : Battle_Result::kStarMissed) << c.stars << " stars, star " << i;
+      EXPECT_EQ(image->sprite, "UI/Battle/Star");
+    }
+  }
+}
+
 TEST_F(Result, AdvertRepeatAddsTheGrantedRewardsOnce) {
   battle->shopInfo[51] = {1, 0};
   battle->againRewards = {Item(2, 120), Item(5001, 1)};
