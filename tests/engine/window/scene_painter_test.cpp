@@ -33,6 +33,18 @@ Vec2 InsideCorner(engine::Object* o) {
   return lower + (upper - lower) * 0.1f;
 }
 
+/// The shipped hero skeleton in its set-up pose at world (2, -2).
+template <typename Data>
+engine::anim::SkeletonAnimation* PoseHero(engine::Engine& engine, const Data& data) {
+  engine::Object* hero = engine.CreateObject("Skeleton");
+  hero->SetPosition({2, -2, 0});
+  auto* skeleton = hero->AddComponent<engine::anim::SkeletonAnimation>();
+  skeleton->skeletonName = "hero_basic";
+  skeleton->SetSkeletonData(data);
+  skeleton->RefreshPose();
+  return skeleton;
+}
+
 TEST_F(ScenePainter, HelloWorldFrameShowsTheButtonInItsColourOverTheWorld) {
   // The smallest useful frame: a camera, one sprite, a canvas with a red button labelled "Start".
   const PixelImage image = RenderToImage(engine, 360, 640);
@@ -163,12 +175,7 @@ TEST_F(ScenePainter, ParticlesLinesAndHiddenRenderersFollowTheState) {
 TEST_F(ScenePainter, SkeletonShowsItsAttachmentBoxesAndBoneDots) {
   const auto loaded = engine::anim::SkeletonData::LoadFile(std::string(BUNKER_SOURCE_DIR) + "/content/skeletons/hero_basic.json");
   ASSERT_TRUE(loaded.Ok()) << loaded.error;
-  engine::Object* hero = engine.CreateObject("Skeleton");
-  hero->SetPosition({2, -2, 0});
-  auto* skeleton = hero->AddComponent<engine::anim::SkeletonAnimation>();
-  skeleton->skeletonName = "hero_basic";
-  skeleton->SetSkeletonData(loaded.data);
-  skeleton->RefreshPose();
+  auto* skeleton = PoseHero(engine, loaded.data);
   const float ppu = 1920.0f / 10.0f;
   const auto world = [ppu](float x, float y) { return Vec2{540 + x * ppu, 960 + y * ppu}; };
   // Without pictures (an empty art folder) the parts are boxes and the bones dots.
@@ -217,12 +224,7 @@ TEST_F(ScenePainter, SpritesAndPartsAreDrawnFromTheirPicturesInTheirColourAndNam
 
   const auto loaded = engine::anim::SkeletonData::LoadFile(std::string(BUNKER_SOURCE_DIR) + "/content/skeletons/hero_basic.json");
   ASSERT_TRUE(loaded.Ok()) << loaded.error;
-  engine::Object* hero = engine.CreateObject("Skeleton");
-  hero->SetPosition({2, -2, 0});
-  auto* skeleton = hero->AddComponent<engine::anim::SkeletonAnimation>();
-  skeleton->skeletonName = "hero_basic";
-  skeleton->SetSkeletonData(loaded.data);
-  skeleton->RefreshPose();
+  PoseHero(engine, loaded.data);
   sprite->color = {0, 1, 0, 1};
 
   engine::window::PaintOptions options;
