@@ -8,6 +8,7 @@
 #include "battle/effects/o_eff_boss_90003.h"
 #include "battle/effects/o_eff_boss_90004.h"
 #include "battle/effects/o_eff_boss_90005.h"
+#include "battle/effects/o_eff_boss_90006.h"
 #include "battle/effects/o_eff_boss_90007.h"
 #include "battle/effects/o_eff_boss_90008.h"
 #include "battle/effects/o_eff_boss_90010.h"
@@ -53,6 +54,8 @@ void RegisterEffComponents(engine::Templates& templates) {
   templates.Register<OEff_Boss_90003_Hit>();
   templates.Register<OEff_Boss_90004_Troop>();
   templates.Register<OEff_Boss_90005_Charge>();
+  templates.Register<OEff_Boss_90006_Charge>();
+  templates.Register<OEff_Boss_90006_Atk>();
   templates.Register<OEff_Boss_90007_Print>();
   templates.Register<OEff_Boss_90007_Seal>();
   templates.Register<OEff_Boss_90008_Charge>();

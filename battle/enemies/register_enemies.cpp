@@ -5,6 +5,7 @@
 #include "battle/enemies/bosses/o_enemy_90003.h"
 #include "battle/enemies/bosses/o_enemy_90004.h"
 #include "battle/enemies/bosses/o_enemy_90005.h"
+#include "battle/enemies/bosses/o_enemy_90006.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
 #include "battle/enemies/bosses/o_enemy_90008.h"
 #include "battle/enemies/bosses/o_enemy_90009.h"
@@ -26,6 +27,7 @@ void RegisterEnemyComponents(engine::Templates& templates) {
   templates.Register<OEnemy_90003>();
   templates.Register<OEnemy_90004>();
   templates.Register<OEnemy_90005>();
+  templates.Register<OEnemy_90006>();
   templates.Register<OEnemy_90007>();
   templates.Register<OEnemy_90008>();
   templates.Register<OEnemy_90009>();

@@ -273,4 +273,11 @@ Color ParticleSystem::CurrentColor(const Particle& particle) const {
   return particle.startColor * colorOverLifetime.color.Evaluate(particle.Age());
 }
 
+Vec3 ParticleSystem::CurrentSize(const Particle& particle) const {
+  if (!sizeOverLifetime.enabled) return particle.startSize;
+  const float age = particle.Age();
+  return {particle.startSize.x * sizeOverLifetime.x.Evaluate(age), particle.startSize.y * sizeOverLifetime.y.Evaluate(age),
+          particle.startSize.z};
+}
+
 }  // namespace engine::render

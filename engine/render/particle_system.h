@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/curve.h"
 #include "engine/render/gradient.h"
 #include "engine/render/render_math.h"
 
@@ -99,6 +100,14 @@ struct ParticleColorOverLifetime {
   Gradient color;
 };
 
+/// Size over each particle's life, multiplied with its start size per axis (x width, y height);
+/// set at run time by code that squashes or stretches an effect's particles.
+struct ParticleSizeOverLifetime {
+  bool enabled = false;
+  Curve x = Curve::Constant(1.0F);
+  Curve y = Curve::Constant(1.0F);
+};
+
 /// Per-particle values for an explicit Emit. Unset values come from the settings.
 struct EmitParams {
   std::optional<Vec3> position;  ///< in simulation space; unset: from the shape
@@ -131,6 +140,7 @@ class ParticleSystem {
   ParticleEmission emission;
   ParticleShape shape;
   ParticleColorOverLifetime colorOverLifetime;
+  ParticleSizeOverLifetime sizeOverLifetime;
   /// Seed of the system's own random sequence; Restart and Simulate with restart reseed it.
   std::uint32_t randomSeed = 0x9E3779B9U;
 
@@ -176,6 +186,8 @@ class ParticleSystem {
   void SetCustomParticleData(const std::vector<Vec4>& data, int stream);
   /// Current colour of a particle (start colour × colour over lifetime).
   [[nodiscard]] Color CurrentColor(const Particle& particle) const;
+  /// A particle's size now: its start size, times the size over lifetime when that is on.
+  [[nodiscard]] Vec3 CurrentSize(const Particle& particle) const;
 
   /// Seconds into the current cycle (start delay excluded).
   [[nodiscard]] float Time() const { return time_; }

@@ -474,7 +474,7 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
     indices.reserve(sys.Particles().size() * 6);
     for (const render::Particle& p : sys.Particles()) {
       Vec3 at = p.position;
-      float size = p.startSize.x;
+      float size = sys.CurrentSize(p).x;
       if (local) {
         const float lx = at.x * et.scale.x;
         const float ly = at.y * et.scale.y;

@@ -27,7 +27,7 @@ TEST_F(BossStages, EachBossStageRepeatsItsCourseFromItsSeed) {
 }
 
 TEST_F(BossStages, TheLaterBossStagesRepeatTheirCourseFromTheirSeed) {
-  for (const char* stage : {"2007", "2009", "2010", "2011", "2012"}) {
+  for (const char* stage : {"2007", "2008", "2009", "2010", "2011", "2012"}) {
     SCOPED_TRACE(std::string("stage ") + stage);
     RunningProgram a(Battle({"--stage", stage, "--seed", "11", "--data", (root_ / (std::string(stage) + "a")).string()}));
     RunningProgram b(Battle({"--stage", stage, "--seed", "11", "--data", (root_ / (std::string(stage) + "b")).string()}));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/enemies/bosses/boss_path.h"
 #include "battle/map/o_map.h"
 #include "engine/core/object.h"
 
@@ -55,23 +56,7 @@ void OEnemy_90003::OnPlay() {
   HitEff.Detach();
 }
 
-Vec3 OEnemy_90003::FanPoint(float t) const {
-  const auto& keys = Atk90003.FanPath;
-  if (keys.empty()) return {};
-  if (keys.size() < 2 || t <= keys.front().z) return {keys.front().x, keys.front().y, 0.0f};
-  std::size_t i = keys.size() - 1;
-  for (std::size_t k = 1; k + 1 < keys.size(); ++k) {
-    if (keys[k].z >= t) {
-      i = k;
-      break;
-    }
-  }
-  const Vec3 a = keys[i - 1];
-  const Vec3 b = keys[i];
-  const float span = b.z - a.z;
-  const float u = span == 0.0f ? 0.0f : std::clamp((t - a.z) / span, 0.0f, 1.0f);
-  return {a.x + (b.x - a.x) * u, a.y + (b.y - a.y) * u, 0.0f};
-}
+Vec3 OEnemy_90003::FanPoint(float t) const { return boss_path::PointAt(Atk90003.FanPath, t); }
 
 // =============================================================================================
 // Attack cycle

@@ -273,8 +273,7 @@ void OEnemy_BossIntro::FireRoar() {
   IsRoarPending = false;
   if (IsRoarFired) return;
   IsRoarFired = true;
-  const Vec3 atk = BaseAtkPos.Get() != nullptr ? BaseAtkPos->Position() : GetObject()->Position();
-  PlayBossEff(m_Kind.Roar, atk, Intro.RoarLife.x);
+  OnRoarEff(PlayBossEff(m_Kind.Roar, RoarPosition(), Intro.RoarLife.x));
   PlayBossEff(m_Kind.RoarGround, Stand, Intro.RoarLife.y);
   if (auto* cam = engine::render::CameraComponent::FindMain(GetObject()->GetEngine())) {
     const Vec3 c = cam->GetObject()->Position();
@@ -282,6 +281,10 @@ void OEnemy_BossIntro::FireRoar() {
       flash->GetObject()->SetLocalScale(Vec3::One());
   }
   Shake(Intro.RoarShake);
+}
+
+Vec3 OEnemy_BossIntro::RoarPosition() const {
+  return BaseAtkPos.Get() != nullptr ? BaseAtkPos->Position() : GetObject()->Position();
 }
 
 void OEnemy_BossIntro::SpineAnimComplate(engine::anim::TrackEntry& entry) {

@@ -121,6 +121,10 @@ protected:
 
   /// The roar's burst (once).
   virtual void FireRoar();
+  /// Where the roar effect of the burst plays (the attack point).
+  virtual engine::Vec3 RoarPosition() const;
+  /// The roar effect of the burst once played (null when it could not be loaded).
+  virtual void OnRoarEff(OEff* /*roar*/) {}
 
 private:
   void StartFall();

@@ -2,6 +2,7 @@
 // parts the code finds by name, and the looks pose as their rules say at hand-worked times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "battle/effects/o_eff_boss_90003.h"
 #include "battle/effects/o_eff_boss_90004.h"
 #include "battle/effects/o_eff_boss_90005.h"
+#include "battle/effects/o_eff_boss_90006.h"
 #include "battle/effects/o_eff_boss_90007.h"
 #include "battle/effects/o_eff_boss_90008.h"
 #include "battle/effects/o_eff_boss_90010.h"
@@ -173,6 +175,24 @@ std::vector<BossEff> ShippedBossEffects() {
       {EEffName::Boss_90005_Slam, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90005_Atk, Is<OEff_Move>(), {}},
       {EEffName::Boss_90005_Hit, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90006_Fall, Is<OEff_Move>(), {}},
+      {EEffName::Boss_90006_Roar, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90006_RoarGround, Is<OEff_Timer>(), {}},
+      {EEffName::Boss_90006_RoarFlash, flash, {}},
+      {EEffName::Boss_90006_Charge,
+       [](OEff* e) {
+         auto* c = dynamic_cast<OEff_Boss_90006_Charge*>(e);
+         return c != nullptr && !c->Puffs.empty() && c->Puffs[0].Get() != nullptr;
+       },
+       {}},
+      {EEffName::Boss_90006_Warn, Is<OEff_Boss_90001_Warn>(), {}},
+      {EEffName::Boss_90006_Atk,
+       [](OEff* e) {
+         auto* a = dynamic_cast<OEff_Boss_90006_Atk*>(e);
+         return a != nullptr && a->Dumpling.Get() != nullptr;
+       },
+       {"Pack_1_Circle_Burst", "pt_steam"}},
+      {EEffName::Boss_90006_Hit, Is<OEff_Timer>(), {"Dumpling"}},
       {EEffName::Boss_90007_Fall, Is<OEff_Move>(), {}},
       {EEffName::Boss_90007_Roar, Is<OEff_Timer>(), {}},
       {EEffName::Boss_90007_RoarGround, Is<OEff_Timer>(), {}},
@@ -666,6 +686,59 @@ TEST(OEff_Boss_90005_Charge, LightsGrowThroughTheCastFlareWithTheRoarAndBurstWit
       EXPECT_NEAR(c->Lights[i]->Position().x, static_cast<float>(i), 1e-5f);
     }
   }
+}
+
+TEST(OEff_Boss_90006_Charge, ThreePuffsRiseAThirdOfACycleApartAndVanishAtBothEnds) {
+  EffFixture fx;
+  auto* c = fx.LoadAs<OEff_Boss_90006_Charge>(EEffName::Boss_90006_Charge, {0, 2, 0});
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->Puffs.size(), 3u);
+  c->SetTime(5.0f);
+  c->OnPlay();
+  const engine::Vec3 basket{1, 0, 0};
+  c->SetSteam(basket, 0.3f);  // before SteamTime: hidden
+  for (const auto& p : c->Puffs) EXPECT_FLOAT_EQ(p->LocalScale().x, 0.0f);
+  // At t = 0.9 s (one cycle) puff i is at c = i / 3: 0 (at the basket, unseen), 1/3 and 2/3.
+  c->SetSteam(basket, 0.9f);
+  const float third = std::sin(3.14159265f / 3.0f);
+  EXPECT_NEAR(c->Puffs[0]->LocalScale().x, 0.0f, 1e-5f);
+  EXPECT_NEAR(c->Puffs[1]->LocalScale().x, third * (1.0f - 0.54f / 3.0f), 1e-4f);
+  EXPECT_NEAR(c->Puffs[2]->LocalScale().x, third * (1.0f - 0.54f * 2.0f / 3.0f), 1e-4f);
+  EXPECT_NEAR(c->Puffs[0]->Position().x, 1.0f, 1e-4f) << "puff 0 sits on the basket";
+  EXPECT_NEAR(c->Puffs[1]->Position().x, 1.0f - 1.0f / 3.0f + 0.036f * std::sin(2.0f * 3.14159265f / 3.0f + 1.0f), 1e-4f);
+  EXPECT_NEAR(c->Puffs[1]->Position().y, 2.0f / 3.0f + 0.181f * third, 1e-4f);
+  c->SetSteam(basket, 5.0f);  // past SteamTime
+  for (const auto& p : c->Puffs) EXPECT_FLOAT_EQ(p->LocalScale().x, 0.0f);
+}
+
+TEST(OEff_Boss_90006_Atk, AShortShotGrowsOnlyFromItsDriveNearContactAndNeverShrinks) {
+  EffFixture fx;
+  auto* a = fx.LoadAs<OEff_Boss_90006_Atk>(EEffName::Boss_90006_Atk, {0, 5, 0});
+  ASSERT_NE(a, nullptr);
+  a->SetSpeed(15.0f);
+  a->Contact = {0, 3, 0};  // 2 away, short of GrowDistance 3.1
+  a->SetTarget(a->Contact);
+  a->Mouth = {0, 5, 0};
+  a->OnPlay();
+  EXPECT_TRUE(a->Dumpling->GetObject()->ActiveSelf()) << "shown from its first shape";
+  EXPECT_NEAR(a->FlightDistance, 3.1f, 1e-6f);
+  float size = a->Dumpling->GetObject()->LocalScale().x;
+  bool landed = false;
+  a->SetMoveEndCB([&](OEff*) { landed = true; });
+  for (int i = 0; i < 30 && !landed; ++i) {
+    fx.Step();
+    const float now = a->Dumpling->GetObject()->LocalScale().x;
+    EXPECT_GE(now, size - 1e-6f) << "never shrinks back";
+    size = now;
+  }
+  ASSERT_TRUE(landed);
+  EXPECT_LE(a->Progress, 2.0f / 3.1f + 1e-4f) << "a short flight never reaches full progress";
+  EXPECT_NEAR(a->Drive, 1.0f, 1e-4f) << "at contact the drive is full";
+  const float d = std::pow(1.0f - a->Progress, 5.0f);
+  const float p = std::clamp(0.22f + (1.0f - d) * 0.29f + a->Progress * 0.49f, 0.0f, 1.0f);
+  EXPECT_NEAR(size, 0.22f * 1.38f + (1.15f * 1.32f - 0.22f * 1.38f) * p, 1e-3f);
+  EXPECT_NE(a->GetObject()->Find("Pack_1_Circle_Burst"), nullptr);
+  EXPECT_NEAR(a->Flash->Position().y, 5.0f, 1e-5f) << "the flash stays at the mouth";
 }
 
 TEST(OEff_Boss_90010_Charge, RisesAndFallsWithTheRoarAndGrowsThroughTheCast) {

@@ -17,6 +17,7 @@
 #include "battle/enemies/bosses/o_enemy_90003.h"
 #include "battle/enemies/bosses/o_enemy_90004.h"
 #include "battle/enemies/bosses/o_enemy_90005.h"
+#include "battle/enemies/bosses/o_enemy_90006.h"
 #include "battle/enemies/bosses/o_enemy_90007.h"
 #include "battle/enemies/bosses/o_enemy_90008.h"
 #include "battle/enemies/bosses/o_enemy_90009.h"
@@ -65,6 +66,7 @@ const BossCase kBosses[] = {
     {90009, "90009,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {21, 16}, 0.55f},
     {90010, "90010,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {21, 16}, 0.45f},
     {90005, "90005,1,1,Fire,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {21, 16}, 0.45f},
+    {90006, "90006,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,40,2.6,3.0,2.8,", {19, 15}, 0.35f},
 };
 }  // namespace
 
@@ -186,6 +188,7 @@ OEff* Projectile(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90009*>(&e)) return b->GetAtkEff();
   if (auto* b = dynamic_cast<OEnemy_90010*>(&e)) return b->GetAtkEff();
   if (auto* b = dynamic_cast<OEnemy_90005*>(&e)) return b->GetAtkEff();
+  if (auto* b = dynamic_cast<OEnemy_90006*>(&e)) return b->GetShot();
   return nullptr;
 }
 OEff* HeldWarning(OEnemy& e) {
@@ -195,6 +198,10 @@ OEff* HeldWarning(OEnemy& e) {
   if (auto* b = dynamic_cast<OEnemy_90002*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90004*>(&e)) return b->GetWarnEff();
   if (auto* b = dynamic_cast<OEnemy_90005*>(&e)) return b->GetWarnEff();
+  if (auto* b = dynamic_cast<OEnemy_90006*>(&e)) {
+    if (OEff_Boss_90006_Atk* shot = b->GetShot()) return shot->Warning.Get();
+    return b->GetWarnEff();
+  }
   return nullptr;
 }
 
@@ -237,6 +244,12 @@ bool Later(EnemyField& f, OEnemy&) {
   f.Step(60);
   return false;
 }
+/// Waits through the cast into the strike (whose event finds no power), then a little more.
+bool OnceStruck(EnemyField& f, OEnemy& b) {
+  EXPECT_TRUE(f.StepUntil([&] { return b.GetState() == EState::Atk && dynamic_cast<OEnemy_Spine&>(b).GetSpineAnimState() == OEnemy_Spine::SpineAnim::attack; }, 60 * 8));
+  f.Step(30);
+  return false;
+}
 OEff* ChargeGlow(OEnemy& e) {
   auto* b = dynamic_cast<OEnemy_90007*>(&e);
   return b != nullptr ? b->GetChargeEff() : nullptr;
@@ -274,6 +287,10 @@ const CallOff kCallOffs[] = {
     {"Boss90005BunkerRemovedBeforeArrival", 90005, Record(90005), RemoveBunker},
     {"Boss90005DiesWithItsCrackInFlight", 90005, Record(90005), Kill},
     {"Boss90005ZeroPower", 90005, "90005,1,1,Fire,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.8,", Nothing, HeldWarning},
+    {"Boss90006RemovedWithItsDumplingInFlight", 90006, Record(90006), RemoveBoss},
+    {"Boss90006BunkerRemovedBeforeArrival", 90006, Record(90006), RemoveBunker},
+    {"Boss90006DiesWithItsDumplingInFlight", 90006, Record(90006), Kill},
+    {"Boss90006ZeroPower", 90006, "90006,1,1,Earth,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.8,", OnceStruck, HeldWarning},
     {"Boss90007ZeroPower", 90007, "90007,1,1,Metal,Boss,Top,Near,Land,Normal,0,-1,5000,0,2.6,3.0,2.5,", Later, ChargeGlow},
 };
 }  // namespace
@@ -646,4 +663,114 @@ TEST(BossScenario, Boss90005sFlameWakesShowOnlyInFrames8To17AndAHalfOfItsStrike)
   EXPECT_GT(strikeFrames, 0);
   EXPECT_NEAR(shown, 19, 1) << "frames 8 to 17.5 of 30 a second, at 60 steps a second";
   for (std::size_t i = 0; i < OEnemy_90005::FIRE_WAKES; ++i) EXPECT_NE(boss->GetFireWake(i), nullptr) << i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The dumpling boss: its shot's aim, the crumbs of its hit and the held release pose
+// ---------------------------------------------------------------------------------------------
+
+TEST(BossDumpling, TheReleasePoseSpreadsStrikeFrames15To21OverPlayFrames15To38) {
+  struct Case {
+    float play, shown;
+  };
+  for (const Case& c : {Case{15, 15}, Case{17, 15.5f}, Case{19, 16}, Case{23.5f, 16.5f}, Case{27.5f, 16.0f + 8.5f / 9.0f}, Case{28.9f, 17},
+                        Case{29, 18}, Case{30.5f, 18.5f}, Case{32, 19}, Case{35, 20}, Case{38, 21}, Case{45, 21}})
+    EXPECT_NEAR(OEnemy_90006::ReleaseFrame(c.play), c.shown, 1e-4f) << c.play;
+  // The jump from 17 to 18 at play frame 29 stands as recorded.
+  EXPECT_NEAR(OEnemy_90006::ReleaseFrame(29.0f) - OEnemy_90006::ReleaseFrame(28.999f), 1.0f, 1e-2f);
+}
+
+TEST(BossDumpling, ABunkerWithoutAnEnabledColliderIsMetOnTheCircleOfHalfItsBody) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({Record(90006)})}});
+  f.bunker->GetCollider()->SetEnabled(false);
+  const float r = f.bunker->GetMaxBodySize() * 0.5f;
+  const Vec3 c = f.bunker->GetOffsetPosition();
+  const Vec3 far = OEnemy_90006::BunkerSurface(*f.bunker, c + Vec3{0.0f, 10.0f, 0.5f});
+  EXPECT_NEAR(far.x, c.x, 1e-5f);
+  EXPECT_NEAR(far.y, c.y + r, 1e-5f);
+  EXPECT_FLOAT_EQ(far.z, 0.5f) << "the launch point's z";
+  const Vec3 inside = c + Vec3{r * 0.3f, r * 0.2f, 0.0f};
+  EXPECT_LT(Vec3::Distance(OEnemy_90006::BunkerSurface(*f.bunker, inside), inside), 1e-6f);
+  f.bunker->GetCollider()->SetEnabled(true);
+  const Vec3 onShape = OEnemy_90006::BunkerSurface(*f.bunker, c + Vec3{0.0f, 10.0f, 0.0f});
+  EXPECT_LE(onShape.y, c.y + r + 1e-4f);
+}
+
+TEST(BossDumpling, AShotWhoseBunkerSurfaceMovedFliesOnToItAndOnlyThenHits) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({Record(90006)})}});
+  auto* boss = dynamic_cast<OEnemy_90006*>(f.Spawn(90006, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(f.StepUntil([&] { return boss->GetShot() != nullptr; }, 60 * 20));
+  OEff_Boss_90006_Atk* shot = boss->GetShot();
+  const Vec3 first = shot->Contact;
+  ASSERT_NE(shot->Warning.Get(), nullptr) << "the shot took over the cast's warning";
+  f.bunker->GetCollider()->SetEnabled(false);  // its surface is now the circle of half its body
+  ASSERT_TRUE(f.StepUntil([&] { return !f.bunker->Hits.empty(); }, 60 * 3));
+  EXPECT_GT(Vec3::Distance(shot->Contact, first), 0.025f) << "re-aimed before the hit";
+  EXPECT_EQ(f.bunker->Hits.size(), 1u);
+  EXPECT_EQ(boss->GetShot(), nullptr);
+  EXPECT_EQ(f.map->ValidatePools(), "");
+}
+
+TEST(BossDumpling, ItsHitSquashesTheDumplingAndThrowsThreeMirroredPairsOfCrumbs) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({Record(90006)})}});
+  auto* boss = dynamic_cast<OEnemy_90006*>(f.Spawn(90006, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  OEff* hit = f.map->Load_Eff(EEffName::Boss_90006_Hit, EElement::None, 0);
+  ASSERT_NE(hit, nullptr);
+  hit->OnPlay();
+  auto* ps = hit->GetObject()->Find("Dumpling")->GetComponent<engine::render::ParticleSystemComponent>();
+  ps->system.Clear();
+  boss->PressDumpling(hit);
+  EXPECT_EQ(ps->system.main.maxParticles, 7);
+  ASSERT_TRUE(ps->system.sizeOverLifetime.enabled);
+  EXPECT_NEAR(ps->system.sizeOverLifetime.x.Evaluate(1.0f), 1.54f, 1e-5f) << "widens";
+  EXPECT_NEAR(ps->system.sizeOverLifetime.y.Evaluate(1.0f), 0.22f, 1e-5f) << "flattens";
+  const auto& crumbs = ps->system.Particles();
+  ASSERT_EQ(crumbs.size(), 6u);
+  const float fs[] = {1.0f / 6.0f, 0.5f, 5.0f / 6.0f};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& left = crumbs[2 * i];
+    const auto& right = crumbs[2 * i + 1];
+    const float fi = fs[i];
+    EXPECT_NEAR(left.position.x, -0.265f, 1e-6f);
+    EXPECT_NEAR(right.position.x, 0.265f, 1e-6f);
+    EXPECT_NEAR(right.velocity.x, (1.5f - fi) * 1.1f, 1e-5f) << i;
+    EXPECT_NEAR(left.velocity.x, -right.velocity.x, 1e-6f) << "mirrored";
+    EXPECT_NEAR(right.velocity.y, fi * 1.1f, 1e-5f);
+    EXPECT_NEAR(right.startSize.x, (1.0f - 0.4f * fi) * 0.126f, 1e-6f);
+    EXPECT_NEAR(right.rotation, (20.0f + 80.0f * fi) * 3.14159265f / 180.0f, 1e-5f);
+    EXPECT_NEAR(left.rotation, -right.rotation, 1e-6f);
+    EXPECT_FLOAT_EQ(right.startLifetime, 0.36f);
+  }
+  hit->Remove();
+}
+
+TEST(BossDumpling, TheStrikesAttachmentsAreHeldAtTheReleasePoseIntoIdleUntilPlayFrame39) {
+  EnemyField f({{"Datas/EnemyInfo", Lines({Record(90006)})}});
+  auto* boss = dynamic_cast<OEnemy_90006*>(f.Spawn(90006, {0.5f, 9.0f, 0.0f}));
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(f.StepUntil([&] { return boss->GetIsReleaseHeld(); }, 60 * 20));
+  engine::anim::Slot* held = boss->Spine->GetSkeleton().FindSlot("held");
+  ASSERT_NE(held, nullptr);
+  int heldOpenInStrike = 0, heldOpenInIdle = 0;
+  float endedAt = -1.0f;
+  for (int i = 0; i < 60 && endedAt < 0.0f; ++i) {
+    f.Step();
+    auto cur = boss->Spine->State().GetCurrent(0);
+    ASSERT_TRUE(cur);
+    const bool idle = cur->Animation().name == "idle";
+    const float play = cur->TrackTime() * 30.0f + (idle ? 30.0f : 0.0f);
+    if (!boss->GetIsReleaseHeld()) {
+      endedAt = play;
+      break;
+    }
+    // The recorded strike shows the open basket over its frames 15 to 19; held, it stays open
+    // until play frame 32, also after the return to idle.
+    if (play >= 20.0f && play < 31.5f && held->attachment == "basket_open") ++(idle ? heldOpenInIdle : heldOpenInStrike);
+  }
+  EXPECT_GT(heldOpenInStrike, 10);
+  EXPECT_GT(heldOpenInIdle, 0);
+  EXPECT_NEAR(endedAt, 39.0f, 1.0f);
+  EXPECT_EQ(held->attachment, "basket") << "the regular pose once the hold ends";
 }

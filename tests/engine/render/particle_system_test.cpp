@@ -165,3 +165,20 @@ TEST(ParticleSystem, WorldSpaceParticlesStayWhenTheEmitterMoves) {
     EXPECT_FLOAT_EQ(ps.Particles()[0].position.x, space == SimulationSpace::World ? 3.0F : 0.0F);
   }
 }
+
+TEST(ParticleSystem, SizeOverLifetimeScalesWidthAndHeightApartAndOnlyWhenOn) {
+  ParticleSystem ps = DigitEmitter();
+  ps.Play();
+  EmitParams p;
+  p.startSize3D = Vec3{2.0F, 4.0F, 1.0F};
+  ASSERT_EQ(ps.Emit(p), 1);
+  ps.sizeOverLifetime.x = engine::Curve::Linear(0.0F, 1.0F, 1.0F, 1.5F);
+  ps.sizeOverLifetime.y = engine::Curve::Linear(0.0F, 1.0F, 1.0F, 0.25F);
+  ps.Update(0.5F);
+  EXPECT_EQ(ps.CurrentSize(ps.Particles()[0]), (Vec3{2.0F, 4.0F, 1.0F})) << "off: the start size";
+  ps.sizeOverLifetime.enabled = true;
+  const Vec3 half = ps.CurrentSize(ps.Particles()[0]);
+  EXPECT_NEAR(half.x, 2.0F * 1.25F, 1e-5F);   // widens
+  EXPECT_NEAR(half.y, 4.0F * 0.625F, 1e-5F);  // and flattens
+  EXPECT_FLOAT_EQ(half.z, 1.0F);
+}
