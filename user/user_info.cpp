@@ -67,6 +67,7 @@ void UserInfo::CopyFrom(const UserInfo& o) {
   static_cast<UserInfoState&>(*this) = o;
   // The copy's clock holder is its own (shared with the copy's items only) and follows the hooks.
   *m_clock = m_hooks.ServerTimeMs;
+  for (UMission& m : Mission) m.Bind(this);
   Stages.clear();
   for (const auto& [content, stage] : o.Stages) StoreStage(stage->Clone());
   Items.clear();

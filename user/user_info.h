@@ -513,6 +513,30 @@ public:
   /// Time deals [fail count, refine count, [[shop, start, end, [values]], ...]] (replaces all).
   bool READ_RES_TIMEDEAL_DATA(const MsgPackNode& res);
 
+  // --- Missions (user_info_mission.cpp) -----------------------------------------------------------
+  /// The mission list [[idx, cnt, stime, etime, state, utime, eid], ...] (replaces all; read into
+  /// a new list, taken whole); rows the table lacks, and shop missions while the shop is locked,
+  /// are left out.
+  bool READ_RES_MISSIONINFO(const MsgPackNode& res);
+  /// Whether missions of a kind are hidden (shop kinds while the shop is locked).
+  bool IsLockMission(EMissionType type) const;
+  /// Counts an event on every mission it matches (in period, Login once a day, not complete, not
+  /// waiting on its predecessor but in guide and lucky-draw modes, of event `euid` unless 0).
+  /// Nothing while signed out.
+  void CheckMission(EMissionType type, int64_t value1, int64_t value2, int64_t value3, int64_t addcnt, int64_t euid = 0);
+  std::vector<UMission*> GetMissions(EMissionMode mode);
+  std::vector<UMission*> GetMissions(int64_t eid);
+  std::vector<UMission*> GetMissions(int64_t eid, EMissionMode mode);
+  /// The first mission of an event and index; null for idx 0 or less.
+  UMission* GetMission(int64_t eid, int32_t idx);
+  /// Some mission of the event (and of a mode related to `mode`) has a reward to take.
+  bool IsMissionAlarm(int64_t euid) const;
+  bool IsMissionAlarm(int64_t euid, EMissionMode mode) const;
+  void Init_Mission() { Mission.clear(); }
+  /// Drops every mission that ended before the current daily reset.
+  void Check_Mission();
+  int32_t GetPlayStageNo(EContentType content) const override;
+
   // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------
   /// The post list [post, ...] (replaces all; read into a new list, taken whole); only the newest
   /// partner and advert posts are kept. Re-checks the mail badge.

@@ -13,6 +13,7 @@
 #include "tables/table_enums_content.h"
 #include "user/records/shop_buy_info.h"
 #include "user/records/u_bunker.h"
+#include "user/records/u_mission.h"
 #include "user/records/u_post.h"
 #include "user/records/u_shield.h"
 #include "user/records/u_stage.h"
@@ -114,6 +115,11 @@ struct UserInfoState {
   std::vector<USupplyEnergy> SupplyEnergyList;
   /// Server milliseconds at which the last supply was made (0 or less: none yet).
   int64_t SupplyEnergyLastCreateTime = 0;
+
+  // --- Missions (user_info_mission.cpp) -----------------------------------------------------------
+  /// The missions as the server last listed them, counted on since by the client (bound to the
+  /// player that holds them; a copy binds its own).
+  std::vector<UMission> Mission;
 
   // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------
   /// The mailbox as the server last listed it.

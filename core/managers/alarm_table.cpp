@@ -20,8 +20,7 @@ bool AlarmTable::IsLeafAlarm(UserInfo& user, EContentType content) {
     case C::Mail: return user.IsMailAlram();
     case C::ClearReward_Normal: return user.IsClearRewardAlram(C::Stage_Normal);
     case C::ClearReward_Elite: return user.IsClearRewardAlram(C::Stage_Elite);
-    // Missions are not built yet: none can be complete.
-    case C::DailyMission: return false;
+    case C::DailyMission: return user.IsMissionAlarm(0, EMissionMode::Day);
     case C::GoldPackage: return user.IsPremiumAlram(EItemIdx::GoldPackage_Daily, kGoldPackageDailyShop);
     case C::SilverPackage: return user.IsPremiumAlram(EItemIdx::SilverPackage_Daily, kSilverPackageDailyShop);
     // Profiles are not built yet: nothing new to show.

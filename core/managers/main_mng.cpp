@@ -317,6 +317,9 @@ void MainMng::InitLink() {
     hooks.CheckAlram = [](EContentType content) {
       if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Check_Alram(content);
     };
+    hooks.CheckMission = [](EMissionType type, int64_t value, int64_t value2, int64_t count) {
+      if (UserInfo* user = ManagerLocator::USER()) user->CheckMission(type, value, value2, 0, count);
+    };
     hooks.IsLockContent = [](EContentType content) {
       MainMng* main = ManagerLocator::MAIN();
       return main != nullptr && main->Notices().IsLockContent(content, false);

@@ -25,6 +25,7 @@
 
 class UItem;
 class UItem_Equip;
+class UMission;
 class UserInfo;
 struct BuildSettings;
 
@@ -311,6 +312,15 @@ public:
   void SEND_REQ_SKIN_LVUP(int32_t idx, std::function<void(int32_t)> CB);
   /// A skin unlocked ("unlockskin").
   void SEND_REQ_SKIN_UNLOCKSKIN(int32_t idx, std::function<void(int32_t)> CB);
+  /// The mission list ("missions"), read into the player whatever the result code: CB(0), or
+  /// CB(-1) when it does not read (the missions stay as they were).
+  void SEND_REQ_MISSIONLIST(std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// A claim of missions ("rewardmission": their indices, the first one's event). Done: each is
+  /// rewarded and marked, Day and SevenDay ones count Mission_Clear, the granted items are
+  /// credited, CB(0). Refused: the list is read again, CB gets the code, and its message shows.
+  void SEND_REQ_MISSIONREWARD(const std::vector<const UMission*>& missions, int32_t rewardType,
+                              std::function<void(int32_t)> CB);
+  static int32_t REQ_MISSIONREWARD_RESULT_CODE_MAKER(const RES_BASE& res);
   /// The mailbox ("postbox"), read into the player's posts whatever the result code: CB(0), or
   /// CB(-1) when the list does not read (the posts stay as they were).
   void SEND_REQ_POST_INFO(std::function<void(int32_t)> CB, bool ViewConframe = true);

@@ -5,8 +5,9 @@
 #include "server/rules/accounts_rules.h"
 #include "server/rules/character_rules.h"
 #include "server/rules/energy_rules.h"
-#include "server/rules/mail_rules.h"
 #include "server/rules/equipment_rules.h"
+#include "server/rules/mail_rules.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
 #include "server/rules/user_rules.h"
@@ -26,6 +27,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     ShopRules,
     MailRules,
     EquipmentRules,
+    MissionsRules,
 };
 
 }  // namespace

@@ -16,4 +16,6 @@ target_sources(bunker_server_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/shop_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mail_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/equipment_rules_state.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/equipment_rules.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/equipment_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/missions_rules.cpp)
+

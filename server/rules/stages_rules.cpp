@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "server/log_text.h"
 #include "server/rules/energy_settle.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/rule_keys.h"
 #include "server/rules/rule_params.h"
 #include "tables/tool_data.h"
@@ -111,7 +112,8 @@ RuleAnswer StageStart(const RuleContext& ctx) {
     }
     key = RandomHex(16);
     return !key.empty() && store.AddItem(ctx.user, kItemEnergy, -stage->Energy) && store.AddPlay(ctx.user, *content) &&
-           store.AddRun(key, StageRun{ctx.user, *content, stage->Idx, false, false});
+           store.AddRun(key, StageRun{ctx.user, *content, stage->Idx, false, false}) &&
+           CountMission(ctx, {EMissionType::Play, *content}, now);
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (code != 1) return Outcome(code);
@@ -201,6 +203,8 @@ RuleAnswer StageEnd(const RuleContext& ctx) {
     if (!isAds && stars > 0 &&
         !store.RecordClear(StageClear{run->content, run->idx, stars, {0, 0, 0}, round, runTime, rate}, ctx.user))
       return false;
+    // The missions the end counts, from the server's own stars and the checked run time.
+    if (!isAds && !CountStageEnd(ctx, run->content, run->idx, stars, runTime, List(data, 8), ctx.Now())) return false;
     // A run that cleared nothing has no bonus to double.
     return store.MarkRun(key, true, isAds || stars == 0);
   });
