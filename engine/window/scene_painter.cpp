@@ -467,7 +467,9 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
     const float cs = std::cos(rad);
     const float sn = std::sin(rad);
     const float ppu = proj.PixelsPerUnit(et.position);
-    // Every dot of the system goes to the renderer in one batch of triangles.
+    // Every dot of the system goes to the renderer in one batch of triangles, each a round dot
+    // when the pictures have one ("Eff/Particle"), else a square.
+    SDL_Texture* dot = Picture("Eff/Particle");
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     vertices.reserve(sys.Particles().size() * 4);
@@ -486,15 +488,15 @@ void ScenePainter::PaintRenderer(Component& component, const Projection& proj) {
       const Vec2 o = proj(at);
       const float half = std::clamp(size * ppu, 2.0f, 48.0f) * 0.5f;
       const int base = static_cast<int>(vertices.size());
-      vertices.push_back({{o.x - half, o.y + half}, c, {0, 0}});
+      vertices.push_back({{o.x - half, o.y + half}, c, {0, 1}});
       vertices.push_back({{o.x - half, o.y - half}, c, {0, 0}});
-      vertices.push_back({{o.x + half, o.y - half}, c, {0, 0}});
-      vertices.push_back({{o.x + half, o.y + half}, c, {0, 0}});
+      vertices.push_back({{o.x + half, o.y - half}, c, {1, 0}});
+      vertices.push_back({{o.x + half, o.y + half}, c, {1, 1}});
       indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
       ++stats_.particles;
     }
     if (!vertices.empty()) {
-      SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+      SDL_RenderGeometry(renderer_, dot, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                          static_cast<int>(indices.size()));
     }
     ++stats_.worldRenderers;

@@ -463,6 +463,7 @@ engine::window::PixelImage DrawPicture(std::string_view name) {
   }
   if (Starts(name, "Map/")) return draw(128, 224, [&](ArtCanvas& c) { MapGround(c, LastNumber(name)); });
   if (name == "Shadow") return draw(64, 32, [](ArtCanvas& c) { c.Ellipse({0.5f, 0.5f}, {0.47f, 0.4f}, kWhite); });
+  if (name == "Eff/Particle") return draw(32, 32, [](ArtCanvas& c) { c.Circle({0.5f, 0.5f}, 0.48f, Rgba{255, 255, 255, 255}); });
   if (Starts(name, "Eff/")) return draw(64, 64, [&](ArtCanvas& c) { Effect(c, name.substr(4)); });
   if (Starts(name, "Enemy/")) {
     // A sprite enemy: a round creature, light so that its colour fills it.

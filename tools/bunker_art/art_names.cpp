@@ -90,7 +90,8 @@ std::set<std::string> CollectPictureNames(const std::filesystem::path& content) 
       names.insert(fmt::format("Object/Bunker/{}_{}", row[5], row[1]));
   }
   for (int map = 1; map <= 5; ++map) names.insert(fmt::format("UI/BG/Lobby_BG_{:02}", map));
-  for (const char* fixed : {"UI/Icon/icon_ADs", "UI/Icon/icon_ADs_Delete", "Object/Bunker/00_Bunker", "Object/Bunker/00_Cannon"})
+  for (const char* fixed :
+       {"UI/Icon/icon_ADs", "UI/Icon/icon_ADs_Delete", "Object/Bunker/00_Bunker", "Object/Bunker/00_Cannon", "Eff/Particle"})
     names.insert(fixed);
   for (const std::string& part : SkeletonParts()) names.insert("Skeleton/" + part);
   return names;
