@@ -23,7 +23,9 @@
 #include "ui/battle/battle_pause.h"
 #include "ui/battle/battle_result.h"
 #include "ui/boxes/msg_lobby_skin_rankup.h"
+#include "ui/hero/item_lobby_hq_list.h"
 #include "ui/hero/item_lobby_unit_skin.h"
+#include "ui/hero/lobby_hq_shield.h"
 #include "ui/hero/item_lobby_unit_upgrade.h"
 #include "ui/hero/item_unit_card.h"
 #include "ui/hero/item_unit_card_info.h"
@@ -186,6 +188,14 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, Item_Lobby_Unit_Skin::kMsgPutOn, 1, "hero skin: put on (skin)"},
         {Table::MsgBox, Item_Lobby_Unit_Skin::kMsgTakenOff, 1, "hero skin: taken off (skin)"},
         {Table::MsgBox, Msg_Lobby_Skin_RankUp::kMsgRankedUp, 1, "skin ranked up (skin)"},
+        {Table::UI, Item_Lobby_HQ_Shield_Upgrade::kUiAtTop, 0, "shield: highest level"},
+        {Table::UI, Item_Lobby_HQ_Shield_Upgrade::kUiUpgradeHp, 0, "shield: upgrade"},
+        {Table::UI, Item_Lobby_HQ_Shield_Upgrade::kUiUpgradeDef, 0, "shield: reinforce defence"},
+        {Table::UI, Item_Lobby_HQ_Shield_Upgrade::kUiSkillBonus, 1, "shield: skill bonus"},
+        {Table::MsgBox, Item_Lobby_HQ_Shield_Upgrade::kMsgUpgraded, 0, "shield: upgraded"},
+        {Table::MsgBox, Msg_Lobby_HQ_ShieldUpgrade::kMsgAtTop, 0, "shield skill: highest level"},
+        {Table::MsgBox, Msg_Lobby_HQ_ShieldUpgrade::kMsgShort, 0, "shield skill: too few materials"},
+        {Table::MsgBox, Item_Lobby_HQ_List_Base::kMsgComingSoon, 0, "headquarters: coming soon"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});

@@ -5,7 +5,9 @@
 #include "engine/render/register_render.h"
 #include "ui/boxes/msg_lobby_skin_rankup.h"
 #include "ui/boxes/msg_unlock_card.h"
+#include "ui/hero/item_lobby_hq_list.h"
 #include "ui/hero/item_lobby_unit.h"
+#include "ui/hero/lobby_hq_shield.h"
 #include "ui/hero/item_lobby_unit_skin.h"
 #include "ui/hero/item_lobby_unit_upgrade.h"
 #include "ui/hero/item_option_rows.h"
@@ -33,4 +35,13 @@ void RegisterHeroUiComponents(engine::Templates& templates) {
   templates.Register<Msg_Unlock_Card>();
   templates.Register<Item_Lobby_Unit_Skin>();
   templates.Register<Msg_Lobby_Skin_RankUp>();
+  templates.Register<Item_Lobby_HQ_List_Base>();
+  templates.Register<Item_Lobby_HQ_List_Shield>();
+  templates.Register<Item_Lobby_HQ_List_Dron>();
+  templates.Register<Item_Lobby_HQ_List_Var>();
+  templates.Register<Item_HQ_Shield_Upgrade_List>();
+  templates.Register<Item_Lobby_HQ_ShieldBase>();
+  templates.Register<Item_Lobby_HQ_Shield_Upgrade>();
+  templates.Register<Lobby_HQ_Shield>();
+  templates.Register<Msg_Lobby_HQ_ShieldUpgrade>();
 }

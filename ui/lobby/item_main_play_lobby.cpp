@@ -54,14 +54,6 @@ void Item_MAIN_Play_Lobby_Deck::SetHudList() {
   hud->Active_Huds({ETopHud::ITEM_COIN, ETopHud::ITEM_CASH, ETopHud::ITEM_ENERGY});
 }
 
-void Item_MAIN_Play_Lobby_HQ::SetHudList() {
-  Item_TopHud_Controller* hud = TopHud();
-  if (hud == nullptr) return;
-  hud->Init();
-  hud->Active_Bg(false);
-  hud->Active_Huds({ETopHud::ITEM_COIN, ETopHud::ITEM_CASH, ETopHud::ITEM_ENERGY});
-}
-
 void Item_MAIN_Play_Lobby_Shop::SetHudList() {
   Item_TopHud_Controller* hud = TopHud();
   if (hud == nullptr) return;

@@ -4,6 +4,7 @@
 #include "ui/boxes/msg_lobby_battle_stage_info.h"
 #include "ui/lobby/item_main_play_lobby.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
+#include "ui/lobby/item_main_play_lobby_hq.h"
 #include "ui/lobby/item_main_play_lobby_unit.h"
 #include "ui/lobby/item_sortie_run_transition.h"
 #include "ui/lobby/item_stage_reward_box.h"

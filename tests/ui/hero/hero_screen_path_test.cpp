@@ -28,7 +28,10 @@
 #include "ui/boxes/msg_item_detail_info.h"
 #include "ui/boxes/msg_unlock_card.h"
 #include "ui/boxes/msg_lobby_skin_rankup.h"
+#include "ui/hero/item_lobby_hq_list.h"
 #include "ui/hero/item_lobby_unit_skin.h"
+#include "ui/hero/lobby_hq_shield.h"
+#include "ui/lobby/item_main_play_lobby_hq.h"
 #include "ui/hero/item_lobby_unit_upgrade.h"
 #include "ui/hero/item_unit_card.h"
 #include "ui/hero/item_unit_card_info.h"
@@ -473,6 +476,119 @@ TEST_F(HeroScreenPath, SkinsAreUnlockedWornChangedTakenOffAndRankedUpByTaps) {
   EXPECT_EQ(BoxText(), Msg(Msg_Lobby_Skin_RankUp::kMsgRankedUp, name(kSkinEpic)));
   ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI(PopupName::Msg_Lobby_Skin_RankUp_Unit); }))
       << "the box closes after a rank-up";
+}
+
+TEST_F(HeroScreenPath, TheShieldRisesToItsTopFromTheHeadquartersAndItsSkillBoxClosesAtItsTop) {
+  constexpr int32_t kPlateUncommon = 4000;
+  constexpr int32_t kPlateEpic = 4002;  // the price of the upper shield levels
+  ServerGive(kPlateUncommon, 200);
+  ServerGive(kPlateEpic, 300);
+  ServerGive(kPlateRare, 200);
+  ReloadPlayer();
+  const ToolData& td = *game_->Main().GetToolData();
+  Tap(std::string(bunker_test::kLobby) + "Bottom/HQ");
+  auto* hq = dynamic_cast<Item_MAIN_Play_Lobby_HQ*>(lobby_->GetTabItem(MAIN_Play::MenuItem::HQ));
+  ASSERT_NE(hq, nullptr);
+  game_->StepFrames(3);
+  // Two rows: the shield, then the drone workshop, which is coming soon and stays locked.
+  auto* shieldHolder = hq->Scroll->GetItem<Item_Lobby_HQ_List_Var>(0);
+  auto* droneHolder = hq->Scroll->GetItem<Item_Lobby_HQ_List_Var>(1);
+  ASSERT_NE(shieldHolder, nullptr);
+  ASSERT_NE(droneHolder, nullptr);
+  auto* shieldRow = dynamic_cast<Item_Lobby_HQ_List_Shield*>(shieldHolder->GetCard(EContentType::HQ_Shield_Upgrade));
+  Item_Lobby_HQ_List_Base* droneRow = droneHolder->GetCard(EContentType::HQ_Dron_Craft);
+  ASSERT_NE(shieldRow, nullptr);
+  ASSERT_NE(droneRow, nullptr);
+  EXPECT_TRUE(droneRow->Lock->ActiveSelf());
+  EXPECT_EQ(droneRow->LockText->text, td.GetString(ToolData::StringTable::MsgBox, 2));
+  EXPECT_FALSE(shieldRow->Lock->ActiveSelf());
+  EXPECT_EQ(shieldRow->LevelText->text, td.GetString(3003, {0}));
+  EXPECT_EQ(shieldRow->HpText->text, std::to_string(User().Shield.GetHp(User())));
+  // Showing the page again reuses each holder's look.
+  Tap(std::string(bunker_test::kLobby) + "Bottom/Battle");
+  Tap(std::string(bunker_test::kLobby) + "Bottom/HQ");
+  EXPECT_EQ(shieldHolder->LooksMade(), 1);
+  EXPECT_EQ(droneHolder->LooksMade(), 1);
+
+  Tap(shieldRow->EnterBtn->GetObject()->Path());
+  ASSERT_TRUE(StepUntil([&] {
+    auto* popup = game_->Ui().GetLastPopup(PopupName::Lobby_HQ_Shield);
+    return popup != nullptr && popup->IsStart();
+  }));
+  auto* popup = dynamic_cast<Lobby_HQ_Shield*>(game_->Ui().GetLastPopup(PopupName::Lobby_HQ_Shield));
+  ASSERT_NE(popup, nullptr);
+  auto* upgrade = dynamic_cast<Item_Lobby_HQ_Shield_Upgrade*>(popup->GetPage(EContentType::HQ_Shield_Upgrade));
+  ASSERT_NE(upgrade, nullptr);
+  EXPECT_TRUE(popup->Tab.at(EContentType::HQ_Shield_Skin)->Lock->ActiveSelf()) << "the shield looks are coming soon";
+
+  const int top = td.Get_MaxLV_Shield();
+  for (int lv = 0; lv < top; ++lv) {
+    const TShieldUpgradeData* next = td.Get_TShieldUpgrade(lv + 1);
+    ASSERT_NE(next, nullptr);
+    // "+N" only on the row of the next level's kind.
+    const bool hp = next->Type == EOptionType::HP;
+    EXPECT_EQ(upgrade->HpText->_after->text, hp ? "+" + std::to_string(next->Value) : "") << "level " << lv;
+    EXPECT_EQ(upgrade->DefText->_after->text, hp ? "" : "+" + std::to_string(next->Value)) << "level " << lv;
+    EXPECT_EQ(upgrade->UpgradeBtn->Label->text, td.GetString(hp ? 2000 : 2110));
+    EXPECT_TRUE(upgrade->Price->GetObject()->ActiveSelf());
+    TapAndSettle(upgrade->UpgradeBtn->GetObject());
+    ASSERT_EQ(User().Shield.LV, lv + 1);
+    EXPECT_EQ(BoxText(), td.GetString(ToolData::StringTable::MsgBox, Item_Lobby_HQ_Shield_Upgrade::kMsgUpgraded));
+    CloseBox();
+  }
+  std::optional<bunker_server::CharacterState> s;
+  ASSERT_TRUE(Store().Read([&] {
+    s = bunker_server::LoadCharacters(Store(), User().UserNo);
+    return s.has_value();
+  }));
+  EXPECT_EQ(s->shieldLv, top);
+  EXPECT_EQ(ServerItem(kPlateUncommon), User().GetItemCnt(kPlateUncommon));
+  EXPECT_EQ(ServerItem(kPlateEpic), User().GetItemCnt(kPlateEpic));
+  // At the top: no gain, no price, the top label, and a tap shows text 12 and sends nothing.
+  EXPECT_EQ(upgrade->HpText->_after->text, "");
+  EXPECT_EQ(upgrade->DefText->_after->text, "");
+  EXPECT_FALSE(upgrade->Price->GetObject()->ActiveSelf());
+  EXPECT_EQ(upgrade->UpgradeBtn->Label->text, td.GetString(2209));
+  const int64_t sent = server_->RequestCount();
+  TapAndSettle(upgrade->UpgradeBtn->GetObject());
+  EXPECT_EQ(server_->RequestCount(), sent);
+  EXPECT_EQ(BoxText(), td.GetString(ToolData::StringTable::MsgBox, 12));
+  CloseBox();
+
+  // The first skill's box: it stays open after each level and closes at the skill's top level.
+  auto* skillRow = upgrade->Scroll->GetItem<Item_HQ_Shield_Upgrade_List>(0);
+  ASSERT_NE(skillRow, nullptr);
+  ASSERT_TRUE(skillRow->IsOpenSkill());
+  const TShieldSkillData* skill = skillRow->GetData();
+  TapAndSettle(skillRow->Btn->GetObject());
+  auto* box = dynamic_cast<Msg_Lobby_HQ_ShieldUpgrade*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return box->IsStart(); }));
+  const int skillTop = td.Get_MaxLV_ShieldSkill();
+  for (int lv = User().Shield.GetSkillLv(skill->Idx); lv < skillTop; ++lv) {
+    const int bonus = User().Shield.GetSkillBonus(User());
+    EXPECT_NE(box->Bonus->text.find(std::to_string(Msg_Lobby_HQ_ShieldUpgrade::NextBonus(bonus, lv))), std::string::npos);
+    box->OnClick();
+    Settle();
+    ASSERT_EQ(User().Shield.GetSkillLv(skill->Idx), lv + 1);
+    EXPECT_EQ(BoxText(), td.GetString(ToolData::StringTable::MsgBox, Item_Lobby_HQ_Shield_Upgrade::kMsgUpgraded));
+    CloseBox();
+    if (lv + 1 < skillTop) {
+      EXPECT_EQ(game_->Ui().GetMsgBox(), box) << "the box stays open below the top";
+    }
+  }
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; })) << "the box closes at the top";
+  // The row now shows the top label, and its tap gives text 12 instead of the box.
+  skillRow = upgrade->Scroll->GetItem<Item_HQ_Shield_Upgrade_List>(0);
+  EXPECT_TRUE(skillRow->IsMax());
+  EXPECT_EQ(skillRow->Btn->Label->text, td.GetString(2209));
+  TapAndSettle(skillRow->Btn->GetObject());
+  EXPECT_EQ(BoxText(), td.GetString(ToolData::StringTable::MsgBox, 12));
+}
+
+TEST(ShieldSkillBonus, OneMoreLevelAddsTheNextTriangleStep) {
+  for (const auto& [bonus, level, next] : {std::tuple{1, 1, 3}, std::tuple{7, 3, 11}, std::tuple{10, 4, 15}, std::tuple{0, 0, 1}})
+    EXPECT_EQ(Msg_Lobby_HQ_ShieldUpgrade::NextBonus(bonus, level), next) << bonus << " at " << level;
 }
 
 }  // namespace

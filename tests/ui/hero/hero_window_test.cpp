@@ -16,7 +16,9 @@
 #include "engine/window/png_image.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
+#include "ui/hero/lobby_hq_shield.h"
 #include "ui/hero/lobby_unit.h"
+#include "ui/lobby/item_main_play_lobby_hq.h"
 #include "ui/lobby/item_main_play_lobby_unit.h"
 #include "ui/lobby/main_play.h"
 #include "user/records/u_stage.h"
@@ -118,6 +120,42 @@ TEST_F(HeroWindow, WritesPngsOfTheHeroListAndAHeroScreen) {
   Draw(window, game, 60);
   Save(window, game, "hero_skins.png", "UIMng/Popup/Lobby_Unit/Frame/Pages/Item_Lobby_Unit_Skin/",
        {"Show/Title", "Show/Char", "Show/ArrowL", "Show/ArrowR", "Stats/Stat0", "Icons", "Owned/EquipBtn", "Owned/RankUpBtn"});
+}
+
+TEST_F(HeroWindow, WritesPngsOfTheHeadquartersAndTheShieldPopup) {
+  bunker_test::GameFixture game;
+  ASSERT_NE(game.main, nullptr);
+  ASSERT_TRUE(game.ReachLobby());
+  game.StepFrames(2);
+  UserInfo& user = *game.Main().GetUserInfo();
+  user.LV = 8;
+  user.GetStage(EContentType::Stage_Normal).Clear = 1003;
+  user.GetItem(4000)._Cnt = 20;
+  user.Shield.LV = 4;
+  AlarmTable::CheckContentLock();
+  auto* lobby = dynamic_cast<MAIN_Play*>(game.Ui().GetMainUI());
+  ASSERT_NE(lobby, nullptr);
+
+  engine::window::FrontEnd window;
+  window.AttachUi(game.ui.get());
+  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(window.Open("Bunker headquarters", 360, 640));
+  lobby->OnClick_HQ();
+  ASSERT_NE(lobby->GetTabItem(MAIN_Play::MenuItem::HQ), nullptr);
+  Draw(window, game, 30);
+  Save(window, game, "hq.png", "UIMng/Main/Play/Pages/Item_MAIN_Play_Lobby_HQ/",
+       {"Title", "Scroll/ViewItemPanel/Row0", "Scroll/ViewItemPanel/Row1"});
+
+  auto* popup = dynamic_cast<Lobby_HQ_Shield*>(game.Ui().Set_Popup(PopupName::Lobby_HQ_Shield));
+  ASSERT_NE(popup, nullptr);
+  for (int i = 0, opened = 0; i < 1200 && opened < 30; ++i) {
+    Draw(window, game, 1);
+    if (popup->IsStart()) ++opened;
+  }
+  ASSERT_TRUE(popup->IsStart());
+  Save(window, game, "hq_shield.png", "UIMng/Popup/Lobby_HQ_Shield/",
+       {"Tabs/Upgrade", "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/LvText", "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/Hp",
+        "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/UpgradeBtn", "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/Skills"});
 }
 
 }  // namespace
