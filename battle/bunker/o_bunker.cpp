@@ -108,6 +108,7 @@ void OBunker::SetData(const Args& args) {
   m_Stats.SetStat(stat);
   m_Stats.UpgradeStat.clear();
   m_Stats.UpgradeCnt = 0;
+  m_TeamUpCnt = {};
   Atktime = TimeInfo{};
   m_Runtime = 0.0f;
   m_TalkReserved = false;

@@ -175,6 +175,9 @@ public:
   float GetStat(AtkName atk, EOptionType op) const { return m_Stats.GetStat(atk, op); }
   float GetUpgradeStat(EOptionType op) const { return m_Stats.GetUpgradeStat(op); }
   bool IsUseSubAtk(AtkName atk) const { return m_Stats.IsUseSubAtk(atk); }
+  /// How often the team-up attack atk (Unit_ZhaoYun ... Unit_ZhugeLiang) called on its hero in
+  /// this battle.
+  int TeamUpCnt(AtkName atk) const;
   int UpgradeCnt() const { return m_Stats.UpgradeCnt; }
   /// Seconds between main volleys now (steam mode included).
   float GetCoolTime(AtkName atk) const { return m_Stats.GetCoolTime(atk, IsSteamPack()); }
@@ -291,6 +294,7 @@ private:
   void SteamCountOnKill(BattleObjBase* enemy, int cnt);
 
   BunkerStats m_Stats;
+  std::array<int, 3> m_TeamUpCnt{};  ///< team-up attacks 100-102 fired in this battle
   engine::services::IDevice* m_Device = nullptr;
   std::unique_ptr<DirectOptionSink> m_DirectSink;
   std::unique_ptr<BunkerOptionSink> m_MngSink;

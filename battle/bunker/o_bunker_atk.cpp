@@ -265,6 +265,7 @@ void OBunker::Check_Unit_GuanYu(OEff* eff, BattleObjBase* target, bool IsSteam) 
   if (!Roll(p, AtkName::Unit_GuanYu)) return;
   *state += 1;
   Hooks.GuanYu_Rupture(hero, target->GetOffsetPosition());
+  ++m_TeamUpCnt[1];
 }
 
 void OBunker::Check_Unit_ZhaoYun(BattleObjBase* target) {
@@ -272,6 +273,7 @@ void OBunker::Check_Unit_ZhaoYun(BattleObjBase* target) {
   BattleObjBase* hero = Hero(Map(), PlayerPos, 3);
   if (hero == nullptr || !Roll(m_Stats.GetStart(AtkName::Unit_ZhaoYun), AtkName::Unit_ZhaoYun)) return;
   Hooks.ZhaoYun_Sub(hero, target->GetOffsetPosition());
+  ++m_TeamUpCnt[0];
 }
 
 void OBunker::Check_Unit_ZhugeLiang(BattleObjBase* target) {
@@ -284,6 +286,12 @@ void OBunker::Check_Unit_ZhugeLiang(BattleObjBase* target) {
   auto s = [this](EOptionType op) { return GetStat(AtkName::Unit_ZhugeLiang, op); };
   target->SetBuff(buff, this, {}, s(EOptionType::AtkDown_Prob), s(EOptionType::AtkDown_Time_Per),
                   s(EOptionType::AtkDown_Time), 0, 0, 0, s(EOptionType::AtkDown_Per), s(EOptionType::AtkDown));
+  ++m_TeamUpCnt[2];
+}
+
+int OBunker::TeamUpCnt(AtkName atk) const {
+  const int i = static_cast<int>(atk) - static_cast<int>(AtkName::Unit_ZhaoYun);
+  return i >= 0 && i < 3 ? m_TeamUpCnt[static_cast<std::size_t>(i)] : 0;
 }
 
 // --- steam mode -----------------------------------------------------------------------------------

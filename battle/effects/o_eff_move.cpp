@@ -208,6 +208,9 @@ void OEff_Move::CreateTrail(engine::Vec3 start, float delta) {
     }
     t = left;
     if (Math::CheckBelowZero(t)) return;
+    // A piece may end this shot or set its trail anew (a pooled shot already in its next use, a
+    // trail switched off): the rest of the step is no longer this trail's.
+    if (!IsPlay || !TailTime.IsUse() || !TailTimeCB) return;
   }
 }
 

@@ -87,6 +87,7 @@ void OUnit::SetData(int playerpos, const BattleSetupInput::Unit& unit) {
 
   Data = unit;
   m_UnitIdx = unit.Idx;
+  m_TeamUpCnt = {};
   const ToolData* td = Tables();
   TUnit = td != nullptr ? td->Get_TUnitInfo(m_UnitIdx) : nullptr;
   m_Damage.reset();
@@ -570,4 +571,12 @@ void OUnit::ShowAtkDisUICB() {
   if (map == nullptr) return;
   map->SetArea(GetAtk_DIS(0, 0.0f, 0.0f, true));
   map->DisableArea_Timer(2.5f);
+}
+
+int OUnit::TeamUpCnt(int atk) const {
+  return atk >= 100 && atk <= 102 ? m_TeamUpCnt[static_cast<std::size_t>(atk - 100)] : 0;
+}
+
+void OUnit::NoteTeamUp(int atk) {
+  if (atk >= 100 && atk <= 102) ++m_TeamUpCnt[static_cast<std::size_t>(atk - 100)];
 }

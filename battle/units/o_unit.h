@@ -231,6 +231,12 @@ public:
   int StageLV() const;
   static HeroDmgTarget GetDmgTarget(OEnemy* enemy);
 
+  // --- team-ups ------------------------------------------------------------------------------
+  /// How often this hero's team-up attack atk (100-102) called on its partner in this battle.
+  int TeamUpCnt(int atk) const;
+  /// Counts one call of team-up attack atk (100-102) on its partner; others are left out.
+  void NoteTeamUp(int atk);
+
 protected:
   void OnDestroy() override;
   /// The kind's damage rules (made on demand).
@@ -253,6 +259,7 @@ private:
   std::uint32_t m_SpineCompleteListener = 0;
   engine::anim::SkeletonAnimation* m_HookedSpine = nullptr;
   int m_UnitIdx = 0;
+  std::array<int, 3> m_TeamUpCnt{};  ///< team-up attacks 100-102 fired in this battle
   float m_FadeStart = 1.0f;
   float m_FadeTime = 0.0f;
   float m_FadeMax = 0.0f;

@@ -208,6 +208,10 @@ void BattleBench::Attach(StageMng& stage) {
     for (const auto& [unit, d] : dmg) {
       Note(unit == 0 ? fmt::format("damage bunker {}", d) : fmt::format("damage hero {} {}", unit, d));
     }
+    if (const StageMng* stage = Stage()) {
+      for (const battle_field::TeamUpCount& t : battle_field::TeamUps(stage->GetMap(), 0))
+        Note(fmt::format("team-up {} {} attack {} x{}", t.unit == 0 ? "bunker" : "hero", t.unit, t.atk, t.cnt));
+    }
     if (info != nullptr && !info->Player.empty()) {
       const auto& k = info->Player[0].PlayData.KillCnt;
       Note(fmt::format("kills normal {} elite {} boss {}", k[0], k[1], k[2]));

@@ -1,5 +1,6 @@
 #include "core/battle/battle_field.h"
 
+#include <algorithm>
 #include <string>
 
 #include "tables/enemy_tables.h"
@@ -209,6 +210,25 @@ std::vector<BattleObjBase*> GetUnitObjs(const OMap* map, int pos) {
 std::vector<OUnit*> GetUnits(const OMap* map, int pos) {
   return map != nullptr ? map->GetAllUnits(pos) : std::vector<OUnit*>{};
 }
+std::vector<TeamUpCount> TeamUps(const OMap* map, int pos) {
+  std::vector<TeamUpCount> out;
+  if (map == nullptr) return out;
+  if (const OBunker* bunker = dynamic_cast<const OBunker*>(map->GetBunkerObj(pos))) {
+    for (int atk = 100; atk <= 102; ++atk) {
+      const int cnt = bunker->TeamUpCnt(static_cast<OBunker::AtkName>(atk));
+      if (cnt > 0) out.push_back({0, atk, cnt});
+    }
+  }
+  std::vector<OUnit*> units = map->GetAllUnits(pos);
+  std::sort(units.begin(), units.end(), [](const OUnit* a, const OUnit* b) { return a->GetUnitIdx() < b->GetUnitIdx(); });
+  for (const OUnit* unit : units) {
+    for (int atk = 100; atk <= 102; ++atk) {
+      if (const int cnt = unit->TeamUpCnt(atk); cnt > 0) out.push_back({unit->GetUnitIdx(), atk, cnt});
+    }
+  }
+  return out;
+}
+
 int UnitIdx(const OUnit* unit) {
   const BattleBaseMng* battle = ManagerLocator::BATTLE();
   const OMap* map = battle != nullptr ? battle->GetMap() : nullptr;

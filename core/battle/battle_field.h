@@ -90,6 +90,14 @@ void UnitLevelUp(BattleObjBase* unit);
 void UnitMulCoolTime(BattleObjBase* unit, float ratio);
 /// (rank, step) of a hero or the bunker.
 std::pair<int, int> Rank(const BattleObjBase* obj);
+/// A team-up attack (100-102) of a hero (0: the bunker) and how often it called on its partner.
+struct TeamUpCount {
+  int unit = 0;
+  int atk = 0;
+  int cnt = 0;
+};
+/// The team-ups of a player's bunker and heroes that fired in this battle, by hero and attack.
+std::vector<TeamUpCount> TeamUps(const OMap* map, int pos);
 /// The appearance effect at the hero (life in seconds) and, with fade, its fade-in.
 void PlayAppear(OMap* map, BattleObjBase* unit, float life, bool fade, float startAlpha, float fadeTime);
 

@@ -358,6 +358,7 @@ void OUnit_CaoCao::StartAtk_Unit_ZhugeLiang(OEnemy* enemy) {
   auto* zhuge = dynamic_cast<OUnit_ZhugeLiang*>(GetTeamUnit(static_cast<int>(EUnitName::Zhuge_Liang)));
   if (zhuge == nullptr) return;
   zhuge->StartAtk_Main_Small(enemy->GetOffsetPosition());
+  NoteTeamUp(A(Atk::Unit_ZhugeLiang));
   if (enemy->IsDie()) return;
   // Once in the enemy's life: it leaves the list when it ends.
   const engine::Ref<OUnit_CaoCao> self(this);
@@ -381,6 +382,7 @@ void OUnit_CaoCao::StartAtk_Unit_ZhaoYun(OEnemy* enemy) {
   const int a = A(Atk::Unit_ZhaoYun);
   if (!GameValue::CheckProb_Log(Rand(), GetStart(a), 100, false, a, "ZhaoYun")) return;
   zhaoYun->StartAtk_Sub(enemy->GetOffsetPosition(), enemy, 1);
+  NoteTeamUp(a);
 }
 
 // --- side links --------------------------------------------------------------------------------

@@ -391,12 +391,16 @@ void OUnit_DianWei::StartAtk_Sub_OneMore(OEff* splitmissile) {
 
 void OUnit_DianWei::StartAtk_Unit_DiaoChan(OEff* explosion) {
   if (explosion == nullptr || !IsUseSubAtk(A(Atk::Unit_DiaoChan))) return;
-  if (auto* diaochan = dynamic_cast<OUnit_DiaoChan*>(GetTeamUnit(static_cast<int>(EUnitName::Diao_Chan))))
+  if (auto* diaochan = dynamic_cast<OUnit_DiaoChan*>(GetTeamUnit(static_cast<int>(EUnitName::Diao_Chan)))) {
     diaochan->Play_WhirlWind(explosion->GetPosition(), true);
+    NoteTeamUp(A(Atk::Unit_DiaoChan));
+  }
 }
 
 void OUnit_DianWei::StartAtk_Unit_ZhaoYun(OEnemy* enemy) {
   if (enemy == nullptr || !enemy->IsDie() || !IsUseSubAtk(A(Atk::Unit_ZhaoYun))) return;
-  if (auto* zhaoYun = dynamic_cast<OUnit_ZhaoYun*>(GetTeamUnit(static_cast<int>(EUnitName::Zhao_Yun))))
+  if (auto* zhaoYun = dynamic_cast<OUnit_ZhaoYun*>(GetTeamUnit(static_cast<int>(EUnitName::Zhao_Yun)))) {
     zhaoYun->StartAtk_Sub(enemy->GetOffsetPosition(), nullptr, 1);
+    NoteTeamUp(A(Atk::Unit_ZhaoYun));
+  }
 }

@@ -199,7 +199,9 @@ void OUnit_DiaoChan::Check_Unit_XiahouDun(OEff* blade) {
     OUnit_DiaoChan* d = self.Get();
     if (d == nullptr || !d->IsUseSubAtk(a)) return;
     auto* x = dynamic_cast<OUnit_XiahouDun*>(d->GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun)));
-    if (x != nullptr) x->Pley_Electric_TargetCnt(b->GetPosition(), d->GetCnt(a), d->GetStart(a), d->GetEnd(a), -1.0f);
+    if (x == nullptr) return;
+    x->Pley_Electric_TargetCnt(b->GetPosition(), d->GetCnt(a), d->GetStart(a), d->GetEnd(a), -1.0f);
+    d->NoteTeamUp(a);
   });
 }
 
@@ -274,6 +276,7 @@ void OUnit_DiaoChan::StartAtk_Unit_ZhugeLiang(OEnemy* enemy) {
   enemy->SetBuff(rec, this, {}, GetStat(a, EOptionType::AtkDown_Prob), GetStat(a, EOptionType::AtkDown_Time_Per),
                  GetStat(a, EOptionType::AtkDown_Time), 0.0f, 0.0f, 0.0f, GetStat(a, EOptionType::AtkDown_Per),
                  GetStat(a, EOptionType::AtkDown));
+  NoteTeamUp(a);
 }
 
 // --- whirlwind ---------------------------------------------------------------------------------

@@ -397,6 +397,7 @@ void OUnit_LiuBei::StartAtk_Unit_CaoCao(OEff_Drone* drone) {
   if (GetTeamUnit(static_cast<int>(EUnitName::Cao_Cao)) == nullptr) return;
   const float per = drone->GetValueAs<float>(OEff_Drone::DRONE_VALUE_ATK_PER).value_or(0.0f);
   drone->SetValue(OEff_Drone::DRONE_VALUE_ATK_PER, per + GetStat(A(Atk::Unit_CaoCao), EOptionType::StartBase));
+  NoteTeamUp(A(Atk::Unit_CaoCao));
 }
 
 void OUnit_LiuBei::StartAtk_Unit_XiahouDun(OEff_Drone* drone) {
@@ -404,8 +405,10 @@ void OUnit_LiuBei::StartAtk_Unit_XiahouDun(OEff_Drone* drone) {
   const int a = A(Atk::Unit_XiahouDun);
   if (!s->UseXiahouDun || !drone->IsPlay) return;
   if (!GameValue::CheckProb_Log(Rand(), GetStart(a), 100, false, a, "xiahoudun")) return;
-  if (auto* x = dynamic_cast<OUnit_XiahouDun*>(GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun))))
+  if (auto* x = dynamic_cast<OUnit_XiahouDun*>(GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun)))) {
     x->Pley_Electric(drone->GetPosition(), 1, -1.0f, -1.0f, -1.0f);
+    NoteTeamUp(a);
+  }
 }
 
 // --- split -------------------------------------------------------------------------------------

@@ -223,6 +223,7 @@ void OUnit_LuBu::StartAtk_Unit_ZhaoYun(OEff_DisRot* halberd) {
                                                                GetStat(a, EOptionType::Area_Per), GetStat(a, EOptionType::Area)));
   const engine::Vec3 pos = halberd->GetPosition();
   StartShockwaveEff(pos, radius);
+  NoteTeamUp(a);
   const TBuffInfoData* rec = stat->GetBuff(GetUnitIdx(), a, EBuffType::Stop);
   if (rec == nullptr) return;
   for (OEnemy* e : map->GetPlayEnemys(pos, radius, true, true)) {
@@ -257,8 +258,10 @@ void OUnit_LuBu::StartAtk_Unit_ZhangFei(OEff_DisRot* halberd) {
     return;
   halberd->SetValue(VALUE_KEY_ZHANGFEI_CNT_TIME, now);
   if (!CheckEveryNth(ZhangFei.Cnt, a)) return;
-  if (auto* zhang = dynamic_cast<OUnit_ZhangFei*>(GetTeamUnit(static_cast<int>(EUnitName::Zhang_Fei))))
+  if (auto* zhang = dynamic_cast<OUnit_ZhangFei*>(GetTeamUnit(static_cast<int>(EUnitName::Zhang_Fei)))) {
     zhang->StartAtk_Sub_Pirecing(halberd->GetPosition(), hero_helpers::Heading(halberd), GetSize(a), GetCnt(a), false);
+    NoteTeamUp(a);
+  }
 }
 
 void OUnit_LuBu::StartAtk_Unit_DianWei(OEnemy* enemy) {
@@ -268,6 +271,7 @@ void OUnit_LuBu::StartAtk_Unit_DianWei(OEnemy* enemy) {
   const StatMng_Player* stat = Stat();
   if (dianwei == nullptr || stat == nullptr) return;
   dianwei->Start_Main_Explosion_Fire(enemy, stat->GetBuff(GetUnitIdx(), a, EBuffType::Fire));
+  NoteTeamUp(a);
 }
 
 void OUnit_LuBu::Check_Small_EnemyDie(OEff* eff, OEnemy* enemy) {

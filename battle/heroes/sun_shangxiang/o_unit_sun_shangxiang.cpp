@@ -408,14 +408,18 @@ void OUnit_SunShangxiang::OnTrigger_Shuriken(OEff* eff, BattleObjBase* target, b
 
 void OUnit_SunShangxiang::StartAtk_Unit_ZhangFei(OEnemy* enemy) {
   if (enemy == nullptr || !IsUseSubAtk(A(Atk::Unit_ZhangFei))) return;
-  if (auto* zhang = dynamic_cast<OUnit_ZhangFei*>(GetTeamUnit(static_cast<int>(EUnitName::Zhang_Fei))))
+  if (auto* zhang = dynamic_cast<OUnit_ZhangFei*>(GetTeamUnit(static_cast<int>(EUnitName::Zhang_Fei)))) {
     zhang->Start_Sub_Land_Mine(OUnit_ZhangFei::Get_Sub_Land_Mine_Pos(enemy->GetPosition()));
+    NoteTeamUp(A(Atk::Unit_ZhangFei));
+  }
 }
 
 void OUnit_SunShangxiang::StartAtk_Unit_XiahouDun(OEnemy* enemy) {
   const int a = A(Atk::Unit_XiahouDun);
   if (enemy == nullptr || !enemy->IsDie() || !IsUseSubAtk(a)) return;
   if (!GameValue::CheckProb_Log(Rand(), GetStart(a), 100, false, a, "xiahoudun")) return;
-  if (auto* x = dynamic_cast<OUnit_XiahouDun*>(GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun))))
+  if (auto* x = dynamic_cast<OUnit_XiahouDun*>(GetTeamUnit(static_cast<int>(EUnitName::Xiahou_Dun)))) {
     x->Pley_Electric(enemy->GetOffsetPosition(), 1, -1.0f, -1.0f, -1.0f);
+    NoteTeamUp(a);
+  }
 }

@@ -360,12 +360,15 @@ void OUnit_XiahouDun::StartAtk_Unit_ZhaoYun(engine::Vec3 point) {
   if (zhao == nullptr) return;
   if (map->GetPlayEnemys(point, GameValue::REF_DIS_SCALE * 2.5f, true, false).empty()) return;
   zhao->StartAtk_Sub(point, nullptr, Utile_Class_Math::RoundToint(GetStat(a, EOptionType::EndBase)));
+  NoteTeamUp(a);
 }
 
 void OUnit_XiahouDun::StartAtk_Unit_GuanYu(OEnemy* enemy) {
   if (enemy == nullptr || !IsUseSubAtk(A(Atk::Unit_GuanYu))) return;
-  if (auto* guan = dynamic_cast<OUnit_GuanYu*>(GetTeamUnit(static_cast<int>(EUnitName::Guan_Yu))))
+  if (auto* guan = dynamic_cast<OUnit_GuanYu*>(GetTeamUnit(static_cast<int>(EUnitName::Guan_Yu)))) {
     guan->Start_Rupture(enemy->GetOffsetPosition());
+    NoteTeamUp(A(Atk::Unit_GuanYu));
+  }
 }
 
 void OUnit_XiahouDun::ClearCaoCaoLinks() {
@@ -421,6 +424,7 @@ void OUnit_XiahouDun::StartAtk_Unit_CaoCao() {
         if (OUnit_XiahouDun* x = self.Get()) x->Unit_CaoCao_StateChange(t, s);
       },
       nullptr));
+  NoteTeamUp(a);
 }
 
 void OUnit_XiahouDun::Check_Unit_CaoCao() {

@@ -611,10 +611,13 @@ void OUnit_ZhangFei::StartAtk_Unit_DiaoChan(OEff* blast) {
   const engine::Vec3 centre = blast->GetPosition() + Math::AngleToDir(Heading(blast)) * r;
   const float pull = GetPull(a);
   for (OEnemy* e : map->GetPlayEnemys(centre, r, true, true)) e->Set_Pull(centre, pull, 0.0f);
+  NoteTeamUp(a);
 }
 
 void OUnit_ZhangFei::StartAtk_Unit_LuBu(OEnemy* enemy) {
   if (enemy == nullptr || !IsUseSubAtk(A(Atk::Unit_LuBu))) return;
-  if (auto* lu = dynamic_cast<OUnit_LuBu*>(GetTeamUnit(static_cast<int>(EUnitName::Lu_Bu))))
+  if (auto* lu = dynamic_cast<OUnit_LuBu*>(GetTeamUnit(static_cast<int>(EUnitName::Lu_Bu)))) {
     lu->StartAtk_Small(enemy->GetOffsetPosition(), true);
+    NoteTeamUp(A(Atk::Unit_LuBu));
+  }
 }

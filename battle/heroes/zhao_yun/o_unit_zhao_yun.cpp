@@ -287,6 +287,7 @@ void OUnit_ZhaoYun::StartAtk_Unit_ZhangFei(OEnemy* enemy) {
   if (zhang == nullptr || !GameValue::CheckProb_Log(Rand(), GetStart(a), 100, false, a, "zhangfei")) return;
   // Laid right at the enemy, not moved out of the shield circle.
   zhang->Start_Sub_Land_Mine(enemy->GetPosition());
+  NoteTeamUp(a);
 }
 
 // --- dust of Lu Bu's size ------------------------------------------------------------------------
@@ -322,6 +323,7 @@ void OUnit_ZhaoYun::Create_Dust(OEff* arrow, engine::Vec3 pos, float left) {
     if (OUnit_ZhaoYun* z = self.Get()) z->OnTrigger_Dust(d, t);
   });
   dust->OnPlay();
+  NoteTeamUp(A(Atk::Unit_LuBu));
   if (left > 0.0f && dust->IsPlay) dust->OnUpdate(left, BattleRuntime());
 }
 

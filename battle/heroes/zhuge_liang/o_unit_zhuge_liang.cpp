@@ -354,6 +354,7 @@ void OUnit_ZhugeLiang::Check_Unit_XiahouDun(OEnemy* enemy) {
   if (rec == nullptr) return;
   enemy->SetBuff(rec, this, {}, GetStat(a, EOptionType::Freezing_Prob), GetStat(a, EOptionType::Freezing_Time_Per),
                  GetStat(a, EOptionType::Freezing_Time));
+  NoteTeamUp(a);
 }
 
 int OUnit_ZhugeLiang::Check_Unit_SunShangxiang(OEnemy* enemy) {
@@ -364,7 +365,9 @@ int OUnit_ZhugeLiang::Check_Unit_SunShangxiang(OEnemy* enemy) {
   const bool inside = std::any_of(MainAtkList.begin(), MainAtkList.end(), [&](const OEff* f) {
     return engine::Vec3::Distance(f->GetPosition(), pos) < f->GetMaxBodySize() / 2.0f;
   });
-  return inside ? Utile_Class_Math::RoundToint(GetStart(a)) : 0;
+  const int times = inside ? Utile_Class_Math::RoundToint(GetStart(a)) : 0;
+  if (times > 0) NoteTeamUp(a);
+  return times;
 }
 
 void OUnit_ZhugeLiang::StartAtk_Unit_GuanYu(OEff* field) {
@@ -372,6 +375,7 @@ void OUnit_ZhugeLiang::StartAtk_Unit_GuanYu(OEff* field) {
   auto* guanyu = dynamic_cast<OUnit_GuanYu*>(GetTeamUnit(static_cast<int>(EUnitName::Guan_Yu)));
   if (guanyu == nullptr) return;
   guanyu->StartAtk_Wiper(field->GetPosition(), 1, true, GetCastingTime(A(Atk::Main)), field->GetInterval(), 0.0f);
+  NoteTeamUp(A(Atk::Unit_GuanYu));
 }
 
 void OUnit_ZhugeLiang::StartAtk_Main_Small(engine::Vec3 pos) {

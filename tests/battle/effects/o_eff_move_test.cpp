@@ -330,5 +330,31 @@ TEST(OEff_Move, ASweptStepHandsOverNearestToItsStartFirst) {
   }
 }
 
+
+// A trail piece whose owner switches the trail off (a shot ended and reused inside the piece's own
+// hits) ends the step's trail: the frame neither hangs nor lays pieces for a trail that is gone.
+TEST(OEff_Move, APieceThatSwitchesTheTrailOffEndsTheStepsTrail) {
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove);
+    EffFixture fx;
+    OEff_Move* shot = Shot(fx, {0, 0});
+    shot->SetMoveType_Angle(0.0f);
+    shot->SetSpeed(30.0f);
+    int pieces = 0;
+    shot->SetTailTime(0.1f, [&](OEff* e, engine::Vec3, float) {
+      ++pieces;
+      if (pieces == 1) {
+        if (remove) e->Remove();
+        e->SetTailTime(0.0f, nullptr);
+      } else if (pieces == 1000) {
+        e->SetTailTime(1.0f, nullptr);  // lets a broken loop out, so the check below reports it
+      }
+    });
+    shot->OnPlay();
+    fx.Step(0.5f);  // 15 units: many pieces' worth of trail in one step
+    EXPECT_EQ(pieces, 1);
+  }
+}
+
 }  // namespace
 }  // namespace bunker_test
