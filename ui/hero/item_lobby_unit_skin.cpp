@@ -15,6 +15,7 @@
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
 #include "tables/upgrade_tables.h"
+#include "ui/hero/hero_lists.h"
 #include "ui/hero/lobby_unit.h"
 #include "ui/items/item_info.h"
 #include "ui/items/item_skin_cards.h"
@@ -66,23 +67,12 @@ void Item_Lobby_Unit_Skin::SetScroll() {
     _selectIdx = it != _skinList.end() ? static_cast<int>(it - _skinList.begin()) : 0;
   }
   if (Scroll == nullptr) return;
-  if (!_listBound) {
-    MainMng* main = MAIN();
-    engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
-    std::shared_ptr<const engine::Template> icon = templates != nullptr ? templates->Get(IconTemplate) : nullptr;
-    if (icon == nullptr) {
-      engine::Log::Error("[Unit] the skin icon \"{}\" is missing", IconTemplate);
-      return;
-    }
-    const engine::Ref<Item_Lobby_Unit_Skin> self(this);
-    Scroll->SetData(static_cast<int>(_skinList.size()), icon,
-                    [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int offset) -> engine::Object* {
-                      return self ? self->Scroll_ItemChange(view, offset) : nullptr;
-                    });
-    _listBound = true;
-  } else {
-    Scroll->SetItemCount(static_cast<int>(_skinList.size()));
-  }
+  const engine::Ref<Item_Lobby_Unit_Skin> self(this);
+  BindHeroList(*Scroll, IconTemplate, static_cast<int>(_skinList.size()),
+               [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int offset) -> engine::Object* {
+                 return self ? self->Scroll_ItemChange(view, offset) : nullptr;
+               },
+               _listBound);
 }
 
 void Item_Lobby_Unit_Skin::Refresh() {

@@ -18,6 +18,7 @@
 #include "tables/tool_data.h"
 #include "tables/unit_tables.h"
 #include "tables/upgrade_tables.h"
+#include "ui/hero/hero_lists.h"
 #include "ui/hero/lobby_unit.h"
 #include "ui/items/item_sources.h"
 #include "ui/tutorial/tuto_check.h"
@@ -71,23 +72,12 @@ void Item_Lobby_Unit_Upgrade::SetData(Lobby_Unit* main, const UUnit& unit) {
   if (Element != nullptr) Element->SetText(GameValue::ElementName(*td, hero.GetElement(*td)));
   if (Icon != nullptr) Icon->SetData(hero);
   if (Scroll != nullptr) {
-    if (!_listBound) {
-      MainMng* mm = MAIN();
-      engine::Templates* templates = mm != nullptr ? mm->GetContext().templates : nullptr;
-      std::shared_ptr<const engine::Template> row = templates != nullptr ? templates->Get(SkillTemplate) : nullptr;
-      if (row == nullptr) {
-        engine::Log::Error("[Unit] the skill row \"{}\" is missing", SkillTemplate);
-      } else {
-        const engine::Ref<Item_Lobby_Unit_Upgrade> self(this);
-        Scroll->SetData(static_cast<int>(OpenCards.size()), row,
-                        [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int offset) -> engine::Object* {
-                          return self ? self->Scroll_ItemChange(view, offset) : nullptr;
-                        });
-        _listBound = true;
-      }
-    } else {
-      Scroll->SetItemCount(static_cast<int>(OpenCards.size()));
-    }
+    const engine::Ref<Item_Lobby_Unit_Upgrade> self(this);
+    BindHeroList(*Scroll, SkillTemplate, static_cast<int>(OpenCards.size()),
+                 [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int offset) -> engine::Object* {
+                   return self ? self->Scroll_ItemChange(view, offset) : nullptr;
+                 },
+                 _listBound);
     Scroll->InitPosition(0);
   }
   SetUI();

@@ -11,6 +11,7 @@
 #include "engine/data/templates.h"
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
+#include "ui/hero/hero_lists.h"
 #include "ui/items/item_info.h"
 #include "ui/items/item_sources.h"
 #include "ui/lobby/item_top_hud.h"
@@ -103,23 +104,12 @@ void Item_Lobby_HQ_Shield_Upgrade::SetData(Lobby_HQ_Shield* popup) {
   const ToolData* td = TDATA();
   _list = td != nullptr ? td->Get_TShieldSkills_SortOpenLV() : std::vector<const TShieldSkillData*>{};
   if (Scroll != nullptr) {
-    if (!_listBound) {
-      MainMng* main = MAIN();
-      engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
-      std::shared_ptr<const engine::Template> row = templates != nullptr ? templates->Get(Prefab) : nullptr;
-      if (row == nullptr) {
-        engine::Log::Error("[HQ] the shield skill row \"{}\" is missing", Prefab);
-      } else {
-        const engine::Ref<Item_Lobby_HQ_Shield_Upgrade> self(this);
-        Scroll->SetData(static_cast<int>(_list.size()), row,
-                        [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int offset) -> engine::Object* {
-                          return self ? self->Scroll_ItemChange(view, offset) : nullptr;
-                        });
-        _listBound = true;
-      }
-    } else {
-      Scroll->SetItemCount(static_cast<int>(_list.size()));
-    }
+    const engine::Ref<Item_Lobby_HQ_Shield_Upgrade> self(this);
+    BindHeroList(*Scroll, Prefab, static_cast<int>(_list.size()),
+                 [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int offset) -> engine::Object* {
+                   return self ? self->Scroll_ItemChange(view, offset) : nullptr;
+                 },
+                 _listBound);
     Scroll->InitPosition(0);
   }
   SetUI();

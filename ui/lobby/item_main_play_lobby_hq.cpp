@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/templates.h"
+#include "ui/hero/hero_lists.h"
 #include "ui/hero/item_lobby_hq_list.h"
 #include "ui/lobby/item_top_hud.h"
 
@@ -17,23 +18,13 @@ void Item_MAIN_Play_Lobby_HQ::SetHudList() {
 
 void Item_MAIN_Play_Lobby_HQ::SetUI() {
   if (Scroll == nullptr) return;
-  if (!_listBound) {
-    MainMng* main = MAIN();
-    engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
-    std::shared_ptr<const engine::Template> row = templates != nullptr ? templates->Get(Prefab) : nullptr;
-    if (row == nullptr) {
-      engine::Log::Error("[Lobby] the headquarters row \"{}\" is missing", Prefab);
-      return;
-    }
-    const engine::Ref<Item_MAIN_Play_Lobby_HQ> self(this);
-    Scroll->SetData(static_cast<int>(_hqContents.size()), row,
+  const engine::Ref<Item_MAIN_Play_Lobby_HQ> self(this);
+  if (!BindHeroList(*Scroll, Prefab, static_cast<int>(_hqContents.size()),
                     [self](ScrollRect_ViewItemController::RefreshMode, engine::Object* view, int offset) -> engine::Object* {
                       return self ? self->Scroll_ItemChange(view, offset) : nullptr;
-                    });
-    _listBound = true;
-  } else {
-    Scroll->SetItemCount(static_cast<int>(_hqContents.size()));
-  }
+                    },
+                    _listBound))
+    return;
   Scroll->InitPosition(0);
 }
 

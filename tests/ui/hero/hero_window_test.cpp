@@ -38,6 +38,20 @@ struct HeroWindow : ::testing::Test {
   void SetUp() override {
     if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
   }
+  /// Into the lobby as a player at level 8 past the first stages, the window open; the lobby.
+  MAIN_Play* Enter(bunker_test::GameFixture& game, engine::window::FrontEnd& window, const char* title) {
+    EXPECT_NE(game.main, nullptr);
+    if (game.main == nullptr || !game.ReachLobby()) return nullptr;
+    game.StepFrames(2);
+    UserInfo& user = *game.Main().GetUserInfo();
+    user.LV = 8;
+    user.GetStage(EContentType::Stage_Normal).Clear = 1003;
+    AlarmTable::CheckContentLock();
+    window.AttachUi(game.ui.get());
+    window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_TRUE(window.Open(title, 360, 640));
+    return dynamic_cast<MAIN_Play*>(game.Ui().GetMainUI());
+  }
   /// Draws `frames` frames.
   void Draw(engine::window::FrontEnd& window, bunker_test::GameFixture& game, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -69,23 +83,13 @@ struct HeroWindow : ::testing::Test {
 
 TEST_F(HeroWindow, WritesPngsOfTheHeroListAndAHeroScreen) {
   bunker_test::GameFixture game;
-  ASSERT_NE(game.main, nullptr);
-  ASSERT_TRUE(game.ReachLobby());
-  game.StepFrames(2);
+  engine::window::FrontEnd window;
+  MAIN_Play* lobby = Enter(game, window, "Bunker heroes");
+  ASSERT_NE(lobby, nullptr);
   UserInfo& user = *game.Main().GetUserInfo();
-  user.LV = 8;
-  user.GetStage(EContentType::Stage_Normal).Clear = 1003;
   user.GetItem(2)._Cnt = 1000;
   user.GetItem(5001)._Cnt = 1;
   user.GetUnit(1).LV = 2;
-  AlarmTable::CheckContentLock();
-  auto* lobby = dynamic_cast<MAIN_Play*>(game.Ui().GetMainUI());
-  ASSERT_NE(lobby, nullptr);
-
-  engine::window::FrontEnd window;
-  window.AttachUi(game.ui.get());
-  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  ASSERT_TRUE(window.Open("Bunker heroes", 360, 640));
   lobby->OnClick_Unit();
   auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Unit*>(lobby->GetTabItem(MAIN_Play::MenuItem::Unit));
   ASSERT_NE(page, nullptr);
@@ -124,22 +128,12 @@ TEST_F(HeroWindow, WritesPngsOfTheHeroListAndAHeroScreen) {
 
 TEST_F(HeroWindow, WritesPngsOfTheHeadquartersAndTheShieldPopup) {
   bunker_test::GameFixture game;
-  ASSERT_NE(game.main, nullptr);
-  ASSERT_TRUE(game.ReachLobby());
-  game.StepFrames(2);
+  engine::window::FrontEnd window;
+  MAIN_Play* lobby = Enter(game, window, "Bunker headquarters");
+  ASSERT_NE(lobby, nullptr);
   UserInfo& user = *game.Main().GetUserInfo();
-  user.LV = 8;
-  user.GetStage(EContentType::Stage_Normal).Clear = 1003;
   user.GetItem(4000)._Cnt = 20;
   user.Shield.LV = 4;
-  AlarmTable::CheckContentLock();
-  auto* lobby = dynamic_cast<MAIN_Play*>(game.Ui().GetMainUI());
-  ASSERT_NE(lobby, nullptr);
-
-  engine::window::FrontEnd window;
-  window.AttachUi(game.ui.get());
-  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  ASSERT_TRUE(window.Open("Bunker headquarters", 360, 640));
   lobby->OnClick_HQ();
   ASSERT_NE(lobby->GetTabItem(MAIN_Play::MenuItem::HQ), nullptr);
   Draw(window, game, 30);
