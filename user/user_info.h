@@ -22,6 +22,7 @@
 #include "tables/table_enums_options.h"
 #include "tables/table_enums_shop.h"
 #include "user/records/shop_buy_info.h"
+#include "user/records/event_kinds.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"
 #include "user/records/u_patrol.h"
@@ -536,6 +537,22 @@ public:
   /// Drops every mission that ended before the current daily reset.
   void Check_Mission();
   int32_t GetPlayStageNo(EContentType content) const override;
+
+  // --- Events (user_info_event.cpp) -------------------------------------------------------------
+  /// The event list [entry, ...]: read into new collections and taken only when all read, so a
+  /// list that does not read leaves the old events as they were. A repeated EUID reads into its
+  /// first record.
+  bool READ_RES_EVENT_DATA(const MsgPackNode& res);
+  /// The player's progress [[euid, "fields"], ...]; entries of events the player lacks are skipped.
+  bool READ_RES_USER_EVENT_DATA(const MsgPackNode& res);
+  SEvent_Base* GetEvent(int64_t euid) const;
+  /// The running events: of a kind, all, or shown at a place with a key there (none for None).
+  std::vector<SEvent_Base*> GetPlayEvent(EventType type) const;
+  std::vector<SEvent_Base*> GetPlayEvent() const;
+  std::vector<SEvent_Base*> GetPlayEvent(EventHudPos pos) const;
+  /// The seven-day event's mileage flags applied to its missions, matched by mission Idx.
+  void MileageState_Sync(const Event_SevenDayMission& evt);
+  int64_t GetBuyTime(int32_t shopIdx) const override;
 
   // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------
   /// The post list [post, ...] (replaces all; read into a new list, taken whole); only the newest

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tables/table_enums_content.h"
 #include "user/records/shop_buy_info.h"
+#include "user/records/s_event_base.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_mission.h"
 #include "user/records/u_post.h"
@@ -120,6 +122,13 @@ struct UserInfoState {
   /// The missions as the server last listed them, counted on since by the client (bound to the
   /// player that holds them; a copy binds its own).
   std::vector<UMission> Mission;
+
+  // --- Events (user_info_event.cpp) -------------------------------------------------------------
+  /// Every event, by kind number then EUID; the same records by kind in order of arrival, and by
+  /// EUID. A copy of the player shares the records.
+  std::vector<std::shared_ptr<SEvent_Base>> EventList;
+  std::map<EventType, std::vector<std::shared_ptr<SEvent_Base>>> DIC_EventList;
+  std::map<int64_t, std::shared_ptr<SEvent_Base>> DIC_EventList_EUID;
 
   // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------
   /// The mailbox as the server last listed it.

@@ -44,6 +44,11 @@ public:
   virtual std::string GetPID(int32_t shopIdx) const = 0;
   /// Whether the server switches a time-deal group on.
   virtual bool IsTimeDealEnable(EShopCondGroup group) const = 0;
+  /// The moment of the last buy of a shop row, server milliseconds (0 never bought).
+  virtual int64_t GetBuyTime(int32_t shopIdx) const {
+    (void)shopIdx;
+    return 0;
+  }
   /// The number of the stage to play next in a content (0 when there is none).
   virtual int32_t GetPlayStageNo(EContentType content) const {
     (void)content;
