@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
   const auto run = [deck](benchmark::State& state) { BM_StageHeadless(state, deck); };
   // The normal stages of our data, 1 to 20.
   benchmark::RegisterBenchmark("BM_StageHeadless", run)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-  // The elite stages by index, each ending on a boss kind of its own (2001: 90003, 2002-2004:
-  // 90001, 2005: 90002).
+  // The elite stages by index, each ending on a boss kind (2001: 90003, 2002-2004: 90001,
+  // 2005: 90002, 2006-2008: 90004-90006, 2009-2012: 90007-90010).
   benchmark::RegisterBenchmark("BM_StageHeadless", run)
-      ->DenseRange(2001, 2005)
+      ->DenseRange(2001, 2012)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(1.0);
   benchmark::Initialize(&argc, argv);
