@@ -8,16 +8,43 @@
 // (walk, aim, fire, take hits, die, reuse). The shots are either stand-ins that test for hits with
 // the map's ring query (BM_BattlefieldFrame) or the game's own moving effect (OEff_Move: swept-box
 // hit test through the shape world, pass targets, piercing; BM_BattlefieldFrame_EffMove).
+//
+// BM_BattlefieldFrame_Heroes/<deck> puts real heroes on the same field, each with every card of
+// its own (sub-attacks and team-ups), on the shipped tables: the enemies are then the game's own
+// (kind 1001, at 50 times its HP so the field stays full), the heroes' effects fly among the
+// bunker's moving shots, and the bunker tops the shots up so that about 1,000 effects live (the
+// heroes' count is taken again every 60 frames). Decks: 0 the first hero group (Cao Cao, Dian Wei,
+// Diao Chan, Guan Yu, Liu Bei), 1 the second (Lu Bu, Sun Shangxiang, Xiahou Dun, Zhang Fei, Zhao
+// Yun), 2 all ten.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "battle/effects/o_eff_move.h"
+#include "battle/enemies/enemy_battle_hooks.h"
+#include "battle/enemies/o_enemy.h"
+#include "battle/enemies/register_enemies.h"
+#include "battle/heroes/register_heroes.h"
+#include "engine/anim/register_anim.h"
+#include "engine/anim/skeleton_animation.h"
+#include "battle/units/o_unit.h"
+#include "battle/units/o_unit_battle_hooks.h"
+#include "battle/values/stat_mng.h"
+#include "tables/card_tables.h"
+#include "tables/enemy_tables.h"
+#include "tables/table_source.h"
+#include "tables/tool_data.h"
+#include "user/util/build_settings.h"
+#include "user/util/utile_class_files.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/map_scene.h"
 #include "battle/map/o_map.h"
@@ -93,21 +120,27 @@ class BenchBattle : public engine::Component {
 public:
   OMap* map = nullptr;
   TEnemyInfoData kind;
+  const TEnemyInfoData* realKind = nullptr;  ///< the game's enemy kind (hero cases), else `kind`
+  TStageInfoData::EnemyRoundOP round;
   int liveShots = 0;
+  int shotGoal = kShots;     ///< bunker shots kept alive (1,000 less the heroes' effects)
   long long hits = 0;  ///< shots that struck an enemy
   bool realShots = false;
+  std::function<void()> everyFrame;  ///< the hero cases' own upkeep
 
   void Fill() {
+    if (everyFrame) everyFrame();
     while (static_cast<int>(map->EnemyCount()) < kEnemies) {
       engine::Random& r = map->Rand();
-      BattleObjBase* e = map->Load_EnemyObj(&kind, nullptr, engine::Vec3{r.Range(-8.5f, 8.5f), r.Range(6.0f, 15.0f), 0});
+      const engine::Vec3 at{r.Range(-8.5f, 8.5f), r.Range(6.0f, 15.0f), 0};
+      BattleObjBase* e = realKind != nullptr ? map->Load_EnemyObj(realKind, &round, at) : map->Load_EnemyObj(&kind, nullptr, at);
       if (e == nullptr) return;
       e->OnPlay();
     }
     // The gun aims at the nearest enemy once per frame and fires what the field is short of.
-    BattleObjBase* target = liveShots < kShots ? map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 40.0f, true) : nullptr;
+    BattleObjBase* target = liveShots < shotGoal ? map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 40.0f, true) : nullptr;
     const engine::Vec3 at = target != nullptr ? target->GetOffsetPosition() : engine::Vec3{0, 10, 0};
-    while (liveShots < kShots) {
+    while (liveShots < shotGoal) {
       BattleObjBase* s = map->Load_EffObj(realShots ? EEffName::Bunker_Atk_Steam : EEffName::Bunker_Atk, EElement::None, 0);
       if (s == nullptr) return;
       engine::Random& r = map->Rand();
@@ -179,7 +212,136 @@ struct Field {
   }
 };
 
+/// The shipped tables and the player's stats, for the hero cases.
+struct HeroTables {
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("bunker_bench_heroes_" + std::to_string(::getpid()));
+  engine::Assets assets{engine::AssetsConfig{data, std::string(BUNKER_BINARY_DIR) + "/res"}};
+  Utile_Class_Files files{data.string(), BuildSettings::Builtin(), &assets};
+  ToolData td;
+  std::unique_ptr<StatMng_Player> stat;
+
+  bool Load() {
+    td.SetSource(MakeTableSource(files));
+    td.SetContext(MakeTableContext(files, EMarketType::Google));
+    td.SetLanguage("en");
+    if (!td.LoadDefaultTables(-1).IsClean()) return false;
+    stat = std::make_unique<StatMng_Player>(0, &td);
+    return true;
+  }
+  ~HeroTables() {
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+};
+
+/// The field with real heroes, each with every card of its own, and the game's enemies.
+struct HeroBattlefield {
+  HeroTables tables;
+  std::unique_ptr<MapScene> scene;
+  BenchBattle* battle = nullptr;
+  std::vector<OUnit*> heroes;
+  int heroEffects = 0;  ///< the heroes' live effects at the last count
+  std::string error;
+
+  explicit HeroBattlefield(const std::vector<int>& deck) {
+    if (!tables.Load()) {
+      error = "the shipped tables did not load (is res/ built?)";
+      return;
+    }
+    MapScene::Options o;
+    o.contentDir = std::string(BUNKER_BINARY_DIR) + "/res";
+    o.dataDir = std::string(BUNKER_BINARY_DIR) + "/bench_data";
+    o.templates = {
+        {"World/Eff/Bunker_Atk_Steam",
+         R"({"components": [{"type": "OEff_Move"}, {"type": "BattleCollider", "fields": {"kind": "Circle", "radius": 0.15, "layer": 0}}]})"},
+    };
+    o.passiveBunker = true;
+    o.registerKinds = [](engine::Templates& t) {
+      engine::anim::RegisterAnimComponents(t);
+      RegisterEnemyComponents(t);
+      RegisterHeroComponents(t);
+    };
+    o.seed = 7;
+    scene = std::make_unique<MapScene>(std::move(o));
+    OMap* map = scene->map;
+    if (map == nullptr) {
+      error = "no map: " + scene->error;
+      return;
+    }
+    auto* library = scene->engine.CreateObject("Library")->AddComponent<engine::anim::AnimationLibrary>();
+    library->SetSource([this](std::string_view path) { return scene->assets->LoadText(path); });
+    engine::Object* mapObj = map->GetObject();
+    mapObj->AddComponent<EnemyBattleHooks>()->Tables = &tables.td;
+    auto* unitHooks = mapObj->AddComponent<UnitBattleHooks>();
+    unitHooks->Tables = &tables.td;
+    unitHooks->Runtime = [this] { return scene->run; };
+    map->PlayerStatSource = [this](int) { return tables.stat.get(); };
+    scene->Start();
+    map->SetUnitMaxCnt(std::max(static_cast<int>(deck.size()), map->GetUnitMaxCnt()));
+    for (int hero : deck) {
+      for (const TCardInfoData* card : tables.td.Get_TCardInfos(hero, false)) {
+        for (const OptionInfo& op : card->Options) {
+          if (op.Type != EOptionType::Active) tables.stat->SetOption(op.Unit, op.Atk, op.Type, op.Value);
+        }
+      }
+    }
+    for (int hero : deck) {
+      OUnit* u = map->Load_Unit(0, hero);
+      if (u == nullptr) {
+        error = "hero " + std::to_string(hero) + " did not load";
+        return;
+      }
+      u->OnPlay();
+      u->SetStartLV();
+      heroes.push_back(u);
+    }
+    battle = scene->engine.CreateObject("Battle")->AddComponent<BenchBattle>();
+    battle->map = map;
+    battle->realShots = true;
+    battle->realKind = tables.td.Get_TEnemyInfo(1001);
+    battle->round.HP = 50.0f;
+    if (battle->realKind == nullptr) {
+      error = "enemy 1001 is not in the tables";
+      battle = nullptr;
+      return;
+    }
+    battle->everyFrame = [this, frame = 0]() mutable {
+      if (BattleObjBase* b = scene->Bunker()) b->HP = b->MaxHP;
+      if (frame++ % 60 != 0) return;
+      int live = 0;
+      for (const OEff* e : scene->engine.FindObjectsOfType<OEff>()) live += e->IsPlay ? 1 : 0;
+      heroEffects = std::max(live - battle->liveShots, 0);
+      battle->shotGoal = std::max(kShots - heroEffects, 0);
+    };
+    battle->Fill();
+    scene->StepFrames(300, kDt);  // the heroes' attacks under way, the pools warm
+  }
+};
+
 }  // namespace
+
+static void BM_BattlefieldFrame_Heroes(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  static const std::vector<int> kDecks[] = {{6, 1, 11, 5, 8}, {7, 9, 10, 4, 3}, {6, 1, 11, 5, 8, 7, 9, 10, 4, 3}};
+  const auto deck = static_cast<std::size_t>(state.range(0));
+  HeroBattlefield field(kDecks[deck]);
+  if (field.battle == nullptr) {
+    state.SkipWithError(field.error.c_str());
+    return;
+  }
+  const long long hitsBefore = field.battle->hits;
+  for (auto _ : state) field.scene->Step(kDt);
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["hits_per_frame"] = static_cast<double>(field.battle->hits - hitsBefore) / frames;
+  state.counters["enemies"] = static_cast<double>(field.scene->map->EnemyCount());
+  state.counters["shots"] = static_cast<double>(field.battle->liveShots);
+  state.counters["hero_effects"] = static_cast<double>(field.heroEffects);
+  state.counters["heroes"] = static_cast<double>(field.heroes.size());
+  state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BattlefieldFrame_Heroes)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 static void RunFrames(benchmark::State& state, bool realShots) {
   engine::Log::SetLevel(engine::LogLevel::Error);
