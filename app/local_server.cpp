@@ -144,8 +144,11 @@ void LocalServer::Stop() {
   CloseOutput();
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
-  // The server finishes its open transaction and exits; give it a moment before forcing it.
-  for (int i = 0; i < 50; ++i) {
+  // The server finishes its open transaction, closes its database and exits, which takes a
+  // fraction of a second; on a busy machine it can take several. Forcing it earlier would leave
+  // its database's journal files behind, so the bound only matters when it hangs.
+  constexpr int kStopPolls = 500;  // 10 s in steps of 20 ms
+  for (int i = 0; i < kStopPolls; ++i) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) != 0) {
       pid_ = -1;
@@ -153,6 +156,7 @@ void LocalServer::Stop() {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  engine::Log::Warn("[LocalServer] the server did not stop within 10 s of being asked; it was killed");
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;

@@ -26,7 +26,7 @@ public:
   std::string WaitUntilReady(double seconds, std::string* error);
   /// True while the child runs; reaps it (without waiting) once it has ended.
   bool IsRunning();
-  /// Asks the child to stop and waits for it a short while, then kills it.
+  /// Asks the child to stop and waits up to 10 s for it to end, then kills it.
   void Stop();
 
   /// The base address named by a ready line ("bunker-server listening on https://127.0.0.1:<port>"),

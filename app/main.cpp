@@ -153,6 +153,14 @@ int main(int argc, char** argv) {
   }
 #endif
 
+  // The stand-in server and sign-in provider (started below when no server is named) are made
+  // before the engine, so they are stopped after it: the game's managers have closed their
+  // kept-alive connections by then, and the servers end at once instead of waiting those out.
+  LocalServer localServer;
+  // The stand-in sign-in provider runs beside it: it alone holds the key that signs identity
+  // tokens, and the stand-in server checks them with its public key.
+  LocalServer localIssuer;
+
   engine::EngineConfig config;
   config.seed = options.seedGiven
                     ? options.seed
@@ -164,10 +172,6 @@ int main(int argc, char** argv) {
   // The stand-in server runs beside the game unless another server is named. It listens on a
   // port the system chooses, so two games (or a test run and a game) never meet on one, and says
   // which on its first line; until then the start-up waits, as it waits for nothing else.
-  LocalServer localServer;
-  // The stand-in sign-in provider runs beside it: it alone holds the key that signs identity
-  // tokens, and the stand-in server checks them with its public key.
-  LocalServer localIssuer;
   std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
   std::string serverUrl = options.server;
   std::string serverCaFile = options.serverCa;

@@ -71,6 +71,18 @@ TEST_F(StartUp, TwoGamesWithTwoDataFoldersReachTheLobbySideBySide) {
       << "two players, two sign-in keys";
 }
 
+TEST_F(StartUp, AtTheEndTheGameClosesItsConnectionsAndItsStandInServerClosesItsDatabase) {
+  // The server is asked to stop once the game has let go of its connections, so it ends by
+  // itself and takes its database's journal files with it; it is never killed.
+  const ProgramResult run = RunProgram({GameToLobby(root_ / "data")});
+  ASSERT_EQ(run.exitCode, 0) << run.Describe();
+  EXPECT_NE(run.err.find(kInTheLobby), std::string::npos) << run.Describe();
+  EXPECT_EQ(run.err.find("it was killed"), std::string::npos) << run.Describe();
+  EXPECT_TRUE(fs::exists(root_ / "data" / "server" / "players.db"));
+  for (const char* journal : {"players.db-wal", "players.db-shm"})
+    EXPECT_FALSE(fs::exists(root_ / "data" / "server" / journal)) << journal << " was left behind";
+}
+
 TEST_F(StartUp, APortTakenByAnotherProgramDoesNotKeepTheGameFromTheLobby) {
   // Something else listens on a port, and on the build's development address when that is free
   // (it is the port the game's server once always took).
