@@ -10,6 +10,7 @@
 #include "tables/table_source.h"
 #include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
+#include "core/managers/ad_mng.h"
 #include "core/managers/alarm_table.h"
 #include "core/managers/local_push_mng.h"
 #include "core/managers/register_game.h"
@@ -26,6 +27,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/settings.h"
 #include "engine/data/templates.h"
+#include "engine/services/ad_kit_stand_in.h"
 #include "engine/services/device_stand_in.h"
 #include "engine/services/local_notifications_stand_in.h"
 #include "engine/services/name_table.h"
@@ -158,6 +160,19 @@ void MainMng::Init() {
     m_Settings = std::make_unique<engine::Settings>(folder / "settings.dat");
   }
   if (!m_Device) m_Device = std::make_unique<engine::services::DeviceStandIn>();
+  if (!m_AdKit) m_AdKit = m_Context.adKit ? m_Context.adKit : std::make_shared<engine::services::AdKitStandIn>();
+  if (!m_AD) {
+    ADMngHooks hooks;
+    hooks.IsRemoveADs = [] {
+      const UserInfo* user = ManagerLocator::USER();
+      return user != nullptr && user->IsRemoveADs();
+    };
+    hooks.CheckServerResetTime = [] {
+      WebMng* web = ManagerLocator::WEB();
+      return web != nullptr && web->CheckServerResetTime();
+    };
+    m_AD = std::make_unique<ADMng>(*m_AdKit, m_Device.get(), std::move(hooks));
+  }
   if (!m_Utile) {
     m_Utile = detail::MakeUtile(m_Context.dataFolder, m_Context.assets, *m_Settings, *m_Device);
     // A language the player chose earlier holds over the start's default.
@@ -380,6 +395,13 @@ void MainMng::InitLink() {
                                 std::function<void(int, const std::vector<RewardInfo>&)> CB) {
       if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SHOP_MULTIBUY(list, std::move(CB));
     };
+    hooks.ShowRewardAd = [](std::function<void(int)> CB) {
+      if (ADMng* ad = ManagerLocator::AD()) {
+        ad->ShowRewardAD(AD_SDK_TYPE::APPLOVIN, AdName::REWARD_TEMP, std::move(CB));
+      } else if (CB) {
+        CB(IFAD::FAIL_INIT);
+      }
+    };
     hooks.Loading = [](bool on) {
       if (UIMng* ui = ManagerLocator::POPUP()) ui->ActiveLoading(UIMng::LoadingAction::Normal, on);
     };
@@ -528,6 +550,11 @@ void MainMng::Update() {
   // Network waits and sign-in answers run on real time, whatever the game's time scale.
   if (m_Web) m_Web->Step(GetTime().UnscaledTime());
   if (m_Acc) m_Acc->OnUpdate(GetTime().UnscaledDeltaTime());
+  // The device and the advert kit deliver their answers here, on the main thread.
+  const double real = GetTime().UnscaledDeltaTime();
+  if (m_Device) m_Device->Step(real);
+  if (m_AdKit) m_AdKit->Step(real);
+  if (m_AD) m_AD->Step(real);
   if (m_Context.ui != nullptr && m_Context.ui->IsBackPressed()) CheckBack();
 }
 

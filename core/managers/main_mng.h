@@ -32,6 +32,7 @@ class UiSystem;
 }
 namespace services {
 class DeviceStandIn;
+class IAdKit;
 class ILocalNotifications;
 class ISignInTokenSource;
 }
@@ -52,10 +53,13 @@ struct MainMngContext {
   std::shared_ptr<engine::services::ILocalNotifications> localNotifications;
   /// Where the sign-in stand-in gets its identity tokens (null: provider sign-in fails).
   std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
+  /// The advertising mediation kit (null: the stand-in the manager owns).
+  std::shared_ptr<engine::services::IAdKit> adKit;
 };
 
 class LocalPushMng;
 class TutoCheck;
+class ADMng;
 
 class MainMng : public ObjMng {
   BUNKER_COMPONENT(MainMng)
@@ -185,8 +189,12 @@ public:
   engine::services::ILocalNotifications* GetLocalNotifications() const { return m_Notifications.get(); }
   /// Replaces the notification service (platform glue, tests).
   void SetLocalNotifications(std::shared_ptr<engine::services::ILocalNotifications> service);
-  /// The device stand-in (store links, vibration).
+  /// The device stand-in (store links, vibration, the advertising id).
   engine::services::DeviceStandIn* GetDevice() const { return m_Device.get(); }
+  /// The advert manager, stepped every frame with unscaled time.
+  ADMng* GetADMng() const { return m_AD.get(); }
+  /// The advertising mediation kit under it.
+  engine::services::IAdKit* GetAdKit() const { return m_AdKit.get(); }
 
   /// The back key went down: the interface first, then the scene manager, else the exit prompt.
   void CheckBack();
@@ -248,6 +256,8 @@ private:
   std::shared_ptr<engine::services::ILocalNotifications> m_Notifications;
   std::unique_ptr<LocalPushMng> m_LocalPush;
   std::vector<std::function<void(State, State)>> m_StateChanged;
+  std::shared_ptr<engine::services::IAdKit> m_AdKit;
+  std::unique_ptr<ADMng> m_AD;  ///< after the kit: it goes first
 };
 
 /// Name of a top state ("TITLE").

@@ -57,3 +57,8 @@ TutoCheck* ManagerLocator::TUTO() {
   MainMng* main = MAIN();
   return main != nullptr ? main->GetTutoCheck() : nullptr;
 }
+
+ADMng* ManagerLocator::AD() {
+  MainMng* main = MAIN();
+  return main != nullptr ? main->GetADMng() : nullptr;
+}

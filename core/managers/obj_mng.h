@@ -17,6 +17,7 @@ class BattleHost;
 class WebMng;
 class AccountMng;
 class TutoCheck;
+class ADMng;
 
 /// Read-only accessors shared by both bases; "nothing" means the top manager is missing.
 struct ManagerLocator {
@@ -45,6 +46,8 @@ struct ManagerLocator {
   static AccountMng* ACC();
   /// The tutorial controller of the top manager, or nothing.
   static TutoCheck* TUTO();
+  /// The advert manager of the top manager, or nothing.
+  static ADMng* AD();
 };
 
 /// Base of scene objects that are managers or screens: back key and app pause slots.

@@ -6,6 +6,33 @@
 #include "engine/core/log.h"
 #include "user/user_info.h"
 
+namespace {
+
+/// The player's one-buy-in-flight mark, cleared when the buy's request leaves the link. The
+/// answer's handler clears it itself; a request the link drops without calling its handler (a
+/// lost connection, a time-out, an unreadable answer, a link reset on the way to the title)
+/// clears it when the request goes, so the player can buy again. The player state outlives the
+/// link (the top manager holds both).
+class BuyInFlight {
+public:
+  explicit BuyInFlight(UserInfo* user) : user_(user) {}
+  ~BuyInFlight() {
+    if (user_ != nullptr) user_->ShopBuySending = false;
+  }
+  BuyInFlight(const BuyInFlight&) = delete;
+  BuyInFlight& operator=(const BuyInFlight&) = delete;
+  /// The handler runs: it clears the mark, and a buy its callback starts keeps its own.
+  void Answered() {
+    if (user_ != nullptr) user_->ShopBuySending = false;
+    user_ = nullptr;
+  }
+
+private:
+  UserInfo* user_;
+};
+
+}  // namespace
+
 int32_t WebMng::REQ_SHOP_BUY_RESULT_CODE_MAKER(const RES_BASE& res) {
   // 2 is the server's "your buy records are out of date": the client reloads them.
   return RES_BASE::MakeCode(res, {EResultCode::SUCCESS, EResultCode::ERROR_SHOP_BUYINFO}, EResultCode::ERROR_SHOP_ETC);
@@ -41,10 +68,11 @@ void WebMng::SEND_REQ_SHOP_BUY(int32_t shopIdx, bool ViewConframe, std::function
   if (pick > 0) data.Add(int64_t{pick});
   RequestData record = MakeRequest("payment.php", "shopbuy");
   record.SetData(data);
+  auto inFlight = std::make_shared<BuyInFlight>(user_);
   SendPost(
       std::move(record), ViewConframe,
-      [this, shopIdx, CB = std::move(CB)](RES_BASE& res) {
-        if (user_ != nullptr) user_->ShopBuySending = false;
+      [this, shopIdx, inFlight, CB = std::move(CB)](RES_BASE& res) {
+        inFlight->Answered();
         const int32_t code = res.GetResultCode();
         if (code == EResultCode::ERROR_SHOP_BUYINFO) {
           // The records were out of date: read again, then the caller and the message.
@@ -77,10 +105,11 @@ void WebMng::SEND_REQ_SHOP_MULTIBUY(const std::vector<std::pair<int32_t, int32_t
   for (const auto& [idx, cnt] : buyinfos) list.Add(PostDataMaker().Add(int64_t{idx}).Add(int64_t{cnt}));
   RequestData record = MakeRequest("payment.php", "shopgbuy");
   record.SetData(PostDataMaker().Add(user_->UserNo).Add(list).Add(int64_t{setup_.market}));
+  auto inFlight = std::make_shared<BuyInFlight>(user_);
   SendPost(
       std::move(record), true,
-      [this, buyinfos, CB = std::move(CB)](RES_BASE& res) {
-        if (user_ != nullptr) user_->ShopBuySending = false;
+      [this, buyinfos, inFlight, CB = std::move(CB)](RES_BASE& res) {
+        inFlight->Answered();
         const int32_t code = res.GetResultCode();
         if (code != EResultCode::SUCCESS) {
           view_.ActiveLoading(UIMng_LoadingAction::Normal, false);

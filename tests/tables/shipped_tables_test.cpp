@@ -114,6 +114,11 @@ TEST_P(ShippedTables, FormASmallButCompleteGame) {
     } else if (shop->Reward.Type == ERewardType::Item) {
       EXPECT_NE(td_.Get_TItemInfo(shop->Reward.Idx), nullptr) << shop->m_Idx;
     }
+    // Nothing proves to the server that an advert was watched: an advert good that grants
+    // something is bounded by a limit per period, so a forged claim gains no more than watching.
+    if (shop->m_Price.Type == EPriceType::ADs && shop->Reward.Type != ERewardType::None) {
+      EXPECT_TRUE(shop->Limit > 0 && shop->LimitInitInfo.Type != ETimeInitType::None) << shop->m_Idx;
+    }
   }
 }
 

@@ -121,6 +121,7 @@ GameFixture::GameFixture(FixtureOptions options)
   context.serverUrl = serverUrl;
   context.serverCaFile = options.serverCaFile;
   context.signInTokens = options.signInTokens;
+  context.adKit = adKit;
   main = MainMng::Create(engine, std::move(context));
   if (main != nullptr) {
     if (ToolData* td = main->GetToolData()) td->SetLoadsInLockstep(true);

@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
 #include "engine/data/templates.h"
+#include "engine/services/ad_kit_stand_in.h"
 #include "engine/ui/ui_system.h"
 
 class PopupBase;
@@ -91,6 +92,8 @@ public:
   std::unique_ptr<engine::Templates> templates;
   std::unique_ptr<engine::ui::UiSystem> ui;
   std::shared_ptr<ScriptedLink> link = std::make_shared<ScriptedLink>();
+  /// The advert kit the game shows its adverts through; tests script how they end.
+  std::shared_ptr<engine::services::AdKitStandIn> adKit = std::make_shared<engine::services::AdKitStandIn>();
   MainMng* main = nullptr;
   std::vector<MainMng::State> states;                           ///< every state change, in order
   std::vector<std::pair<PopupName, PopupPos>> opened;           ///< every screen opened, in order

@@ -7,10 +7,12 @@
 #include "tables/unit_tables.h"
 #include "core/battle/battle_base_mng.h"
 #include "core/battle/battle_field.h"
+#include "core/managers/ad_mng.h"
 #include "core/managers/main_mng.h"
 #include "engine/core/engine.h"
 #include "engine/data/templates.h"
 #include "ui/battle/battle_field_views.h"
+#include "user/user_info.h"
 
 std::shared_ptr<BattleScreenHost> BattleScreenHostFrom(const std::any& arg) {
   if (const auto* shared = std::any_cast<std::shared_ptr<BattleScreenHost>>(&arg)) return *shared;
@@ -174,4 +176,18 @@ BattleEnemyView* BattleBaseMngHost::EnemyView(OEnemy* enemy) {
   }
   m_Enemies.push_back(std::make_unique<OEnemyView>(enemy));
   return m_Enemies.back().get();
+}
+
+void BattleBaseMngHost::ShowRewardAD(std::function<void(int result)> done) {
+  ADMng* ad = ManagerLocator::AD();
+  if (ad == nullptr) {
+    if (done) done(IFAD::FAIL_INIT);
+    return;
+  }
+  ad->ShowRewardAD(AD_SDK_TYPE::APPLOVIN, AdName::REWARD_TEMP, std::move(done));
+}
+
+bool BattleBaseMngHost::IsRemoveADs() const {
+  const UserInfo* user = ManagerLocator::USER();
+  return user != nullptr && user->IsRemoveADs();
 }

@@ -172,6 +172,10 @@ public:
   float RandomValue() override;
   void GoLobby() override;
   BattleSlotUnit* SlotUnit(OUnit* unit) override;
+  /// Through the game's advert manager.
+  void ShowRewardAD(std::function<void(int result)> done) override;
+  /// From the player's state.
+  bool IsRemoveADs() const override;
   /// Bosses only: the bar follows nothing else.
   BattleEnemyView* EnemyView(OEnemy* enemy) override;
 

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/managers/ad_mng.h"
 #include "core/managers/main_mng.h"
 #include "core/net/account_mng.h"
 #include "engine/core/log.h"
@@ -76,6 +77,8 @@ engine::Routine Title::StartUp() {
   while (!*configured) co_await engine::NextFrame{};
   // A client older than the store's required version goes no further than the update box.
   if (main->CheckUpdate()) co_return;
+  // The advert kit starts now; the advertising id is looked up once it reports itself ready.
+  if (ADMng* ad = AD()) ad->Init();
 
   const float limit = main->GetContext().serviceWaitSeconds;
   const std::vector<std::string> services = main->GetStartLink().OptionalServices();
