@@ -273,3 +273,49 @@ struct EnumNames<EConditionType> {
       {EConditionType::End, "End"},
   };
 };
+
+/// Kind of a timed event the server announces.
+enum class EventType : int32_t {
+  None = 0,
+  Normal_Start = 100000,
+  SeasonPass = 100100,
+  SevenDayMission = 100300,
+  LuckyDraw = 100400,
+  StepPackage = 100500,
+  OnePlusOne = 100600,
+  GuideMission = 100700,
+};
+
+/// Lobby places where an event's entry icon can show (bit flags).
+enum class EventHudPos : int32_t {
+  None = 0,
+  Loading = 1,
+  Left = 2,
+  Right = 4,
+  Left_Bottom = 8,
+};
+
+template <>
+struct EnumNames<EventType> {
+  static constexpr EnumEntry<EventType> entries[] = {
+      {EventType::None, "None"},
+      {EventType::Normal_Start, "Normal_Start"},
+      {EventType::SeasonPass, "SeasonPass"},
+      {EventType::SevenDayMission, "SevenDayMission"},
+      {EventType::LuckyDraw, "LuckyDraw"},
+      {EventType::StepPackage, "StepPackage"},
+      {EventType::OnePlusOne, "OnePlusOne"},
+      {EventType::GuideMission, "GuideMission"},
+  };
+};
+
+template <>
+struct EnumNames<EventHudPos> {
+  static constexpr EnumEntry<EventHudPos> entries[] = {
+      {EventHudPos::None, "None"},
+      {EventHudPos::Loading, "Loading"},
+      {EventHudPos::Left, "Left"},
+      {EventHudPos::Right, "Right"},
+      {EventHudPos::Left_Bottom, "Left_Bottom"},
+  };
+};

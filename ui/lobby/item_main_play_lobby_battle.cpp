@@ -16,14 +16,21 @@
 #include "engine/core/object.h"
 #include "engine/data/settings.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/data/templates.h"
 #include "tables/item_tables.h"
+#include "tables/mission_tables.h"
+#include "tables/shop_tables.h"
+#include "tables/table_enums_shop.h"
 #include "tables/stage_tables.h"
 #include "tables/tool_data.h"
 #include "ui/lobby/item_sortie_run_transition.h"
 #include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/lobby/item_top_hud.h"
 #include "ui/tutorial/tuto_check.h"
+#include "user/records/u_event_view.h"
 #include "user/records/u_item.h"
+#include "user/records/u_mission_view.h"
+#include "user/records/shop_buy_info.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
 #include "user/util/utile_class.h"
@@ -53,15 +60,30 @@ void Item_MAIN_Play_Lobby_Battle::OnEnable() {
       if (self) self->Set_ContentBtnUI();
     });
   }
+  // The gauge does not flash on its first draw after the page shows.
+  _patrolFill = -1;
+  if (_timeDealRoutine != 0) StopRoutine(_timeDealRoutine);
+  _timeDealRoutine = StartRoutine(TimeDealRoutine());
 }
 
-void Item_MAIN_Play_Lobby_Battle::OnDisable() { StopListening(); }
+void Item_MAIN_Play_Lobby_Battle::OnDisable() {
+  StopListening();
+  if (_timeDealRoutine != 0) StopRoutine(_timeDealRoutine);
+  if (_patrolFlashRoutine != 0) StopRoutine(_patrolFlashRoutine);
+  _timeDealRoutine = 0;
+  _patrolFlashRoutine = 0;
+}
 
 // --- the buttons around the stage ----------------------------------------------------------------
 
 void Item_MAIN_Play_Lobby_Battle::SetUI() {
   Set_ContentBtnUI();
   SetRightHud();
+  SetLeftHud();
+  SetLeftBottmHud();
+  SetEventHud();
+  SetGuideMission();
+  SetPatrolGauge();
 }
 
 void Item_MAIN_Play_Lobby_Battle::Set_ContentBtnUI() {
@@ -94,14 +116,282 @@ void Item_MAIN_Play_Lobby_Battle::SetRightHud() {
       btn->SetAlram(content);
     } else if (content == EContentType::Notice) {
       btn->GetObject()->SetActive(false);
-    } else if (locked) {
-      btn->SetLock(true);
     } else {
-      btn->SetDisable(false);
-      btn->SetLock(false);
-      btn->SetAlram(content);
+      ApplySideGroup(content, btn);
     }
   }
+}
+
+void Item_MAIN_Play_Lobby_Battle::ApplySideGroup(EContentType content, Item_Content* btn) {
+  MainMng* main = MAIN();
+  if (main == nullptr || main->Notices().IsLockContent(content, false)) {
+    btn->SetLock(true);
+    return;
+  }
+  btn->SetDisable(false);
+  btn->SetLock(false);
+  btn->SetAlram(content);
+}
+
+namespace {
+bool IsLuckyDrawPass(const UEventView& e) {
+  const auto& keys = Item_MAIN_Play_Lobby_Battle::LUCKYDRAW_PASS_UIKEYS;
+  return std::find(keys.begin(), keys.end(), e.GetUIKey()) != keys.end();
+}
+
+void ShowIfDifferent(engine::Object* o, bool show) {
+  if (o != nullptr && o->ActiveSelf() != show) o->SetActive(show);
+}
+
+void ShowUnlocked(Item_Content* btn, bool show) {
+  ShowIfDifferent(btn->GetObject(), show);
+  btn->SetDisable(false);
+  btn->SetLock(false);
+}
+}  // namespace
+
+void Item_MAIN_Play_Lobby_Battle::SetLeftHud() {
+  for (const auto& [content, btn] : LeftHudDictionary) {
+    if (btn == nullptr) continue;
+    switch (content) {
+      case EContentType::Notice: btn->GetObject()->SetActive(false); break;
+      case EContentType::StepPkg: {
+        bool any = false, ready = false;
+        for (const UEventView* e : m_Links->GetPlayEvent(EventType::StepPackage)) {
+          if (e == nullptr || e->GetUIKey() != "StepPackage01") continue;
+          any = true;
+          ready = ready || e->HasReadyReward();
+        }
+        ShowUnlocked(btn, any);
+        btn->SetAlram(EContentType::None);
+        btn->ActiveAlram(ready);
+        break;
+      }
+      case EContentType::SeasonPass: {
+        bool any = false, ready = false;
+        for (const UEventView* e : m_Links->GetPlayEvent(EventType::SeasonPass)) {
+          if (e == nullptr || !e->IsActive() || IsLuckyDrawPass(*e)) continue;
+          any = true;
+          ready = ready || e->HasReadyReward();
+        }
+        ShowUnlocked(btn, any);
+        btn->SetAlram(EContentType::None);
+        btn->ActiveAlram(ready);
+        break;
+      }
+      case EContentType::FirstPay: ShowUnlocked(btn, IsFirstPayOffered()); break;
+      default: ApplySideGroup(content, btn); break;
+    }
+  }
+}
+
+bool Item_MAIN_Play_Lobby_Battle::IsFirstPayOffered() const {
+  UserInfo* user = USER();
+  const ToolData* td = TDATA();
+  if (user == nullptr || td == nullptr || td->GetShopInfo(EShopIdx::FirstPay) == nullptr) return false;
+  // One count for both the button and its touch: every play of the normal and elite stages.
+  const int32_t plays = user->GetStage(EContentType::Stage_Normal).GetTotalPlayCnt() +
+                        user->GetStage(EContentType::Stage_Elite).GetTotalPlayCnt();
+  return plays > 2 && !user->GetBuyInfo(static_cast<int32_t>(EShopIdx::FirstPay)).IsSoldOut(*user);
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetLeftBottmHud() {
+  for (const auto& [content, btn] : LeftBottomHudDictionary) {
+    if (btn == nullptr) continue;
+    switch (content) {
+      case EContentType::LimitPackage:
+      case EContentType::EquipPackage:
+      case EContentType::CashPackage: {
+        const bool lit = m_Links->IsTimeDealBtnActive(content);
+        ShowIfDifferent(btn->GetObject(), lit);
+        m_TimeDealShown[content] = lit;
+        const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+        btn->SetClickCB([self](int value) {
+          if (self) self->OnClick_TimeDeal(static_cast<EContentType>(value));
+        }, static_cast<int>(content));
+        break;
+      }
+      default: ApplySideGroup(content, btn); break;
+    }
+  }
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetTimeDealIcon() {
+  if (USER() == nullptr) return;
+  m_Links->CheckTimeDeals();
+  for (const auto& [content, btn] : LeftBottomHudDictionary) {
+    if (btn == nullptr) continue;
+    if (content != EContentType::LimitPackage && content != EContentType::EquipPackage && content != EContentType::CashPackage) continue;
+    const bool lit = m_Links->IsTimeDealBtnActive(content);
+    const auto it = m_TimeDealShown.find(content);
+    if (it != m_TimeDealShown.end() && it->second == lit) continue;
+    m_TimeDealShown[content] = lit;
+    ShowIfDifferent(btn->GetObject(), lit);
+  }
+}
+
+engine::Routine Item_MAIN_Play_Lobby_Battle::TimeDealRoutine() {
+  while (true) {
+    co_await engine::WaitRealSeconds{1.0f};
+    SetTimeDealIcon();
+    SetPatrolGauge();
+  }
+}
+
+std::vector<std::pair<std::string, std::vector<const UEventView*>>> Item_MAIN_Play_Lobby_Battle::GetEventGroups(
+    EventHudPos pos) const {
+  std::vector<std::pair<std::string, std::vector<const UEventView*>>> groups;
+  for (const UEventView* e : m_Links->GetPlayEvent(pos)) {
+    if (e == nullptr || IsLuckyDrawPass(*e)) continue;
+    const std::string key = e->GetHudKey(pos);
+    if (key.empty()) continue;
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+    if (it == groups.end()) {
+      groups.push_back({key, {}});
+      it = std::prev(groups.end());
+    }
+    it->second.push_back(e);
+  }
+  return groups;
+}
+
+bool Item_MAIN_Play_Lobby_Battle::IsActive_EventHud(const std::vector<const UEventView*>& events) {
+  return std::any_of(events.begin(), events.end(), [](const UEventView* e) { return e != nullptr && e->IsActive(); });
+}
+
+bool Item_MAIN_Play_Lobby_Battle::IsAlram_Event(const std::vector<const UEventView*>& events) {
+  if (events.empty() || events.front() == nullptr) return false;
+  const EventType type = events.front()->GetEventType();
+  // Only the events of the first one's kind count, each by that kind's rule.
+  const auto any = [&](bool needActive) {
+    return std::any_of(events.begin(), events.end(), [&](const UEventView* e) {
+      return e != nullptr && e->GetEventType() == type && (!needActive || e->IsActive()) && e->HasReadyReward();
+    });
+  };
+  switch (type) {
+    case EventType::SeasonPass:
+    case EventType::LuckyDraw: return any(true);
+    case EventType::SevenDayMission: return events.front()->IsAlram();
+    case EventType::StepPackage: return any(false);
+    default: return false;
+  }
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetEventHud() {
+  MainMng* main = MAIN();
+  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+  for (EventHudPos pos : {EventHudPos::Left, EventHudPos::Right, EventHudPos::Left_Bottom}) {
+    const auto rect = EventHudPosDictionary.find(pos);
+    if (rect == EventHudPosDictionary.end() || rect->second == nullptr) continue;
+    const auto groups = GetEventGroups(pos);
+    const std::string posName(EnumToName(pos));
+    for (const auto& [key, events] : groups) {
+      auto it = DIC_EventHudItem.find(key);
+      if (it == DIC_EventHudItem.end()) {
+        const std::string path = fmt::format("UI/Event/Icon_Hud_{}_{}", posName, key);
+        engine::Object* made = templates != nullptr && templates->Get(path) != nullptr ? templates->Load(path, rect->second) : nullptr;
+        Item_Content* icon = made != nullptr ? made->GetComponent<Item_Content>() : nullptr;
+        if (icon == nullptr) {
+          if (made != nullptr) made->Destroy();
+          engine::Log::Warn("[LobbyBattle] no event icon \"{}\"", path);
+          continue;
+        }
+        // The touch finds the icon's events when it comes, so an event that ended since is
+        // never opened.
+        const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+        const std::string hudKey = key;
+        icon->SetClickCB([self, pos, hudKey](int) {
+          if (self) self->OnClick_EventHud(pos, hudKey);
+        });
+        it = DIC_EventHudItem.emplace(key, icon).first;
+      }
+      Item_Content* icon = it->second;
+      ShowIfDifferent(icon->GetObject(), IsActive_EventHud(events));
+      icon->SetLock(false);
+      icon->SetDisable(false);
+      icon->ActiveAlram(IsAlram_Event(events));
+    }
+    // An icon whose events all ended is hidden rather than left opening them.
+    for (const auto& [key, icon] : DIC_EventHudItem) {
+      if (icon == nullptr || icon->GetObject()->Parent() != rect->second) continue;
+      const bool live = std::any_of(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
+      if (!live) ShowIfDifferent(icon->GetObject(), false);
+    }
+  }
+}
+
+Item_Content* Item_MAIN_Play_Lobby_Battle::GetEventHudItem(const std::string& hudKey) const {
+  const auto it = DIC_EventHudItem.find(hudKey);
+  return it != DIC_EventHudItem.end() ? it->second : nullptr;
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetSideLinks(std::unique_ptr<ILobbySideLinks> links) {
+  if (links != nullptr) m_Links = std::move(links);
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetGuideMission() {
+  const auto events = m_Links->GetPlayEvent(EventType::GuideMission);
+  const UMissionView* mission = !events.empty() && events.front() != nullptr ? m_Links->GetGuideMission(*events.front()) : nullptr;
+  if (mission == nullptr) {
+    if (GuideActive != nullptr) GuideActive->SetActive(false);
+    return;
+  }
+  if (GuideActive != nullptr) GuideActive->SetActive(true);
+  const bool ready = mission->IsReceivable();
+  const TMissionInfoData* record = mission->TData();
+  if (GuideInfo != nullptr) {
+    GuideInfo->text = fmt::format("{}\n<color=#{}>{}</color>/<color=#{}>{}</color>", mission->GetDesc(),
+                                  ready ? "519181" : "FF4444", mission->GetCnt(), "519181", record != nullptr ? record->m_Cnt : 0);
+  }
+  ShowIfDifferent(GuideAlram, ready);
+}
+
+void Item_MAIN_Play_Lobby_Battle::SetPatrolGauge() {
+  const UserInfo* user = USER();
+  if (user == nullptr || PatrolFills.empty()) return;
+  const int n = static_cast<int>(PatrolFills.size());
+  int to = 0;
+  bool full = false;
+  MainMng* main = MAIN();
+  if (main != nullptr && !main->Notices().IsLockContent(EContentType::Patrol, false)) {
+    const int max = user->GetPatrolMaxStack();
+    const int stack = user->GetPatrolStack(user->GetPatrolTime());
+    if (max > 0) {
+      to = std::min(stack * n / max, n);
+      full = stack >= max;
+    }
+  }
+  for (int i = 0; i < n; ++i) ShowIfDifferent(PatrolFills[static_cast<std::size_t>(i)], i < to);
+  if (_patrolFill >= 0) {
+    if (_patrolFill < to) {
+      if (_patrolFlashRoutine != 0) {
+        StopRoutine(_patrolFlashRoutine);
+        _patrolFlashRoutine = 0;
+        for (engine::ui::Image* flash : PatrolFlashes) {
+          if (flash != nullptr) flash->color.a = 0.0f;
+        }
+      }
+      _patrolFlashRoutine = StartRoutine(PatrolFlashRoutine(_patrolFill, to));
+    }
+    if (full != _patrolFull && main != nullptr) main->Notices().Check_Alram(EContentType::Patrol);
+  }
+  _patrolFull = full;
+  _patrolFill = to;
+  if (PatrolBadge != nullptr && PatrolBadge->IsActiveAndEnabled()) PatrolBadge->animator.SetBool("Full", full);
+}
+
+engine::Routine Item_MAIN_Play_Lobby_Battle::PatrolFlashRoutine(int from, int to) {
+  float elapsed = 0.0f;
+  while (true) {
+    elapsed += GetTime().DeltaTime();
+    const float k = elapsed / kPatrolFlashSeconds;
+    for (int i = std::max(from, 0); i < to && i < static_cast<int>(PatrolFlashes.size()); ++i) {
+      if (engine::ui::Image* flash = PatrolFlashes[static_cast<std::size_t>(i)]) flash->color.a = 1.0f - std::clamp(k, 0.0f, 1.0f);
+    }
+    if (k > 1.0f) break;
+    co_await engine::NextFrame{};
+  }
+  _patrolFlashRoutine = 0;
 }
 
 void Item_MAIN_Play_Lobby_Battle::OpenContent(EContentType content, PopupName popup, PopupArgs args, PopupEndCB end) {
@@ -113,7 +403,12 @@ void Item_MAIN_Play_Lobby_Battle::OpenContent(EContentType content, PopupName po
   if (UIMng* ui = POPUP()) ui->Set_Popup(popup, std::move(end), std::move(args));
 }
 
-void Item_MAIN_Play_Lobby_Battle::OnClick_Patrol() { OpenContent(EContentType::Patrol, PopupName::Lobby_Battle_Patrol); }
+void Item_MAIN_Play_Lobby_Battle::OnClick_Patrol() {
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  OpenContent(EContentType::Patrol, PopupName::Lobby_Battle_Patrol, {}, [self](int, PopupBase*) {
+    if (self) self->SetGuideMission();
+  });
+}
 void Item_MAIN_Play_Lobby_Battle::OnClick_Dungeon() { OpenContent(EContentType::Dungeon, PopupName::Lobby_Dungeon); }
 void Item_MAIN_Play_Lobby_Battle::OnClick_ClearReward() {
   const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
@@ -128,7 +423,122 @@ void Item_MAIN_Play_Lobby_Battle::OnClick_ClearReward() {
   });
 }
 void Item_MAIN_Play_Lobby_Battle::OnClick_Rank() {
-  OpenContent(EContentType::Rank, PopupName::Lobby_Rank, {EContentType::Stage_Normal});
+  if (TouchLocked({1, static_cast<int>(EContentType::Rank)})) return;
+  MainMng* main = MAIN();
+  if (main == nullptr || main->Notices().IsLockContent(EContentType::Rank, true)) return;
+  // The page opens whatever the list's answer.
+  const auto open = [](int) {
+    if (UIMng* ui = ManagerLocator::POPUP()) ui->Set_Popup(PopupName::Lobby_Rank, {}, {EContentType::Stage_Normal});
+  };
+  if (!m_Links->Load_RankList(EContentType::Stage_Normal, open)) open(EResultCode::SUCCESS);
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_DailyMission() {
+  if (TouchLocked({1, static_cast<int>(EContentType::DailyMission)})) return;
+  MainMng* main = MAIN();
+  if (main == nullptr || main->Notices().IsLockContent(EContentType::DailyMission, true)) return;
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  const auto open = [self](int) {
+    UIMng* ui = ManagerLocator::POPUP();
+    if (ui == nullptr) return;
+    ui->Set_Popup(PopupName::Lobby_Battle_DailyMission, [self](int result, PopupBase*) {
+      if (!self) return;
+      self->SetEventHud();
+      if (MainMng* m = ManagerLocator::MAIN()) m->Notices().Check_Alram(EContentType::DailyMission);
+      self->MissionMoveCB(result);
+    });
+  };
+  if (!m_Links->Load_MissionList(open)) open(EResultCode::SUCCESS);
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_Premium() {
+  OpenContent(EContentType::Premium, PopupName::Lobby_Battle_Premium, {}, [](int, PopupBase*) {
+    if (MainMng* m = ManagerLocator::MAIN()) m->Notices().Call_ResChange(static_cast<int>(ETopHud::USER_NICKNAME), 0, 0);
+  });
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_FirstPay() {
+  if (TouchLocked({1, static_cast<int>(EContentType::FirstPay)})) return;
+  const ToolData* td = TDATA();
+  const TShopInfoData* row = td != nullptr ? td->GetShopInfo(EShopIdx::FirstPay) : nullptr;
+  UIMng* ui = POPUP();
+  if (!IsFirstPayOffered() || row == nullptr || ui == nullptr) {
+    SetLeftHud();
+    return;
+  }
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  ui->Set_MsgBox(PopupName::Msg_Lobby_FirstPay, [self](int, PopupBase*) {
+    if (self) self->SetLeftHud();
+  }, {row});
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_GuideMission() {
+  if (TouchLocked({4, static_cast<int>(EventType::GuideMission)})) return;
+  const auto events = m_Links->GetPlayEvent(EventType::GuideMission);
+  const UMissionView* mission = !events.empty() && events.front() != nullptr ? m_Links->GetGuideMission(*events.front()) : nullptr;
+  if (mission == nullptr || m_GuideSending) return;
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  if (mission->IsReceivable()) {
+    // A second touch while the claim is out sends nothing.
+    m_GuideSending = m_Links->ReceiveMissionReward(*mission, [self](int) {
+      if (!self) return;
+      self->m_GuideSending = false;
+      self->SetGuideMission();
+    });
+    return;
+  }
+  if (UIMng* ui = POPUP()) {
+    ui->Set_MsgBox(PopupName::Msg_Lobby_GuideMisson, [self](int result, PopupBase*) {
+      if (self && result > 0) self->MissionMoveCB(result);
+    }, {mission});
+  }
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_TimeDeal(EContentType content) {
+  if (TouchLocked({})) return;
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  PopupBase* opened = m_Links->OpenTimeDealPopup(content, [self](int, PopupBase*) {
+    if (self) self->SetLeftBottmHud();
+  });
+  if (opened == nullptr) SetLeftBottmHud();
+}
+
+void Item_MAIN_Play_Lobby_Battle::OnClick_EventHud(EventHudPos pos, const std::string& hudKey) {
+  std::vector<const UEventView*> events;
+  for (auto& [key, group] : GetEventGroups(pos)) {
+    if (key == hudKey) events = std::move(group);
+  }
+  if (events.empty()) {
+    SetEventHud();  // its events ended since the icon was drawn
+    return;
+  }
+  if (TouchLocked({4, static_cast<int>(events.front()->GetEventType())})) return;
+  const engine::Ref<Item_MAIN_Play_Lobby_Battle> self(this);
+  m_Links->OnOpenEventAction(pos, events, [self](EventType type, int result) {
+    if (self) self->EventCB_MAIN_Hud(type, result);
+  });
+}
+
+void Item_MAIN_Play_Lobby_Battle::EventCB_MAIN_Hud(EventType type, int result) {
+  SetEventHud();
+  if (type == EventType::SevenDayMission) MissionMoveCB(result);
+}
+
+void Item_MAIN_Play_Lobby_Battle::MissionMoveCB(int missionIdx) {
+  if (missionIdx <= 0) return;
+  const ToolData* td = TDATA();
+  const TMissionInfoData* mission = td != nullptr ? td->Get_TMissionInfo(missionIdx) : nullptr;
+  MAIN_Play* lobby = GetMainUI();
+  if (mission == nullptr || lobby == nullptr) return;
+  MAIN_Play::MenuItem page = MAIN_Play::MenuItem::Battle;
+  switch (mission->GoMoveContent()) {
+    case EContentType::Menu_Unit: page = MAIN_Play::MenuItem::Unit; break;
+    case EContentType::Menu_Deck: page = MAIN_Play::MenuItem::Deck; break;
+    case EContentType::Menu_Shop: page = MAIN_Play::MenuItem::Shop; break;
+    case EContentType::Menu_HQ: page = MAIN_Play::MenuItem::HQ; break;
+    default: break;
+  }
+  lobby->StateChange(page);
 }
 
 void Item_MAIN_Play_Lobby_Battle::OnDestroy() {

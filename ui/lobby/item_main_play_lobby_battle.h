@@ -4,7 +4,11 @@
 // chests and its energy cost, arrows to the previous and next stage (one past the due stage at
 // most, where the start is disabled), and the start: CheckState, the tutorial, the energy, the
 // battle record, "stagestart", then the sortie into the battle.
+#include <array>
 #include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -13,10 +17,12 @@
 #include "engine/ui/text.h"
 #include "ui/items/item_content.h"
 #include "ui/lobby/item_main_play_lobby.h"
+#include "ui/lobby/lobby_side_links.h"
 #include "ui/lobby/item_stage_reward_box.h"
 #include "ui/tutorial/tuto_check.h"
 
 class TStageInfoData;
+class UEventView;
 class UStage;
 
 class Item_MAIN_Play_Lobby_Battle : public Item_MAIN_Play_Lobby {
@@ -55,6 +61,15 @@ public:
   float _bubbleOffset = 120.0f;
   std::map<EtcBtn, Item_Content*> EtcBtns;                  ///< patrol, dungeon, clear rewards
   std::map<EContentType, Item_Content*> RightHudDictionary;  ///< ranking and the other right buttons
+  std::map<EContentType, Item_Content*> LeftHudDictionary;   ///< step package, season pass, first purchase
+  std::map<EContentType, Item_Content*> LeftBottomHudDictionary;  ///< the time deals
+  std::map<EventHudPos, engine::Object*> EventHudPosDictionary;  ///< where each place's event icons go
+  engine::Object* GuideActive = nullptr;  ///< the guide mission line
+  engine::ui::Text* GuideInfo = nullptr;
+  engine::Object* GuideAlram = nullptr;
+  std::vector<engine::Object*> PatrolFills;           ///< the patrol gauge's segments
+  std::vector<engine::ui::Image*> PatrolFlashes;      ///< a flash over each segment
+  engine::anim::AnimatorComponent* PatrolBadge = nullptr;  ///< "Full" while the patrol is full
 
   static void DescribeFields(auto& f) {
     Item_MAIN_Play_Lobby::DescribeFields(f);
@@ -77,6 +92,19 @@ public:
     f.Field("_bubbleOffset", &Item_MAIN_Play_Lobby_Battle::_bubbleOffset);
     f.Field("EtcBtns", &Item_MAIN_Play_Lobby_Battle::EtcBtns);
     f.Field("RightHudDictionary", &Item_MAIN_Play_Lobby_Battle::RightHudDictionary);
+    f.Field("LeftHudDictionary", &Item_MAIN_Play_Lobby_Battle::LeftHudDictionary);
+    f.Field("LeftBottomHudDictionary", &Item_MAIN_Play_Lobby_Battle::LeftBottomHudDictionary);
+    f.Field("EventHudPosDictionary", &Item_MAIN_Play_Lobby_Battle::EventHudPosDictionary);
+    f.Field("GuideActive", &Item_MAIN_Play_Lobby_Battle::GuideActive);
+    f.Field("GuideInfo", &Item_MAIN_Play_Lobby_Battle::GuideInfo);
+    f.Field("GuideAlram", &Item_MAIN_Play_Lobby_Battle::GuideAlram);
+    f.Field("PatrolFills", &Item_MAIN_Play_Lobby_Battle::PatrolFills);
+    f.Field("PatrolFlashes", &Item_MAIN_Play_Lobby_Battle::PatrolFlashes);
+    f.Field("PatrolBadge", &Item_MAIN_Play_Lobby_Battle::PatrolBadge);
+    f.Method("OnClick_DailyMission", &Item_MAIN_Play_Lobby_Battle::OnClick_DailyMission);
+    f.Method("OnClick_Premium", &Item_MAIN_Play_Lobby_Battle::OnClick_Premium);
+    f.Method("OnClick_FirstPay", &Item_MAIN_Play_Lobby_Battle::OnClick_FirstPay);
+    f.Method("OnClick_GuideMission", &Item_MAIN_Play_Lobby_Battle::OnClick_GuideMission);
     f.Method("OnClick_Patrol", &Item_MAIN_Play_Lobby_Battle::OnClick_Patrol);
     f.Method("OnClick_Dungeon", &Item_MAIN_Play_Lobby_Battle::OnClick_Dungeon);
     f.Method("OnClick_ClearReward", &Item_MAIN_Play_Lobby_Battle::OnClick_ClearReward);
@@ -91,17 +119,62 @@ public:
   }
 
   void SetData(std::shared_ptr<MAIN_Play::StartData> startdata, PopupArgs args) override;
-  /// The buttons around the stage (the patrol gauge, guide mission and event icons come with
-  /// their contents).
+  /// Pass keys of the lucky draws, whose events show on the lucky-draw page and nowhere here.
+  static constexpr std::array<std::string_view, 2> LUCKYDRAW_PASS_UIKEYS{"Pass_LuckyDraw01", "Pass_LuckyDraw02"};
+  /// Seconds in which newly filled patrol segments flash and fade.
+  static constexpr float kPatrolFlashSeconds = 0.25f;
+
+  /// The buttons around the stage: extra buttons, right, left and bottom-left groups, event
+  /// icons, the guide mission line and the patrol gauge, in that order.
   void SetUI() override;
   /// Patrol, dungeon and clear rewards: lock marks and badges.
   void Set_ContentBtnUI();
   /// The right buttons: ranking only while the server's ranking switch is on and it is open.
   void SetRightHud();
+  /// The left buttons: step package, season pass and first purchase by the player's state.
+  void SetLeftHud();
+  /// The time-deal buttons, lit by their deals.
+  void SetLeftBottmHud();
+  /// One icon per hud key of the running events at each place.
+  void SetEventHud();
+  /// The current guide mission's line.
+  void SetGuideMission();
+  /// The patrol gauge's segments from the stored patrol hours.
+  void SetPatrolGauge();
+  /// Retires ended deals and shows each deal button whose state changed.
+  void SetTimeDealIcon();
+  /// The running events at a place, grouped by their icon key in order of first appearance.
+  std::vector<std::pair<std::string, std::vector<const UEventView*>>> GetEventGroups(EventHudPos pos) const;
+  /// Any event of the group may be taken part in.
+  static bool IsActive_EventHud(const std::vector<const UEventView*>& events);
+  /// The badge of an icon, by the kind of its first event.
+  static bool IsAlram_Event(const std::vector<const UEventView*>& events);
+  /// The first purchase is offered: more than two plays of normal and elite stages and its
+  /// shop row not sold out.
+  bool IsFirstPayOffered() const;
+  /// Switches the lobby to the page a mission leads to (nothing for 0 or less).
+  void MissionMoveCB(int missionIdx);
+  void EventCB_MAIN_Hud(EventType type, int result);
+
   void OnClick_Patrol();
   void OnClick_Dungeon();
   void OnClick_ClearReward();
   void OnClick_Rank();
+  void OnClick_DailyMission();
+  void OnClick_Premium();
+  void OnClick_FirstPay();
+  void OnClick_GuideMission();
+  void OnClick_TimeDeal(EContentType content);
+  /// The icon of `hudKey` at `pos`: the events of its group at the moment of the touch.
+  void OnClick_EventHud(EventHudPos pos, const std::string& hudKey);
+
+  /// What the side buttons ask of events, deals and lists (the game's own unless replaced).
+  ILobbySideLinks& SideLinks() { return *m_Links; }
+  void SetSideLinks(std::unique_ptr<ILobbySideLinks> links);
+  /// The event icon made for a hud key, or nothing.
+  Item_Content* GetEventHudItem(const std::string& hudKey) const;
+  bool IsPatrolFull() const { return _patrolFull; }
+  int GetPatrolFill() const { return _patrolFill; }
   /// Profile, coins, paid currency, energy and the settings button.
   void SetHudList() override;
 
@@ -153,6 +226,9 @@ private:
   bool TouchLocked(const TutoArgs& args) const;
   void StopListening();
   engine::Routine RateRoutine(float rate);
+  engine::Routine TimeDealRoutine();
+  engine::Routine PatrolFlashRoutine(int from, int to);
+  void ApplySideGroup(EContentType content, Item_Content* btn);
   engine::Routine ChestRoutine(bool open, int count);
   void StartBattle(const TStageInfoData* stage);
   void OpenContent(EContentType content, PopupName popup, PopupArgs args = {}, PopupEndCB end = {});
@@ -170,4 +246,12 @@ private:
   bool m_ChestSending = false;
   int m_ContentCheckId = 0;
   int m_EnergyListenId = 0;
+  std::unique_ptr<ILobbySideLinks> m_Links = std::make_unique<LobbySideLinks>();
+  std::map<std::string, Item_Content*> DIC_EventHudItem;
+  std::map<EContentType, bool> m_TimeDealShown;
+  engine::RoutineId _timeDealRoutine = 0;
+  engine::RoutineId _patrolFlashRoutine = 0;
+  int _patrolFill = -1;
+  bool _patrolFull = false;
+  bool m_GuideSending = false;
 };

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +20,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/window/front_end.h"
 #include "engine/window/png_image.h"
+#include "core/managers/alarm_table.h"
+#include "core/managers/main_mng.h"
+#include "core/net/web_config.h"
+#include "core/net/web_mng.h"
 #include "lobby_steps.h"
+#include "side_links_fixture.h"
+#include "tables/mission_tables.h"
+#include "tables/tool_data.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
 #include "ui/lobby/item_stage_reward_list.h"
 #include "ui/lobby/lobby_battle_clear_reward.h"
@@ -180,4 +189,51 @@ TEST(LobbyWindow, WritesPicturesOfTheClearRewardPageAndAChestsContents) {
   frames(30);
   ExpectInsideTheFrame(game, {"InfoBubble", "InfoBubble/Items/Slot0/Item"}, popup);
   save("lobby_clear_reward_chest.png");
+}
+
+TEST(LobbyWindow, WritesAPictureOfTheBattlePageWithEverySideButton) {
+  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  bunker_test::GameFixture game(std::map<std::string, std::string>{{"UI/Event/Icon_Hud_Left_Pass", bunker_test::kIconTemplate}});
+  MAIN_Play* lobby = bunker_test::ReachLobbyScreen(game);
+  ASSERT_NE(lobby, nullptr);
+  auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Battle*>(lobby->GetTabItem(MAIN_Play::MenuItem::Battle));
+  ASSERT_NE(page, nullptr);
+  // A player of level 5 with three plays behind them, five patrol hours of eight, the ranking on,
+  // a step package and a season pass with rewards waiting, an event icon, a lit gem deal and a
+  // guide mission ready to claim.
+  UserInfo& user = *game.Main().GetUserInfo();
+  user.Name = "Commander";
+  user.LV = 5;
+  user.GetStage(EContentType::Stage_Normal).TotalCnt = 3;
+  user.RecentPatrolTime = user.ServerTimeMs() - 5 * 3600000LL;
+  game.Main().GetWebMng()->SetConfig(WebConfig::RANK_ONOFF, "1");
+  AlarmTable::CheckContentLock();
+  bunker_test::FakeEvent steps, pass, guideEvent;
+  steps.type = EventType::StepPackage;
+  steps.uiKey = "StepPackage01";
+  steps.ready = true;
+  pass.uiKey = "Pass_Normal";
+  pass.hud[EventHudPos::Left] = "Pass";
+  pass.ready = true;
+  guideEvent.type = EventType::GuideMission;
+  bunker_test::FakeMission mission;
+  mission.record = game.Main().GetToolData()->Get_TMissionInfo(101);
+  ASSERT_NE(mission.record, nullptr);
+  mission.cnt = mission.record->m_Cnt;
+  mission.receivable = true;
+  auto links = std::make_unique<bunker_test::ScriptedLinks>();
+  links->events = {&steps, &pass, &guideEvent};
+  links->guide = &mission;
+  links->lit[EContentType::CashPackage] = true;
+  page->SetSideLinks(std::move(links));
+  page->SetUI();
+
+  PictureWindow pictures(game);
+  ASSERT_TRUE(pictures.Open("Bunker lobby side buttons"));
+  pictures.Frames(30);
+  ExpectInsideTheFrame(game, {"Right/DailyMission", "Right/Rank", "Right/Premium", "Left/StepPkg", "Left/SeasonPass",
+                              "Left/FirstPay", "LeftBottom/CashPackage", "EventHud/Left/Icon_Hud_Left_Pass", "Guide",
+                              "Etc/Patrol/Gauge/Fill0", "Etc/Patrol/Gauge/Fill2"});
+  EXPECT_EQ(page->GetPatrolFill(), 3) << "5 of 8 hours on six segments";
+  pictures.Save("lobby_side_buttons.png");
 }
