@@ -346,8 +346,9 @@ int ScrollRect_ViewItemController::GetViewLine() const {
   if (!IsValid()) return 0;
   const engine::ui::RectOffset pad = ContentPadding();
   const Vec2 position = _Scroll->content->anchoredPosition;
-  if (IsVertical()) return WholeDiv(position.y - static_cast<float>(pad.top), m_CellSize.y);
-  return WholeDiv(-(position.x + static_cast<float>(pad.left)), m_CellSize.x);
+  // Content pushed in from its start (a short row kept in the middle) still shows from line 0.
+  if (IsVertical()) return std::max(0, WholeDiv(position.y - static_cast<float>(pad.top), m_CellSize.y));
+  return std::max(0, WholeDiv(-(position.x + static_cast<float>(pad.left)), m_CellSize.x));
 }
 
 void ScrollRect_ViewItemController::ViewAction() {

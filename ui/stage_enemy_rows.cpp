@@ -36,6 +36,9 @@ void CentreShortRow(ScrollRect_ViewItemController& list) {
     scroll->horizontal = true;
     content->SetPivot({0.0f, 0.5f});
   }
+  // The start of a row stands the view's length times the pivot in from the view's edge: half
+  // the spare room for a short row, so it sits in the middle. A move to line 0 would undo it.
+  list.InitPosition(ScrollRect_ViewItemController::ScrollMovePos::Start);
 }
 
 std::string EnemyNameColor(EEnemyGrade grade) {

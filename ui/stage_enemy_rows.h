@@ -14,6 +14,7 @@ void BindListEntries(ScrollRect_ViewItemController& list, const std::string& ite
                      ScrollRect_ViewItemController::ChangeCB change, std::string_view owner);
 
 /// A row narrower than its view stands still in the middle; a longer one scrolls from its left.
+/// Either way the row is put at its start.
 void CentreShortRow(ScrollRect_ViewItemController& list);
 
 /// The colour (RRGGBB) an enemy's name is written in: elites gold, bosses red, the rest white.

@@ -22,6 +22,7 @@
 #include "engine/ui/register.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_system.h"
+#include "ui/stage_enemy_rows.h"
 
 namespace {
 
@@ -439,3 +440,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ListTable, ::testing::ValuesIn(kListCases),
                          [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(ListFixture, AShortRowStandsInTheMiddleAndALongOneScrollsFromItsStart) {
+  struct Case {
+    int count;
+    float left;  ///< the first entry's left edge from the view's left edge
+    bool scrolls;
+  };
+  // A view of 1000 and entries of 250: up to three leave room, four fill it.
+  for (const Case c : {Case{1, 375.0f, false}, Case{2, 250.0f, false}, Case{3, 125.0f, false}, Case{4, 0.0f, true},
+                       Case{7, 0.0f, true}}) {
+    SCOPED_TRACE(c.count);
+    Make<engine::ui::HorizontalLayoutGroup>({1000, 300}, {250, 300}, false);
+    std::vector<Object*> views;
+    list->SetData(c.count, row, [&](Controller::RefreshMode, Object* view, int index) -> Object* {
+      if (index == 0) views.push_back(view);
+      return nullptr;
+    });
+    list->InitPosition(2);  // somewhere else first: the centring puts the row at its start
+    views.clear();
+    CentreShortRow(*list);
+    Step();
+    EXPECT_EQ(scroll->horizontal, c.scrolls);
+    ASSERT_FALSE(views.empty());
+    engine::Vec3 entry[4], view[4];
+    views.back()->GetComponent<RectTransform>()->GetWorldCorners(entry);
+    scroll->ViewRect()->GetWorldCorners(view);
+    EXPECT_NEAR(entry[0].x - view[0].x, c.left, 0.5f);
+    list->GetObject()->Destroy();
+    Step();
+  }
+}

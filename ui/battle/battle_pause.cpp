@@ -74,7 +74,6 @@ void Battle_Pause::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupAr
                       return self.IsValid() ? self->Scroll_ItemChange_Enemy(mode, view, index) : view;
                     }, "Battle_Pause");
     CentreShortRow(*NoramlEnemyScroll);
-    NoramlEnemyScroll->InitPosition(0);
   }
 
   _rewardsList.clear();

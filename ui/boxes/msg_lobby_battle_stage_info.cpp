@@ -68,7 +68,6 @@ void Msg_Lobby_Battle_StageInfo::SetData(PopupPos pos, PopupName popup, PopupEnd
                       return self ? self->Scroll_ItemChange_Enemy(view, index) : view;
                     }, "StageInfo");
     CentreShortRow(*NoramlEnemyScroll);
-    NoramlEnemyScroll->InitPosition(0);
   }
   if (RewardScroll != nullptr) {
     BindListEntries(*RewardScroll, RewardTemplate, static_cast<int>(_rewards.size()),
