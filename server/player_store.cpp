@@ -126,10 +126,33 @@ bool PlayerStore::DeletePlayer(std::int64_t user_no) {
 
 std::optional<PlayerAccount> PlayerStore::GetPlayer(std::int64_t user_no) {
   const Use use(*this);
-  SqlStatement st(use.Db(), "SELECT user_no, csid, nickname, lv FROM users WHERE user_no = ?1");
+  SqlStatement st(use.Db(), "SELECT user_no, csid, nickname, lv, nick_changes FROM users WHERE user_no = ?1");
   st.Bind(1, user_no);
   if (!Fetch(st)) return std::nullopt;
-  return PlayerAccount{st.Int(0), st.Text(1), st.Text(2), st.Int(3)};
+  return PlayerAccount{st.Int(0), st.Text(1), st.Text(2), st.Int(3), st.Int(4)};
+}
+
+std::optional<std::int64_t> PlayerStore::NicknameHolder(const std::string& nickname) {
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT user_no FROM users WHERE nickname = ?1 LIMIT 1");
+  st.Bind(1, nickname);
+  if (!Fetch(st)) return std::nullopt;
+  return st.Int(0);
+}
+
+std::optional<std::int64_t> PlayerStore::NickChanges(std::int64_t user_no) {
+  const Use use(*this);
+  SqlStatement st(use.Db(), "SELECT nick_changes FROM users WHERE user_no = ?1");
+  st.Bind(1, user_no);
+  if (!Fetch(st)) return std::nullopt;
+  return st.Int(0);
+}
+
+bool PlayerStore::SetNickname(std::int64_t user_no, const std::string& nickname, std::int64_t changes) {
+  const Use use(*this);
+  SqlStatement st(use.Db(), "UPDATE users SET nickname = ?2, nick_changes = ?3 WHERE user_no = ?1");
+  st.Bind(1, user_no).Bind(2, nickname).Bind(3, changes);
+  return Check(st);
 }
 
 bool PlayerStore::SetLevel(std::int64_t user_no, std::int64_t lv) {

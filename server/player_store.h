@@ -28,6 +28,7 @@ struct PlayerAccount {
   std::string csid;      ///< public account code
   std::string nickname;
   std::int64_t lv = 1;
+  std::int64_t nickChanges = 0;  ///< names chosen after the first
 };
 
 /// Progress of one stage content.
@@ -125,6 +126,12 @@ public:
   bool DeletePlayer(std::int64_t user_no);
   /// The account row.
   std::optional<PlayerAccount> GetPlayer(std::int64_t user_no);
+  /// The player holding exactly this name, if any.
+  std::optional<std::int64_t> NicknameHolder(const std::string& nickname);
+  /// How many times the player changed the name; nothing for an unknown player.
+  std::optional<std::int64_t> NickChanges(std::int64_t user_no);
+  /// Stores a new name and the count of changes so far.
+  bool SetNickname(std::int64_t user_no, const std::string& nickname, std::int64_t changes);
   /// Sets the player's level.
   bool SetLevel(std::int64_t user_no, std::int64_t lv);
   /// Sets the session key issued at sign-in.

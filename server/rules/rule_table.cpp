@@ -8,6 +8,7 @@
 #include "server/rules/equipment_rules.h"
 #include "server/rules/mail_rules.h"
 #include "server/rules/missions_rules.h"
+#include "server/rules/profile_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
 #include "server/rules/user_rules.h"
@@ -28,6 +29,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     MailRules,
     EquipmentRules,
     MissionsRules,
+    ProfileRules,
 };
 
 }  // namespace

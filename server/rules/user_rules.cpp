@@ -78,7 +78,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     PackText(pk, "nickname");
     PackText(pk, account.nickname);
     PackText(pk, "change_nick");
-    pk.pack(0);
+    pk.pack(account.nickChanges > 0 ? 1 : 0);
     PackText(pk, "profile_icon");
     pk.pack(0);
     PackText(pk, "profile_frame");
