@@ -10,6 +10,7 @@
 
 #include "core/managers/ui_mng.h"
 #include "tables/table_enums_content.h"
+#include "user/records/s_event_base.h"
 
 class UEventView;
 class UMissionView;

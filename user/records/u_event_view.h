@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tables/table_enums_content.h"
+#include "user/records/s_event_base.h"
 
 class UEventView {
 public:
