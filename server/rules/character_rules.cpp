@@ -7,6 +7,7 @@
 #include "server/rules/character_state.h"
 #include "server/rules/energy_settle.h"
 #include "server/rules/rule_params.h"
+#include "server/sql.h"
 #include "tables/active_condition.h"
 #include "tables/game_value_base.h"
 #include "tables/tool_data.h"
@@ -382,16 +383,26 @@ RuleAnswer Character(const RuleContext& ctx) {
   return out;
 }
 
-/// A preset the player may use: the first ones always, the rest once bought (this server sells
-/// none yet, so they stay shut).
-bool IsOpenPreset(std::int64_t deck) { return deck >= 0 && deck < kOpenDeckPresets; }
+/// The shop rows that open presets 4 to 6.
+constexpr std::int64_t kPresetShopRows[kDeckPresets - kOpenDeckPresets] = {1, 2, 3};
+
+/// A preset the player may use: the first ones always, the rest once their shop row was bought.
+bool IsOpenPreset(const RuleContext& ctx, std::int64_t deck) {
+  if (deck < 0 || deck >= kDeckPresets) return false;
+  if (deck < kOpenDeckPresets) return true;
+  std::int64_t bought = 0;
+  const bool ok = ctx.store.Statement("SELECT total_cnt FROM shop_buys WHERE user_no = ?1 AND shop_idx = ?2",
+                                      {ctx.user, kPresetShopRows[deck - kOpenDeckPresets]},
+                                      [&](const SqlStatement& r) { bought = r.Int(0); });
+  return ok && bought > 0;
+}
 
 /// "changedeck": [user, preset now, preset before] -> [status]; a repeat of a done switch is done.
 RuleAnswer ChangeDeck(const RuleContext& ctx) {
   using namespace deck_status;
   const std::optional<std::int64_t> now = Int(ctx.data, 1);
   const auto status = DecideInOneWrite(ctx, kRefused, [&](const PlayerAccount&, const CharacterState&) -> std::int64_t {
-    if (!now || !IsOpenPreset(*now)) return kRefused;
+    if (!now || !IsOpenPreset(ctx, *now)) return kRefused;
     return SaveDeckChoice(ctx.store, ctx.user, *now) ? kDone : -2;
   });
   return Finish(status, kDone, Values(kDone, {}));
@@ -406,7 +417,7 @@ RuleAnswer ChangeEquip(const RuleContext& ctx) {
   const std::optional<std::int64_t> item = Int(ctx.data, 3);
   const std::optional<std::int64_t> seq = Int(ctx.data, 4);
   const auto status = DecideInOneWrite(ctx, kRefused, [&](const PlayerAccount&, const CharacterState&) -> std::int64_t {
-    if (!deck || !pos || !item || !seq || !IsOpenPreset(*deck) || *pos < 1 || *pos > kEquipPositions) return kRefused;
+    if (!deck || !pos || !item || !seq || !IsOpenPreset(ctx, *deck) || *pos < 1 || *pos > kEquipPositions) return kRefused;
     if (*item <= 0 || *item == GameValue::GetBaseEquipItemIdx(static_cast<int>(*pos)))
       return SaveDeckEquip(ctx.store, ctx.user, *deck, *pos, 0, 0) ? kDone : -2;
     const TItemInfoData* info = ctx.tables->Get_TItemInfo(static_cast<int>(*item));
@@ -428,7 +439,7 @@ RuleAnswer ChangeChip(const RuleContext& ctx) {
   const std::optional<std::int64_t> socket = Int(ctx.data, 3);
   const std::optional<std::int64_t> chip = Int(ctx.data, 4);
   const auto status = DecideInOneWrite(ctx, kRefused, [&](const PlayerAccount&, const CharacterState& s) -> std::int64_t {
-    if (!deck || !pos || !socket || !chip || !IsOpenPreset(*deck) || *pos < 1 || *pos > kEquipPositions ||
+    if (!deck || !pos || !socket || !chip || !IsOpenPreset(ctx, *deck) || *pos < 1 || *pos > kEquipPositions ||
         *socket < 1 || *socket > kChipSockets)
       return kRefused;
     const std::int64_t slot = *socket - 1;

@@ -216,7 +216,9 @@ std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoDa
   }
   const std::optional<PlayerAccount> account = store.GetPlayer(ctx.user);
   Grant grant;
-  AddReward(*ctx.tables, row.Reward, cnt, account ? account->lv : 1, pick, rng, grant);
+  // A row that grants nothing itself (a deck preset, a name change) is only booked.
+  if (row.Reward.Type != ERewardType::None)
+    AddReward(*ctx.tables, row.Reward, cnt, account ? account->lv : 1, pick, rng, grant);
   if (!grant.ok) return outcome::kRefused;
   // Granted energy adds to the recharge up to now, as on the client.
   if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return std::nullopt;

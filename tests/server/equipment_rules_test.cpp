@@ -257,6 +257,21 @@ TEST_F(EquipmentRules, AnOptionChangeChargesTheServersPriceAndSwapsTheChip) {
   EXPECT_EQ(ItemCount(kChipShieldL) + ItemCount(kChipShieldL2), 1);
 }
 
+TEST_F(EquipmentRules, APresetBeyondTheThirdOpensOnceItsShopRowIsBought) {
+  constexpr int64_t kGem = 4;
+  Give(kShieldEpic, 1);
+  EXPECT_EQ(Char("changedeck", {3, 0}).Code(), 2) << "preset 4 is shut";
+  EXPECT_EQ(Char("changeequip", {3, 1, kShieldEpic, 0}).Code(), 2);
+  Give(kGem, 200);
+  ASSERT_EQ(Send("payment.php", "shopbuy", {User(), "1", "2"}).Code(), 1) << "row 1 sells preset 4 for 200 gems";
+  ASSERT_EQ(Char("changedeck", {3, 0}).Code(), 1);
+  ASSERT_EQ(Char("changeequip", {3, 1, kShieldEpic, 0}).Code(), 1);
+  EXPECT_EQ(Char("changedeck", {4, 3}).Code(), 2) << "preset 5 has its own row";
+  RestartServer();
+  const std::string state = State();
+  EXPECT_NE(state.find("deck_idx:3,choose:1,equip_item:{equip_1:{item_idx:10003"), std::string::npos) << state;
+}
+
 TEST_F(EquipmentRules, BadAndRepeatedRequestsAreRefusedByStateAndChangeNothing) {
   Give(kCoin, 100);
   Give(kShieldEpic, 2);

@@ -282,6 +282,31 @@ TEST_F(EquipmentRequests, AMixAndAnOptionChangeCreditWhatTheServerDrewOnItsSeed)
   EXPECT_EQ(ClientState(), ServerState());
 }
 
+TEST_F(EquipmentRequests, ALockedPresetIsBoughtAndThenChosenOnBothSides) {
+  constexpr int32_t kGem = 4;
+  ServerGive(kGem, 200);
+  ReadAll();
+  ASSERT_FALSE(User().IsOpenPreset(3));
+  ASSERT_EQ(User().GetOpenPresetCnt(), 3);
+  int32_t bought = kNoResult;
+  User().BuyItem(1, [&](int32_t c) { bought = c; });
+  ASSERT_TRUE(StepUntil([&] { return bought != kNoResult; }));
+  ASSERT_EQ(bought, 0);
+  EXPECT_TRUE(User().IsOpenPreset(3));
+  EXPECT_EQ(User().GetItemCnt(kGem), 0);
+  int32_t chosen = kNoResult;
+  User().SelectDeck(3, [&](int32_t c) { chosen = c; });
+  ASSERT_TRUE(StepUntil([&] { return chosen != kNoResult; }));
+  EXPECT_EQ(chosen, 0);
+  EXPECT_EQ(User().DeckIdx, 3);
+  std::optional<bunker_server::CharacterState> s;
+  ASSERT_TRUE(Store().Read([&] {
+    s = bunker_server::LoadCharacters(Store(), User().UserNo);
+    return s.has_value();
+  }));
+  EXPECT_EQ(s->deckIdx, 3);
+}
+
 TEST_F(EquipmentRequests, BadAndRepeatedRequestsLeaveThePlayerAsTheServerHoldsIt) {
   ServerGive(kShieldEpic, 2);
   ServerGive(kShieldLegend, 1);
