@@ -402,6 +402,8 @@ private:
 
   void SendSupplyClaim(int64_t keyTime, std::function<void(int32_t)> CB);
   void SendSkinChange(int32_t idx, ESkinType type, bool isEquip, std::function<void(int32_t)> CB);
+  /// A refusal (a code but 0): its message, and `heard` once the player closed it. False on success.
+  bool RefusedOnClose(int32_t code, std::function<void()> heard);
   /// A refused equipment level-up: its message, then what the code reloads before CB(code).
   void EquipLvUpRefused(int32_t code, std::function<void(int32_t)> CB);
   void PlayUpgradeSound();

@@ -74,12 +74,10 @@ void WebMng::SEND_REQ_CHIP_MIX(const std::vector<std::pair<int32_t, int32_t>>& i
       std::move(record),
       [this, items, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, [CB, code] {
-            if (CB) CB(code, {});
-          });
+        if (RefusedOnClose(code, [CB, code] {
+              if (CB) CB(code, {});
+            }))
           return;
-        }
         if (user_ == nullptr) return;
         for (const auto& [idx, cnt] : items) user_->UseItem(idx, cnt);
         const std::vector<RewardInfo> rewards = res.GetRewards();
@@ -114,12 +112,10 @@ void WebMng::SEND_REQ_CHIP_OPTIONCHANGE(const UItem& item, int32_t useCnt,
           });
           return;
         }
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, [CB, code] {
-            if (CB) CB(code, std::nullopt);
-          });
+        if (RefusedOnClose(code, [CB, code] {
+              if (CB) CB(code, std::nullopt);
+            }))
           return;
-        }
         if (user_ == nullptr) return;
         PlayUpgradeSound();
         // The price actually paid is the answer's, not the count the screen sent.

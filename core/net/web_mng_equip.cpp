@@ -40,6 +40,12 @@ int32_t WebMng::REQ_ITEM_LOCK_RESULT_CODE_MAKER(const RES_BASE& res) {
   return RES_BASE::MakeCode(res, {EResultCode::SUCCESS}, EResultCode::ERROR_ITEM_ETC);
 }
 
+bool WebMng::RefusedOnClose(int32_t code, std::function<void()> heard) {
+  if (code == EResultCode::SUCCESS) return false;
+  StartResultCodeMsg(code, std::move(heard));
+  return true;
+}
+
 // --- Level-ups ---------------------------------------------------------------------------------
 
 void WebMng::EquipLvUpRefused(int32_t code, std::function<void(int32_t)> CB) {
@@ -134,12 +140,10 @@ void WebMng::SEND_REQ_EQUIP_DISMANTLE(const std::vector<std::tuple<int32_t, int6
       std::move(record),
       [this, items, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, [CB, code] {
-            if (CB) CB(code);
-          });
+        if (RefusedOnClose(code, [CB, code] {
+              if (CB) CB(code);
+            }))
           return;
-        }
         if (user_ == nullptr) return;
         const int64_t shards = res.data.Item(1).AsInteger();
         const int64_t stones = res.data.Length() > 2 ? res.data.Item(2).AsInteger() : 0;
@@ -177,12 +181,10 @@ void WebMng::SEND_REQ_EQUIP_OPTION_CHANGE(const UItem_Equip& item, EEquipType eq
       [this, idx = item.Idx, seq = item.Seq, lockCnt = static_cast<int64_t>(lockIdx.size()),
        CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, [CB, code] {
-            if (CB) CB(code);
-          });
+        if (RefusedOnClose(code, [CB, code] {
+              if (CB) CB(code);
+            }))
           return;
-        }
         if (user_ == nullptr) return;
         auto* piece = dynamic_cast<UItem_Equip*>(&user_->GetItem(idx, seq));
         const ToolData* td = user_->GetToolData();
@@ -228,12 +230,10 @@ void WebMng::SEND_REQ_ITEM_LOCK(const UItem& item, std::function<void(int32_t)> 
       [this, idx = item.Idx, seq = item.Seq, CB = std::move(CB)](RES_BASE& res) {
         // A refused lock is not written: the item keeps the lock it had.
         const int32_t code = res.GetResultCode();
-        if (code != EResultCode::SUCCESS) {
-          StartResultCodeMsg(code, [CB, code] {
-            if (CB) CB(code);
-          });
+        if (RefusedOnClose(code, [CB, code] {
+              if (CB) CB(code);
+            }))
           return;
-        }
         if (user_ != nullptr) user_->GetItem(idx, seq).IsLock = res.data.Item(2).AsInteger() > 0;
         if (CB) CB(EResultCode::SUCCESS);
       },

@@ -70,7 +70,7 @@ std::optional<std::int64_t> DecideInOneWrite(const RuleContext& ctx, std::int64_
   return status;
 }
 
-/// The answer of a decided rule: [status] on a refusal, `done` with `more` and `items` on success.
+/// The answer of a decided rule: [status] on a refusal; on success `more` (or [done]) and `items`.
 RuleAnswer Finish(std::optional<std::int64_t> status, std::int64_t done, std::function<void(Packer&)> more = {},
                   GrantedItems items = {}) {
   if (!status) return Retcd(retcd::kErrorDb);
@@ -151,10 +151,7 @@ RuleAnswer UpEquip(const RuleContext& ctx) {
                ? kDone
                : -2;
   });
-  return Finish(status, kDone, [](Packer& pk) {
-    pk.pack_array(1);
-    pk.pack(kDone);
-  });
+  return Finish(status, kDone);
 }
 
 /// "upequipbatch": [user, [[position, the level it reaches], ...]] -> [status]. Every position
@@ -184,10 +181,7 @@ RuleAnswer UpEquipBatch(const RuleContext& ctx) {
       if (!SaveEquipLevel(ctx.store, ctx.user, pos, to)) return -2;
     return kDone;
   });
-  return Finish(status, kDone, [](Packer& pk) {
-    pk.pack_array(1);
-    pk.pack(kDone);
-  });
+  return Finish(status, kDone);
 }
 
 /// "decomposeequip": [user, [[item, serial, count], ...]] -> [status, shards, stones]. Yields
@@ -414,10 +408,7 @@ RuleAnswer MixOption(const RuleContext& ctx) {
       if (!ctx.store.AddItem(ctx.user, item, cnt)) return -2;
     return kDone;
   });
-  return Finish(status, kDone, [](Packer& pk) {
-    pk.pack_array(1);
-    pk.pack(kDone);
-  }, granted);
+  return Finish(status, kDone, {}, granted);
 }
 
 /// "rerollchip": [user, chip, [change item, count]] -> [status, [change item, count paid]], the

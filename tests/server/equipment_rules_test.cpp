@@ -11,6 +11,7 @@
 
 namespace {
 
+using server_test::Dump;
 using server_test::Reply;
 
 constexpr int64_t kCoin = 2;
@@ -31,23 +32,6 @@ constexpr int64_t kChipShieldL2 = 20014;
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
-/// A value as text, maps with their keys.
-std::string Dump(const MsgPackNode& n) {
-  switch (n.GetType()) {
-    case MsgPackType::Array:
-    case MsgPackType::Map: {
-      std::string out = n.GetType() == MsgPackType::Map ? "{" : "[";
-      for (std::size_t i = 0; i < n.Length(); ++i) {
-        const MsgPackNode c = n.Item(i);
-        if (!c.name().empty()) out += std::string(c.name()) + ":";
-        out += Dump(c) + ",";
-      }
-      return out + (n.GetType() == MsgPackType::Map ? "}" : "]");
-    }
-    case MsgPackType::String: return "\"" + n.AsString() + "\"";
-    default: return std::to_string(n.AsInteger());
-  }
-}
 
 class EquipmentRules : public server_test::ServerFixture {
 protected:

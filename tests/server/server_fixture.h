@@ -39,6 +39,24 @@ struct Reply {
   int64_t Code() const { return Data().Item(0).AsInteger(); }
 };
 
+/// A value as text, maps with their keys, so that two states compare whole.
+inline std::string Dump(const MsgPackNode& n) {
+  switch (n.GetType()) {
+    case MsgPackType::Array:
+    case MsgPackType::Map: {
+      std::string out = n.GetType() == MsgPackType::Map ? "{" : "[";
+      for (std::size_t i = 0; i < n.Length(); ++i) {
+        const MsgPackNode c = n.Item(i);
+        if (!c.name().empty()) out += std::string(c.name()) + ":";
+        out += Dump(c) + ",";
+      }
+      return out + (n.GetType() == MsgPackType::Map ? "}" : "]");
+    }
+    case MsgPackType::String: return "\"" + n.AsString() + "\"";
+    default: return std::to_string(n.AsInteger());
+  }
+}
+
 /// A fresh directory per fixture.
 inline std::filesystem::path FreshDir(const std::string& tag) {
   static std::atomic<int> counter{0};
