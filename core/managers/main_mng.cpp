@@ -192,7 +192,20 @@ void MainMng::Init() {
   }
   if (!m_User) m_User = std::make_unique<UserInfo>(m_ToolData.get());
   if (!m_BattleInfo) m_BattleInfo = std::make_unique<BattleInfo>();
-  if (!m_Tuto) m_Tuto = std::make_unique<TutoCheck>(m_User.get());
+  if (!m_Tuto) {
+    m_Tuto = std::make_unique<TutoCheck>(m_User.get());
+    // A tutorial's end is stored by the server; without a server link it finishes here alone.
+    m_Tuto->SetEndSender([](TutoKind kind, int32_t value, std::function<void()> done) {
+      WebMng* web = ManagerLocator::WEB();
+      if (web == nullptr) {
+        if (done) done();
+        return;
+      }
+      web->SEND_REQ_TUTOEND(kind, value, [done = std::move(done)](int32_t) {
+        if (done) done();
+      });
+    });
+  }
   if (m_UIMng == nullptr) {
     engine::Object* root = m_Context.templates->Load("UIMng", nullptr);
     m_UIMng = root != nullptr ? root->GetComponent<UIMng>() : nullptr;

@@ -32,6 +32,8 @@
 #include "ui/title/logo.h"
 #include "ui/title/tap_to_start.h"
 #include "ui/title/title.h"
+#include "ui/tutorial/talk_box.h"
+#include "ui/tutorial/tuto_ui.h"
 
 void RegisterGameComponents(engine::Templates& templates) {
   engine::ui::RegisterUiComponents(templates);
@@ -40,6 +42,8 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<SoundMng>();
   templates.Register<PopupBase>();
   templates.Register<MsgBoxBase>();
+  templates.Register<TalkBox>();
+  templates.Register<TutoUI>();
   templates.Register<UILocalize_String>();
   templates.Register<SafeArea_Controller>();
   templates.Register<LetterBox_Controller>();

@@ -68,12 +68,17 @@ void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> don
 void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();
   UserInfo* user = ManagerLocator::USER();
-  if (step != 1 && step != 5 && step != 6 && step != 8 && step != 9) {
+  if (step != 1 && step != 2 && step != 5 && step != 6 && step != 8 && step != 9) {
     done(0);
     return;
   }
   if (web == nullptr || user == nullptr) {
     done(EResultCode::ERROR_DATAPARSE);
+    return;
+  }
+  // The tutorial progress, before anything asks whether a tutorial plays.
+  if (step == 2) {
+    web->SEND_REQ_TUTO([done](int32_t code) { done(code); }, false);
     return;
   }
   // The missions, counted by the server (the day's Login among them).

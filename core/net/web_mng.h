@@ -27,6 +27,7 @@ class UItem;
 class UItem_Equip;
 class UMission;
 class UserInfo;
+enum class TutoKind : int32_t;
 struct BuildSettings;
 
 /// Wiring of the link: where requests go and what they need of the device.
@@ -330,6 +331,13 @@ public:
   /// the answer names that the player holds becomes read and taken, the granted items are
   /// credited; CB(0).
   void SEND_REQ_POST_REWARD(int32_t mode, int64_t UID, std::function<void(int32_t)> CB);
+
+  // --- Tutorials (web_mng_tutorial.cpp) ------------------------------------------------------
+  /// The tutorial progress ("tutorial"), handed to the tutorial controller: CB(0), or CB(-1) when
+  /// the answer does not read (the progress stays as it was).
+  void SEND_REQ_TUTO(std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// A tutorial's end ("settutorial": kind, end value); the answer is not looked at: CB(0).
+  void SEND_REQ_TUTOEND(TutoKind kind, int32_t endno, std::function<void(int32_t)> CB);
 
   // --- Equipment (web_mng_equip.cpp) and chips (web_mng_chip.cpp) ----------------------------
   // Nothing of the player changes before an answer; a refusal shows its message and changes

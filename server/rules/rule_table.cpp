@@ -11,6 +11,7 @@
 #include "server/rules/profile_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
+#include "server/rules/tutorial_rules.h"
 #include "server/rules/user_rules.h"
 
 namespace bunker_server {
@@ -30,6 +31,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     EquipmentRules,
     MissionsRules,
     ProfileRules,
+    TutorialRules,
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 class TutorialLayer : public ::testing::Test {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(game.ReachTapToStart());
+    ASSERT_TRUE(game.ReachLobby());
   }
   GameFixture game;
 };
@@ -32,10 +32,10 @@ TEST_F(TutorialLayer, OneOverlayAtATimeAndATalkBoxInBetweenRecreatesIt) {
   EXPECT_TRUE(first->GetObject()->ActiveSelf());
 
   int talkEnds = 0;
-  PopupBase* talk = game.Ui().ShowTalkBox(7, [&] { ++talkEnds; });
+  PopupBase* talk = game.Ui().ShowTalkBox(1, [&] { ++talkEnds; });
   ASSERT_NE(talk, nullptr);
   ASSERT_EQ(talk->GetArgs().size(), 1u);
-  EXPECT_EQ(std::any_cast<int>(talk->GetArgs()[0]), 7);
+  EXPECT_EQ(std::any_cast<int>(talk->GetArgs()[0]), 1);
   EXPECT_EQ(game.Ui().GetTutoUI(), first) << "a talk box is not the overlay";
   EXPECT_EQ(game.Ui().GetTutoPopupName(), PopupName::TalkBox);
 
@@ -47,7 +47,7 @@ TEST_F(TutorialLayer, OneOverlayAtATimeAndATalkBoxInBetweenRecreatesIt) {
   EXPECT_EQ(overlayEnds, 1);
 
   ASSERT_TRUE(game.StepUntil([&] { return talk->IsStart(); }, 60));
-  ASSERT_TRUE(game.ui->Click("UIMng/Tuto/TalkBox/BtnNext"));
+  ASSERT_TRUE(game.ui->Click("UIMng/Tuto/TalkBox/BtnSkip"));
   ASSERT_TRUE(game.StepUntil([&] { return talkEnds == 1; }, 60));
 
   game.Ui().RemoveTutoUI();

@@ -535,6 +535,16 @@ engine::window::PixelImage DrawPicture(std::string_view name) {
       c.Line({0.1f, 0.2f}, {0.9f, 0.2f}, 0.01f, ribbon.Shade(0.4f));
     });
   }
+  if (Starts(name, "UI/Tuto/Focus")) {
+    // The tutorial's frame: an outline only, so that the framed control shows through it.
+    if (Has(name, "Circle")) return draw(64, 64, [](ArtCanvas& c) { c.Ring({0.5f, 0.5f}, 0.45f, 0.07f, kWhite); });
+    return draw(64, 64, [](ArtCanvas& c) {
+      c.Line({0.04f, 0.04f}, {0.96f, 0.04f}, 0.07f, kWhite);
+      c.Line({0.96f, 0.04f}, {0.96f, 0.96f}, 0.07f, kWhite);
+      c.Line({0.96f, 0.96f}, {0.04f, 0.96f}, 0.07f, kWhite);
+      c.Line({0.04f, 0.96f}, {0.04f, 0.04f}, 0.07f, kWhite);
+    });
+  }
   if (Starts(name, "Imgs/") || Has(name, "btn") || Has(name, "Btn")) {
     return draw(96, 48, [](ArtCanvas& c) {
       c.RoundBox({0.02f, 0.04f}, {0.98f, 0.96f}, 0.3f, kOrange.Shade(-0.4f));

@@ -5,6 +5,7 @@
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/log.h"
+#include "tables/tutorial_ends.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ std::string_view ToString(TutoKind kind) {
 }
 
 TutoCheck::TutoCheck(UserInfo* user) : m_User(user) {
-  // Each equals the number of the tutorial's last step.
-  m_TutoEndValue = {{TutoKind::Start, 11},   {TutoKind::ClearReward, 6}, {TutoKind::EquipChip, 4},
-                    {TutoKind::EquipItem, 5}, {TutoKind::Training, 8},    {TutoKind::Unit_Upgrade, 8}};
+  // Each equals the number of the tutorial's last step, as the server knows it too.
+  for (const auto& [kind, end] : kTutorialEnds) m_TutoEndValue[static_cast<TutoKind>(kind)] = end;
 }
 
 TutoCheck::~TutoCheck() { *m_Alive = false; }

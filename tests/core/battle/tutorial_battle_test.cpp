@@ -56,6 +56,8 @@ protected:
     if (HasFatalFailure()) return;
     tuto = bench->Main()->GetTutoCheck();
     ASSERT_NE(tuto, nullptr);
+    // The bench has no game server: a tutorial's end is finished here at once.
+    tuto->SetEndSender({});
     auto proc = std::make_unique<ScriptedStartTuto>();
     script = proc.get();
     tuto->SetTuto(TutoKind::Start, std::move(proc));
