@@ -28,6 +28,7 @@
 #include "ui/scroll_view_item_controller.h"
 #include "ui/screens/lobby_setting_language.h"
 #include "ui/ui_localize_string.h"
+#include "ui/uv_scroll.h"
 #include "ui/title/loading.h"
 #include "ui/title/logo.h"
 #include "ui/title/tap_to_start.h"
@@ -48,6 +49,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<SafeArea_Controller>();
   templates.Register<LetterBox_Controller>();
   templates.Register<SkeletonColorChange>();
+  templates.Register<UVscroll>();
   templates.Register<Item_Content>();
   templates.Register<ScrollRect_ViewItemController>();
   templates.Register<Lobby_Setting_Language>();
