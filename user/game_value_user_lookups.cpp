@@ -43,7 +43,7 @@ void GameValue::ItemSort(const ToolData& td, std::vector<UItem*>& item, int Sele
   // Items without a record sort after those with one, so a broken row never breaks the order.
   const auto record = [&td](const UItem* u) { return u != nullptr ? td.Get_TItemInfo(u->Idx) : nullptr; };
   const auto content = static_cast<EContentType>(SelectTab);
-  std::sort(item.begin(), item.end(), [&](const UItem* a, const UItem* b) {
+  std::stable_sort(item.begin(), item.end(), [&](const UItem* a, const UItem* b) {
     const TItemInfoData* ra = record(a);
     const TItemInfoData* rb = record(b);
     if (ra == nullptr || rb == nullptr) return ra != nullptr && rb == nullptr;
@@ -57,21 +57,30 @@ void GameValue::ItemSort(const ToolData& td, std::vector<UItem*>& item, int Sele
   });
 }
 
+bool GameValue::IsInDeck(const UDeck& deck, const UItem& item) {
+  for (const auto& [pos, piece] : deck.Equip) {
+    (void)pos;
+    const bool same = item.Seq > 0 ? piece.second == item.Seq : piece.first == item.Idx;
+    if (same) return true;
+  }
+  if (item.Seq > 0) return false;
+  for (const auto& [pos, chips] : deck.Chips) {
+    (void)pos;
+    if (std::find(chips.begin(), chips.end(), item.Idx) != chips.end()) return true;
+  }
+  return false;
+}
+
+int64_t GameValue::GetCnt(const UDeck& deck, const UItem& item) {
+  return IsInDeck(deck, item) ? item.GetCnt() - 1 : item.GetCnt();
+}
+
 int64_t GameValue::GetCnt_CheckAllPreset(const UserInfo& user, const UItem& item) {
-  const int64_t count = item.GetCnt();
   for (const auto& [index, deck] : user.Deck) {
     (void)index;
-    for (const auto& [pos, piece] : deck.Equip) {
-      (void)pos;
-      const bool same = item.Seq > 0 ? piece.second == item.Seq : piece.first == item.Idx;
-      if (same) return count - 1;
-    }
-    for (const auto& [pos, chips] : deck.Chips) {
-      (void)pos;
-      if (item.Seq <= 0 && std::find(chips.begin(), chips.end(), item.Idx) != chips.end()) return count - 1;
-    }
+    if (IsInDeck(deck, item)) return item.GetCnt() - 1;
   }
-  return count;
+  return item.GetCnt();
 }
 
 std::vector<std::pair<int, int64_t>> GameValue::CalcDismantleReward(const ToolData& td, const UserInfo& user,

@@ -24,8 +24,12 @@ std::pair<bool, bool> GetChipIconState(const ToolData& td, const TItemInfoData& 
 /// Whether the equipment would improve on the piece the deck has in its slot.
 bool GetEquipIconState(const ToolData& td, const TItemInfoData& data, const UDeck& deck);
 /// Sorts the player's items for a tab: chips and equipment by grade (then slot, then tier),
-/// everything else by item kind.
+/// everything else by item kind; items that compare equal keep their order.
 void ItemSort(const ToolData& td, std::vector<UItem*>& item, int SelectTab);
+/// Whether the deck wears the item: the piece at some position, the chip in some socket.
+bool IsInDeck(const UDeck& deck, const UItem& item);
+/// The item's count outside the deck: one less when the deck wears it (however many sockets).
+int64_t GetCnt(const UDeck& deck, const UItem& item);
 /// The item's count that can be given up: one less when a deck preset uses the piece.
 int64_t GetCnt_CheckAllPreset(const UserInfo& user, const UItem& item);
 /// What dismantling an equipment piece yields: (shards, count) then (promote stones, count).

@@ -6,6 +6,7 @@
 #include "tables/item_tables.h"
 #include "tables/tool_data.h"
 #include "user/game_value_user_lookups.h"
+#include "user/records/u_deck_views.h"
 #include "user/user_info.h"
 
 bool UserInfo::IsPremiumAlram(EItemIdx dailyItem, int32_t dailyShopIdx) const {
@@ -19,12 +20,12 @@ bool UserInfo::IsPremiumAlram(EItemIdx dailyItem, int32_t dailyShopIdx) const {
 bool UserInfo::IsChipAlram() {
   if (m_tdata == nullptr) return false;
   UDeck& deck = GetDeckInfo(-1);
-  // Every socket a deck position holds is open from the start: the bought sockets lie beyond them.
-  const auto isOpenChip = [](int) { return true; };
   for (const auto& item : Items) {
     if (item == nullptr || item->GetCnt() <= 0) continue;
     const TItemInfoData* rec = m_tdata->Get_TItemInfo(item->Idx);
     if (rec == nullptr || rec->Type != EItemType::Chip) continue;
+    const UEquip& equip = GetEquip(static_cast<EEquipType>(rec->Value[0]));
+    const auto isOpenChip = [&](int socket) { return UEquipSockets::IsOpenChip(equip, *this, socket); };
     if (GameValue::GetChipIconState(*m_tdata, *rec, deck, isOpenChip).second) return true;
   }
   return false;

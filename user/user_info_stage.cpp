@@ -8,6 +8,7 @@
 #include "tables/tool_data.h"
 #include "tables/game_value_base.h"
 #include "engine/core/log.h"
+#include "user/records/u_deck_views.h"
 #include "user/user_info.h"
 #include "user/util/utile_class_time.h"
 
@@ -181,18 +182,10 @@ float UserInfo::GetStat(std::map<EOptionType, float>& stats, EOptionType type) {
 
 int64_t UserInfo::GetDefaultPower(EElement element) {
   const UDeck& deck = GetDeckInfo(-1);
-  auto part = [](OptionStats stats, EOptionType base, EOptionType per, EOptionType add) -> int64_t {
-    auto it = stats.find(-1);
-    if (it == stats.end()) return 0;
-    const double b = GetStat(it->second, base);
-    const double p = GetStat(it->second, per);
-    const double a = GetStat(it->second, add);
-    return static_cast<int64_t>(b * p + b + a);
-  };
-  const int64_t equip = part(deck.GetEquipStats(*this, -1, true, true, element), EOptionType::PowerBase,
-                             EOptionType::Power_Per, EOptionType::Power);
-  const int64_t chips = part(deck.GetChipStats(*this, -1, element), EOptionType::ChipPowerBase,
-                             EOptionType::ChipPower_Per, EOptionType::ChipPower);
+  const int64_t equip = UDeckPower::PowerPart(deck.GetEquipStats(*this, -1, true, true, element), EOptionType::PowerBase,
+                                         EOptionType::Power_Per, EOptionType::Power);
+  const int64_t chips = UDeckPower::PowerPart(deck.GetChipStats(*this, -1, element), EOptionType::ChipPowerBase,
+                                         EOptionType::ChipPower_Per, EOptionType::ChipPower);
   return equip + GameValue::USER_BASE_POWER + chips;
 }
 

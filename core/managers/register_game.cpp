@@ -14,6 +14,7 @@
 #include "engine/data/templates.h"
 #include "engine/ui/register.h"
 #include "ui/battle/register_battle_ui.h"
+#include "ui/deck/register_deck_ui.h"
 #include "ui/hero/register_hero_ui.h"
 #include "ui/items/register_items.h"
 #include "ui/boxes/msg_box_base.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   RegisterLobbyUiComponents(templates);
   RegisterItemComponents(templates);
   RegisterHeroUiComponents(templates);
+  RegisterDeckUiComponents(templates);
   RegisterEffComponents(templates);
   RegisterEnemyComponents(templates);
 }

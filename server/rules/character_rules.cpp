@@ -386,15 +386,27 @@ RuleAnswer Character(const RuleContext& ctx) {
 /// The shop rows that open presets 4 to 6.
 constexpr std::int64_t kPresetShopRows[kDeckPresets - kOpenDeckPresets] = {1, 2, 3};
 
+/// Whether the player bought a shop row at least once.
+bool IsShopRowBought(const RuleContext& ctx, std::int64_t shopIdx) {
+  std::int64_t bought = 0;
+  const bool ok = ctx.store.Statement("SELECT total_cnt FROM shop_buys WHERE user_no = ?1 AND shop_idx = ?2",
+                                      {ctx.user, shopIdx}, [&](const SqlStatement& r) { bought = r.Int(0); });
+  return ok && bought > 0;
+}
+
 /// A preset the player may use: the first ones always, the rest once their shop row was bought.
 bool IsOpenPreset(const RuleContext& ctx, std::int64_t deck) {
   if (deck < 0 || deck >= kDeckPresets) return false;
   if (deck < kOpenDeckPresets) return true;
-  std::int64_t bought = 0;
-  const bool ok = ctx.store.Statement("SELECT total_cnt FROM shop_buys WHERE user_no = ?1 AND shop_idx = ?2",
-                                      {ctx.user, kPresetShopRows[deck - kOpenDeckPresets]},
-                                      [&](const SqlStatement& r) { bought = r.Int(0); });
-  return ok && bought > 0;
+  return IsShopRowBought(ctx, kPresetShopRows[deck - kOpenDeckPresets]);
+}
+
+/// The last chip socket of each position opens with one buy of shop row 44 + the position.
+constexpr std::int64_t kBoughtSocketShopBase = 44;
+
+/// Whether a chip may go into socket `slot` (0-based) of position `pos`.
+bool IsOpenSocket(const RuleContext& ctx, std::int64_t pos, std::int64_t slot) {
+  return slot < kChipSockets - 1 || IsShopRowBought(ctx, kBoughtSocketShopBase + pos);
 }
 
 /// "changedeck": [user, preset now, preset before] -> [status]; a repeat of a done switch is done.
@@ -431,7 +443,8 @@ RuleAnswer ChangeEquip(const RuleContext& ctx) {
 }
 
 /// "changechip": [user, preset, position, socket + 1, chip or 0] -> [status]. A chip must be
-/// held as many times as the preset wears it, and fit the position.
+/// held as many times as the preset wears it, fit the position and go into an open socket (the
+/// last one is bought); any socket may be emptied.
 RuleAnswer ChangeChip(const RuleContext& ctx) {
   using namespace deck_status;
   const std::optional<std::int64_t> deck = Int(ctx.data, 1);
@@ -446,6 +459,7 @@ RuleAnswer ChangeChip(const RuleContext& ctx) {
     if (*chip <= 0) return SaveDeckChip(ctx.store, ctx.user, *deck, *pos, slot, 0) ? kDone : -2;
     const TItemInfoData* info = ctx.tables->Get_TItemInfo(static_cast<int>(*chip));
     if (info == nullptr || info->Type != EItemType::Chip || info->Value[0] != *pos) return kRefused;
+    if (!IsOpenSocket(ctx, *pos, slot)) return kRefused;
     std::int64_t worn = 1;
     if (const auto d = s.decks.find(*deck); d != s.decks.end())
       for (const auto& [where, other] : d->second.chips)

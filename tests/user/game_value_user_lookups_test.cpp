@@ -119,6 +119,15 @@ TEST_F(Lookups, ItemOrdersOfTheChipEquipmentAndOtherTabs) {
   std::vector<UItem*> other{chipA1, shieldT1, coin};
   GameValue::ItemSort(*td, other, 0);
   EXPECT_EQ(other, (std::vector<UItem*>{coin, shieldT1, chipA1}));  // by kind: Coin, Equip, Chip
+
+  // Pieces that compare equal keep the order they came in, every time the list is sorted.
+  std::vector<UItem*> same;
+  for (int i = 0; i < 40; ++i) same.push_back(add(i % 2 == 0 ? 10001 : 10002));
+  std::vector<UItem*> expected;
+  for (UItem* u : same) if (u->Idx == 10002) expected.push_back(u);
+  for (UItem* u : same) if (u->Idx == 10001) expected.push_back(u);
+  GameValue::ItemSort(*td, same, static_cast<int>(EContentType::MyItem_Equip));
+  EXPECT_EQ(same, expected);
 }
 
 TEST_F(Lookups, DismantleYieldCountsRefiningAndLeavesAPieceAPresetWears) {

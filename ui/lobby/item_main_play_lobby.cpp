@@ -47,13 +47,6 @@ Item_TopHud_Controller* Item_MAIN_Play_Lobby::TopHud() const {
   return MainUI != nullptr ? MainUI->GetTopHudController() : nullptr;
 }
 
-void Item_MAIN_Play_Lobby_Deck::SetHudList() {
-  Item_TopHud_Controller* hud = TopHud();
-  if (hud == nullptr) return;
-  hud->Init();
-  hud->Active_Huds({ETopHud::ITEM_COIN, ETopHud::ITEM_CASH, ETopHud::ITEM_ENERGY});
-}
-
 void Item_MAIN_Play_Lobby_Shop::SetHudList() {
   Item_TopHud_Controller* hud = TopHud();
   if (hud == nullptr) return;

@@ -18,7 +18,6 @@ void RegisterLobbyUiComponents(engine::Templates& templates) {
   templates.Register<Msg_Lobby_Battle_StageInfo>();
   templates.Register<Item_MAIN_Play_Lobby>();
   templates.Register<Item_MAIN_Play_Lobby_Battle>();
-  templates.Register<Item_MAIN_Play_Lobby_Deck>();
   templates.Register<Item_MAIN_Play_Lobby_Unit>();
   templates.Register<Item_MAIN_Play_Lobby_HQ>();
   templates.Register<Item_MAIN_Play_Lobby_Shop>();

@@ -1,8 +1,21 @@
 #include "tables/tool_data.h"
 #include "tables/game_value_base.h"
 #include "user/records/u_bunker.h"
+#include "user/records/u_deck_views.h"
 #include "user/records/u_item.h"
 #include "user/records/u_record_owner.h"
+
+int32_t UEquipSockets::GetChipSlotShopIdx(const UEquip& equip, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(ChipSlotOpen.size())) return 0;
+  const int32_t base = ChipSlotOpen[static_cast<std::size_t>(slot)];
+  return base > 0 ? base + static_cast<int32_t>(equip.Pos) : 0;
+}
+
+bool UEquipSockets::IsOpenChip(const UEquip& equip, const URecordOwner& owner, int slot) {
+  if (slot < 0 || slot >= static_cast<int>(ChipSlotOpen.size())) return false;
+  const int32_t shop = GetChipSlotShopIdx(equip, slot);
+  return shop <= 0 || owner.GetShopBuyCnt(shop) > 0;
+}
 
 std::pair<int32_t, int64_t> UDeck::GetEquipment(EEquipType pos) const {
   auto it = Equip.find(pos);
@@ -58,4 +71,23 @@ OptionStats UDeck::GetEquipStats(const URecordOwner& user, int unit, bool includ
     }
   }
   return stats;
+}
+
+int64_t UDeckPower::PowerPart(const OptionStats& stats, EOptionType base, EOptionType per, EOptionType add) {
+  const auto it = stats.find(-1);
+  if (it == stats.end()) return 0;
+  const auto value = [&](EOptionType type) -> double {
+    const auto v = it->second.find(type);
+    return v != it->second.end() ? v->second : 0.0;
+  };
+  const double b = value(base);
+  return static_cast<int64_t>(b * value(per) + b + value(add));
+}
+
+int64_t UDeckPower::GetDeckPower(const UDeck& deck, const URecordOwner& user) {
+  const int64_t equip = PowerPart(deck.GetEquipStats(user, -1, false, true, EElement::End), EOptionType::PowerBase,
+                                  EOptionType::Power_Per, EOptionType::Power);
+  const int64_t chips = PowerPart(deck.GetChipStats(user, -1, EElement::End), EOptionType::ChipPowerBase,
+                                  EOptionType::ChipPower_Per, EOptionType::ChipPower);
+  return equip + GameValue::USER_BASE_POWER + chips;
 }

@@ -20,6 +20,7 @@
 #include "tests/ui/server_game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
 #include "user/game_value_user_lookups.h"
+#include "user/records/u_deck_views.h"
 #include "user/records/u_item.h"
 #include "user/user_info.h"
 
@@ -305,6 +306,38 @@ TEST_F(EquipmentRequests, ALockedPresetIsBoughtAndThenChosenOnBothSides) {
     return s.has_value();
   }));
   EXPECT_EQ(s->deckIdx, 3);
+}
+
+TEST_F(EquipmentRequests, TheLastChipSocketTakesAChipOnlyOnceItsShopRowIsBought) {
+  constexpr int32_t kGem = 4;
+  constexpr int32_t kShieldSocketRow = 45;  // 44 + the shield position
+  ServerGive(kChipShieldU, 3);
+  ServerGive(kGem, 300);
+  ReadAll();
+  const UEquip& shield = User().GetEquip(EEquipType::Shield);
+  ASSERT_EQ(UEquipSockets::GetChipSlotShopIdx(shield, 2), kShieldSocketRow);
+  EXPECT_EQ(UEquipSockets::GetChipSlotShopIdx(User().GetEquip(EEquipType::Booster), 2), 50);
+  EXPECT_EQ(UEquipSockets::GetChipSlotShopIdx(shield, 0), 0);
+  EXPECT_TRUE(UEquipSockets::IsOpenChip(shield, User(), 0));
+  EXPECT_FALSE(UEquipSockets::IsOpenChip(shield, User(), 2));
+  EXPECT_FALSE(UEquipSockets::IsOpenChip(shield, User(), 3));
+  int32_t code = kNoResult;
+  Web().SEND_REQ_DECK_CHIP_SET(0, EEquipType::Shield, 2, kChipShieldU, [&](int32_t c) { code = c; });
+  CloseBox();
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(ClientState(), ServerState());
+  int32_t bought = kNoResult;
+  User().BuyItem(kShieldSocketRow, [&](int32_t c) { bought = c; });
+  ASSERT_TRUE(StepUntil([&] { return bought != kNoResult; }));
+  ASSERT_EQ(bought, 0);
+  EXPECT_TRUE(UEquipSockets::IsOpenChip(shield, User(), 2));
+  EXPECT_FALSE(UEquipSockets::IsOpenChip(User().GetEquip(EEquipType::Radar), User(), 2));
+  code = kNoResult;
+  Web().SEND_REQ_DECK_CHIP_SET(0, EEquipType::Shield, 2, kChipShieldU, [&](int32_t c) { code = c; });
+  ASSERT_TRUE(StepUntil([&] { return code != kNoResult; }));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(User().GetDeckInfo(0).GetChips(EEquipType::Shield)[2], kChipShieldU);
+  EXPECT_EQ(ClientState(), ServerState());
 }
 
 TEST_F(EquipmentRequests, BadAndRepeatedRequestsLeaveThePlayerAsTheServerHoldsIt) {

@@ -1,0 +1,112 @@
+// The deck page and its power box drawn by the window front end, saved as PNGs in a folder of
+// their own under the build folder; their named controls lie inside the pictures and the pictures
+// are not one flat colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/managers/alarm_table.h"
+#include "core/managers/ui_mng.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/front_end.h"
+#include "engine/window/png_image.h"
+#include "tests/ui/game_fixture.h"
+#include "tests/ui/window_pictures.h"
+#include "ui/deck/item_main_play_lobby_deck.h"
+#include "ui/lobby/main_play.h"
+#include "user/records/u_stage.h"
+#include "user/user_info.h"
+
+namespace {
+
+std::size_t DistinctColors(const engine::window::PixelImage& image) {
+  std::vector<std::uint32_t> colors;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+    colors.push_back(std::uint32_t{image.rgba[i]} << 16 | std::uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
+  std::sort(colors.begin(), colors.end());
+  return static_cast<std::size_t>(std::unique(colors.begin(), colors.end()) - colors.begin());
+}
+
+struct DeckWindow : ::testing::Test {
+  void SetUp() override {
+    if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  }
+  /// Into the lobby as a player at level 8 past the first stages, the window open; the lobby.
+  MAIN_Play* Enter(bunker_test::GameFixture& game, engine::window::FrontEnd& window, const char* title) {
+    EXPECT_NE(game.main, nullptr);
+    if (game.main == nullptr || !game.ReachLobby()) return nullptr;
+    game.StepFrames(2);
+    UserInfo& user = *game.Main().GetUserInfo();
+    user.LV = 8;
+    user.GetStage(EContentType::Stage_Normal).Clear = 1003;
+    AlarmTable::CheckContentLock();
+    window.AttachUi(game.ui.get());
+    window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    EXPECT_TRUE(window.Open(title, 360, 640));
+    return dynamic_cast<MAIN_Play*>(game.Ui().GetMainUI());
+  }
+  /// Draws `frames` frames.
+  void Draw(engine::window::FrontEnd& window, bunker_test::GameFixture& game, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      window.PumpEvents(game.engine);
+      game.Step();
+      window.Draw(game.engine);
+    }
+  }
+  void Save(engine::window::FrontEnd& window, bunker_test::GameFixture& game, const char* name, const std::string& root,
+            std::initializer_list<const char*> controls) {
+    const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_deck";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, dir / name));
+    const engine::window::PixelImage image = window.Capture(game.engine);
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_GT(DistinctColors(image), 8u) << name << ": not one flat colour";
+    const engine::Vec2 size = window.ScreenSize();
+    for (const char* control : controls) {
+      SCOPED_TRACE(control);
+      engine::Vec2 centre;
+      ASSERT_TRUE(game.ui->ScreenCenter(root + control, centre));
+      EXPECT_GT(centre.x, 0.0f);
+      EXPECT_LT(centre.x, size.x);
+      EXPECT_GT(centre.y, 0.0f);
+      EXPECT_LT(centre.y, size.y);
+    }
+  }
+};
+
+TEST_F(DeckWindow, WritesPngsOfTheDeckPageAndItsPowerBox) {
+  bunker_test::GameFixture game;
+  engine::window::FrontEnd window;
+  MAIN_Play* lobby = Enter(game, window, "Bunker deck");
+  ASSERT_NE(lobby, nullptr);
+  UserInfo& user = *game.Main().GetUserInfo();
+  for (const int32_t idx : {20010, 20011, 20012, 20013, 20020, 20021, 20030, 20040, 20050, 20060}) user.GetItem(idx)._Cnt = 2;
+  user.GetItem(10003)._Cnt = 1;
+  UDeck& deck = user.GetDeckInfo(-1);
+  deck.GetChips(EEquipType::Shield) = {20013, 20011, 20010};
+  deck.GetChips(EEquipType::Radar) = {20021, 0, 0};
+  deck.Equip[EEquipType::Shield] = {10003, 0};
+  lobby->OnClick_Deck();
+  auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Deck*>(lobby->GetTabItem(MAIN_Play::MenuItem::Deck));
+  ASSERT_NE(page, nullptr);
+  Draw(window, game, 30);
+  Save(window, game, "deck.png", page->GetObject()->Path() + "/",
+       {"Power/Value", "Equip/Shield/Slot", "Equip/Booster/Slot", "Tabs/Chip", "Presets/ViewItemPanel/Preset0",
+        "Inventory/ViewItemPanel/Item0", "Bottom/Mix"});
+  page->OnClick_Tab_Equip();
+  Draw(window, game, 10);
+  Save(window, game, "deck_equipment.png", page->GetObject()->Path() + "/",
+       {"Tabs/Equip", "Inventory/ViewItemPanel/Item0", "Bottom/Dismantle"});
+
+  deck.GetChips(EEquipType::Radar)[1] = 20020;
+  page->SetDeck(false);
+  Draw(window, game, 60);
+  ASSERT_TRUE(game.Ui().IS_MsgUI());
+  Save(window, game, "deck_power.png", "UIMng/MsgBox/Msg_Notice_Value_Change/", {"Frame/Msg", "Frame/Up", "Frame/BtnOK"});
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "ui/deck/item_bunker_equip_slot.h"
+
+#include "battle/values/game_value.h"
+#include "engine/core/object.h"
+#include "engine/render/particle_system_component.h"
+#include "tables/item_tables.h"
+#include "tables/tool_data.h"
+#include "ui/items/item_info.h"
+#include "user/records/u_deck_views.h"
+#include "user/user_info.h"
+
+void Item_Bunker_EquipSlot_Chip::SetData(int32_t ChipIdx, bool IsOpen) {
+  m_ChipIdx = ChipIdx;
+  m_IsOpen = IsOpen;
+  ItemLook::Show(Lock, !IsOpen);
+  const TItemInfoData* record = IsOpen && ChipIdx > 0 ? ItemLook::Record(ChipIdx) : nullptr;
+  ItemLook::Show(Equip, IsOpen && ChipIdx > 0);
+  if (record != nullptr && Equip != nullptr)
+    if (const ToolData* td = TDATA()) {
+      const Color c = GameValue::GetItemGradeColor(*td, record->Grade);
+      Equip->color = {c.r, c.g, c.b, c.a};
+    }
+}
+
+void Item_Bunker_EquipSlot_Chip::PlayEquipEff() {
+  if (Particle == nullptr) return;
+  ++m_EffCount;
+  Particle->SetActive(true);
+  if (auto* ps = Particle->GetComponent<engine::render::ParticleSystemComponent>()) ps->Restart();
+}
+
+void Item_Bunker_EquipSlot::SetData(UDeck& deck, const UEquip& equip) {
+  m_Data = equip;
+  m_ChipIdxs = deck.GetChips(equip.Pos);
+  if (Info != nullptr) Info->SetData(deck, equip);
+  const UserInfo* user = USER();
+  for (std::size_t i = 0; i < Chips.size(); ++i) {
+    Item_Bunker_EquipSlot_Chip* socket = Chips[i];
+    if (socket == nullptr) continue;
+    const bool shown = i < UEquipSockets::ChipSlotOpen.size() && i < m_ChipIdxs.size();
+    socket->GetObject()->SetActive(shown);
+    if (shown)
+      socket->SetData(m_ChipIdxs[i], user != nullptr && UEquipSockets::IsOpenChip(m_Data, *user, static_cast<int>(i)));
+  }
+}
+
+Item_Bunker_EquipSlot_Chip* Item_Bunker_EquipSlot::GetChip(int idx) const {
+  return idx >= 0 && idx < static_cast<int>(Chips.size()) ? Chips[static_cast<std::size_t>(idx)] : nullptr;
+}
