@@ -86,6 +86,8 @@ TEST_F(DeckWindow, WritesPngsOfTheDeckPageAndItsPowerBox) {
   UserInfo& user = *game.Main().GetUserInfo();
   for (const int32_t idx : {20010, 20011, 20012, 20013, 20020, 20021, 20030, 20040, 20050, 20060}) user.GetItem(idx)._Cnt = 2;
   user.GetItem(10003)._Cnt = 1;
+  user.GetItem(10004)._Cnt = 1;
+  user.GetItem(11003)._Cnt = 1;
   UDeck& deck = user.GetDeckInfo(-1);
   deck.GetChips(EEquipType::Shield) = {20013, 20011, 20010};
   deck.GetChips(EEquipType::Radar) = {20021, 0, 0};
@@ -102,7 +104,7 @@ TEST_F(DeckWindow, WritesPngsOfTheDeckPageAndItsPowerBox) {
   Save(window, game, "deck_equipment.png", page->GetObject()->Path() + "/",
        {"Tabs/Equip", "Inventory/ViewItemPanel/Item0", "Bottom/Dismantle"});
 
-  deck.GetChips(EEquipType::Radar)[1] = 20020;
+  deck.Equip[EEquipType::Radar] = {11003, 0};
   page->SetDeck(false);
   Draw(window, game, 60);
   ASSERT_TRUE(game.Ui().IS_MsgUI());
