@@ -18,6 +18,7 @@
 #include "tables/shop_tables.h"
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
+#include "ui/boxes/msg_lobby_deck_filter.h"
 #include "ui/deck/item_bunker_equip_slot.h"
 #include "ui/items/item_content.h"
 #include "ui/items/item_info.h"
@@ -254,15 +255,14 @@ void Item_MAIN_Play_Lobby_Deck::OnClick_Sort() {
   UIMng* ui = POPUP();
   if (ui == nullptr) return;
   const engine::Ref<Item_MAIN_Play_Lobby_Deck> self(this);
-  // The box answers its choice through the two sets it was handed, once it closes with 1.
-  auto equipFilter = std::make_shared<std::set<int>>(_equipFillter);
-  auto unitFilter = std::make_shared<std::set<int>>(_unitFillter);
+  // The box works on copies; its choice is taken only when it closes with yes.
   ui->Set_MsgBox(
       PopupName::Msg_Lobby_Deck_Filter,
-      [self, equipFilter, unitFilter](int result, PopupBase*) {
-        if (self && result == 1) self->SetFilters(*equipFilter, *unitFilter);
+      [self](int result, PopupBase* popup) {
+        const auto* box = dynamic_cast<const Msg_Lobby_Deck_Filter*>(popup);
+        if (self && result == 1 && box != nullptr) self->SetFilters(box->equipFillter, box->unitFillter);
       },
-      {std::any(equipFilter), std::any(unitFilter)});
+      {std::any(_equipFillter), std::any(_unitFillter)});
 }
 
 void Item_MAIN_Play_Lobby_Deck::SetFilters(std::set<int> equipFilter, std::set<int> unitFilter) {

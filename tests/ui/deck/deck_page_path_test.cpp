@@ -22,6 +22,7 @@
 #include "tests/ui/lobby/lobby_steps.h"
 #include "tests/ui/server_game_fixture.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/boxes/msg_lobby_deck_filter.h"
 #include "ui/boxes/msg_notice_value_change.h"
 #include "ui/deck/item_bunker_equip_slot.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
@@ -296,6 +297,59 @@ TEST_F(DeckPagePath, PresetsChooseAnOpenOneAndBuyTheLockedOne) {
   EXPECT_EQ(game_->Ui().GetMsgBox()->GetMsgText(), td.GetString(ToolData::StringTable::MsgBox, 51));
   EXPECT_EQ(User().GetItemCnt(kGem), 0);
   EXPECT_EQ(page->PresetScroll->m_TotalCnt(), 5);
+}
+
+TEST_F(DeckPagePath, TheFilterBoxLeavesAllByOneRowAndTheListTakesItsChoiceOnlyOnYes) {
+  Item_MAIN_Play_Lobby_Deck* page = OpenDeckTab();
+  ASSERT_NE(page, nullptr);
+  const std::string box = "UIMng/MsgBox/Msg_Lobby_Deck_Filter/Frame/";
+  const auto open = [&]() -> Msg_Lobby_Deck_Filter* {
+    Tap(P() + "Bottom/Filter");
+    EXPECT_TRUE(StepUntil([&] { return game_->Ui().IS_MsgUI(); }));
+    return dynamic_cast<Msg_Lobby_Deck_Filter*>(game_->Ui().GetMsgBox());
+  };
+  Msg_Lobby_Deck_Filter* filter = open();
+  ASSERT_NE(filter, nullptr);
+  ASSERT_EQ(filter->EquipList.size(), 6u);
+  EXPECT_TRUE(filter->EquipAllFillter->isOn);
+  EXPECT_FALSE(filter->EquipAllFillter->interactable) << "an all toggle that is on cannot be pressed";
+  ASSERT_FALSE(filter->UnitDatas().empty());
+  EXPECT_EQ(filter->UnitDatas().front()->Unit, 0) << "the bunker comes first";
+  Tap(box + "Equips/Equip2/Row");  // the radar
+  EXPECT_EQ(filter->equipFillter, std::set<int>{2});
+  EXPECT_TRUE(filter->EquipAllFillter->interactable);
+  Tap(box + "Equips/Equip1/Row");
+  Tap(box + "Equips/Equip1/Row");
+  EXPECT_EQ(filter->equipFillter, std::set<int>{2});
+  Tap(box + "Units/ViewItemPanel/Unit0");
+  EXPECT_EQ(filter->unitFillter, std::set<int>{0});
+  Tap(box + "BtnNo");
+  ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_MsgUI(); }));
+  EXPECT_EQ(page->EquipFilter(), std::set<int>{-1}) << "cancelled: the page keeps its sets";
+  EXPECT_EQ(Listed(*page).size(), 4u);
+
+  filter = open();
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->equipFillter, std::set<int>{-1});
+  Tap(box + "Equips/Equip1/Row");
+  Tap(box + "Units/ViewItemPanel/Unit0");
+  Tap(box + "BtnYes");
+  ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_MsgUI(); }));
+  EXPECT_EQ(page->EquipFilter(), std::set<int>{1});
+  EXPECT_EQ(page->UnitFilter(), std::set<int>{0});
+  EXPECT_EQ(Listed(*page), std::vector<int32_t>{kChipShieldE}) << "shield chips with a bunker line";
+
+  // Switching the last row off returns to all.
+  filter = open();
+  ASSERT_NE(filter, nullptr);
+  Tap(box + "Equips/Equip1/Row");
+  EXPECT_EQ(filter->equipFillter, std::set<int>{-1});
+  EXPECT_TRUE(filter->EquipAllFillter->isOn);
+  Tap(box + "BtnReset");
+  EXPECT_EQ(filter->unitFillter, std::set<int>{-1});
+  Tap(box + "BtnYes");
+  ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_MsgUI(); }));
+  EXPECT_EQ(Listed(*page).size(), 4u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/window/png_image.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
 #include "ui/lobby/main_play.h"
 #include "user/records/u_stage.h"
@@ -78,7 +79,7 @@ struct DeckWindow : ::testing::Test {
   }
 };
 
-TEST_F(DeckWindow, WritesPngsOfTheDeckPageAndItsPowerBox) {
+TEST_F(DeckWindow, WritesPngsOfTheDeckPageItsPowerBoxAndItsFilterBox) {
   bunker_test::GameFixture game;
   engine::window::FrontEnd window;
   MAIN_Play* lobby = Enter(game, window, "Bunker deck");
@@ -109,6 +110,15 @@ TEST_F(DeckWindow, WritesPngsOfTheDeckPageAndItsPowerBox) {
   Draw(window, game, 60);
   ASSERT_TRUE(game.Ui().IS_MsgUI());
   Save(window, game, "deck_power.png", "UIMng/MsgBox/Msg_Notice_Value_Change/", {"Frame/Msg", "Frame/Up", "Frame/BtnOK"});
+  game.Ui().GetMsgBox()->OnYES();
+  Draw(window, game, 30);
+
+  page->OnClick_Sort();
+  Draw(window, game, 30);
+  ASSERT_TRUE(game.Ui().IS_MsgUI());
+  Save(window, game, "deck_filter.png", "UIMng/MsgBox/Msg_Lobby_Deck_Filter/",
+       {"Frame/EquipAll", "Frame/Equips/Equip1/Row", "Frame/Equips/Equip6/Row", "Frame/UnitAll",
+        "Frame/Units/ViewItemPanel/Unit0", "Frame/BtnYes"});
 }
 
 }  // namespace
