@@ -16,6 +16,13 @@
 // heroes' count is taken again every 60 frames). Decks: 0 the first hero group (Cao Cao, Dian Wei,
 // Diao Chan, Guan Yu, Liu Bei), 1 the second (Lu Bu, Sun Shangxiang, Xiahou Dun, Zhang Fei, Zhao
 // Yun), 2 all ten.
+//
+// BM_BattlefieldFrame_Boss/<kind> puts one of the game's bosses (kinds 90001-90010, the shipped
+// record and template) on the same field of the game's enemies and the bunker's moving shots, with
+// a bunker body that plays and never falls: the boss drops in, roars, walks up and strikes the
+// bunker with its charges, projectiles and warnings among the 1,000 effects. The field is warmed
+// until the boss's first strike (warmup_strikes 1); boss_strikes counts the strikes landed in the
+// 600 timed frames.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -84,6 +91,29 @@ public:
     }
   }
 };
+
+/// The bunker of the boss cases: a body of the shipped bunker's size that plays, never falls and
+/// counts the blows of one attacker (the boss).
+class BenchBunker : public BattleObjBase {
+  BUNKER_COMPONENT(BenchBunker)
+public:
+  static void DescribeFields(auto& f) { BattleObjBase::DescribeFields(f); }
+  const BattleObjBase* Striker = nullptr;
+  long long Strikes = 0;
+  void SetData(const Args& args) override {
+    BattleObjBase::SetData(args);
+    HP = MaxHP = 1.0e9f;
+  }
+  using BattleObjBase::OnDamage;
+  bool OnDamage(BattleObjBase* atk, BattleObjBase*, int, float, bool, bool) override {
+    if (atk != nullptr && atk == Striker) ++Strikes;
+    return true;
+  }
+};
+
+constexpr const char* kBenchBunkerTemplate = R"({"layer": 8, "components": [
+  {"type": "BenchBunker", "fields": {"BodySize": [4, 2.4], "BodyOffset": [0, 0.6]}},
+  {"type": "BattleCollider", "fields": {"kind": "Box", "size": [4, 2.4], "offset": [0, 0.6]}}]})";
 
 /// A shot: flies along its direction, hits the first enemy its body touches, or ends after 2 s.
 class BenchShot : public BattleObjBase {
@@ -235,16 +265,20 @@ struct HeroTables {
   }
 };
 
-/// The field with real heroes, each with every card of its own, and the game's enemies.
+/// The field of the game's enemies with real heroes, each with every card of its own, or with one
+/// of the game's bosses (bossKind, 0 for none) before a bunker that plays.
 struct HeroBattlefield {
   HeroTables tables;
   std::unique_ptr<MapScene> scene;
   BenchBattle* battle = nullptr;
   std::vector<OUnit*> heroes;
-  int heroEffects = 0;  ///< the heroes' live effects at the last count
+  BattleObjBase* boss = nullptr;
+  BenchBunker* bunker = nullptr;  ///< the boss cases' bunker
+  TStageInfoData::EnemyRoundOP bossRound;
+  int heroEffects = 0;  ///< the heroes' (or the boss's) live effects at the last count
   std::string error;
 
-  explicit HeroBattlefield(const std::vector<int>& deck) {
+  explicit HeroBattlefield(const std::vector<int>& deck, int bossKind = 0) {
     if (!tables.Load()) {
       error = "the shipped tables did not load (is res/ built?)";
       return;
@@ -256,11 +290,16 @@ struct HeroBattlefield {
         {"World/Eff/Bunker_Atk_Steam",
          R"({"components": [{"type": "OEff_Move"}, {"type": "BattleCollider", "fields": {"kind": "Circle", "radius": 0.15, "layer": 0}}]})"},
     };
-    o.passiveBunker = true;
+    if (bossKind != 0) {
+      o.templates["World/Bunker"] = kBenchBunkerTemplate;
+    } else {
+      o.passiveBunker = true;
+    }
     o.registerKinds = [](engine::Templates& t) {
       engine::anim::RegisterAnimComponents(t);
       RegisterEnemyComponents(t);
       RegisterHeroComponents(t);
+      t.Register<BenchBunker>();
     };
     o.seed = 7;
     scene = std::make_unique<MapScene>(std::move(o));
@@ -306,8 +345,22 @@ struct HeroBattlefield {
       battle = nullptr;
       return;
     }
+    if (bossKind != 0) {
+      BattleObjBase* b = scene->Bunker();
+      bunker = b != nullptr ? b->GetObject()->GetComponent<BenchBunker>() : nullptr;
+      const TEnemyInfoData* record = tables.td.Get_TEnemyInfo(bossKind);
+      boss = bunker != nullptr && record != nullptr ? map->Load_EnemyObj(record, &bossRound, engine::Vec3{0.5f, 9.0f, 0.0f}) : nullptr;
+      if (boss == nullptr) {
+        error = "boss " + std::to_string(bossKind) + " did not load: " + scene->templates->LastError();
+        battle = nullptr;
+        return;
+      }
+      boss->OnPlay();
+      bunker->Striker = boss;
+    }
     battle->everyFrame = [this, frame = 0]() mutable {
       if (BattleObjBase* b = scene->Bunker()) b->HP = b->MaxHP;
+      if (boss != nullptr) boss->HP = boss->MaxHP;  // the boss stays on the field
       if (frame++ % 60 != 0) return;
       int live = 0;
       for (const OEff* e : scene->engine.FindObjectsOfType<OEff>()) live += e->IsPlay ? 1 : 0;
@@ -316,6 +369,8 @@ struct HeroBattlefield {
     };
     battle->Fill();
     scene->StepFrames(300, kDt);  // the heroes' attacks under way, the pools warm
+    // A boss enters, walks up and strikes once before the timed frames (20 s at most).
+    for (int i = 0; bunker != nullptr && bunker->Strikes == 0 && i < 1200; ++i) scene->Step(kDt);
   }
 };
 
@@ -342,6 +397,30 @@ static void BM_BattlefieldFrame_Heroes(benchmark::State& state) {
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BattlefieldFrame_Heroes)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+static void BM_BattlefieldFrame_Boss(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  const int kind = static_cast<int>(state.range(0));
+  HeroBattlefield field({}, kind);
+  if (field.battle == nullptr || field.bunker == nullptr) {
+    state.SkipWithError(field.error.c_str());
+    return;
+  }
+  const long long hitsBefore = field.battle->hits;
+  const long long strikesBefore = field.bunker->Strikes;
+  for (auto _ : state) field.scene->Step(kDt);
+  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["hits_per_frame"] = static_cast<double>(field.battle->hits - hitsBefore) / frames;
+  state.counters["boss_strikes"] = static_cast<double>(field.bunker->Strikes - strikesBefore);
+  state.counters["warmup_strikes"] = static_cast<double>(strikesBefore);
+  state.counters["enemies"] = static_cast<double>(field.scene->map->EnemyCount());
+  state.counters["shots"] = static_cast<double>(field.battle->liveShots);
+  state.counters["boss_effects"] = static_cast<double>(field.heroEffects);
+  state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// 600 frames (10 s of battle) per run: every boss strikes in them.
+BENCHMARK(BM_BattlefieldFrame_Boss)->DenseRange(90001, 90010)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 static void RunFrames(benchmark::State& state, bool realShots) {
   engine::Log::SetLevel(engine::LogLevel::Error);
