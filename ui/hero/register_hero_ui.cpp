@@ -4,6 +4,7 @@
 #include "engine/data/templates.h"
 #include "engine/render/register_render.h"
 #include "ui/boxes/msg_lobby_skin_rankup.h"
+#include "ui/boxes/msg_lobby_skin_status.h"
 #include "ui/boxes/msg_unlock_card.h"
 #include "ui/hero/item_lobby_hq_list.h"
 #include "ui/hero/item_lobby_unit.h"
@@ -13,7 +14,10 @@
 #include "ui/hero/item_option_rows.h"
 #include "ui/hero/item_unit_card.h"
 #include "ui/hero/item_unit_card_info.h"
+#include "ui/hero/item_unit_card_info_list.h"
+#include "ui/hero/lobby_skin_skinskill.h"
 #include "ui/hero/lobby_unit.h"
+#include "ui/hero/lobby_unit_allcardinfo.h"
 
 void RegisterHeroUiComponents(engine::Templates& templates) {
   // The upgrade page plays a particle burst; the battle registers the same kinds when it comes first.
@@ -27,6 +31,10 @@ void RegisterHeroUiComponents(engine::Templates& templates) {
   templates.Register<Item_Unit_Card>();
   templates.Register<Item_Unit_CardInfo_List_Text>();
   templates.Register<Item_Unit_CardInfo_CardList>();
+  templates.Register<Item_Unit_CardInfo_CardList_OnlyUnit>();
+  templates.Register<Item_Unit_CardInfo_CardList_Var>();
+  templates.Register<Item_Unit_CardInfo_List>();
+  templates.Register<Lobby_Unit_AllCardInfo>();
   templates.Register<Item_Lobby_Unit>();
   templates.Register<Item_Lobby_Unit_Upgrade>();
   templates.Register<Item_Unit_Stat>();
@@ -35,6 +43,9 @@ void RegisterHeroUiComponents(engine::Templates& templates) {
   templates.Register<Msg_Unlock_Card>();
   templates.Register<Item_Lobby_Unit_Skin>();
   templates.Register<Msg_Lobby_Skin_RankUp>();
+  templates.Register<Msg_Lobby_Skin_Status>();
+  templates.Register<Lobby_Skin_SkinSkill_Unit>();
+  templates.Register<Lobby_Skin_SkinSkill_Bunker>();
   templates.Register<Item_Lobby_HQ_List_Base>();
   templates.Register<Item_Lobby_HQ_List_Shield>();
   templates.Register<Item_Lobby_HQ_List_Dron>();

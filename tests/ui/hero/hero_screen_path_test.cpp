@@ -7,6 +7,8 @@
 // client wrongly believed it held (items reloaded, no success steps).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "core/managers/alarm_table.h"
@@ -31,6 +33,8 @@
 #include "ui/hero/item_lobby_hq_list.h"
 #include "ui/hero/item_lobby_unit_skin.h"
 #include "ui/hero/lobby_hq_shield.h"
+#include "ui/hero/lobby_skin_skinskill.h"
+#include "ui/hero/item_option_rows.h"
 #include "ui/lobby/item_main_play_lobby_hq.h"
 #include "ui/hero/item_lobby_unit_upgrade.h"
 #include "ui/hero/item_unit_card.h"
@@ -476,6 +480,84 @@ TEST_F(HeroScreenPath, SkinsAreUnlockedWornChangedTakenOffAndRankedUpByTaps) {
   EXPECT_EQ(BoxText(), Msg(Msg_Lobby_Skin_RankUp::kMsgRankedUp, name(kSkinEpic)));
   ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI(PopupName::Msg_Lobby_Skin_RankUp_Unit); }))
       << "the box closes after a rank-up";
+}
+
+TEST_F(HeroScreenPath, SkinSkillsFillTheFreeSlotsOnTheServerAndASlotTapEmptiesIt) {
+  // Four opened hero skins with skills, three slots.
+  ASSERT_TRUE(Store().Write([&] {
+    bool ok = true;
+    for (const int32_t skin : {200, 201, 202, 203}) ok = ok && bunker_server::SaveSkin(Store(), User().UserNo, skin, 1);
+    return ok;
+  }));
+  ReloadPlayer();
+  Item_MAIN_Play_Lobby_Unit* page = OpenHeroTab();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->SkinSkillBtn->ActiveSelf());
+  Tap(page->SkinSkillBtn->Path());
+  ASSERT_TRUE(StepUntil([&] {
+    auto* p = dynamic_cast<Lobby_Skin_SkinSkill_Unit*>(game_->Ui().GetLastPopup(PopupName::Lobby_Skin_SkinSkill_Unit));
+    return p != nullptr && p->IsStart();
+  }));
+  auto* popup = dynamic_cast<Lobby_Skin_SkinSkill_Unit*>(game_->Ui().GetLastPopup(PopupName::Lobby_Skin_SkinSkill_Unit));
+  ASSERT_NE(popup, nullptr);
+  const ToolData& td = *game_->Main().GetToolData();
+  auto rowOf = [&](int32_t skin) -> Item_SkinSkill_List* {
+    for (engine::Object* view : popup->Scroll->ItemPanel()->Children()) {
+      auto* row = view->GetComponent<Item_SkinSkill_List>();
+      if (row == nullptr || !view->ActiveSelf()) continue;
+      const auto& pairs = popup->SkinSkills();
+      for (const auto& [s, skill] : pairs)
+        if (s->Idx == skin && skill == row->GetData()) return row;
+    }
+    return nullptr;
+  };
+  auto serverSlots = [&] {
+    std::optional<bunker_server::CharacterState> s;
+    EXPECT_TRUE(Store().Read([&] {
+      s = bunker_server::LoadCharacters(Store(), User().UserNo);
+      return s.has_value();
+    }));
+    std::array<int32_t, 3> slots{0, 0, 0};
+    if (s)
+      for (const auto& [slot, worn] : s->skinSkills)
+        if (slot >= 0 && slot < 3) slots[static_cast<std::size_t>(slot)] = static_cast<int32_t>(worn.first);
+    return slots;
+  };
+  ASSERT_EQ(popup->SkinSkills().size(), 4u);
+  // The first three go into the free slots in turn, on the server and in the player.
+  int32_t expected = 0;
+  for (const int32_t skin : {200, 201, 202}) {
+    Item_SkinSkill_List* row = rowOf(skin);
+    ASSERT_NE(row, nullptr) << skin;
+    EXPECT_EQ(row->Btn->Label->text, td.GetString(28));
+    TapAndSettle(row->Btn->GetObject());
+    EXPECT_EQ(User().UnitSkinSkill[static_cast<std::size_t>(expected)], skin);
+    EXPECT_EQ(serverSlots(), User().UnitSkinSkill);
+    EXPECT_EQ(rowOf(skin)->Btn->Label->text, td.GetString(29)) << "equipped: the button takes off";
+    EXPECT_TRUE(popup->UnitIcon[static_cast<std::size_t>(expected)]->GetObject()->ActiveSelf());
+    ++expected;
+  }
+  // Every slot full: notice 33, nothing sent, nothing changed.
+  const int64_t sent = server_->RequestCount();
+  TapAndSettle(rowOf(203)->Btn->GetObject());
+  EXPECT_EQ(server_->RequestCount(), sent);
+  EXPECT_EQ(BoxText(), td.GetString(ToolData::StringTable::MsgBox, 33));
+  CloseBox();
+  EXPECT_EQ(User().UnitSkinSkill, (std::array<int32_t, 3>{200, 201, 202}));
+  EXPECT_EQ(rowOf(203)->Btn->Label->text, td.GetString(28));
+  // A tap on slot 1 empties it on both sides; the next equip takes that slot.
+  TapAndSettle(popup->UnitIcon[1]->GetObject());
+  EXPECT_EQ(User().UnitSkinSkill, (std::array<int32_t, 3>{200, 0, 202}));
+  EXPECT_EQ(serverSlots(), User().UnitSkinSkill);
+  EXPECT_FALSE(popup->UnitIcon[1]->GetObject()->ActiveSelf());
+  EXPECT_EQ(rowOf(201)->Btn->Label->text, td.GetString(28));
+  TapAndSettle(rowOf(203)->Btn->GetObject());
+  EXPECT_EQ(User().UnitSkinSkill, (std::array<int32_t, 3>{200, 203, 202}));
+  EXPECT_EQ(serverSlots(), User().UnitSkinSkill);
+  // An equipped skin's button takes it off.
+  TapAndSettle(rowOf(200)->Btn->GetObject());
+  EXPECT_EQ(User().UnitSkinSkill, (std::array<int32_t, 3>{0, 203, 202}));
+  EXPECT_EQ(serverSlots(), User().UnitSkinSkill);
 }
 
 TEST_F(HeroScreenPath, TheShieldRisesToItsTopFromTheHeadquartersAndItsSkillBoxClosesAtItsTop) {
