@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/data/templates.h"
 #include "engine/render/register_render.h"
+#include "ui/boxes/msg_lobby_hq_status.h"
 #include "ui/boxes/msg_lobby_skin_rankup.h"
 #include "ui/boxes/msg_lobby_skin_status.h"
 #include "ui/boxes/msg_unlock_card.h"
@@ -55,4 +56,5 @@ void RegisterHeroUiComponents(engine::Templates& templates) {
   templates.Register<Item_Lobby_HQ_Shield_Upgrade>();
   templates.Register<Lobby_HQ_Shield>();
   templates.Register<Msg_Lobby_HQ_ShieldUpgrade>();
+  templates.Register<Msg_Lobby_HQ_Status>();
 }

@@ -3,7 +3,8 @@
 // row listed where the key first appears; the skill lists hold every skill of the opened skins
 // only; a bunker slot shows its first skill and a mark per filled position and a tap on it changes
 // nothing; the overview lists a row per card rank (index 0 the bunker) and a row hands its faces'
-// buff taps on; a holder makes each face once; the hero-rank card shows the hero's icon and rank.
+// buff taps on; a holder makes each face once; the hero-rank card shows the hero's icon and rank;
+// the shield status box splits hit points and defence by source and sums them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,7 @@
 #include "tables/tool_data.h"
 #include "tables/unit_tables.h"
 #include "tests/ui/items/items_fixture.h"
+#include "ui/boxes/msg_lobby_hq_status.h"
 #include "ui/boxes/msg_lobby_skin_status.h"
 #include "ui/hero/item_option_rows.h"
 #include "ui/hero/item_unit_card_info.h"
@@ -227,6 +229,44 @@ TEST_F(HeroBoxes, AHolderMakesEachFaceOnceAndTheRankCardShowsItsHero) {
   EXPECT_EQ(got, row->Faces().back()->GetData());
   EXPECT_EQ(at.x, 12.0F);
   EXPECT_EQ(at.y, 34.0F);
+}
+
+TEST_F(HeroBoxes, TheShieldStatusBoxSplitsHitPointsAndDefenceBySource) {
+  const ToolData& td = Tables();
+  UserInfo& user = User();
+  const TUnitStatData* bunker = td.Get_TUnitStat(0);
+  ASSERT_NE(bunker, nullptr);
+  const auto baseHp = static_cast<int64_t>(bunker->GetStat(0, EOptionType::HPBase, 1));
+  const auto baseDef = static_cast<int64_t>(bunker->GetStat(0, EOptionType::Def, 1));
+  struct Case {
+    int lv;
+    int defSkill;
+  };
+  for (const Case c : {Case{0, 1}, Case{4, 1}, Case{4, 3}}) {
+    SCOPED_TRACE(c.lv);
+    user.Shield.LV = c.lv;
+    user.Shield.SkillLv[UShield::DEF_SKILL_IDX] = c.defSkill;
+    auto* box = dynamic_cast<Msg_Lobby_HQ_Status*>(f.game.Ui().Set_MsgBox(PopupName::Msg_Lobby_HQ_Status));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(f.Settle());
+    const int64_t d1 = user.Shield.GetStat(user, EOptionType::Def);
+    const int64_t d2 = static_cast<int64_t>(user.Shield.GetDef(user)) - d1;
+    EXPECT_EQ(box->Default->_before->text, std::to_string(baseHp));
+    EXPECT_EQ(box->Default->_after->text, std::to_string(baseDef));
+    EXPECT_EQ(box->Upgrade->_before->text, std::to_string(user.Shield.GetStat(user, EOptionType::HP) + UShield::DefaultAddHP));
+    EXPECT_EQ(box->Upgrade->_after->text, std::to_string(d1));
+    EXPECT_EQ(box->Skill->_before->text, std::to_string(user.Shield.GetSkillBonusHp(user)));
+    EXPECT_EQ(box->Skill->_after->text, std::to_string(d2));
+    EXPECT_EQ(box->Chip->_before->text, "0") << "no chips in the deck";
+    EXPECT_EQ(box->Chip->_after->text, "0");
+    EXPECT_EQ(box->Sum->_before->text, std::to_string(baseHp + user.Shield.GetHp(user)));
+    EXPECT_EQ(box->Sum->_after->text, std::to_string(d1 + d2));
+    if (c.lv == 0) {
+      EXPECT_EQ(box->Skill->_before->text, "0") << "a locked shield gives nothing";
+    }
+    box->Close(0);
+    ASSERT_TRUE(f.game.StepUntil([&] { return f.game.Ui().GetMsgBox() == nullptr; }, 120));
+  }
 }
 
 }  // namespace

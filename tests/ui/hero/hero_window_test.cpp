@@ -1,9 +1,11 @@
-// The hero tab and a hero's screen drawn by the window front end, saved as PNGs in a folder of
+// The hero tab, a hero's screen, its skin-skill popup, skin status box and card overview drawn by
+// the window front end, saved as PNGs in a folder of
 // their own under the build folder; their named controls lie inside the pictures and the pictures
 // are not one flat colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,9 +16,13 @@
 #include "engine/ui/ui_system.h"
 #include "engine/window/front_end.h"
 #include "engine/window/png_image.h"
+#include "tables/tool_data.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
+#include "ui/boxes/msg_lobby_skin_status.h"
 #include "ui/hero/lobby_hq_shield.h"
+#include "ui/hero/lobby_skin_skinskill.h"
+#include "ui/hero/lobby_unit_allcardinfo.h"
 #include "ui/hero/lobby_unit.h"
 #include "ui/lobby/item_main_play_lobby_hq.h"
 #include "ui/lobby/item_main_play_lobby_unit.h"
@@ -150,6 +156,45 @@ TEST_F(HeroWindow, WritesPngsOfTheHeadquartersAndTheShieldPopup) {
   Save(window, game, "hq_shield.png", "UIMng/Popup/Lobby_HQ_Shield/",
        {"Tabs/Upgrade", "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/LvText", "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/Hp",
         "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/UpgradeBtn", "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/Skills"});
+}
+
+TEST_F(HeroWindow, WritesPngsOfTheSkinSkillPopupTheSkinStatusBoxAndTheCardOverview) {
+  bunker_test::GameFixture game;
+  engine::window::FrontEnd window;
+  MAIN_Play* lobby = Enter(game, window, "Bunker hero boxes");
+  ASSERT_NE(lobby, nullptr);
+  UserInfo& user = *game.Main().GetUserInfo();
+  user.Skin[200] = 2;
+  user.Skin[201] = 1;
+  user.Skin[204] = 3;
+  user.UnitSkinSkill = {201, 0, 0};
+  auto open = [&](PopupBase* popup) {
+    ASSERT_NE(popup, nullptr);
+    for (int i = 0, opened = 0; i < 1200 && opened < 30; ++i) {
+      Draw(window, game, 1);
+      if (popup->IsStart()) ++opened;
+    }
+    ASSERT_TRUE(popup->IsStart());
+  };
+  PopupBase* skills = game.Ui().Set_Popup(PopupName::Lobby_Skin_SkinSkill_Unit);
+  open(skills);
+  Save(window, game, "hero_skin_skills.png", "UIMng/Popup/Lobby_Skin_SkinSkill_Unit/",
+       {"Frame/Title", "Frame/Slots/Slot0/Icon", "Frame/List", "Frame/BtnClose"});
+  skills->Close(0);
+  Draw(window, game, 60);
+
+  MsgBoxBase* status = game.Ui().Set_MsgBox(PopupName::Msg_Lobby_Skin_Status, {}, {std::any(ESkinType::Unit)});
+  open(status);
+  Save(window, game, "hero_skin_status.png", "UIMng/MsgBox/Msg_Lobby_Skin_Status/", {"Frame/Title", "Frame/List", "Frame/BtnOK"});
+  status->Close(0);
+  Draw(window, game, 60);
+
+  // Every card open, so no lock cover stands over a face's texts.
+  user.GetUnit(1).LV = game.Main().GetToolData()->Get_MaxLV_Unit();
+  PopupBase* cards = game.Ui().Set_Popup(PopupName::Lobby_Unit_AllCardInfo, {}, {std::any(int32_t{1})});
+  open(cards);
+  Save(window, game, "hero_all_cards.png", "UIMng/Popup/Lobby_Unit_AllCardInfo/",
+       {"Frame/UnitName", "Frame/List/Content/Rank1", "Frame/BtnClose"});
 }
 
 }  // namespace
