@@ -26,7 +26,7 @@ void Lobby_Unit_AllCardInfo::SetData(PopupPos pos, PopupName popup, PopupEndCB c
     const TUnitInfoData* info = td->Get_TUnitInfo(unit);
     if (UnitName != nullptr) UnitName->SetText(td->GetString(kUiNameLevel, {info != nullptr ? info->GetName(*td) : std::string(), lv}));
     const int top = td->Get_UnitCardMaxRank(unit);
-    for (int rank = 1; rank <= top && templates != nullptr; ++rank) {
+    for (int rank = 0; rank <= top && templates != nullptr; ++rank) {
       engine::Object* object = templates->Load(ListObj, ListParent != nullptr ? ListParent : GetObject());
       auto* row = object != nullptr ? object->GetComponent<Item_Unit_CardInfo_List>() : nullptr;
       if (row == nullptr) {

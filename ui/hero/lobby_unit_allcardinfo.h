@@ -1,6 +1,6 @@
 #pragma once
 // The card overview of a hero or the bunker: its name and level, then a row per card rank from
-// the first to the highest, each with that rank's faces. A face opens the card's information box;
+// rank 0 to the highest, each with that rank's faces. A face opens the card's information box;
 // its buff word does nothing here.
 #include <string>
 #include <vector>

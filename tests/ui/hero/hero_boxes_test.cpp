@@ -169,11 +169,12 @@ TEST_F(HeroBoxes, TheCardOverviewListsARowPerRankWithThatRanksCards) {
     const int lv = unit == 0 ? 3 : user.GetUnitLV(1);
     const TUnitInfoData* info = td.Get_TUnitInfo(unit);
     EXPECT_EQ(popup->UnitName->text, td.GetString(3006, {info != nullptr ? info->GetName(td) : std::string(), lv}));
+    // Ranks 0 to the highest: the bunker's cards are all of rank 0, a hero's reach higher.
     const int top = td.Get_UnitCardMaxRank(unit);
-    ASSERT_GT(top, 0);
-    ASSERT_EQ(popup->Rows().size(), static_cast<std::size_t>(top));
-    for (int rank = 1; rank <= top; ++rank) {
-      const Item_Unit_CardInfo_List& row = *popup->Rows()[static_cast<std::size_t>(rank - 1)];
+    EXPECT_EQ(top > 0, unit != 0);
+    ASSERT_EQ(popup->Rows().size(), static_cast<std::size_t>(top + 1));
+    for (int rank = 0; rank <= top; ++rank) {
+      const Item_Unit_CardInfo_List& row = *popup->Rows()[static_cast<std::size_t>(rank)];
       EXPECT_EQ(row._rankText->text, std::to_string(rank));
       const auto cards = td.Get_TCardInfos_Rank(unit, rank, false);
       ASSERT_EQ(row.Faces().size(), cards.size()) << "rank " << rank;
