@@ -61,6 +61,7 @@ engine::Object* Msg_Lobby_Skin_Status::Scroll_ItemChange(engine::Object* view, i
     return nullptr;
   }
   view->SetActive(true);
+  view->SetName("Stat" + std::to_string(offset));
   auto* row = view->GetComponent<Item_Before_AfterText>();
   if (row == nullptr) return view;
   const SSkinData& entry = _skinData[static_cast<std::size_t>(offset)];

@@ -53,6 +53,7 @@ engine::Object* Lobby_Skin_SkinSkill_Base::Scroll_ItemChange(engine::Object* vie
     return nullptr;
   }
   view->SetActive(true);
+  view->SetName("Skill" + std::to_string(offset));
   auto* row = view->GetComponent<Item_SkinSkill_List>();
   UserInfo* user = USER();
   if (row == nullptr || user == nullptr) return view;
