@@ -7,6 +7,7 @@
 #include "ui/boxes/msg_lobby_skin_rankup.h"
 #include "ui/boxes/msg_lobby_skin_status.h"
 #include "ui/boxes/msg_unlock_card.h"
+#include "ui/hero/item_deck_equip_option_list.h"
 #include "ui/hero/item_lobby_hq_list.h"
 #include "ui/hero/item_lobby_unit.h"
 #include "ui/hero/lobby_hq_shield.h"
@@ -29,6 +30,7 @@ void RegisterHeroUiComponents(engine::Templates& templates) {
   templates.Register<Item_SkinSkill_List>();
   templates.Register<Item_Deck_EffectStar_Prob>();
   templates.Register<Item_Deck_Upgrade_BaseItem>();
+  templates.Register<Item_Deck_Equip_Option_List>();
   templates.Register<Item_Unit_Card>();
   templates.Register<Item_Unit_CardInfo_List_Text>();
   templates.Register<Item_Unit_CardInfo_CardList>();

@@ -1,19 +1,25 @@
 // The option and upgrade rows on their shipped templates in a game in the lobby: the before/after
 // pair with and without a colour or a second text, the star level (0 shows one unlit star), the
 // skin skill row's button looks, its equipped mark and its taps, and the equipment type's level
-// and upgrade dot (never at the top level, however much the player holds).
+// and upgrade dot (never at the top level, however much the player holds), and an equipment
+// option line plain and after an option change (no previous line, a fall, a rise with a new option).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/object.h"
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
 #include "tables/upgrade_tables.h"
 #include "tests/ui/items/items_fixture.h"
+#include "ui/hero/item_deck_equip_option_list.h"
 #include "ui/hero/item_option_rows.h"
 #include "ui/items/item_content.h"
 #include "ui/items/item_widgets.h"
+#include "user/records/u_item.h"
+#include "user/records/u_item_equip_options.h"
 #include "user/user_info.h"
 
 namespace bunker_test {
@@ -152,6 +158,75 @@ TEST_F(OptionRows, TheEquipmentTypeDotShowsOnlyBelowTheTopLevelWithEveryPriceHel
   EXPECT_TRUE(row->Select->ActiveSelf());
   f.Tap(row->GetObject());
   EXPECT_TRUE(tapped);
+}
+
+TEST_F(OptionRows, AnEquipmentOptionLineShowsItsValueAndAfterAChangeWhatChanged) {
+  const ToolData& td = Tables();
+  UItem_Equip piece;
+  piece.Idx = 10002;  // a tier 2 shield: options reach 20
+  ASSERT_EQ(EquipOptions::GetMaxOptionValue(td, piece), 20);
+  const std::string a = EquipOptions::GetOptionName(td, UItem_Equip{}, 0);
+  EXPECT_TRUE(a.empty()) << "no line, no name";
+  const std::string c = td.GetString(9);
+  auto* row = f.Make<Item_Deck_Equip_Option_List>("Item/Deck/Item_Deck_Equip_Option_List");
+  ASSERT_NE(row, nullptr);
+  using Line = std::pair<int32_t, int32_t>;
+  auto name = [&](int32_t option) {
+    const TItemOptionInfoData* o = td.GetItemOptionInfo(option);
+    return o != nullptr ? o->GetDesc(td, {}) : std::string("?");
+  };
+  struct Case {
+    const char* what;
+    std::optional<Line> before;
+    Line now;
+    bool change;
+    std::string title;
+    float gauge;
+    bool changeGauge;
+    std::string value;
+    bool star;
+    bool interactable;
+  };
+  const Case cases[] = {
+      {"plain", {}, {140, 10}, false, name(140), 0.5F, false, "10/20", false, true},
+      {"plain at the top", {}, {140, 20}, false, name(140), 1.0F, false, "20/20", true, true},
+      {"changed, no line before", {}, {140, 10}, true, name(140), 0.5F, false, "10/20", false, false},
+      {"fell", Line{140, 15}, {140, 10}, true, name(140), 0.75F, false, "15/20", false, false},
+      {"rose into another option", Line{140, 5}, {141, 16}, true,
+       name(140) + ">><color=#" + c + ">" + name(141) + "</color>", 0.25F, true, "<color=#" + c + ">16</color>/20", false, false},
+      {"rose to the top", Line{141, 19}, {141, 20}, true, name(141), 0.95F, true, "<color=#" + c + ">20</color>/20", true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    piece.CurrentOptions = {{1, k.now}};
+    piece.BeforeOptions.clear();
+    if (k.before) piece.BeforeOptions[1] = *k.before;
+    int tapped = -1;
+    row->SetData(piece, 1, k.change, [&](Item_Deck_Equip_Option_List& r, int idx) {
+      EXPECT_EQ(&r, row);
+      tapped = idx;
+    });
+    EXPECT_EQ(row->Title->text, k.title);
+    EXPECT_FLOAT_EQ(row->Gauge->fillAmount, k.gauge);
+    EXPECT_EQ(row->ChangeGauge->GetObject()->ActiveSelf(), k.changeGauge);
+    EXPECT_EQ(row->Value->text, k.value);
+    EXPECT_EQ(row->StarOn->ActiveSelf(), k.star);
+    EXPECT_EQ(row->Btn->interactable, k.interactable);
+    // The animation moves the gauge only while the change gauge shows, never past the new value.
+    row->SetGauge(0.5F);
+    const float newPer = EquipOptions::GetOptionPer(td, piece, 1);
+    EXPECT_FLOAT_EQ(row->Gauge->fillAmount, k.changeGauge ? k.gauge + 0.5F * (newPer - k.gauge) : k.gauge);
+    row->SetGauge(3.0F);
+    EXPECT_FLOAT_EQ(row->Gauge->fillAmount, k.changeGauge ? newPer : k.gauge);
+    row->OnClick();
+    EXPECT_EQ(tapped, 1);
+  }
+  row->SetLock(true);
+  EXPECT_EQ(row->Lock->sprite, row->_lock);
+  EXPECT_EQ(row->Bg->sprite, row->_lockBg);
+  row->SetLock(false);
+  EXPECT_EQ(row->Lock->sprite, row->_open);
+  EXPECT_EQ(row->Bg->sprite, row->_openBg);
 }
 
 }  // namespace
