@@ -61,6 +61,7 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, 33, 0, "level-up cards: normal caption"},
         {Table::UI, 35, 0, "level-up cards: skill-tree caption"},
         {Table::UI, 3006, 2, "hero level title (name, level)"},
+        {Table::UI, 2205, 1, "training stats: a card the bunker's level unlocked (card name)"},
         {Table::UI, 7034, 0, "stage ranking title"},
         {Table::UI, 160208, 0, "dungeon ranking title"},
         {Table::UI, Battle_Result::kUiDefeat, 0, "result: defeat"},

@@ -4,7 +4,8 @@
 // only; a bunker slot shows its first skill and a mark per filled position and a tap on it changes
 // nothing; the overview lists a row per card rank (index 0 the bunker) and a row hands its faces'
 // buff taps on; a holder makes each face once; the hero-rank card shows the hero's icon and rank;
-// the shield status box splits hit points and defence by source and sums them.
+// the shield status box splits hit points and defence by source and sums them; the bunker's stat
+// box lists its shown stats and the cards its level has unlocked past level 1.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,12 +15,14 @@
 #include "core/managers/ui_mng.h"
 #include "engine/core/object.h"
 #include "tables/card_tables.h"
+#include "tables/game_value_base.h"
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
 #include "tables/unit_tables.h"
 #include "tests/ui/items/items_fixture.h"
 #include "ui/boxes/msg_lobby_hq_status.h"
 #include "ui/boxes/msg_lobby_skin_status.h"
+#include "ui/boxes/msg_training_upgrade_statinfo.h"
 #include "ui/hero/item_option_rows.h"
 #include "ui/hero/item_unit_card_info.h"
 #include "ui/hero/item_unit_card_info_list.h"
@@ -268,6 +271,43 @@ TEST_F(HeroBoxes, TheShieldStatusBoxSplitsHitPointsAndDefenceBySource) {
     box->Close(0);
     ASSERT_TRUE(f.game.StepUntil([&] { return f.game.Ui().GetMsgBox() == nullptr; }, 120));
   }
+}
+
+TEST_F(HeroBoxes, TheBunkerStatBoxListsItsStatsAndTheCardsItsLevelUnlockedPastTheFirst) {
+  const ToolData& td = Tables();
+  UserInfo& user = User();
+  const TUnitStatData* stat = td.Get_TUnitStat(0);
+  ASSERT_NE(stat, nullptr);
+  ASSERT_FALSE(stat->GetShowStatListInfo().empty());
+  struct Case {
+    int lv;
+    std::vector<int> cards;
+  };
+  for (const Case& c : {Case{1, {}}, Case{3, {13}}, Case{5, {13, 14}}}) {
+    SCOPED_TRACE(c.lv);
+    user.Bunker.LV = c.lv;
+    auto* box = dynamic_cast<Msg_Training_Upgrade_StatInfo*>(f.game.Ui().Set_MsgBox(PopupName::Msg_Training_Upgrade_StatInfo));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(f.Settle());
+    const auto& shown = stat->GetShowStatListInfo();
+    ASSERT_EQ(box->StatRows().size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(box->StatRows()[i]->_before->text, shown[i].GetName(td));
+      if (shown[i].OP != EOptionType::Calc_Atk) {
+        EXPECT_EQ(box->StatRows()[i]->_after->text, GameValue::GetSkinOptionFormat(static_cast<double>(
+                                                        user.Get_Bunker_OptionValue(c.lv, shown[i].Atk, shown[i].OP))));
+      }
+    }
+    ASSERT_EQ(box->CardRows().size(), c.cards.size());
+    for (std::size_t i = 0; i < c.cards.size(); ++i)
+      EXPECT_EQ(box->CardRows()[i]->_before->text, td.GetString(2205, {td.Get_TCardInfo(c.cards[i])->GetName(td)}));
+    EXPECT_EQ(box->StatText->GetObject()->ActiveSelf(), !c.cards.empty());
+    EXPECT_EQ(box->StatEffectParent->ActiveSelf(), !c.cards.empty());
+    box->Close(0);
+    ASSERT_TRUE(f.game.StepUntil([&] { return f.game.Ui().GetMsgBox() == nullptr; }, 120));
+  }
+  // The bunker's attack without any piece or chip bonus is the base power times its multiplier.
+  EXPECT_GE(Msg_Training_Upgrade_StatInfo::BunkerDmg(user, td), GameValue::USER_BASE_POWER * stat->GetStat(-1, EOptionType::Mulavalue, 1));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The hero tab, a hero's screen, its skin-skill popup, skin status box and card overview drawn by
-// the window front end, saved as PNGs in a folder of
+// The hero tab, a hero's screen, its skin-skill popup, skin status box and card overview, the
+// shield status box and the bunker's stat box drawn by the window front end, saved as PNGs in a folder of
 // their own under the build folder; their named controls lie inside the pictures and the pictures
 // are not one flat colour.
 #include <gtest/gtest.h>
@@ -158,7 +158,7 @@ TEST_F(HeroWindow, WritesPngsOfTheHeadquartersAndTheShieldPopup) {
         "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/UpgradeBtn", "Frame/Pages/Item_Lobby_HQ_Shield_Upgrade/Skills"});
 }
 
-TEST_F(HeroWindow, WritesPngsOfTheSkinSkillPopupTheSkinStatusBoxAndTheCardOverview) {
+TEST_F(HeroWindow, WritesPngsOfTheSkinSkillPopupTheStatusBoxesAndTheCardOverview) {
   bunker_test::GameFixture game;
   engine::window::FrontEnd window;
   MAIN_Play* lobby = Enter(game, window, "Bunker hero boxes");
@@ -195,6 +195,22 @@ TEST_F(HeroWindow, WritesPngsOfTheSkinSkillPopupTheSkinStatusBoxAndTheCardOvervi
   open(cards);
   Save(window, game, "hero_all_cards.png", "UIMng/Popup/Lobby_Unit_AllCardInfo/",
        {"Frame/UnitName", "Frame/List/Content/Rank1", "Frame/BtnClose"});
+  cards->Close(0);
+  Draw(window, game, 60);
+
+  user.Shield.LV = 4;
+  MsgBoxBase* shield = game.Ui().Set_MsgBox(PopupName::Msg_Lobby_HQ_Status);
+  open(shield);
+  Save(window, game, "hq_shield_status.png", "UIMng/MsgBox/Msg_Lobby_HQ_Status/",
+       {"Frame/Title", "Frame/Default/Row", "Frame/Sum/Row", "Frame/BtnOK"});
+  shield->Close(0);
+  Draw(window, game, 60);
+
+  user.Bunker.LV = 5;
+  MsgBoxBase* stats = game.Ui().Set_MsgBox(PopupName::Msg_Training_Upgrade_StatInfo);
+  open(stats);
+  Save(window, game, "bunker_stats.png", "UIMng/MsgBox/Msg_Training_Upgrade_StatInfo/",
+       {"Frame/Title", "Frame/Stats", "Frame/StatText", "Frame/Cards", "Frame/BtnOK"});
 }
 
 }  // namespace
