@@ -21,6 +21,7 @@
 #include "core/managers/web_start_link.h"
 #include "core/net/web_mng.h"
 #include "ui/popup_base.h"
+#include "ui/screens/cheat.h"
 #include "core/version.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -88,6 +89,7 @@ struct Options {
   std::string screenshot;
   std::string server;    // empty: start the stand-in server on loopback
   std::string serverCa;  // the certificate to trust for --server (empty: the build's setting)
+  bool testPanel = false;  // debug builds: the test panel over the lobby
 };
 
 // Seconds the game waits for the stand-in server to say it listens. It answers as soon as it
@@ -127,6 +129,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--server", options.server, "Game server base address (default: start the stand-in server on loopback)");
   app.add_option("--server-ca", options.serverCa, "Certificate (PEM) to trust for --server, e.g. a bunker-server's own");
+#ifndef NDEBUG
+  app.add_flag("--test-panel", options.testPanel, "Open the test panel once the lobby shows (debug builds only)");
+#endif
   BattleCommandOptions battleOptions;
   CLI::App* battleCommand = AddBattleCommand(app, battleOptions);
   if (const int parsed = ParseCommandLine(app, argc, argv); parsed >= 0) return parsed;
@@ -276,6 +281,16 @@ int main(int argc, char** argv) {
         ui.Click(options.clicks[nextClick])) {
       engine::Log::Info("[App] tapped {} at frame {}", options.clicks[nextClick], frame);
       ++nextClick;
+    }
+    if (options.testPanel && MainMng::IsValid() && MainMng::Instance().GetState() == MainMng::State::PLAY &&
+        ui.IsInputEnabled()) {
+      UIMng* screens = MainMng::Instance().GetUIMng();
+      const PopupBase* lobby = screens != nullptr ? screens->GetMainUI() : nullptr;
+      if (lobby != nullptr && lobby->GetPopupName() == PopupName::MAIN_Play && lobby->IsStart() &&
+          Cheat::Open(*screens) != nullptr) {
+        engine::Log::Info("[App] the test panel is open");
+        options.testPanel = false;
+      }
     }
     if (engine.IsQuitRequested() || g_stopRequested != 0) break;
     // A request's time limit counts unscaled time: while one (or a patch check or download) is

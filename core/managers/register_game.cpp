@@ -27,6 +27,7 @@
 #include "ui/lobby/energy_shop.h"
 #include "ui/lobby/item_energy_shop_list.h"
 #include "ui/scroll_view_item_controller.h"
+#include "ui/screens/cheat.h"
 #include "ui/screens/lobby_setting_language.h"
 #include "ui/ui_localize_string.h"
 #include "ui/uv_scroll.h"
@@ -54,6 +55,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<Item_Content>();
   templates.Register<ScrollRect_ViewItemController>();
   templates.Register<Lobby_Setting_Language>();
+  templates.Register<Cheat>();
   templates.Register<Lobby_EnergyShop>();
   templates.Register<Item_EnergyShop_List>();
   templates.Register<Msg_Setting_Language_Check>();
