@@ -8,6 +8,7 @@
 #include "server/rules/equipment_rules.h"
 #include "server/rules/mail_rules.h"
 #include "server/rules/missions_rules.h"
+#include "server/rules/patrol_rules.h"
 #include "server/rules/profile_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
@@ -32,6 +33,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     MissionsRules,
     ProfileRules,
     TutorialRules,
+    PatrolRules,
 };
 
 }  // namespace

@@ -229,6 +229,31 @@ std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoDa
   return outcome::kBought;
 }
 
+}  // namespace
+
+std::optional<std::int64_t> BookPaidBuy(const RuleContext& ctx, const TShopInfoData& row, const TShopInfoData& priceRow,
+                                        std::int64_t now) {
+  PlayerStore& store = ctx.store;
+  const std::int64_t resetMs = ResetMs(ctx);
+  const std::optional<ShopBuy> rec = GetShopBuy(store, ctx.user, row.m_Idx);
+  if (BuyRefusal(row, rec, 1, now, resetMs)) return kBookAtLimit;
+  // Energy recharged up to now counts towards an energy price.
+  if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return std::nullopt;
+  if (priceRow.m_Price.Type == EPriceType::Item) {
+    // The row's own price rises with its buys; a shared price is the other row's base count, as
+    // the client spends it.
+    const std::int64_t price = priceRow.m_Idx == row.m_Idx
+                                   ? row.m_Price.GetPrice(PricedBuys(row, rec, now, resetMs), 1)
+                                   : priceRow.m_Price.Cnt;
+    if (price < 0 || store.ItemCount(ctx.user, priceRow.m_Price.Value) < price) return kBookPriceShort;
+    if (price > 0 && !store.AddItem(ctx.user, priceRow.m_Price.Value, -price)) return std::nullopt;
+  }
+  if (!SetShopBuy(store, ctx.user, Booked(row, rec, 1, now, resetMs))) return std::nullopt;
+  return kBookDone;
+}
+
+namespace {
+
 /// A row this server sells for in-game prices: known, not a store row.
 const TShopInfoData* SoldRow(const RuleContext& ctx, std::optional<std::int64_t> idx) {
   if (ctx.tables == nullptr || !idx || *idx <= 0 || *idx > std::numeric_limits<int>::max()) return nullptr;

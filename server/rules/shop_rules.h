@@ -4,11 +4,13 @@
 // records, and a limit is counted in the same write as the grant, so a request sent twice pays
 // once.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "server/rules/rule_row.h"
 
+class TShopInfoData;
 class ToolData;
 
 namespace bunker_server {
@@ -33,5 +35,17 @@ void PackShopBuys(Packer& pk, const std::vector<ShopBuy>& buys);
 /// The player's buy records for an answer at `now`, the gem-energy row (when the tables have it)
 /// included with its buys left for today. Call inside a Read or Write.
 std::vector<ShopBuy> ShopBuysOf(const RuleContext& ctx, std::int64_t now);
+
+/// Outcomes of BookPaidBuy.
+inline constexpr std::int64_t kBookDone = 1;
+inline constexpr std::int64_t kBookAtLimit = 2;     ///< at the row's limit or waiting to be bought again
+inline constexpr std::int64_t kBookPriceShort = 3;  ///< the price cannot be paid
+
+/// Books one buy of `row` at `now` inside the caller's write, after its limit and re-buy wait,
+/// paying an item price: `row`'s own, raised by its buys, when `priceRow` is `row`, else the base
+/// count of `priceRow`, the row whose price it shares; the row's own reward is not granted. A kBook... outcome,
+/// or nothing when a statement failed.
+std::optional<std::int64_t> BookPaidBuy(const RuleContext& ctx, const TShopInfoData& row, const TShopInfoData& priceRow,
+                                        std::int64_t now);
 
 }  // namespace bunker_server
