@@ -30,6 +30,8 @@ const std::map<std::string, std::string>& DefaultConfig() {
       {"DAILY_RESET_HOUR", "0"},
       {"GACHA_MULTIBUY_PACK_SIZE", "10"},
       {"RANK_ONOFF", "0"},
+      {"LIKE_COUNT", "5"},
+      {"LIKE_REWARDS", "Item|2|500"},
       {"ENERGY_SUPPLY_INTERVAL", "1800"},
       {"ENERGY_SUPPLY_QTY", "5"},
       {"ENERGY_SUPPLY_MAX", "4"},

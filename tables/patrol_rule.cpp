@@ -80,8 +80,10 @@ bool MostOfDraw(const ToolData& td, int32_t group, int64_t cnt, int32_t lv, int 
 }
 
 bool MostOf(const ToolData& td, ERewardType type, int32_t idx, int64_t cnt, int32_t lv, int depth, Most& out) {
-  if (depth > kMaxDepth || cnt < 0) return false;
-  if (cnt == 0) return true;
+  if (cnt < 0) return false;
+  // A kit that can hold a kit again is followed this deep; what lies below (a chance of one in
+  // the prize weights to the ninth power) is not counted.
+  if (cnt == 0 || depth > kMaxDepth) return true;
   switch (type) {
     case ERewardType::Item: {
       const TItemInfoData* item = td.Get_TItemInfo(idx);

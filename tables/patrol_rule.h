@@ -75,8 +75,8 @@ struct Facts {
 std::vector<RewardInfo> DefaultReward(const ToolData& td, const Facts& f);
 
 /// The most of each item index a reward can give once opened, at player level `lv`, added to
-/// `out` (a draw of a group counts each of its prizes at their most). False when the reward
-/// names a record the tables lack or opens too deep.
+/// `out` (a draw of a group counts each of its prizes at their most; a kit holding kits is followed
+/// eight deep). False when the reward names a record the tables lack.
 bool AddMostOf(const ToolData& td, const RewardInfo& reward, int32_t lv, std::map<int32_t, int64_t>& out);
 
 }  // namespace patrol_rule

@@ -10,6 +10,7 @@
 #include "server/rules/missions_rules.h"
 #include "server/rules/patrol_rules.h"
 #include "server/rules/profile_rules.h"
+#include "server/rules/ranking_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
 #include "server/rules/tutorial_rules.h"
@@ -34,6 +35,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     ProfileRules,
     TutorialRules,
     PatrolRules,
+    RankingRules,
 };
 
 }  // namespace

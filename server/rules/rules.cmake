@@ -20,4 +20,5 @@ target_sources(bunker_server_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/missions_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/profile_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tutorial_rules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/patrol_rules.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/patrol_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ranking_rules.cpp)

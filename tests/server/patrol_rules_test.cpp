@@ -26,6 +26,9 @@ constexpr int64_t kEndlessPatrol = 20;
 // a fast patrol's coins 150 + (20 + 4) / 5 x 4 = 166.
 constexpr int64_t kCoinsPerHour = 20;
 constexpr int64_t kFastCoins = 166;
+// The random kits may give coins as well (1,500 a draw at most): a claim the server can refuse as
+// beyond any draw asks for far more.
+constexpr int64_t kFarTooMany = 100'000'000;
 
 class PatrolRules : public server_test::ServerFixture {
 protected:
@@ -71,19 +74,18 @@ TEST_F(PatrolRules, TheFirstReadStartsThePatrolAndACollectTakesTheWholeHoursOnTh
   struct Case {
     int64_t elapsed;  ///< since the patrol's start
     int64_t hours;    ///< collected
-    int64_t stack;    ///< chip hours carried afterwards, (hours + 0) % 4
     bool capped;
   };
-  for (const Case c : {Case{3 * kHour + kHour / 2, 3, 3, false}, Case{11 * kHour, 8, 0, true}}) {
+  for (const Case c : {Case{3 * kHour + kHour / 2, 3, false}, Case{11 * kHour, 8, true}}) {
     SCOPED_TRACE(c.hours);
     const int64_t start = Info().Data().Item(0).AsInteger();
     const int64_t carried = Info().Data().Item(1).AsInteger();
     clock_ = start + c.elapsed;
     const int64_t coins = Held(kCoin);
-    const int64_t stack = (c.hours + carried) % 4;
-    // An hour more of coins than the hours give, an item the patrol never gives, a chip stack
-    // the server does not reach: refused, nothing granted, the clock not moved.
-    EXPECT_EQ(Collect(Coins((c.hours + 1) * kCoinsPerHour), stack).Code(), 2);
+    const int64_t stack = (c.hours + carried) % 4;  // the chip box takes four hours
+    // More coins than the hours and their kits can give, an item the patrol never gives, a chip
+    // stack the server does not reach: refused, nothing granted, the clock not moved.
+    EXPECT_EQ(Collect(Coins(kFarTooMany), stack).Code(), 2);
     EXPECT_EQ(Collect("Item|4|1", stack).Code(), 2);
     EXPECT_EQ(Collect(Coins(c.hours * kCoinsPerHour), stack + 1).Code(), 5);
     EXPECT_EQ(Collect("Item|2|-5", stack).Code(), 5);
@@ -103,7 +105,7 @@ TEST_F(PatrolRules, TheFirstReadStartsThePatrolAndACollectTakesTheWholeHoursOnTh
 TEST_F(PatrolRules, AFastPatrolIsPaidAndCountedOnItsRowAndGivesNoMoreThanItsRounds) {
   Give(kGem, 1'000);
   // Row 39, 30 gems rising by 10 a buy, five a day.
-  EXPECT_EQ(Fast(1, Coins(kFastCoins + 1)).Code(), 2);
+  EXPECT_EQ(Fast(1, Coins(kFarTooMany)).Code(), 2);
   EXPECT_EQ(Held(kGem), 1'000) << "a refused claim spends nothing";
   int64_t spent = 0;
   for (int i = 0; i < 5; ++i) {
@@ -121,7 +123,8 @@ TEST_F(PatrolRules, AFastPatrolIsPaidAndCountedOnItsRowAndGivesNoMoreThanItsRoun
   // Row 41 needs the endless patrol held, and pays ten rounds.
   EXPECT_EQ(Fast(3, Coins(kFastCoins)).Code(), 5);
   Give(kEndlessPatrol, clock_.load() + 24 * kHour);
-  EXPECT_EQ(Fast(3, Coins(10 * kFastCoins + 1)).Code(), 2);
+  EXPECT_EQ(Fast(3, Coins(kFarTooMany)).Code(), 2);
+  EXPECT_EQ(Fast(3, "Item|4|1").Code(), 2) << "gems are no fast patrol's";
   const int64_t coins = Held(kCoin);
   ASSERT_EQ(Fast(3, Coins(10 * kFastCoins)).Code(), 1);
   EXPECT_EQ(Held(kCoin), coins + 10 * kFastCoins);

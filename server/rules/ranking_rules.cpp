@@ -1,0 +1,217 @@
+#include "server/rules/ranking_rules.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "server/player_store.h"
+#include "server/rules/rule_params.h"
+#include "server/sql.h"
+#include "tables/active_condition.h"
+#include "tables/reward_info.h"
+#include "tables/table_enums_content.h"
+
+namespace bunker_server {
+namespace {
+
+/// Answers of "ranklike", data[0].
+namespace outcome {
+inline constexpr std::int64_t kLiked = 1;
+inline constexpr std::int64_t kLimit = 3;     ///< the day's likes are all given
+inline constexpr std::int64_t kOverlap = 4;   ///< that player was liked today already
+inline constexpr std::int64_t kNotFound = 5;  ///< no such player
+inline constexpr std::int64_t kSelf = 6;      ///< a like of oneself
+}  // namespace outcome
+
+/// Rows of a ranking at most.
+constexpr std::size_t kMaxRows = 50;
+/// The daily item of the gold membership (a timed item: its count is its end).
+constexpr std::int64_t kGoldDailyItem = 19;
+/// The shop rows of the forever gold package, at its price and on sale.
+constexpr std::int64_t kGoldForeverRow = 50002;
+constexpr std::int64_t kGoldForeverSaleRow = 50006;
+
+/// One ranked player.
+struct Ranked {
+  std::int64_t user = 0;
+  std::string nickname;
+  std::int64_t stageIdx = 0;
+};
+
+/// Every player with a normal stage cleared, the furthest first (the earlier account first on a
+/// tie).
+std::vector<Ranked> NormalRanking(PlayerStore& store) {
+  std::vector<Ranked> out;
+  store.StatementWithTexts(
+      "SELECT s.user_no, u.nickname, s.clear FROM stages s JOIN users u ON u.user_no = s.user_no "
+      "WHERE s.content = ?1 AND s.clear > 0 ORDER BY s.clear DESC, s.user_no ASC",
+      {static_cast<std::int64_t>(EContentType::Stage_Normal)}, {},
+      [&](const SqlStatement& st) { out.push_back({st.Int(0), st.Text(1), st.Int(2)}); });
+  return out;
+}
+
+/// The likes each player has received.
+std::map<std::int64_t, std::int64_t> LikesReceived(PlayerStore& store) {
+  std::map<std::int64_t, std::int64_t> out;
+  store.Statement("SELECT target, COUNT(*) FROM rank_likes GROUP BY target", {},
+                  [&](const SqlStatement& st) { out[st.Int(0)] = st.Int(1); });
+  return out;
+}
+
+/// The players `user` has liked since `since`, in order.
+std::vector<std::int64_t> LikedSince(PlayerStore& store, std::int64_t user, std::int64_t since) {
+  std::vector<std::int64_t> out;
+  store.Statement("SELECT target FROM rank_likes WHERE user_no = ?1 AND time >= ?2 ORDER BY time, rowid", {user, since},
+                  [&](const SqlStatement& st) { out.push_back(st.Int(0)); });
+  return out;
+}
+
+/// Membership marks: the forever gold package bought, the daily gold item running.
+std::pair<bool, bool> Memberships(PlayerStore& store, std::int64_t user, std::int64_t now) {
+  bool forever = false;
+  store.Statement("SELECT COUNT(*) FROM shop_buys WHERE user_no = ?1 AND shop_idx IN (?2, ?3) AND total_cnt > 0",
+                  {user, kGoldForeverRow, kGoldForeverSaleRow},
+                  [&](const SqlStatement& st) { forever = st.Int(0) > 0; });
+  return {forever, store.ItemCount(user, kGoldDailyItem) > now};
+}
+
+std::int64_t DayStart(const RuleContext& ctx, std::int64_t now) {
+  return TimeInitInfo::DayReset(now, DailyResetMs(ctx.config));
+}
+
+/// "rankinfo": [user, content] -> [[rank, user, name, icon, frame, gold forever, gold, stage,
+/// "clear time"] x up to 50, skins, [[user, likes]...], [own rank, own stage, own clear time],
+/// [likes given today, [players liked today]]]; an empty list for a content without a ranking
+/// kept here.
+RuleAnswer RankInfo(const RuleContext& ctx) {
+  const std::optional<std::int64_t> content = Int(ctx.data, 1);
+  if (!content || *content != static_cast<std::int64_t>(EContentType::Stage_Normal)) {
+    RuleAnswer out;
+    out.data = [](Packer& pk) { pk.pack_array(0); };
+    return out;
+  }
+  const std::int64_t now = ctx.Now();
+  std::vector<Ranked> all;
+  std::map<std::int64_t, std::int64_t> likes;
+  std::vector<std::pair<bool, bool>> marks;
+  std::vector<std::int64_t> liked;
+  PlayerStore& store = ctx.store;
+  if (!store.Read([&] {
+        all = NormalRanking(store);
+        likes = LikesReceived(store);
+        for (std::size_t i = 0; i < all.size() && i < kMaxRows; ++i) marks.push_back(Memberships(store, all[i].user, now));
+        liked = LikedSince(store, ctx.user, DayStart(ctx, now));
+        return true;
+      }))
+    return Retcd(retcd::kErrorDb);
+  RuleAnswer out;
+  out.data = [user = ctx.user, all = std::move(all), likes = std::move(likes), marks = std::move(marks),
+              liked = std::move(liked)](Packer& pk) {
+    const std::size_t shown = std::min(all.size(), kMaxRows);
+    pk.pack_array(5);
+    pk.pack_array(static_cast<std::uint32_t>(shown));
+    std::vector<std::pair<std::int64_t, std::int64_t>> likeRows;
+    for (std::size_t i = 0; i < shown; ++i) {
+      const Ranked& r = all[i];
+      pk.pack_array(9);
+      pk.pack(static_cast<std::int64_t>(i + 1));
+      pk.pack(r.user);
+      PackText(pk, r.nickname);
+      pk.pack(0);  // profile icon
+      pk.pack(0);  // profile frame
+      pk.pack(marks[i].first ? 1 : 0);
+      pk.pack(marks[i].second ? 1 : 0);
+      pk.pack(r.stageIdx);
+      PackText(pk, "0");  // the stand-in keeps no clear moment
+      if (const auto it = likes.find(r.user); it != likes.end()) likeRows.emplace_back(r.user, it->second);
+    }
+    pk.pack_array(0);  // skins: the stand-in keeps none of other players' looks here
+    pk.pack_array(static_cast<std::uint32_t>(likeRows.size()));
+    for (const auto& [u, n] : likeRows) {
+      pk.pack_array(2);
+      pk.pack(u);
+      pk.pack(n);
+    }
+    const auto mine = std::find_if(all.begin(), all.end(), [&](const Ranked& r) { return r.user == user; });
+    pk.pack_array(3);
+    pk.pack(mine == all.end() ? std::int64_t{0} : static_cast<std::int64_t>(mine - all.begin() + 1));
+    pk.pack(mine == all.end() ? std::int64_t{0} : mine->stageIdx);
+    pk.pack(0);
+    pk.pack_array(2);
+    pk.pack(static_cast<std::int64_t>(liked.size()));
+    pk.pack_array(static_cast<std::uint32_t>(liked.size()));
+    for (const std::int64_t u : liked) pk.pack(u);
+  };
+  return out;
+}
+
+/// "ranklike": [user, liked player, content] -> [1] with the reward | [3] | [4] | [5] | [6]. The
+/// liker is always the signed-in player.
+RuleAnswer RankLike(const RuleContext& ctx) {
+  const std::optional<std::int64_t> target = Int(ctx.data, 1);
+  const std::int64_t content = Int(ctx.data, 2).value_or(0);
+  if (!target || *target <= 0) return Outcome(outcome::kNotFound);
+  if (*target == ctx.user) return Outcome(outcome::kSelf);
+  const std::int64_t limit = std::max<std::int64_t>(0, ConfigInt(ctx.config, "LIKE_COUNT").value_or(0));
+  const auto rewardText = ctx.config.find("LIKE_REWARDS");
+  const GrantedItems reward =
+      rewardText != ctx.config.end() ? ItemsOf(RewardInfo::Create(rewardText->second)) : GrantedItems{};
+  const std::int64_t now = ctx.Now();
+  PlayerStore& store = ctx.store;
+  std::int64_t code = outcome::kLiked;
+  const bool ok = store.Write([&] {
+    if (!store.GetPlayer(*target)) {
+      code = outcome::kNotFound;
+      return true;
+    }
+    const std::vector<std::int64_t> today = LikedSince(store, ctx.user, DayStart(ctx, now));
+    if (std::find(today.begin(), today.end(), *target) != today.end()) {
+      code = outcome::kOverlap;
+      return true;
+    }
+    if (static_cast<std::int64_t>(today.size()) >= limit) {
+      code = outcome::kLimit;
+      return true;
+    }
+    if (!store.Statement("INSERT INTO rank_likes(user_no, target, content, time) VALUES(?1, ?2, ?3, ?4)",
+                         {ctx.user, *target, content, now}))
+      return false;
+    for (const auto& [idx, n] : reward)
+      if (!store.AddItem(ctx.user, idx, n)) return false;
+    return true;
+  });
+  if (!ok) return Retcd(retcd::kErrorDb);
+  if (code != outcome::kLiked) {
+    engine::Log::Info("[Server] player {}: like of {} refused ({})", ctx.user, *target, code);
+    return Outcome(code);
+  }
+  return Outcome(outcome::kLiked, reward);
+}
+
+/// "ranklikecount": [user] -> the likes the player has given today (one number, not a list).
+RuleAnswer RankLikeCount(const RuleContext& ctx) {
+  const std::int64_t now = ctx.Now();
+  std::int64_t given = 0;
+  if (!ctx.store.Read([&] {
+        given = static_cast<std::int64_t>(LikedSince(ctx.store, ctx.user, DayStart(ctx, now)).size());
+        return true;
+      }))
+    return Retcd(retcd::kErrorDb);
+  RuleAnswer out;
+  out.data = [given](Packer& pk) { pk.pack(given); };
+  return out;
+}
+
+constexpr RuleRow kRows[] = {
+    {"rank.php", "rankinfo", RuleAccess::Player, RankInfo},
+    {"rank.php", "ranklike", RuleAccess::Player, RankLike},
+    {"rank.php", "ranklikecount", RuleAccess::Player, RankLikeCount},
+};
+
+}  // namespace
+
+std::span<const RuleRow> RankingRules() { return kRows; }
+
+}  // namespace bunker_server
