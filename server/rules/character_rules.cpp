@@ -45,36 +45,6 @@ constexpr std::int64_t kPlateUncommon = 4000;
 constexpr std::int64_t kPlateRare = 4001;
 constexpr std::int64_t kPlateEpic = 4002;
 
-/// What a lock condition asks, answered from the player's stored state.
-class StoredFacts final : public ConditionFacts {
-public:
-  StoredFacts(PlayerStore& store, const ToolData& tables, std::int64_t user, std::int64_t userLv,
-              const CharacterState& state)
-      : m_store(store), m_tables(tables), m_user(user), m_userLv(userLv), m_state(state) {}
-  bool InBattle() const override { return false; }
-  int UserLV() const override { return static_cast<int>(m_userLv); }
-  int UnitLV(int unit) const override { return static_cast<int>(m_state.Hero(unit).lv); }
-  std::optional<int> ClearStageNo(EContentType content) const override {
-    for (const StageProgress& p : m_store.Stages(m_user))
-      if (p.content == static_cast<std::int64_t>(content) && p.clear > 0)
-        if (const TStageInfoData* stage = m_tables.Get_TStageInfo(static_cast<int>(p.clear)))
-          return stage->StageNo;
-    return std::nullopt;
-  }
-  bool HasSkin(int skin) const override { return m_state.skins.count(skin) > 0; }
-  int64_t ItemCnt(int item) const override { return m_store.ItemCount(m_user, item); }
-  std::optional<std::pair<int, bool>> DungeonProgress() const override { return std::nullopt; }
-  int UnitRank(int) const override { return 0; }
-  int CardCnt(int) const override { return 0; }
-
-private:
-  PlayerStore& m_store;
-  const ToolData& m_tables;
-  std::int64_t m_user;
-  std::int64_t m_userLv;
-  const CharacterState& m_state;
-};
-
 /// Whether a content is still locked for the player (no conditions: open).
 bool IsLocked(const RuleContext& ctx, const CharacterState& state, std::int64_t userLv, EContentType content) {
   const TActiveConditionGroupData* group = ctx.tables->GetActiveCondition(content, 0);

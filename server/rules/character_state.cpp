@@ -228,4 +228,13 @@ void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items,
   }
 }
 
+std::optional<int> StoredFacts::ClearStageNo(EContentType content) const {
+  for (const StageProgress& p : m_store.Stages(m_user))
+    if (p.content == static_cast<std::int64_t>(content) && p.clear > 0)
+      if (const TStageInfoData* stage = m_tables.Get_TStageInfo(static_cast<int>(p.clear))) return stage->StageNo;
+  return std::nullopt;
+}
+
+int64_t StoredFacts::ItemCnt(int item) const { return m_store.ItemCount(m_user, item); }
+
 }  // namespace bunker_server

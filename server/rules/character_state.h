@@ -10,6 +10,7 @@
 
 #include "server/rules/equipment_rules_state.h"
 #include "server/rules/rule_answer.h"
+#include "tables/active_condition.h"
 
 class ToolData;
 
@@ -59,6 +60,31 @@ struct CharacterState {
 
   HeroRow Hero(std::int64_t idx) const;
   std::int64_t ShieldSkillLv(std::int64_t idx) const;
+};
+
+/// What a lock or unlock condition asks, answered from the player's stored state (no battle, no
+/// dungeon progress kept here yet).
+class StoredFacts final : public ConditionFacts {
+public:
+  StoredFacts(PlayerStore& store, const ToolData& tables, std::int64_t user, std::int64_t userLv,
+              const CharacterState& state)
+      : m_store(store), m_tables(tables), m_user(user), m_userLv(userLv), m_state(state) {}
+  bool InBattle() const override { return false; }
+  int UserLV() const override { return static_cast<int>(m_userLv); }
+  int UnitLV(int unit) const override { return static_cast<int>(m_state.Hero(unit).lv); }
+  std::optional<int> ClearStageNo(EContentType content) const override;
+  bool HasSkin(int skin) const override { return m_state.skins.count(skin) > 0; }
+  int64_t ItemCnt(int item) const override;
+  std::optional<std::pair<int, bool>> DungeonProgress() const override { return std::nullopt; }
+  int UnitRank(int) const override { return 0; }
+  int CardCnt(int) const override { return 0; }
+
+private:
+  PlayerStore& m_store;
+  const ToolData& m_tables;
+  std::int64_t m_user;
+  std::int64_t m_userLv;
+  const CharacterState& m_state;
 };
 
 /// Reads it (inside Read or Write); nothing when a read failed.

@@ -1,11 +1,16 @@
 #include "server/rules/profile_rules.h"
 
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
 #include "server/player_store.h"
+#include "server/rules/character_state.h"
 #include "server/rules/rule_params.h"
+#include "tables/mission_tables.h"
 #include "tables/shop_tables.h"
+#include "server/sql.h"
 #include "tables/table_enums_shop.h"
 #include "tables/tool_data.h"
 #include "user/util/utile_class_text.h"
@@ -68,12 +73,57 @@ RuleAnswer ChangeNick(const RuleContext& ctx) {
   return Outcome(kChanged);
 }
 
+/// Answers of "changeprofile".
+constexpr std::int64_t kProfileChanged = 1;
+constexpr std::int64_t kProfileLocked = 2;
+
+/// Whether the player may show profile item `idx` at `pos`: 0 (none) always, else a known item
+/// of that position whose unlock condition the stored state meets.
+bool MayShow(const ToolData& td, const StoredFacts& facts, EProfilePos pos, std::int64_t idx) {
+  if (idx == 0) return true;
+  if (idx < 0 || idx > std::numeric_limits<int>::max()) return false;
+  const TProfileInfoData* rec = td.Get_TProfileInfo(pos, static_cast<int>(idx));
+  return rec != nullptr && rec->IsActive(facts);
+}
+
+/// "changeprofile": [user, icon, frame] -> [1] | [2 an item not unlocked or unknown].
+RuleAnswer ChangeProfile(const RuleContext& ctx) {
+  const std::optional<std::int64_t> icon = Int(ctx.data, 1);
+  const std::optional<std::int64_t> frame = Int(ctx.data, 2);
+  if (ctx.tables == nullptr || !icon || !frame) return Outcome(kProfileLocked);
+  PlayerStore& store = ctx.store;
+  std::int64_t code = kProfileChanged;
+  const bool ok = store.Write([&] {
+    const std::optional<PlayerAccount> account = store.GetPlayer(ctx.user);
+    const std::optional<CharacterState> state = LoadCharacters(store, ctx.user);
+    if (!account || !state) return false;
+    const StoredFacts facts(store, *ctx.tables, ctx.user, account->lv, *state);
+    if (!MayShow(*ctx.tables, facts, EProfilePos::Icon, *icon) || !MayShow(*ctx.tables, facts, EProfilePos::Frame, *frame)) {
+      code = kProfileLocked;
+      return true;
+    }
+    return store.Statement("UPDATE users SET profile_icon = ?2, profile_frame = ?3 WHERE user_no = ?1",
+                           {ctx.user, *icon, *frame});
+  });
+  if (!ok) return Retcd(retcd::kErrorDb);
+  if (code != kProfileChanged) engine::Log::Info("[Server] player {}: profile {} / {} not unlocked", ctx.user, *icon, *frame);
+  return Outcome(code);
+}
+
 constexpr RuleRow kRows[] = {
     {"user.php", "changenick", RuleAccess::Player, ChangeNick},
+    {"user.php", "changeprofile", RuleAccess::Player, ChangeProfile},
 };
 
 }  // namespace
 
 std::span<const RuleRow> ProfileRules() { return kRows; }
+
+std::pair<std::int64_t, std::int64_t> ProfileOf(PlayerStore& store, std::int64_t user) {
+  std::pair<std::int64_t, std::int64_t> out{0, 0};
+  store.Statement("SELECT profile_icon, profile_frame FROM users WHERE user_no = ?1", {user},
+                  [&](const SqlStatement& st) { out = {st.Int(0), st.Int(1)}; });
+  return out;
+}
 
 }  // namespace bunker_server

@@ -38,6 +38,7 @@ struct Ranked {
   std::int64_t user = 0;
   std::string nickname;
   std::int64_t stageIdx = 0;
+  std::int64_t icon = 0, frame = 0;
 };
 
 /// Every player with a normal stage cleared, the furthest first (the earlier account first on a
@@ -45,10 +46,11 @@ struct Ranked {
 std::vector<Ranked> NormalRanking(PlayerStore& store) {
   std::vector<Ranked> out;
   store.StatementWithTexts(
-      "SELECT s.user_no, u.nickname, s.clear FROM stages s JOIN users u ON u.user_no = s.user_no "
+      "SELECT s.user_no, u.nickname, s.clear, u.profile_icon, u.profile_frame FROM stages s "
+      "JOIN users u ON u.user_no = s.user_no "
       "WHERE s.content = ?1 AND s.clear > 0 ORDER BY s.clear DESC, s.user_no ASC",
       {static_cast<std::int64_t>(EContentType::Stage_Normal)}, {},
-      [&](const SqlStatement& st) { out.push_back({st.Int(0), st.Text(1), st.Int(2)}); });
+      [&](const SqlStatement& st) { out.push_back({st.Int(0), st.Text(1), st.Int(2), st.Int(3), st.Int(4)}); });
   return out;
 }
 
@@ -119,8 +121,8 @@ RuleAnswer RankInfo(const RuleContext& ctx) {
       pk.pack(static_cast<std::int64_t>(i + 1));
       pk.pack(r.user);
       PackText(pk, r.nickname);
-      pk.pack(0);  // profile icon
-      pk.pack(0);  // profile frame
+      pk.pack(r.icon);
+      pk.pack(r.frame);
       pk.pack(marks[i].first ? 1 : 0);
       pk.pack(marks[i].second ? 1 : 0);
       pk.pack(r.stageIdx);

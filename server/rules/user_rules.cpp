@@ -3,6 +3,7 @@
 #include "server/player_store.h"
 #include "server/rules/character_state.h"
 #include "server/rules/energy_settle.h"
+#include "server/rules/profile_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
 #include "tables/tool_data.h"
@@ -34,6 +35,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   std::map<std::int64_t, std::int64_t> items;
   std::optional<CharacterState> characters;
   std::vector<ShopBuy> buys;
+  std::pair<std::int64_t, std::int64_t> profile{0, 0};
   // Everything answered is read in one transaction: the answer is one state. A read that finds
   // the energy settled as it stands answers without a write; else the energy is settled and
   // everything read again in one write.
@@ -50,6 +52,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     items = store.Items(ctx.user);
     characters = LoadCharacters(store, ctx.user);
     buys = ShopBuysOf(ctx, now);
+    profile = ProfileOf(store, ctx.user);
     return characters.has_value();
   });
   if (ok && account && !settled)
@@ -63,6 +66,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
       items = store.Items(ctx.user);
       characters = LoadCharacters(store, ctx.user);
       buys = ShopBuysOf(ctx, now);
+      profile = ProfileOf(store, ctx.user);
       return characters.has_value();
     });
   if (!ok) return Retcd(retcd::kErrorDb);
@@ -70,7 +74,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   RuleAnswer out;
   out.data = [account = *account, energyTime, stages = std::move(stages), clears = std::move(clears),
               items = std::move(items), characters = std::move(characters), tables = ctx.tables,
-              buys = std::move(buys)](Packer& pk) {
+              buys = std::move(buys), profile](Packer& pk) {
     pk.pack_array(13);
     pk.pack_map(6);  // 0: the user record, read by name
     PackText(pk, "lvl");
@@ -80,9 +84,9 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     PackText(pk, "change_nick");
     pk.pack(account.nickChanges > 0 ? 1 : 0);
     PackText(pk, "profile_icon");
-    pk.pack(0);
+    pk.pack(profile.first);
     PackText(pk, "profile_frame");
-    pk.pack(0);
+    pk.pack(profile.second);
     PackText(pk, "iap_count");
     pk.pack(0);
     PackBunker(pk, *characters);          // 1

@@ -92,3 +92,46 @@ TEST_F(ProfileRules, ANameAnotherPlayerHoldsIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+class ProfileChoice : public server_test::ServerFixture {
+protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    ASSERT_EQ(GuestSignIn().Retcd(), 0);
+  }
+  int64_t Choose(int64_t icon, int64_t frame) {
+    return Send("user.php", "changeprofile", {User(), std::to_string(icon), std::to_string(frame)}).Code();
+  }
+  std::pair<int64_t, int64_t> Shown() {
+    const Reply r = Send("user.php", "playinfo", {User()});
+    return {r.Data().Item(0).FindObject("profile_icon").AsInteger(), r.Data().Item(0).FindObject("profile_frame").AsInteger()};
+  }
+};
+
+TEST_F(ProfileChoice, APictureOrFrameIsTakenOnlyOnceThePlayerHasUnlockedIt) {
+  struct Case {
+    int64_t icon, frame, code;
+    const char* why;
+  };
+  for (const Case c : {Case{2, 0, 2, "icon 2 wants level 10"}, Case{4, 0, 2, "icon 4 wants normal stage 10 cleared"},
+                       Case{0, 2, 2, "frame 2 wants item 31001"}, Case{99, 0, 2, "no such icon"},
+                       Case{-1, 0, 2, "a negative index"}, Case{0, 3, 2, "frame 3 wants a dungeon tier"},
+                       Case{1, 1, 1, "icon and frame 1 are open to all"}}) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(Choose(c.icon, c.frame), c.code);
+  }
+  EXPECT_EQ(Shown(), (std::pair<int64_t, int64_t>{1, 1})) << "only the accepted choice is stored";
+
+  bunker_server::PlayerStore& store = server_->Rules().Store();
+  ASSERT_TRUE(store.Write([&] {
+    return store.AddItem(user_, 31001, 1) && store.RecordClear({1, 1010, 3, {0, 0, 0}, 10, 60, 100}, user_);
+  }));
+  EXPECT_EQ(Choose(4, 2), 1);
+  EXPECT_EQ(Shown(), (std::pair<int64_t, int64_t>{4, 2}));
+  RestartServer();
+  EXPECT_EQ(Shown(), (std::pair<int64_t, int64_t>{4, 2})) << "kept across a restart";
+}
+
+}  // namespace
