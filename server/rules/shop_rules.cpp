@@ -200,11 +200,24 @@ void AddReward(const ToolData& tables, const RewardInfo& reward, std::int64_t ti
   }
 }
 
+}  // namespace
+
+std::int64_t StorePurchases(PlayerStore& store, std::int64_t user) {
+  std::int64_t out = 0;
+  store.Statement("SELECT iap_count FROM users WHERE user_no = ?1", {user},
+                  [&](const SqlStatement& st) { out = st.Int(0); });
+  return out;
+}
+
+namespace {
+
 /// Pays `cnt` buys of `row` priced by its own price, grants the reward and books the record, all
 /// inside the caller's write. The outcome, or nothing when a statement failed.
 std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoData& row, std::int64_t cnt,
                                        std::int64_t pick, std::int64_t now, std::mt19937_64& rng, GrantedItems& granted) {
   PlayerStore& store = ctx.store;
+  // The first-purchase reward is for a player who has bought in the store, and for no one else.
+  if (row.m_Idx == static_cast<int>(EShopIdx::FirstPay) && StorePurchases(store, ctx.user) <= 0) return outcome::kRefused;
   const std::int64_t resetMs = ResetMs(ctx);
   const std::optional<ShopBuy> rec = GetShopBuy(store, ctx.user, row.m_Idx);
   if (const auto refusal = BuyRefusal(row, rec, cnt, now, resetMs)) return *refusal;

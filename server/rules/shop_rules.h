@@ -36,6 +36,12 @@ void PackShopBuys(Packer& pk, const std::vector<ShopBuy>& buys);
 /// included with its buys left for today. Call inside a Read or Write.
 std::vector<ShopBuy> ShopBuysOf(const RuleContext& ctx, std::int64_t now);
 
+class PlayerStore;
+
+/// The store purchases the player has made (users.iap_count); 0 on a failed read. Call inside a
+/// Read or Write.
+std::int64_t StorePurchases(PlayerStore& store, std::int64_t user);
+
 /// Outcomes of BookPaidBuy.
 inline constexpr std::int64_t kBookDone = 1;
 inline constexpr std::int64_t kBookAtLimit = 2;     ///< at the row's limit or waiting to be bought again

@@ -36,6 +36,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   std::optional<CharacterState> characters;
   std::vector<ShopBuy> buys;
   std::pair<std::int64_t, std::int64_t> profile{0, 0};
+  std::int64_t iapCount = 0;
   // Everything answered is read in one transaction: the answer is one state. A read that finds
   // the energy settled as it stands answers without a write; else the energy is settled and
   // everything read again in one write.
@@ -53,6 +54,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     characters = LoadCharacters(store, ctx.user);
     buys = ShopBuysOf(ctx, now);
     profile = ProfileOf(store, ctx.user);
+    iapCount = StorePurchases(store, ctx.user);
     return characters.has_value();
   });
   if (ok && account && !settled)
@@ -67,6 +69,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
       characters = LoadCharacters(store, ctx.user);
       buys = ShopBuysOf(ctx, now);
       profile = ProfileOf(store, ctx.user);
+      iapCount = StorePurchases(store, ctx.user);
       return characters.has_value();
     });
   if (!ok) return Retcd(retcd::kErrorDb);
@@ -74,7 +77,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   RuleAnswer out;
   out.data = [account = *account, energyTime, stages = std::move(stages), clears = std::move(clears),
               items = std::move(items), characters = std::move(characters), tables = ctx.tables,
-              buys = std::move(buys), profile](Packer& pk) {
+              buys = std::move(buys), profile, iapCount](Packer& pk) {
     pk.pack_array(13);
     pk.pack_map(6);  // 0: the user record, read by name
     PackText(pk, "lvl");
@@ -88,7 +91,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     PackText(pk, "profile_frame");
     pk.pack(profile.second);
     PackText(pk, "iap_count");
-    pk.pack(0);
+    pk.pack(iapCount);
     PackBunker(pk, *characters);          // 1
     PackShield(pk, *characters, tables);  // 2
     PackHeroes(pk, *characters);          // 3

@@ -225,3 +225,26 @@ TEST_F(ShopRules, TheProductIdsNameEveryStoreRowOfTheServersStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopRules, TheFirstPurchaseRewardWaitsForAStorePurchaseAndIsClaimedOnce) {
+  constexpr int64_t kFirstPay = 80601;
+  const int64_t gems = Held(kGem);
+  // Without a store purchase the free row is no reward to take.
+  EXPECT_EQ(BuyRow(kFirstPay).Code(), 3);
+  EXPECT_EQ(Held(kGem), gems);
+  EXPECT_EQ(Send("user.php", "playinfo", {User()}).Data().Item(0).FindObject("iap_count").AsInteger(), 0);
+
+  bunker_server::PlayerStore& store = server_->Rules().Store();
+  ASSERT_TRUE(store.Write([&] { return store.Statement("UPDATE users SET iap_count = 1 WHERE user_no = ?1", {user_}); }));
+  EXPECT_EQ(Send("user.php", "playinfo", {User()}).Data().Item(0).FindObject("iap_count").AsInteger(), 1);
+  const Reply claim = BuyRow(kFirstPay);
+  ASSERT_EQ(claim.Code(), 1);
+  EXPECT_EQ(Granted(claim), (std::map<int64_t, int64_t>{{kGem, 300}, {5003, 20}})) << "package 7";
+  EXPECT_EQ(Held(kGem), gems + 300);
+  EXPECT_EQ(BuyRow(kFirstPay).Code(), 2) << "claimed once";
+  EXPECT_EQ(Held(kGem), gems + 300);
+}
+
+}  // namespace
