@@ -443,6 +443,19 @@ public:
   bool IsPatrolLocked() const;
   /// Whether the gathered hours reached the cap and the patrol is open.
   bool IsPatrolAlram() const;
+  /// The collected patrol's rewards for the whole hours gathered: coins and kits by the stage
+  /// progress (coins and random kits raised by the bonus items held), base kits, and the chip
+  /// boxes of the hours and the carried chip hours, half of them from the elite stages once one is
+  /// cleared. Empty below one hour.
+  std::vector<RewardInfo> GetPatrolReward();
+  /// `cnt` boxes of the content's play stage that open into `itemType` (`Chip` or `Equip`); the
+  /// item index is 0 when the stage's skip rewards name none.
+  RewardInfo GetPatrolGachaReward(EContentType type, EItemType itemType, int32_t cnt);
+  /// One reward per fast patrol item, in order, at its one-hour amount.
+  std::vector<RewardInfo> GetFastPatrolReward();
+  /// The shop row the next fast patrol uses: row 39, its next row once 39 is used up, row 41
+  /// while the endless patrol runs.
+  ShopBuyInfo& GetPatrolBuyInfo();
 
   // --- Energy shop (user_info_energy.cpp) -----------------------------------------------------
   /// Result code of a claim with no supply to claim.

@@ -1,9 +1,11 @@
 // The patrol's times on the player state: when patrol time started counting, the hours carried
 // towards the next chip chest, the cap and the alarm.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "tables/item_tables.h"
+#include "tables/shop_tables.h"
 #include "tables/tool_data.h"
 #include "engine/core/log.h"
 #include "user/user_info.h"
@@ -31,17 +33,29 @@ bool UserInfo::READ_RES_PATROLINFO(const MsgPackNode& res) {
 
 int64_t UserInfo::GetPatrolTime() const { return ServerTimeMs() - RecentPatrolTime; }
 
+namespace {
+
+/// Whether the player holds timed item `idx` with time left.
+bool HoldsTimed(const std::map<int32_t, UItem*>& items, int32_t idx) {
+  const auto it = items.find(idx);
+  const auto* timed = it != items.end() ? dynamic_cast<const UItem_Time*>(it->second) : nullptr;
+  return timed != nullptr && timed->GetRemainTime(-1) > 0.0;
+}
+
+RewardInfo ItemReward(int32_t idx, int64_t cnt) {
+  RewardInfo r;
+  r.Type = ERewardType::Item;
+  r.Idx = idx;
+  r.Cnt = static_cast<int32_t>(std::clamp<int64_t>(cnt, 0, INT32_MAX));
+  return r;
+}
+
+}  // namespace
+
 int64_t UserInfo::GetPatrolMaxTime() const {
-  double boost = 0.0;
-  if (m_tdata != nullptr) {
-    for (const TItemInfoData* rec : m_tdata->Get_TItemInfos()) {
-      if (rec == nullptr || rec->Type != EItemType::AutoRewardTime) continue;
-      const auto it = DIC_Item.find(rec->Idx);
-      const auto* timed = it != DIC_Item.end() ? dynamic_cast<const UItem_Time*>(it->second) : nullptr;
-      if (timed != nullptr && timed->GetRemainTime(-1) > 0.0) boost += rec->Value[0] / 100.0;
-    }
-  }
-  return (kDefaultPatrolMaxHours + static_cast<int64_t>(std::trunc(8.0 * boost))) * kPatrolHourMs;
+  if (m_tdata == nullptr) return patrol_rule::MaxTimeMs(0.0);
+  return patrol_rule::MaxTimeMs(patrol_rule::HeldValueSum(*m_tdata, EItemType::AutoRewardTime,
+                                                          [this](int32_t idx) { return HoldsTimed(DIC_Item, idx); }));
 }
 
 int UserInfo::GetPatrolMaxStack() const { return static_cast<int>(GetPatrolMaxTime() / kPatrolHourMs); }
@@ -61,3 +75,46 @@ bool UserInfo::IsPatrolAlram() const {
 }
 
 bool UserInfo::IsPatrolLocked() const { return m_hooks.IsLockContent && m_hooks.IsLockContent(EContentType::Patrol); }
+
+std::vector<RewardInfo> UserInfo::GetPatrolReward() {
+  if (m_tdata == nullptr) return {};
+  const ToolData& td = *m_tdata;
+  const UStage& normal = GetStage(EContentType::Stage_Normal);
+  const UStage& elite = GetStage(EContentType::Stage_Elite);
+  patrol_rule::Facts f;
+  f.hours = GetPatrolStack(GetPatrolTime());
+  f.chipStack = PatrolChipStack;
+  f.normalNo = patrol_rule::Progress(td, EContentType::Stage_Normal, normal.Clear);
+  f.eliteNo = patrol_rule::Progress(td, EContentType::Stage_Elite, elite.Clear);
+  f.eliteCleared = elite.Clear != 0;
+  f.bonus = patrol_rule::HeldValueSum(td, EItemType::AutoReward, [this](int32_t idx) { return HoldsTimed(DIC_Item, idx); });
+  f.normalPlay = normal.GetPlayStage();
+  f.elitePlay = elite.GetPlayStage();
+  return patrol_rule::DefaultReward(td, f);
+}
+
+RewardInfo UserInfo::GetPatrolGachaReward(EContentType type, EItemType itemType, int32_t cnt) {
+  const int32_t box =
+      m_tdata != nullptr ? patrol_rule::GachaChestItem(*m_tdata, GetStage(type).GetPlayStage(), itemType) : 0;
+  return ItemReward(box, cnt);
+}
+
+std::vector<RewardInfo> UserInfo::GetFastPatrolReward() {
+  std::vector<RewardInfo> out;
+  if (m_tdata == nullptr) return out;
+  const int32_t normalNo = patrol_rule::Progress(*m_tdata, EContentType::Stage_Normal, GetStage(EContentType::Stage_Normal).Clear);
+  const int32_t eliteNo = patrol_rule::Progress(*m_tdata, EContentType::Stage_Elite, GetStage(EContentType::Stage_Elite).Clear);
+  for (const UPatrolItem& rule : patrol_rule::FastRules())
+    out.push_back(ItemReward(static_cast<int32_t>(rule.Idx), rule.GetOneHourCnt(normalNo, eliteNo, 0.0)));
+  return out;
+}
+
+ShopBuyInfo& UserInfo::GetPatrolBuyInfo() {
+  if (HoldsTimed(DIC_Item, static_cast<int32_t>(EItemIdx::InfinityPatrol)))
+    return GetBuyInfo(static_cast<int32_t>(EShopIdx::FastPatrol_SilverPakcage));
+  ShopBuyInfo& paid = GetBuyInfo(static_cast<int32_t>(EShopIdx::FastPatrol));
+  if (!paid.IsMaxBuy(*this)) return paid;
+  const TShopInfoData* row = paid.TData(*this);
+  // A used-up row without a next one stays the one shown (at its limit).
+  return row != nullptr && row->m_NextIdx > 0 ? GetBuyInfo(row->m_NextIdx) : paid;
+}

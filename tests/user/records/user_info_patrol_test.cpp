@@ -2,6 +2,13 @@
 // whole gathered hours and the alarm.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tables/shop_tables.h"
+#include "tables/stage_tables.h"
+
 #include "tests/user/records/user_fixture.h"
 
 namespace {
@@ -113,6 +120,95 @@ TEST_F(Patrol, ACopyOfThePlayerKeepsThePatrol) {
   const UserInfo copy(user);
   EXPECT_EQ(copy.RecentPatrolTime, 123);
   EXPECT_EQ(copy.PatrolChipStack, 3);
+}
+
+// A player at normal stage 20 and elite stage 4, whose stage 20 skips to chip box 700 (a box of
+// chip box 701, which holds chip 702).
+class PatrolRewards : public Patrol {
+protected:
+  void SetUp() override {
+    Patrol::SetUp();
+    tables.Item(700, EItemType::Gacha, 70);
+    tables.Item(701, EItemType::Gacha, 71);
+    tables.Item(702, EItemType::Chip);
+    Prize(70, 701);
+    Prize(71, 702);
+    Stage(1020, EContentType::Stage_Normal, 20, 700);
+    Stage(2004, EContentType::Stage_Elite, 4, 0);
+    user.GetStage(EContentType::Stage_Normal).Clear = 1020;
+  }
+  void Stage(int idx, EContentType content, int no, int skipBox) {
+    auto rec = std::make_unique<TStageInfoData>();
+    rec->Idx = idx;
+    rec->Content = content;
+    rec->StageNo = no;
+    if (skipBox != 0) rec->SkipRewards.push_back(Reward(skipBox, 1));
+    tables.td.StageInfo.DIC_Idx[idx] = rec.get();
+    tables.td.StageInfo.DIC_FirstIdx[content] = idx;
+    tables.td.StageInfo.m_Store.push_back(std::move(rec));
+  }
+  void Prize(int group, int item) {
+    auto prize = std::make_unique<TGachaData>();
+    prize->m_Info = Reward(item, 1);
+    prize->m_Prob = 1;
+    auto g = std::make_unique<TGachaGroupData>();
+    g->m_Idx = group;
+    g->Add(prize.get());
+    tables.td.Gadha.DIC_Idx[group] = std::move(g);
+    tables.td.Gadha.m_Store.push_back(std::move(prize));
+  }
+  static RewardInfo Reward(int idx, int cnt) {
+    RewardInfo r;
+    r.Type = ERewardType::Item;
+    r.Idx = idx;
+    r.Cnt = cnt;
+    return r;
+  }
+  static std::string Text(const std::vector<RewardInfo>& list) {
+    std::string out;
+    for (const RewardInfo& r : list) out += (out.empty() ? "" : "|") + r.SendData();
+    return out;
+  }
+};
+
+TEST_F(PatrolRewards, TheCollectedPatrolPaysTheWholeHoursByProgressBonusAndChipHours) {
+  struct Case {
+    int64_t elapsed;
+    int chipStack;
+    bool bonus;       ///< a patrol bonus of 50 held
+    bool eliteClear;  ///< elite stage 4 cleared
+    const char* rewards;
+  };
+  // Coins 8 + (20 + 4) / 2 = 20 an hour, 30 with the bonus; random kits 2 + 24 / 8 = 5, 7 with
+  // it; one base kit an hour; a chip box per 4 hours with the carried ones.
+  for (const Case& c : {
+           Case{kHour - 1, 3, false, true, ""},
+           Case{8 * kHour, 0, false, true, "Item|2|160|Item|8|40|Item|1000|8|Item|700|1"},
+           Case{5 * kHour, 3, false, true, "Item|2|100|Item|8|25|Item|1000|5|Item|700|1"},
+           // No elite clear: the elite progress is its first stage's, and every box the normal one's.
+           Case{8 * kHour, 0, false, false, "Item|2|160|Item|8|40|Item|1000|8|Item|700|2"},
+           // Capped at 8 hours; the bonus raises coins and random kits only.
+           Case{30 * kHour, 0, true, true, "Item|2|240|Item|8|56|Item|1000|8|Item|700|1"},
+       }) {
+    SCOPED_TRACE(c.rewards);
+    if (c.bonus) Hold(604, 1);  // held from here on
+    user.GetStage(EContentType::Stage_Elite).Clear = c.eliteClear ? 2004 : 0;
+    user.RecentPatrolTime = now - c.elapsed;
+    user.PatrolChipStack = c.chipStack;
+    EXPECT_EQ(Text(user.GetPatrolReward()), c.rewards);
+  }
+}
+
+TEST_F(PatrolRewards, TheFastPatrolPaysOneHourOfItsOwnRulesOnTheRowInTurn) {
+  // Coins 150 + 24 / 5 x 4 = 166, random kits 45 + 24 / 10 x 3 = 51.
+  EXPECT_EQ(Text(user.GetFastPatrolReward()), "Item|2|166|Item|8|51|Item|1000|5|Item|1|15");
+  EXPECT_EQ(user.GetPatrolGachaReward(EContentType::Stage_Normal, EItemType::Chip, 3).SendData(), "Item|700|3");
+  EXPECT_EQ(user.GetPatrolGachaReward(EContentType::Stage_Normal, EItemType::Equip, 1).Idx, 0)
+      << "the stage names no equipment box";
+  EXPECT_EQ(user.GetPatrolBuyInfo().Idx, 39);
+  tables.Item(20, EItemType::InfinityPatrol);
+  Hold(20, 1);
+  EXPECT_EQ(user.GetPatrolBuyInfo().Idx, 41) << "the endless patrol runs";
 }
 
 }  // namespace
