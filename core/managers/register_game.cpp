@@ -16,6 +16,7 @@
 #include "ui/battle/register_battle_ui.h"
 #include "ui/deck/register_deck_ui.h"
 #include "ui/hero/register_hero_ui.h"
+#include "ui/shop/register_shop_ui.h"
 #include "ui/items/register_items.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   RegisterItemComponents(templates);
   RegisterHeroUiComponents(templates);
   RegisterDeckUiComponents(templates);
+  RegisterShopUiComponents(templates);
   RegisterEffComponents(templates);
   RegisterEnemyComponents(templates);
 }

@@ -46,10 +46,3 @@ void Item_MAIN_Play_Lobby::SetActive(bool active) { GetObject()->SetActive(activ
 Item_TopHud_Controller* Item_MAIN_Play_Lobby::TopHud() const {
   return MainUI != nullptr ? MainUI->GetTopHudController() : nullptr;
 }
-
-void Item_MAIN_Play_Lobby_Shop::SetHudList() {
-  Item_TopHud_Controller* hud = TopHud();
-  if (hud == nullptr) return;
-  hud->Init();
-  hud->Active_Huds({ETopHud::ITEM_CASH, ETopHud::ITEM_GAHCA_NORMAL, ETopHud::ITEM_GAHCA_PREMIUM});
-}

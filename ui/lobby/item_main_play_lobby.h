@@ -1,6 +1,6 @@
 #pragma once
-// The common base of the lobby's tab pages, and the shop page that so far only sets the top bar
-// (the deck, hero and headquarters pages have their own files). The lobby screen makes a page on its first visit, stores
+// The common base of the lobby's tab pages (the deck, hero, headquarters and shop pages have their
+// own files). The lobby screen makes a page on its first visit, stores
 // itself in MainUI and calls SetData; the base fixes the order in which a page builds itself
 // (SetUI, Localize, SetHudList), re-applies the top bar each time the page is shown and follows
 // the language while the page lives.
@@ -54,10 +54,3 @@ private:
   int m_LocalizeId = 0;
 };
 
-/// The shop page until its own screen is built: paid currency and the two draw tickets.
-class Item_MAIN_Play_Lobby_Shop : public Item_MAIN_Play_Lobby {
-  BUNKER_COMPONENT(Item_MAIN_Play_Lobby_Shop)
-public:
-  static void DescribeFields(auto& f) { Item_MAIN_Play_Lobby::DescribeFields(f); }
-  void SetHudList() override;
-};

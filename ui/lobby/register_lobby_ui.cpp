@@ -20,7 +20,6 @@ void RegisterLobbyUiComponents(engine::Templates& templates) {
   templates.Register<Item_MAIN_Play_Lobby_Battle>();
   templates.Register<Item_MAIN_Play_Lobby_Unit>();
   templates.Register<Item_MAIN_Play_Lobby_HQ>();
-  templates.Register<Item_MAIN_Play_Lobby_Shop>();
   templates.Register<Item_Stage_RewardBox>();
   templates.Register<Item_Stage_RewardList>();
   templates.Register<Lobby_Battle_ClearReward>();

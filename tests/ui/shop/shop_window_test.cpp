@@ -1,0 +1,94 @@
+// The shop page drawn by the window front end, its normal goods, its limits page and the gem
+// shop box, saved as PNGs in a folder of their own under the build folder; their named controls
+// lie inside the pictures and the pictures are not one flat colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/managers/alarm_table.h"
+#include "core/managers/ui_mng.h"
+#include "engine/window/front_end.h"
+#include "engine/window/png_image.h"
+#include "tests/ui/game_fixture.h"
+#include "tests/ui/window_pictures.h"
+#include "ui/lobby/main_play.h"
+#include "ui/shop/item_main_play_lobby_shop.h"
+#include "user/user_info.h"
+
+namespace {
+
+std::size_t DistinctColors(const engine::window::PixelImage& image) {
+  std::vector<std::uint32_t> colors;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+    colors.push_back(std::uint32_t{image.rgba[i]} << 16 | std::uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
+  std::sort(colors.begin(), colors.end());
+  return static_cast<std::size_t>(std::unique(colors.begin(), colors.end()) - colors.begin());
+}
+
+void Draw(engine::window::FrontEnd& window, bunker_test::GameFixture& game, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    window.PumpEvents(game.engine);
+    game.Step();
+    window.Draw(game.engine);
+  }
+}
+
+void Save(engine::window::FrontEnd& window, bunker_test::GameFixture& game, const char* name, const std::string& root,
+          std::initializer_list<const char*> controls) {
+  const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_shop";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, dir / name));
+  const engine::window::PixelImage image = window.Capture(game.engine);
+  ASSERT_TRUE(image.IsValid());
+  EXPECT_GT(DistinctColors(image), 8u) << name << ": not one flat colour";
+  const engine::Vec2 size = window.ScreenSize();
+  for (const char* control : controls) {
+    SCOPED_TRACE(control);
+    engine::Vec2 centre;
+    ASSERT_TRUE(game.ui->ScreenCenter(root + control, centre));
+    EXPECT_GT(centre.x, 0.0f);
+    EXPECT_LT(centre.x, size.x);
+    EXPECT_GT(centre.y, 0.0f);
+    EXPECT_LT(centre.y, size.y);
+  }
+}
+
+TEST(ShopWindow, WritesPngsOfTheShopPageItsLimitsAndTheGemShopBox) {
+  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  bunker_test::GameFixture game;
+  engine::window::FrontEnd window;
+  ASSERT_NE(game.main, nullptr);
+  ASSERT_TRUE(game.ReachLobby());
+  game.StepFrames(2);
+  UserInfo& user = *game.Main().GetUserInfo();
+  user.LV = 8;
+  user.GetItem(4)._Cnt = 500;
+  AlarmTable::CheckContentLock();
+  window.AttachUi(game.ui.get());
+  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(window.Open("Bunker shop", 360, 640));
+  auto* lobby = dynamic_cast<MAIN_Play*>(game.Ui().GetMainUI());
+  ASSERT_NE(lobby, nullptr);
+  lobby->OnClick_Shop();
+  auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Shop*>(lobby->GetTabItem(MAIN_Play::MenuItem::Shop));
+  ASSERT_NE(page, nullptr);
+  Draw(window, game, 60);
+  const std::string root = "UIMng/Main/Play/Pages/Item_MAIN_Play_Lobby_Shop/";
+  Save(window, game, "shop_normal.png", root,
+       {"Tabs/Normal", "Tabs/Special", "Menus/Item_Shop_Menu_Normal/Tabs/Tab3",
+        "Menus/Item_Shop_Menu_Normal/Scroll/Content/Group3/Goods/Box1"});
+  page->OnTabClick(1);
+  Draw(window, game, 30);
+  Save(window, game, "shop_limits.png", root,
+       {"Menus/Item_Shop_Menu_Special/Tabs/Tab5", "Menus/Item_Shop_Menu_Special/Timer/Label",
+        "Menus/Item_Shop_Menu_Special/Scroll/Content/Group5/Goods/Good504"});
+  ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_CashShop), nullptr);
+  Draw(window, game, 40);
+  Save(window, game, "cash_shop.png", "UIMng/MsgBox/Msg_CashShop/", {"Frame/Title", "Frame/Grid/Good101", "Frame/BtnShop"});
+}
+
+}  // namespace

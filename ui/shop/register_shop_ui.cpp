@@ -1,0 +1,28 @@
+#include "ui/shop/register_shop_ui.h"
+
+#include "engine/data/templates.h"
+#include "ui/boxes/msg_cash_shop.h"
+#include "ui/shop/item_main_play_lobby_shop.h"
+#include "ui/shop/item_shop_group.h"
+#include "ui/shop/item_shop_item.h"
+#include "ui/shop/item_shop_item_gacha.h"
+#include "ui/shop/item_shop_menu.h"
+
+void RegisterShopUiComponents(engine::Templates& templates) {
+  templates.Register<Item_MAIN_Play_Lobby_Shop>();
+  templates.Register<Item_Shop_Menu_Base>();
+  templates.Register<Item_Shop_Menu_Limit>();
+  templates.Register<Item_Shop_Skip>();
+  templates.Register<Item_Shop_Group>();
+  templates.Register<Item_Shop_Group_Limit>();
+  templates.Register<Item_Shop_Group_Gacha>();
+  templates.Register<Item_Shop_Group_ClearPkg>();
+  templates.Register<Item_Shop_Item_Base>();
+  templates.Register<Item_Shop_Item_Coin>();
+  templates.Register<Item_Shop_Item_Limit>();
+  templates.Register<Item_Shop_Item_Normal>();
+  templates.Register<Item_Shop_Item_Cash>();
+  templates.Register<Item_Shop_Item_ClearPkg>();
+  templates.Register<Item_Shop_Item_Gacha>();
+  templates.Register<Msg_CashShop>();
+}
