@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "tables/tool_data.h"
 #include "user/records/event_kinds.h"
+#include "user/records/event_luckydraw.h"
 #include "user/records/u_record_owner.h"
 
 std::vector<std::string> SplitEventFields(std::string_view text, std::size_t min) {
@@ -46,6 +47,7 @@ std::unique_ptr<SEvent_Base> SEvent_Base::CreateEventData(const MsgPackNode& ent
     case EventType::StepPackage: out = std::make_unique<Event_StepPackage>(); break;
     case EventType::OnePlusOne: out = std::make_unique<Event_OnePlusOne>(); break;
     case EventType::GuideMission: out = std::make_unique<Event_GuideMission>(); break;
+    case EventType::LuckyDraw: out = std::make_unique<Event_LuckyDraw>(); break;
     default: out = std::make_unique<SEvent_Base>(); break;
   }
   out->Bind(owner);

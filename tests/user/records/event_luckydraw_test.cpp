@@ -1,0 +1,224 @@
+// The lucky-draw event record: its information text and the player's ceiling state, the draw,
+// pick and ceiling checks in their order, the pick-up slot, the booking of a short multi-draw, the
+// server's statuses as result codes and the winners list.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/tables/table_fixture.h"
+#include "tests/user/records/user_fixture.h"
+#include "user/records/event_luckydraw.h"
+#include "user/records/u_record_owner.h"
+
+namespace {
+
+namespace code = luckydraw_code;
+using table_test::Lines;
+
+constexpr int64_t kNow = 1'773'230'400'000;
+
+std::string Shop(int idx, const char* group, int gv, int sort, int priceCnt, const char* reward, int v0, int v1) {
+  return std::to_string(idx) + ",0,1,1,Shop/Item,UI/Icon,All," + group + "," + std::to_string(gv) + "," +
+         std::to_string(sort) + ",Item,5001," + std::to_string(priceCnt) + ",0,0,0,None,0,None,0,0," + reward + ",||," +
+         std::to_string(v0) + "," + std::to_string(v1);
+}
+
+class Owner : public URecordOwner {
+public:
+  const ToolData* GetToolData() const override { return td.get(); }
+  int64_t ServerTimeMs() const override { return now; }
+  int64_t ServerResetTimeMs() const override { return 0; }
+  int64_t ServerResetMs() const override { return 0; }
+  bool IsLockContent(EContentType) const override { return false; }
+  int32_t GetUserLV() const override { return lv; }
+  int32_t GetEquipLV(EEquipType) const override { return 0; }
+  const UItem* FindItem(int32_t, int64_t) const override { return nullptr; }
+  int64_t GetItemCnt(int32_t idx) const override {
+    const auto it = items.find(idx);
+    return it == items.end() ? 0 : it->second;
+  }
+  int32_t GetSkinLV(int32_t) const override { return 0; }
+  int32_t GetBuyCnt(int32_t) const override { return 0; }
+  int64_t GetShopBuyCnt(int) const override { return 0; }
+  std::string GetPID(int32_t) const override { return {}; }
+  bool IsTimeDealEnable(EShopCondGroup) const override { return false; }
+  int32_t GetPlayStageNo(EContentType) const override { return nextStage; }
+
+  std::unique_ptr<ToolData> td;
+  int64_t now = kNow;
+  int32_t lv = 10;
+  int32_t nextStage = 6;
+  std::map<int32_t, int64_t> items{{5001, 10}};
+};
+
+class LuckyDrawRecord : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Draw rows 901 (one draw, ceiling 80 with fixed group 60) and 902 (ten) of event value 7,
+    // 903 of another event; group 50 holds the choice box 6001 at slot 1, group 51 the skins to
+    // pick for the ceiling.
+    owner.td = table_test::Load(
+        {{"Datas/ShopInfo", Lines({Shop(902, "LuckyDraw_Gacha", 7, 2, 10, "Gacha|50|10", 0, 0).c_str(),
+                                   Shop(901, "LuckyDraw_Gacha", 7, 1, 1, "Gacha|50|1", 80, 60).c_str(),
+                                   Shop(903, "LuckyDraw_Gacha", 8, 1, 1, "Gacha|50|1", 0, 0).c_str()})},
+         {"Datas/Gacha", Lines({"50,Item,2,100,90,0,0,", "50,Item,6001,1,10,0,0,", "50,Item,7002,1,5,0,0,",
+                                "51,Item,7001,1,1,0,0,", "51,Item,7002,1,1,0,0,", "60,Item,7003,1,1,0,0,"})},
+         {"Datas/ItemInfo", Lines({"6001,1,1,Select,Rare,x,0,0,0,0,0,0,0,0,None", "7001,1,1,Skin,Rare,x,0,0,0,0,0,0,0,0,None"})},
+         {"Datas/StageInfo", Lines({"1005,0,Stage_Normal,5,1,1,1,1,0,,0,,0,,,0,,,0,,0,0,0,"})}});
+    Read("LuckyDraw|LuckyDraw_Mileage|3|4|7|5001|5002|0|0|0|5|5|Remove|2", "0|0|false");
+  }
+  void Read(const std::string& info, const std::string& user) {
+    const user_test::Answer a("[11, \"LuckyDraw\", " + std::to_string(kNow - 1000) + ", " + std::to_string(kNow + 1000) +
+                              ", 1, 2, \"Roulette\", \"Left|LD\", \"" + info + "\", []]");
+    std::unique_ptr<SEvent_Base> base = SEvent_Base::CreateEventData(a.Root(), &owner);
+    ASSERT_NE(base, nullptr);
+    evt.reset(dynamic_cast<Event_LuckyDraw*>(base.release()));
+    ASSERT_NE(evt, nullptr);
+    const user_test::Answer u("[11, \"" + user + "\"]");
+    ASSERT_TRUE(evt->READ_RES_USER_EVENT_DATA(u.Root()));
+  }
+  const TShopInfoData* Row(int idx) const { return owner.td->GetShopInfo(idx); }
+  Owner owner;
+  std::unique_ptr<Event_LuckyDraw> evt;
+};
+
+TEST_F(LuckyDrawRecord, InformationAndCeilingFieldsArePadded) {
+  EXPECT_EQ(evt->DayMission, EMissionMode::LuckyDraw);
+  EXPECT_EQ(evt->GachaMission, EMissionMode::LuckyDraw_Mileage);
+  EXPECT_EQ(evt->LuckShop, 3);
+  EXPECT_EQ(evt->ChangeShop, 4);
+  EXPECT_EQ(evt->GachaShop, 7);
+  EXPECT_EQ(evt->Items, (std::vector<int32_t>{5001, 5002}));
+  EXPECT_EQ(evt->OpenLV, 5);
+  EXPECT_EQ(evt->Rule, Event_LuckyDraw::ERule::Remove);
+  EXPECT_EQ(evt->Kind, 2);
+  struct Case {
+    const char* info;
+    const char* user;
+    int32_t gachaShop, kind, ceilCnt, pick;
+    bool ready;
+  };
+  const Case cases[] = {
+      {"0|0|1|2|7", "12|7001|true", 7, 0, 12, 7001, true},
+      {"", "", 0, 0, 0, 0, false},
+      {"x|y|z|w|bad|1", "3|0|1", 0, 0, 3, 0, true},
+      {"None|None|0|0|7|0|0|0|0|0|0|0|Grow|9", "5|0|TRUE", 7, 9, 5, 0, true},
+      {"0|0|0|0|7", "5|0|no", 7, 0, 5, 0, false},
+  };
+  for (const Case& c : cases) {
+    Read(c.info, c.user);
+    EXPECT_EQ(evt->GachaShop, c.gachaShop) << c.info;
+    EXPECT_EQ(evt->Kind, c.kind) << c.info;
+    EXPECT_EQ(evt->CeilCnt, c.ceilCnt) << c.user;
+    EXPECT_EQ(evt->CeilPickIdx, c.pick) << c.user;
+    EXPECT_EQ(evt->IsCeilReady, c.ready) << c.user;
+  }
+  EXPECT_EQ(evt->Items, (std::vector<int32_t>{0, 0}));
+}
+
+TEST_F(LuckyDrawRecord, ServerStatusesBecomeResultCodes) {
+  const std::pair<int64_t, int32_t> cases[] = {{1, code::kOk},          {2, code::kNotRunning}, {3, code::kNotActive},
+                                               {4, code::kInvalid},     {5, code::kCeilWaiting}, {6, code::kPriceShort},
+                                               {7, code::kNeedPick},    {8, code::kCeilNotMet}, {0, code::kInvalid},
+                                               {9, code::kInvalid},     {-3, code::kInvalid}};
+  for (const auto& [status, expected] : cases) EXPECT_EQ(REQ_LUCKYDRAW_RESULT_CODE_MAKER(status), expected) << status;
+  EXPECT_EQ(REQ_LUCKYDRAW_RESULT_CODE_MAKER(1, 17), 17) << "the request layer's error goes first";
+}
+
+TEST_F(LuckyDrawRecord, ChecksRefuseInTheirOrder) {
+  ASSERT_EQ(evt->GetGachaShopItems().size(), 2u);
+  EXPECT_EQ(evt->GetGachaShopItems()[0]->m_Idx, 901) << "by sorting order";
+  EXPECT_EQ(evt->CheckGacha(Row(901)), code::kOk);
+  EXPECT_EQ(evt->CheckGacha(Row(902)), code::kOk);
+  EXPECT_EQ(evt->CheckGacha(Row(903)), code::kInvalid) << "another event's row";
+  EXPECT_EQ(evt->CheckGacha(nullptr), code::kInvalid);
+  owner.items[5001] = 9;
+  EXPECT_EQ(evt->CheckGacha(Row(902)), code::kPriceShort);
+  evt->IsCeilReady = true;
+  EXPECT_EQ(evt->CheckGacha(Row(901)), code::kCeilWaiting);
+  EXPECT_EQ(evt->CheckCeil(), code::kOk);
+  evt->IsCeilReady = false;
+  EXPECT_EQ(evt->CheckCeil(), code::kCeilNotMet);
+  owner.nextStage = 5;
+  EXPECT_EQ(evt->CheckGacha(Row(901)), code::kNotActive) << "stage 5 not cleared yet";
+  owner.nextStage = 6;
+  owner.lv = 4;
+  EXPECT_EQ(evt->CheckGacha(Row(901)), code::kNotActive);
+  owner.now = kNow + 1000;
+  EXPECT_EQ(evt->CheckGacha(Row(901)), code::kNotRunning) << "ended comes first";
+  EXPECT_EQ(evt->CheckCeil(), code::kNotRunning);
+  EXPECT_EQ(evt->GetRemainingTime(), 0);
+
+  // A choosable ceiling: nothing before a pick; a pick can change until the reward is ready.
+  owner.now = kNow;
+  owner.lv = 10;
+  Read("0|0|0|0|7|5001|5002|51", "0|0|false");
+  EXPECT_TRUE(evt->IsNeedCeilPick());
+  EXPECT_EQ(evt->CheckGacha(Row(901)), code::kNeedPick);
+  EXPECT_EQ(evt->CheckPick(7001), code::kOk);
+  EXPECT_EQ(evt->CheckPick(7003), code::kInvalid) << "not in the pick list";
+  EXPECT_FALSE(evt->GetCeilReward().has_value());
+  Read("0|0|0|0|7|5001|5002|51", "80|7001|true");
+  EXPECT_EQ(evt->CheckPick(7002), code::kCeilWaiting);
+  EXPECT_EQ(evt->CheckPick(7001), code::kOk);
+  ASSERT_TRUE(evt->GetCeilReward().has_value());
+  EXPECT_EQ(evt->GetCeilReward()->Idx, 7001);
+}
+
+TEST_F(LuckyDrawRecord, CeilingPickUpAndShortDraws) {
+  EXPECT_EQ(evt->GetCeilMax(), 80);
+  evt->CeilCnt = 95;
+  EXPECT_EQ(evt->GetCeilRemain(), 0);
+  evt->CeilCnt = 30;
+  EXPECT_EQ(evt->GetCeilRemain(), 50);
+  ASSERT_TRUE(evt->GetCeilReward().has_value());
+  EXPECT_EQ(evt->GetCeilReward()->Idx, 7003) << "the fixed ceiling group's first prize";
+
+  EXPECT_EQ(evt->GetItemList().size(), 3u);
+  EXPECT_EQ(evt->GetPickupPos(), 1);
+  RewardInfo box;
+  box.Type = ERewardType::Item;
+  box.Idx = 6001;
+  box.Cnt = 1;
+  EXPECT_TRUE(evt->IsPickup(box));
+  EXPECT_EQ(evt->GetRewardPos(box), 1);
+  // A chosen ceiling reward stands for the pick-up only when the draw group does not hold it.
+  RewardInfo skin = box;
+  skin.Idx = 7001;
+  evt->CeilPickIdx = 7001;
+  EXPECT_TRUE(evt->IsPickup(skin));
+  skin.Idx = 7002;
+  evt->CeilPickIdx = 7002;
+  EXPECT_FALSE(evt->IsPickup(skin));
+  EXPECT_EQ(evt->GetRewardPos(skin), 2);
+
+  // A ten-draw answered with 7 rewards: one purchase, the single price for 7.
+  const Event_LuckyDraw::DrawBooking shortTen = evt->PayGachaPlan(*Row(902), 7);
+  EXPECT_FALSE(shortTen.chargeWhole);
+  EXPECT_EQ(shortTen.singleDraws, 7);
+  EXPECT_TRUE(evt->PayGachaPlan(*Row(902), 10).chargeWhole);
+  EXPECT_TRUE(evt->PayGachaPlan(*Row(901), 1).chargeWhole);
+}
+
+TEST_F(LuckyDrawRecord, WinnersAndTheDrawAnswersCeilingPart) {
+  const user_test::Answer ok("[1, [[\"<b>Kim</b>\", 12, 40, 1773230400000, 7001, 1], [\"Lee\", 3, 7, 5, 2, 100]]]");
+  ASSERT_TRUE(evt->READ_RES_LUCKYDRAW_RECORD(ok.Root()));
+  ASSERT_EQ(evt->Records.size(), 2u);
+  EXPECT_EQ(evt->Records[0].NickName, "<b>Kim</b>");
+  EXPECT_EQ(evt->Records[0].DrawCnt, 40);
+  EXPECT_EQ(evt->Records[1].Reward.Idx, 2);
+  EXPECT_EQ(evt->Records[1].Reward.Cnt, 100);
+  const user_test::Answer bad("[1, [[\"X\", \"twelve\"]]]");
+  EXPECT_FALSE(evt->READ_RES_LUCKYDRAW_RECORD(bad.Root()));
+  EXPECT_EQ(evt->Records.size(), 2u) << "a list that does not read leaves the old one";
+
+  const user_test::Answer shortAnswer("[1, 5]");
+  evt->READ_RES_LUCKYDRAW_CEIL_STATE(shortAnswer.Root());
+  EXPECT_EQ(evt->CeilCnt, 0);
+  const user_test::Answer full("[1, 80, \"true\"]");
+  evt->READ_RES_LUCKYDRAW_CEIL_STATE(full.Root());
+  EXPECT_EQ(evt->CeilCnt, 80);
+  EXPECT_TRUE(evt->IsCeilReady);
+}
+
+}  // namespace
