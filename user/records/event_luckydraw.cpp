@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/log.h"
+#include "tables/game_value_luckydraw.h"
 #include "tables/item_tables.h"
 #include "tables/shop_tables.h"
 #include "tables/stage_tables.h"
@@ -232,4 +233,65 @@ void Event_LuckyDraw::READ_RES_LUCKYDRAW_CEIL_STATE(const MsgPackNode& data) {
   if (data.Length() <= 2) return;
   CeilCnt = static_cast<int32_t>(data.Item(1).AsInteger());
   IsCeilReady = EventFieldBool(data.Item(2).AsString());
+}
+
+std::vector<const Event_LuckyDraw*> Event_LuckyDraw::GetTabList(const std::vector<const SEvent_Base*>& events) {
+  std::vector<const Event_LuckyDraw*> out;
+  for (const SEvent_Base* e : events)
+    if (const auto* d = dynamic_cast<const Event_LuckyDraw*>(e); d != nullptr && d->IsPlay() && d->IsActive())
+      out.push_back(d);
+  std::stable_sort(out.begin(), out.end(), [](const Event_LuckyDraw* a, const Event_LuckyDraw* b) {
+    if (a->STime != b->STime) return a->STime < b->STime;
+    if (a->Kind != b->Kind) return a->Kind < b->Kind;
+    return a->EUID < b->EUID;
+  });
+  return out;
+}
+
+int32_t Event_LuckyDraw::GetExchangePriceItem(const std::vector<const TShopInfoData*>& rows, int32_t value) {
+  for (const TShopInfoData* r : rows)
+    if (r != nullptr && r->m_GroupValue == value && r->m_Price.Type == EPriceType::Item) return r->m_Price.Value;
+  return 0;
+}
+
+std::vector<int32_t> Event_LuckyDraw::GetExchangeTabs(const std::vector<const SEvent_Base*>& events,
+                                                      const std::vector<const TShopInfoData*>& rows,
+                                                      const URecordOwner& owner) {
+  std::vector<int32_t> values;
+  for (const TShopInfoData* r : rows)
+    if (r != nullptr && r->m_GroupValue > 0) values.push_back(r->m_GroupValue);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  std::vector<int32_t> front;
+  std::vector<int32_t> back;
+  bool skinPass = false;
+  for (const int32_t v : values) {
+    const int32_t price = GetExchangePriceItem(rows, v);
+    const bool owned = price > 0 && owner.GetItemCnt(price) > 0;
+    if (v == GameValue::LUCKYDRAW_EXCHANGE_SKINPASS) {
+      const bool passRuns = std::any_of(events.begin(), events.end(), [](const SEvent_Base* e) {
+        return e != nullptr && e->Type == EventType::SeasonPass && e->IsPlay() && e->UIKey == GameValue::SKIN_PASS_UIKEY;
+      });
+      const int cleared = owner.GetPlayStageNo(EContentType::Stage_Normal) - 1;
+      skinPass = GameValue::IsSkinPassOpen(cleared) && (owned || passRuns);
+      continue;
+    }
+    const Event_LuckyDraw* running = nullptr;
+    const Event_LuckyDraw* latest = nullptr;
+    for (const SEvent_Base* e : events) {
+      const auto* d = dynamic_cast<const Event_LuckyDraw*>(e);
+      if (d == nullptr || d->ChangeShop != v) continue;
+      if (running == nullptr && d->IsPlay()) running = d;
+      if (latest == nullptr || d->ETime > latest->ETime) latest = d;
+    }
+    if (running != nullptr) latest = running;
+    if (latest != nullptr && !latest->IsActive()) continue;
+    if (running != nullptr)
+      front.push_back(v);
+    else if (owned)
+      back.push_back(v);
+  }
+  if (skinPass) back.insert(back.begin(), GameValue::LUCKYDRAW_EXCHANGE_SKINPASS);
+  front.insert(front.end(), back.begin(), back.end());
+  return front;
 }

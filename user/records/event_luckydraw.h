@@ -15,6 +15,7 @@
 
 class TGachaGroupData;
 class TShopInfoData;
+class URecordOwner;
 
 /// The result codes of the lucky-draw actions.
 namespace luckydraw_code {
@@ -106,6 +107,16 @@ public:
     int32_t singleDraws = 0;  ///< draws charged at the first draw row's price
   };
   DrawBooking PayGachaPlan(const TShopInfoData& entry, int32_t drawCnt) const;
+
+  /// The lucky draws among `events` that run and are open to the player, by start, kind, identity.
+  static std::vector<const Event_LuckyDraw*> GetTabList(const std::vector<const SEvent_Base*>& events);
+  /// The price item of the first item-priced row of `rows` with group value `value`; 0 when none.
+  static int32_t GetExchangePriceItem(const std::vector<const TShopInfoData*>& rows, int32_t value);
+  /// The exchange tabs over the open exchange rows `rows`: the values of running draws first, then
+  /// those of ended draws (or of none) whose currency the player holds, the skin pass's 100 at the
+  /// head of those while it is open; a value whose latest draw is not open to the player is left out.
+  static std::vector<int32_t> GetExchangeTabs(const std::vector<const SEvent_Base*>& events,
+                                              const std::vector<const TShopInfoData*>& rows, const URecordOwner& owner);
 
   /// The winners answer [status, [[nickname, level, draw count, time, item, count], ...]]; false
   /// when it does not read (the list is then left as it was).

@@ -17,9 +17,10 @@ using table_test::Lines;
 
 constexpr int64_t kNow = 1'773'230'400'000;
 
-std::string Shop(int idx, const char* group, int gv, int sort, int priceCnt, const char* reward, int v0, int v1) {
+std::string Shop(int idx, const char* group, int gv, int sort, int priceCnt, const char* reward, int v0, int v1,
+                 int priceItem = 5001) {
   return std::to_string(idx) + ",0,1,1,Shop/Item,UI/Icon,All," + group + "," + std::to_string(gv) + "," +
-         std::to_string(sort) + ",Item,5001," + std::to_string(priceCnt) + ",0,0,0,None,0,None,0,0," + reward + ",||," +
+         std::to_string(sort) + ",Item," + std::to_string(priceItem) + "," + std::to_string(priceCnt) + ",0,0,0,None,0,None,0,0," + reward + ",||," +
          std::to_string(v0) + "," + std::to_string(v1);
 }
 
@@ -60,17 +61,25 @@ protected:
     owner.td = table_test::Load(
         {{"Datas/ShopInfo", Lines({Shop(902, "LuckyDraw_Gacha", 7, 2, 10, "Gacha|50|10", 0, 0).c_str(),
                                    Shop(901, "LuckyDraw_Gacha", 7, 1, 1, "Gacha|50|1", 80, 60).c_str(),
-                                   Shop(903, "LuckyDraw_Gacha", 8, 1, 1, "Gacha|50|1", 0, 0).c_str()})},
+                                   Shop(903, "LuckyDraw_Gacha", 8, 1, 1, "Gacha|50|1", 0, 0).c_str(),
+                                   Shop(931, "LuckyDraw_Exchange", 3, 1, 5, "Item|2|10", 0, 0, 5003).c_str(),
+                                   Shop(932, "LuckyDraw_Exchange", 4, 1, 5, "Item|2|10", 0, 0, 5004).c_str(),
+                                   Shop(933, "LuckyDraw_Exchange", 5, 1, 5, "Item|2|10", 0, 0, 5005).c_str(),
+                                   Shop(934, "LuckyDraw_Exchange", 100, 1, 5, "Item|2|10", 0, 0, 5100).c_str()})},
          {"Datas/Gacha", Lines({"50,Item,2,100,90,0,0,", "50,Item,6001,1,10,0,0,", "50,Item,7002,1,5,0,0,",
                                 "51,Item,7001,1,1,0,0,", "51,Item,7002,1,1,0,0,", "60,Item,7003,1,1,0,0,"})},
          {"Datas/ItemInfo", Lines({"6001,1,1,Select,Rare,x,0,0,0,0,0,0,0,0,None", "7001,1,1,Skin,Rare,x,0,0,0,0,0,0,0,0,None"})},
          {"Datas/StageInfo", Lines({"1005,0,Stage_Normal,5,1,1,1,1,0,,0,,0,,,0,,,0,,0,0,0,"})}});
     Read("LuckyDraw|LuckyDraw_Mileage|3|4|7|5001|5002|0|0|0|5|5|Remove|2", "0|0|false");
   }
+  std::unique_ptr<SEvent_Base> Make(int64_t euid, const char* kind, int64_t stime, int64_t etime, const std::string& info,
+                                    const char* uiKey = "Roulette", const std::string& list = "[]") {
+    const user_test::Answer a("[" + std::to_string(euid) + ", \"" + kind + "\", " + std::to_string(stime) + ", " +
+                              std::to_string(etime) + ", 1, 2, \"" + uiKey + "\", \"Left|LD\", \"" + info + "\", " + list + "]");
+    return SEvent_Base::CreateEventData(a.Root(), &owner);
+  }
   void Read(const std::string& info, const std::string& user) {
-    const user_test::Answer a("[11, \"LuckyDraw\", " + std::to_string(kNow - 1000) + ", " + std::to_string(kNow + 1000) +
-                              ", 1, 2, \"Roulette\", \"Left|LD\", \"" + info + "\", []]");
-    std::unique_ptr<SEvent_Base> base = SEvent_Base::CreateEventData(a.Root(), &owner);
+    std::unique_ptr<SEvent_Base> base = Make(11, "LuckyDraw", kNow - 1000, kNow + 1000, info);
     ASSERT_NE(base, nullptr);
     evt.reset(dynamic_cast<Event_LuckyDraw*>(base.release()));
     ASSERT_NE(evt, nullptr);
@@ -219,6 +228,53 @@ TEST_F(LuckyDrawRecord, WinnersAndTheDrawAnswersCeilingPart) {
   evt->READ_RES_LUCKYDRAW_CEIL_STATE(full.Root());
   EXPECT_EQ(evt->CeilCnt, 80);
   EXPECT_TRUE(evt->IsCeilReady);
+}
+
+TEST_F(LuckyDrawRecord, TabsAndExchangeTabs) {
+  // Running draws 21 (exchange 3, started later) and 22 (kind 1, started first), draw 23 ended
+  // (exchange 4), draw 24 running but closed to the player (exchange 5).
+  std::vector<std::unique_ptr<SEvent_Base>> held;
+  held.push_back(Make(21, "LuckyDraw", kNow - 100, kNow + 1000, "0|0|0|3|7|0|0|0|0|0|0|0|0|2"));
+  held.push_back(Make(22, "LuckyDraw", kNow - 500, kNow + 1000, "0|0|0|9|7|0|0|0|0|0|0|0|0|1"));
+  held.push_back(Make(23, "LuckyDraw", kNow - 900, kNow - 10, "0|0|0|4|7"));
+  held.push_back(Make(24, "LuckyDraw", kNow - 900, kNow + 1000, "0|0|0|5|7|0|0|0|0|0|50"));
+  std::vector<const SEvent_Base*> events;
+  for (const auto& e : held) {
+    ASSERT_NE(e, nullptr);
+    events.push_back(e.get());
+  }
+  const std::vector<const Event_LuckyDraw*> tabs = Event_LuckyDraw::GetTabList(events);
+  ASSERT_EQ(tabs.size(), 2u);
+  EXPECT_EQ(tabs[0]->EUID, 22);
+  EXPECT_EQ(tabs[1]->EUID, 21);
+
+  const std::vector<const TShopInfoData*>& rows = owner.td->GetShopGroupInfos(EShopGroupType::LuckyDraw_Exchange);
+  EXPECT_EQ(Event_LuckyDraw::GetExchangePriceItem(rows, 4), 5004);
+  EXPECT_EQ(Event_LuckyDraw::GetExchangePriceItem(rows, 8), 0);
+  struct Case {
+    std::map<int32_t, int64_t> items;
+    int32_t nextStage;
+    std::vector<int32_t> tabs;
+  };
+  const Case cases[] = {
+      {{}, 6, {3}},                                  // the ended draw's currency is not held
+      {{{5004, 1}, {5005, 9}}, 6, {3, 4}},           // ended, currency held: after the running ones
+      {{{5004, 1}, {5100, 1}}, 6, {3, 100, 4}},      // the skin pass leads the rest once open
+      {{{5004, 1}, {5100, 1}}, 4, {3, 4}},           // ... not before normal stage 4 is cleared
+  };
+  for (const Case& c : cases) {
+    owner.items = c.items;
+    owner.nextStage = c.nextStage;
+    EXPECT_EQ(Event_LuckyDraw::GetExchangeTabs(events, rows, owner), c.tabs) << c.items.size() << "/" << c.nextStage;
+  }
+  // A running skin pass opens its tab without its currency.
+  held.push_back(Make(30, "SeasonPass", kNow - 10, kNow + 10, "0|501|502", "Pass_SkinPass",
+                      "[[1, 10, \"Item|4|10\", \"\", \"\"]]"));
+  ASSERT_NE(held.back(), nullptr);
+  owner.items = {};
+  owner.nextStage = 6;
+  events.push_back(held.back().get());
+  EXPECT_EQ(Event_LuckyDraw::GetExchangeTabs(events, rows, owner), (std::vector<int32_t>{3, 100}));
 }
 
 }  // namespace
