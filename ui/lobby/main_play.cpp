@@ -10,6 +10,7 @@
 #include "engine/data/templates.h"
 #include "ui/items/item_content.h"
 #include "ui/lobby/item_main_play_lobby.h"
+#include "ui/lobby/item_top_hud.h"
 #include "ui/tutorial/tuto_check.h"
 
 std::string_view ToString(MAIN_Play::MenuItem tab) {
@@ -69,6 +70,20 @@ void MAIN_Play::SetUI() {
 EContentType MAIN_Play::GetMenuContent(MenuItem tab) const {
   const auto it = MenuContent.find(tab);
   return it != MenuContent.end() ? it->second : EContentType::None;
+}
+
+void MAIN_Play::SetPageHud() {
+  if (TopHuds == nullptr) return;
+  TopHuds->Init();
+  TopHuds->Active_Huds({ETopHud::ITEM_COIN, ETopHud::ITEM_CASH, ETopHud::ITEM_ENERGY});
+}
+
+void MAIN_Play::ResetHud() {
+  for (int tab = static_cast<int>(MenuItem::Shop); tab <= static_cast<int>(MenuItem::HQ); ++tab) {
+    const auto menu = static_cast<MenuItem>(tab);
+    if (!IsMenuMode(menu)) continue;
+    if (Item_MAIN_Play_Lobby* page = GetTabItem(menu)) page->SetHudList();
+  }
 }
 
 Item_MAIN_Play_Lobby* MAIN_Play::GetTabItem(MenuItem tab) const {

@@ -58,6 +58,11 @@ public:
   void Set_MenuContentLockUI();
   /// The top bar each page sets up.
   Item_TopHud_Controller* GetTopHudController() const { return TopHuds; }
+  /// The top bar of a page opened over the lobby (the lucky draw, the dungeon): coins, paid
+  /// currency and energy.
+  void SetPageHud();
+  /// Gives the top bar back to the tab page shown, when such a page closes.
+  void ResetHud();
   /// Whether that tab is shown (None: before the first switch).
   bool IsMenuMode(MenuItem tab) const { return State == tab; }
   /// The tab's page, or none when it was never visited.

@@ -117,6 +117,25 @@ TEST(LobbyRoot, PagesAreMadeOnFirstVisitKeptAndSetTheTopBarEachTimeTheyShow) {
   EXPECT_EQ(lobby->GetTabItem(Menu::HQ), nullptr);
 }
 
+// A page opened over the lobby sets its own bar; on its close the tab page shown takes it back.
+TEST(LobbyRoot, APageOverTheLobbyGivesTheTopBarBackToTheTabShown) {
+  GameFixture game;
+  MAIN_Play* lobby = bunker_test::ReachLobbyScreen(game);
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(bunker_test::TapWhenReady(game, TabPath("Shop")));
+  const std::vector<ETopHud> shop{ETopHud::ITEM_CASH, ETopHud::ITEM_GAHCA_NORMAL, ETopHud::ITEM_GAHCA_PREMIUM};
+  ASSERT_EQ(ShownHuds(*lobby), shop);
+  lobby->SetPageHud();
+  EXPECT_EQ(ShownHuds(*lobby), (std::vector<ETopHud>{ETopHud::ITEM_COIN, ETopHud::ITEM_CASH, ETopHud::ITEM_ENERGY}));
+  lobby->ResetHud();
+  EXPECT_EQ(ShownHuds(*lobby), shop);
+  ASSERT_TRUE(bunker_test::TapWhenReady(game, TabPath("Battle")));
+  lobby->SetPageHud();
+  lobby->ResetHud();
+  EXPECT_EQ(ShownHuds(*lobby).front(), ETopHud::USER_INFO);
+  EXPECT_EQ(ShownHuds(*lobby).size(), 5u);
+}
+
 TEST(LobbyRoot, ALockedTabOnlyShowsItsNoticeAndALockChangeRefreshesTheMarks) {
   GameFixture game;
   MAIN_Play* lobby = bunker_test::ReachLobbyScreen(game);
