@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
+#include "user/util/number_format.h"
 
 namespace {
 
@@ -52,6 +51,6 @@ double GachaEntryShare(const TGachaGroupData& group, const TGachaData& entry, in
   return total > 0 ? static_cast<double>(std::max(entry.m_Prob, 0)) / static_cast<double>(total) : 0.0;
 }
 
-std::string FormatShare4(double share) { return fmt::format("{:.4f}%", share * 100.0); }
+std::string FormatShare4(double share) { return NumberFormat::Format(share, "0.0000%"); }
 
-std::string FormatShare2(double share) { return fmt::format("{:.2f}%", share * 100.0); }
+std::string FormatShare2(double share) { return NumberFormat::Format(share, "0.00%"); }
