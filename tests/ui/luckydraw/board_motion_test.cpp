@@ -1,9 +1,11 @@
-// The lucky-draw boards' motion: the roulette's simulated spin and its replay, the grid's light run.
+// The lucky-draw boards: the roulette's simulated spin and its replay, the grid's light run, the
+// landing slots of a repeated prize list and the draw-count gauge.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
 
+#include "ui/luckydraw/board_layout.h"
 #include "ui/luckydraw/grid_light_path.h"
 #include "ui/luckydraw/roulette_path.h"
 
@@ -134,6 +136,45 @@ TEST(GridLight, StepsAndEndSlot) {
   const std::size_t fastest = static_cast<std::size_t>(22 * 0.3);
   EXPECT_GT(run.waits.front(), run.waits[fastest]);
   EXPECT_GT(run.waits.back(), run.waits[fastest]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LuckyDrawBoard, RepeatedPrizesLandOnAnySlotShowingThem) {
+  struct Case {
+    int pos, items, slots;
+    std::vector<int> candidates;
+  };
+  const Case cases[] = {{1, 3, 8, {1, 4, 7}}, {0, 8, 8, {0}}, {2, 3, 8, {2, 5}}, {-1, 3, 8, {}}, {0, 0, 8, {}}, {9, 10, 8, {}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(luckydraw::SlotCandidates(c.pos, c.items, c.slots), c.candidates) << c.pos << "/" << c.items;
+}
+
+TEST(LuckyDrawBoard, TheGaugeFillsBetweenItsMilestones) {
+  const std::vector<float> centres = luckydraw::MileageCenters(3, 100.f, 20.f, 10.f);
+  ASSERT_EQ(centres, (std::vector<float>{60.f, 180.f, 300.f}));
+  const float bar = 400.f;
+  struct Case {
+    std::vector<int> needs;
+    int draws;
+    float fill;
+  };
+  const Case cases[] = {
+      {{10, 20, 30}, 0, 0.f},
+      {{10, 20, 30}, 5, 30.f / bar},
+      {{10, 20, 30}, 10, 60.f / bar},
+      {{10, 20, 30}, 15, 120.f / bar},
+      {{10, 20, 30}, 30, 1.f},                 // past the last listed milestone: full
+      {{10, 10, 30}, 10, 180.f / bar},         // two milestones of one count: on to the third
+      {{10, 11, 30}, 10, 60.f / bar},          // one apart
+      {{20, 10, 30}, 15, 45.f / bar},          // out of order: the first milestone not reached counts
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(luckydraw::MileageFill(c.needs, c.draws, centres, bar), c.fill, 1e-5f) << c.draws;
+  EXPECT_FLOAT_EQ(luckydraw::MileageFill({10}, 3, {}, bar), 0.f);
+  EXPECT_FLOAT_EQ(luckydraw::MileageFill({10}, 3, centres, 0.f), 0.f);
 }
 
 }  // namespace
