@@ -17,7 +17,7 @@ void ADMng::Init() {
 IFAD* ADMng::GetAD(AD_SDK_TYPE sdkType) {
   if (sdkType != AD_SDK_TYPE::APPLOVIN) return nullptr;
   auto& slot = m_pADs[static_cast<std::size_t>(sdkType)];
-  if (!slot) slot = std::make_unique<AppLovinAD>(kit_);
+  if (!slot) slot = std::make_unique<AppLovinAD>(kit_, hooks_.SendAdRevenue);
   return slot.get();
 }
 

@@ -27,6 +27,8 @@ struct ADMngHooks {
   std::function<bool()> IsRemoveADs;
   /// The server's day rolled over since login; the server link shows its own notice.
   std::function<bool()> CheckServerResetTime;
+  /// Paid revenue of a shown advert, for the analytics manager.
+  std::function<void(const engine::services::AdInfo&)> SendAdRevenue;
 };
 
 class ADMng : public ClassMng {

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/adverts.h"
+#include "user/util/build_settings.h"
 
 namespace {
 
@@ -17,9 +18,12 @@ double RetryDelay(int attempt) { return std::pow(2.0, std::min(6, std::max(1, at
 
 }  // namespace
 
-AppLovinAD::AppLovinAD(engine::services::IAdKit& kit, std::string rewardAdUnitID_, std::string bannerAdUnitID_,
-                       std::string interstitalAdUnitID_)
+std::string AppLovinAD::BuildRewardAdUnitID() { return BuildSettings::Builtin().rewardAdUnitId; }
+
+AppLovinAD::AppLovinAD(engine::services::IAdKit& kit, RevenueSink revenue, std::string rewardAdUnitID_,
+                       std::string bannerAdUnitID_, std::string interstitalAdUnitID_)
     : kit_(kit),
+      revenue_(std::move(revenue)),
       self_(std::make_shared<AppLovinAD*>(this)),
       bannerAdUnitID(std::move(bannerAdUnitID_)),
       interstitalAdUnitID(std::move(interstitalAdUnitID_)),
@@ -48,8 +52,8 @@ void AppLovinAD::OnSdkInitialized() {
       if (auto self = weak.lock()) fn(**self, args...);
     };
   };
-  const auto revenue = on([](AppLovinAD&, const AdInfo& info) {
-    engine::Log::Debug("[AD] revenue {} from {} ({})", info.revenue, info.network_name, info.ad_unit_id);
+  const auto revenue = on([](AppLovinAD& a, const AdInfo& info) {
+    if (a.revenue_) a.revenue_(info);
   });
   // A kind with no unit is not set up and stays not initialised.
   if (!bannerAdUnitID.empty()) {
@@ -72,9 +76,13 @@ void AppLovinAD::OnSdkInitialized() {
       ++a.interRetryAttempt;
       a.After(RetryDelay(a.interRetryAttempt), E_AD_TYPE::INTER, [&a] { a.LoadInter(); });
     });
-    l.on_display_failed = on([](AppLovinAD& a, const AdInfo&, int) { a.LoadInter(); });
+    // A failed display is answered too, so the caller of the show always hears back.
+    l.on_display_failed = on([](AppLovinAD& a, const AdInfo&, int) {
+      a.AnswerInter(FAIL_SHOW);
+      a.LoadInter();
+    });
     l.on_hidden = on([](AppLovinAD& a, const AdInfo&) {
-      if (auto cb = a.interCallback) cb(SUCCESS);
+      a.AnswerInter(SUCCESS);
       a.LoadInter();
     });
     l.on_revenue_paid = revenue;
@@ -94,12 +102,12 @@ void AppLovinAD::OnSdkInitialized() {
       a.After(RetryDelay(a.rewardRetryAttempt), E_AD_TYPE::REWARD, [&a] { a.LoadReward(); });
     });
     l.on_display_failed = on([](AppLovinAD& a, const AdInfo&, int) {
-      if (auto cb = a.rewardCallback) cb(FAIL_SHOW);
+      a.AnswerReward(FAIL_SHOW);
       a.LoadReward();
     });
     l.on_reward_received = on([](AppLovinAD& a, const AdInfo&, const std::string&, int) {
       a.IsReward = true;
-      if (auto cb = a.rewardCallback) cb(SUCCESS);
+      a.AnswerReward(SUCCESS);
     });
     l.on_hidden = on([](AppLovinAD& a, const AdInfo&) {
       // A reward may still be on its way: it gets one real second before the close counts.
@@ -108,8 +116,7 @@ void AppLovinAD::OnSdkInitialized() {
         return;
       }
       a.After(1.0, E_AD_TYPE::NONE, [&a] {
-        if (!a.IsReward)
-          if (auto cb = a.rewardCallback) cb(HIDDEN);
+        if (!a.IsReward) a.AnswerReward(HIDDEN);
         a.LoadReward();
       });
     });
@@ -158,6 +165,23 @@ void AppLovinAD::ShowRewardAD(AdName adName, std::function<void(int)> cb) {
   }
   rewardCallback = {};
   if (cb) cb(FAIL_LOAD);
+}
+
+void AppLovinAD::AnswerReward(int code) {
+  // Taken out before the call: the caller may start the next show from inside it.
+  std::function<void(int)> cb = std::move(rewardCallback);
+  rewardCallback = {};
+  if (cb) {
+    cb(code);
+  } else {
+    engine::Log::Warn("[AD] rewarded advert event {} after its show was answered: dropped", code);
+  }
+}
+
+void AppLovinAD::AnswerInter(int code) {
+  std::function<void(int)> cb = std::move(interCallback);
+  interCallback = {};
+  if (cb) cb(code);
 }
 
 void AppLovinAD::After(double seconds, E_AD_TYPE kind, std::function<void()> fn) {

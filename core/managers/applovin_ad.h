@@ -14,6 +14,7 @@
 
 namespace engine::services {
 class IAdKit;
+struct AdInfo;
 }
 
 /// Advert kind.
@@ -62,12 +63,16 @@ public:
 /// provider is gone and are then ignored.
 class AppLovinAD final : public ClassMng, public IFAD {
 public:
-  /// Our development unit of the rewarded advert (a release build configures its own).
-  static constexpr std::string_view kRewardAdUnitID = "5f2b8c41d9e07a63";
+  /// Where paid revenue of every kind goes (the analytics manager); may be empty.
+  using RevenueSink = std::function<void(const engine::services::AdInfo&)>;
+
+  /// The rewarded advert's unit of this build (its settings).
+  static std::string BuildRewardAdUnitID();
 
   /// Sets the kit up: logs silenced, verbose logging off, initialisation started.
-  explicit AppLovinAD(engine::services::IAdKit& kit, std::string rewardAdUnitID = std::string(kRewardAdUnitID),
-                      std::string bannerAdUnitID = {}, std::string interstitalAdUnitID = {});
+  explicit AppLovinAD(engine::services::IAdKit& kit, RevenueSink revenue = {},
+                      std::string rewardAdUnitID = BuildRewardAdUnitID(), std::string bannerAdUnitID = {},
+                      std::string interstitalAdUnitID = {});
 
   int GetADState(E_AD_TYPE adType) const override;
   bool IsInitialized() const override { return isInitialized; }
@@ -88,6 +93,10 @@ private:
   void LoadInter();
   void LoadReward();
   void After(double seconds, E_AD_TYPE kind, std::function<void()> fn);
+  /// Hands `code` to the rewarded show in progress, once: a later event of the same show finds
+  /// no caller and is logged.
+  void AnswerReward(int code);
+  void AnswerInter(int code);
 
   struct Timer {
     double due = 0.0;
@@ -96,6 +105,7 @@ private:
   };
 
   engine::services::IAdKit& kit_;
+  RevenueSink revenue_;
   std::shared_ptr<AppLovinAD*> self_;  ///< the kit's events reach the provider through this
   std::string bannerAdUnitID;
   std::string interstitalAdUnitID;

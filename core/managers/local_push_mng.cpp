@@ -1,27 +1,32 @@
 #include "core/managers/local_push_mng.h"
 
-#include "engine/services/local_notifications.h"
+#include "engine/core/log.h"
+#include "engine/data/settings.h"
 
-LocalPushMng::LocalPushMng(engine::services::ILocalNotifications& service) : m_Service(service) {}
-
-void LocalPushMng::CancelAll() { m_Service.CancelAll(); }
-
-bool LocalPushMng::EnsureChannel() {
-  // Registered on first use: a refused channel is asked for again with the next reservation.
-  if (!m_Channel) m_Channel = m_Service.RegisterChannel({CHANNEL_ID, "Notices", "Energy, patrol and return reminders", 3});
-  return m_Channel;
+LocalPushMng::LocalPushMng(engine::services::ILocalNotifications& service, engine::Settings* settings,
+                           std::function<std::string(int)> text,
+                           std::function<std::chrono::system_clock::time_point()> now)
+    : settings_(settings), m_pPush(std::make_unique<DeviceLocalPush>(service, std::move(text), std::move(now))) {
+  isLocalPushUse = settings_ == nullptr || settings_->GetInt(USE_LOCALPUSH_KEY, 1) == 1;
 }
 
-void LocalPushMng::Reserve(std::chrono::system_clock::time_point time, const std::string& title,
-                           const std::string& body, const std::function<void(int)>& result) {
-  int code = RESULT_REFUSED;
-  if (EnsureChannel()) {
-    engine::services::LocalNotification notification;
-    notification.title = title;
-    notification.body = body;
-    notification.fire_time = time;
-    notification.channel_id = CHANNEL_ID;
-    if (m_Service.Schedule(notification)) code = RESULT_OK;
+void LocalPushMng::Reserve(std::chrono::system_clock::time_point dt, const std::string& title, const std::string& body,
+                           const std::function<void(int)>& cb) {
+  if (!isLocalPushUse) return;
+  if (!m_pPush->IsInitialized()) {
+    if (cb) cb(IFPush::INIT_FAIL);
+    return;
   }
-  if (result) result(code);
+  m_pPush->Reserve(dt, title, body, cb);
 }
+
+void LocalPushMng::SetLocalPushUse(bool Active) {
+  isLocalPushUse = Active;
+  if (settings_ == nullptr) return;
+  settings_->SetInt(USE_LOCALPUSH_KEY, Active ? 1 : 0);
+  if (!settings_->Flush()) Debug_Error("the notification choice could not be stored");
+}
+
+void LocalPushMng::Debug_Log(std::string_view x) { engine::Log::Debug("[{}]<color=white>{}</color>", DebugTitle, x); }
+
+void LocalPushMng::Debug_Error(std::string_view x) { engine::Log::Warn("[{}]<color=white>{}</color>", DebugTitle, x); }

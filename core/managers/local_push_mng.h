@@ -1,34 +1,46 @@
 #pragma once
-// Local notifications of the game over the platform's notification service: everything is
-// cancelled or reserved on one channel of the game's own.
+// Local notifications of the game: whether the player allows them (stored under
+// "Use_LocalPush", allowed when never stored), and the reservations and cancels forwarded to the
+// device's notification wrapper.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
-namespace engine::services {
-class ILocalNotifications;
+#include "core/managers/device_local_push.h"
+
+namespace engine {
+class Settings;
 }
 
-class LocalPushMng {
+class LocalPushMng : public ClassMng {
 public:
-  /// Result codes of a reservation.
-  static constexpr int RESULT_OK = 1;
-  static constexpr int RESULT_REFUSED = 0;
-  /// The channel every notification of the game goes on.
-  static constexpr const char* CHANNEL_ID = "bunker_default";
+  static constexpr std::string_view USE_LOCALPUSH_KEY = "Use_LocalPush";
+  static constexpr std::string_view DebugTitle = "PUSH LOG!!!";
 
-  /// Over `service`, which must outlive this manager.
-  explicit LocalPushMng(engine::services::ILocalNotifications& service);
+  /// Over `service` and `settings` (either may be stored nowhere: null settings keep the choice
+  /// in memory); both must outlive the manager. `text` gives interface texts, `now` the time.
+  LocalPushMng(engine::services::ILocalNotifications& service, engine::Settings* settings,
+               std::function<std::string(int)> text, std::function<std::chrono::system_clock::time_point()> now);
 
-  /// Cancels every reserved and every shown notification of the game.
-  void CancelAll();
-  /// Reserves a notification at `time`; `result` gets RESULT_OK or RESULT_REFUSED.
-  void Reserve(std::chrono::system_clock::time_point time, const std::string& title, const std::string& body,
-               const std::function<void(int)>& result);
+  /// The player allows notifications.
+  bool IsLocalPushUse() const { return isLocalPushUse; }
+  void Init() { m_pPush->Init(); }
+  bool IsInitialized() const { return m_pPush->IsInitialized(); }
+  void CancelAll() { m_pPush->CancelAll(); }
+  /// Nothing (no callback) while notifications are forbidden; INIT_FAIL before Init; otherwise
+  /// the wrapper's answer.
+  void Reserve(std::chrono::system_clock::time_point dt, const std::string& title, const std::string& body,
+               const std::function<void(int)>& cb);
+  /// Stores the choice and flushes the settings at once.
+  void SetLocalPushUse(bool Active);
+
+  static void Debug_Log(std::string_view x);
+  static void Debug_Error(std::string_view x);
 
 private:
-  bool EnsureChannel();
-
-  engine::services::ILocalNotifications& m_Service;
-  bool m_Channel = false;
+  engine::Settings* settings_;
+  bool isLocalPushUse = true;
+  std::unique_ptr<IFPush> m_pPush;
 };

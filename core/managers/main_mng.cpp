@@ -12,6 +12,9 @@
 #include "battle/values/battle_info.h"
 #include "core/managers/ad_mng.h"
 #include "core/managers/alarm_table.h"
+#include "core/managers/analytics_mng.h"
+#include "core/managers/device_user_agent_provider.h"
+#include "core/managers/firebase_mng.h"
 #include "core/managers/local_push_mng.h"
 #include "core/managers/register_game.h"
 #include "core/managers/start_link_view.h"
@@ -28,6 +31,8 @@
 #include "engine/data/settings.h"
 #include "engine/data/templates.h"
 #include "engine/services/ad_kit_stand_in.h"
+#include "engine/services/analytics_stand_in.h"
+#include "engine/services/platform_services_stand_in.h"
 #include "engine/services/device_stand_in.h"
 #include "engine/services/local_notifications_stand_in.h"
 #include "engine/services/name_table.h"
@@ -171,6 +176,11 @@ void MainMng::Init() {
       WebMng* web = ManagerLocator::WEB();
       return web != nullptr && web->CheckServerResetTime();
     };
+    hooks.SendAdRevenue = [](const engine::services::AdInfo& info) {
+      MainMng* main = ManagerLocator::MAIN();
+      if (main != nullptr && main->GetAnalyticsMng() != nullptr)
+        main->GetAnalyticsMng()->SendAdEvent(ANALYTICS_TYPE::ADJUST, {info});
+    };
     m_AD = std::make_unique<ADMng>(*m_AdKit, m_Device.get(), std::move(hooks));
   }
   if (!m_Utile) {
@@ -179,6 +189,8 @@ void MainMng::Init() {
     if (m_Settings->HasKey(Utile_Class_Device::LANGUAGE_KEY))
       m_Utile->m_Language(Utile_Class_Device::Get_LanguageCode(
           std::string_view(m_Settings->GetString(Utile_Class_Device::LANGUAGE_KEY, ""))));
+    // The web user agent of this run, sent with the partner recommendation requests.
+    DeviceUserAgentProvider(*m_Device, *m_Settings).Get([this](const std::string& ua) { m_Utile->SetUA(ua); });
   }
   if (!m_ToolData) {
     m_ToolData = std::make_unique<ToolData>();
@@ -244,10 +256,33 @@ void MainMng::Init() {
   }
   if (!m_Link) m_Link = m_Context.link ? m_Context.link : std::make_shared<LocalStartLink>();
   InitLink();
+  if (!m_Analytics) {
+    namespace sv = engine::services;
+    if (!m_PlatformApp) m_PlatformApp = m_Context.platformApp ? m_Context.platformApp : std::make_shared<sv::PlatformAppStandIn>();
+    if (!m_RemoteConfig)
+      m_RemoteConfig = m_Context.remoteConfig ? m_Context.remoteConfig : std::make_shared<sv::RemoteConfigStandIn>();
+    if (!m_Push) m_Push = m_Context.pushMessaging ? m_Context.pushMessaging : std::make_shared<sv::PushMessagingStandIn>();
+    if (!m_AnalyticsService)
+      m_AnalyticsService = m_Context.analytics ? m_Context.analytics : std::make_shared<sv::AnalyticsStandIn>();
+    if (!m_Attribution) m_Attribution = m_Context.attribution ? m_Context.attribution : std::make_shared<sv::AttributionStandIn>();
+    m_Firebase = std::make_unique<FirebaseMng>(
+        FirebaseServices{m_PlatformApp.get(), m_RemoteConfig.get(), m_Push.get(), m_AnalyticsService.get(), m_Settings.get()});
+    AdjustAnalyticsSetup setup;
+    setup.appToken = BuildSettings::Builtin().attributionAppToken;
+    setup.isLive = [] {
+      const WebMng* web = ManagerLocator::WEB();
+      return web != nullptr && web->GetServerMode() == WebMng::ESERVER::LIVE;
+    };
+    setup.pushToken = [] {
+      MainMng* main = ManagerLocator::MAIN();
+      return main != nullptr && main->GetFirebaseMng() != nullptr ? main->GetFirebaseMng()->GetPushToken() : std::string();
+    };
+    m_Analytics = std::make_unique<AnalyticsMng>(*m_Attribution, std::move(setup));
+  }
   if (!m_LocalPush) {
     m_Notifications = m_Context.localNotifications ? m_Context.localNotifications
                                                    : std::make_shared<engine::services::LocalNotificationsStandIn>();
-    m_LocalPush = std::make_unique<LocalPushMng>(*m_Notifications);
+    m_LocalPush = MakeLocalPush();
   }
   m_Notices.SetAlarmSource(AlarmTable::Source());
   m_Notices.SetNoticeShower([](const ActiveCondition& condition) {
@@ -407,6 +442,11 @@ void MainMng::InitLink() {
     hooks.SendShopMultiBuy = [](const std::vector<std::pair<int32_t, int32_t>>& list,
                                 std::function<void(int, const std::vector<RewardInfo>&)> CB) {
       if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SHOP_MULTIBUY(list, std::move(CB));
+    };
+    hooks.SendAttributionEvent = [](std::string_view name) {
+      MainMng* main = ManagerLocator::MAIN();
+      if (main != nullptr && main->GetAnalyticsMng() != nullptr)
+        main->GetAnalyticsMng()->SendEvent(ANALYTICS_TYPE::ADJUST, std::string(name));
     };
     hooks.ShowRewardAd = [](std::function<void(int)> CB) {
       if (ADMng* ad = ManagerLocator::AD()) {
@@ -568,7 +608,28 @@ void MainMng::Update() {
   if (m_Device) m_Device->Step(real);
   if (m_AdKit) m_AdKit->Step(real);
   if (m_AD) m_AD->Step(real);
+  if (m_PlatformApp) m_PlatformApp->Step(real);
+  if (m_RemoteConfig) m_RemoteConfig->Step(real);
+  if (m_Push) m_Push->Step(real);
+  if (!m_ServiceWaits.empty()) {
+    // An answer may add a wait: take the ready ones out first.
+    std::vector<ServiceWait> answered;
+    for (auto it = m_ServiceWaits.begin(); it != m_ServiceWaits.end();) {
+      if (!it->ready || it->ready()) {
+        answered.push_back(std::move(*it));
+        it = m_ServiceWaits.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (ServiceWait& wait : answered)
+      if (wait.done) wait.done(true);
+  }
   if (m_Context.ui != nullptr && m_Context.ui->IsBackPressed()) CheckBack();
+}
+
+void MainMng::WhenReady(std::function<bool()> ready, std::function<void(bool)> done) {
+  m_ServiceWaits.push_back(ServiceWait{std::move(ready), std::move(done)});
 }
 
 void MainMng::CheckBack() {
@@ -586,9 +647,24 @@ void MainMng::OnPause(bool Pause) {
 
 void MainMng::SetLocalNotifications(std::shared_ptr<engine::services::ILocalNotifications> service) {
   if (!service) return;
+  const bool started = m_LocalPush && m_LocalPush->IsInitialized();
   m_LocalPush.reset();
   m_Notifications = std::move(service);
-  m_LocalPush = std::make_unique<LocalPushMng>(*m_Notifications);
+  m_LocalPush = MakeLocalPush();
+  if (started) m_LocalPush->Init();
+}
+
+std::unique_ptr<LocalPushMng> MainMng::MakeLocalPush() {
+  const ToolData* td = m_ToolData.get();
+  Utile_Class* utile = m_Utile.get();
+  return std::make_unique<LocalPushMng>(
+      *m_Notifications, m_Settings.get(), [td](int id) { return td != nullptr ? td->GetString(id) : std::string(); },
+      [utile] {
+        // The device clock the notices are timed by (a test's fixed clock included).
+        if (utile != nullptr && utile->Clock().utcNowMilli)
+          return std::chrono::system_clock::time_point(std::chrono::milliseconds(utile->Clock().utcNowMilli()));
+        return std::chrono::system_clock::now();
+      });
 }
 
 int64_t MainMng::AdjustLocalPushNight(int64_t localSeconds) {
@@ -659,7 +735,7 @@ void MainMng::HandleLocalPushPause(bool Pause) {
       if (last && request.Time - *last < kLocalPushSpacing) continue;
       const auto at = std::chrono::system_clock::time_point(std::chrono::seconds(request.Time - zoneOffset));
       m_LocalPush->Reserve(at, request.Title, request.Body, [](int result) {
-        if (result != LocalPushMng::RESULT_OK) engine::Log::Warn("로컬 푸시 예약 실패: {}", result);
+        if (result != IFPush::PUSH_SUCCESS) engine::Log::Warn("로컬 푸시 예약 실패: {}", result);
       });
       last = request.Time;
     }

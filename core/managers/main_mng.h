@@ -33,7 +33,12 @@ class UiSystem;
 namespace services {
 class DeviceStandIn;
 class IAdKit;
+class IAttribution;
+class IAnalytics;
 class ILocalNotifications;
+class IPlatformApp;
+class IPushMessaging;
+class IRemoteConfig;
 class ISignInTokenSource;
 }
 }  // namespace engine
@@ -55,11 +60,20 @@ struct MainMngContext {
   std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
   /// The advertising mediation kit (null: the stand-in the manager owns).
   std::shared_ptr<engine::services::IAdKit> adKit;
+  /// The platform's application services, analytics and the attribution service (each null:
+  /// the stand-in the manager owns). The manager steps them once a frame.
+  std::shared_ptr<engine::services::IPlatformApp> platformApp;
+  std::shared_ptr<engine::services::IRemoteConfig> remoteConfig;
+  std::shared_ptr<engine::services::IPushMessaging> pushMessaging;
+  std::shared_ptr<engine::services::IAnalytics> analytics;
+  std::shared_ptr<engine::services::IAttribution> attribution;
 };
 
 class LocalPushMng;
 class TutoCheck;
 class ADMng;
+class AnalyticsMng;
+class FirebaseMng;
 
 class MainMng : public ObjMng {
   BUNKER_COMPONENT(MainMng)
@@ -195,6 +209,13 @@ public:
   ADMng* GetADMng() const { return m_AD.get(); }
   /// The advertising mediation kit under it.
   engine::services::IAdKit* GetAdKit() const { return m_AdKit.get(); }
+  /// The analytics manager (events leave only on the live server).
+  AnalyticsMng* GetAnalyticsMng() const { return m_Analytics.get(); }
+  /// The platform services: push token and remote configuration.
+  FirebaseMng* GetFirebaseMng() const { return m_Firebase.get(); }
+  /// Calls `done(true)` on the first frame `ready` holds (checked from the next frame on); a
+  /// caller that stops waiting simply ignores a late answer.
+  void WhenReady(std::function<bool()> ready, std::function<void(bool)> done);
 
   /// The back key went down: the interface first, then the scene manager, else the exit prompt.
   void CheckBack();
@@ -227,6 +248,7 @@ private:
   void RegisterScenes();
   void OpenAppUpdate();
   LocalPushFacts MakeLocalPushFacts();
+  std::unique_ptr<LocalPushMng> MakeLocalPush();
 
   static MainMng* m_Instance;
 
@@ -258,6 +280,18 @@ private:
   std::vector<std::function<void(State, State)>> m_StateChanged;
   std::shared_ptr<engine::services::IAdKit> m_AdKit;
   std::unique_ptr<ADMng> m_AD;  ///< after the kit: it goes first
+  std::shared_ptr<engine::services::IPlatformApp> m_PlatformApp;
+  std::shared_ptr<engine::services::IRemoteConfig> m_RemoteConfig;
+  std::shared_ptr<engine::services::IPushMessaging> m_Push;
+  std::shared_ptr<engine::services::IAnalytics> m_AnalyticsService;
+  std::shared_ptr<engine::services::IAttribution> m_Attribution;
+  std::unique_ptr<AnalyticsMng> m_Analytics;  ///< after its services: it goes first
+  std::unique_ptr<FirebaseMng> m_Firebase;
+  struct ServiceWait {
+    std::function<bool()> ready;
+    std::function<void(bool)> done;
+  };
+  std::vector<ServiceWait> m_ServiceWaits;
 };
 
 /// Name of a top state ("TITLE").

@@ -1,5 +1,8 @@
 #include "core/managers/web_start_link.h"
 
+#include "core/managers/ad_mng.h"
+#include "core/managers/analytics_mng.h"
+#include "core/managers/firebase_mng.h"
 #include "core/managers/main_mng.h"
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
@@ -32,7 +35,34 @@ void WebStartLink::FetchConfiguration(std::function<void(int)> done) {
   });
 }
 
-void WebStartLink::StartService(std::string_view, std::function<void(bool)> done) { done(true); }
+void WebStartLink::StartService(std::string_view name, std::function<void(bool)> done) {
+  MainMng* main = ManagerLocator::MAIN();
+  if (main == nullptr) {
+    done(false);
+    return;
+  }
+  // Each service answers once it reports itself ready; the title bounds every wait, so a kit
+  // that never reports cannot hold the start.
+  if (name == "adverts") {
+    main->WhenReady([] {
+      const ADMng* ad = ManagerLocator::AD();
+      return ad == nullptr || ad->IsInitialized();
+    }, std::move(done));
+  } else if (name == "configuration") {
+    main->WhenReady([] {
+      const MainMng* m = ManagerLocator::MAIN();
+      return m == nullptr || m->GetFirebaseMng() == nullptr || m->GetFirebaseMng()->IsFetched();
+    }, std::move(done));
+  } else if (name == "analytics") {
+    if (AnalyticsMng* analytics = main->GetAnalyticsMng()) analytics->Init();
+    main->WhenReady([] {
+      const MainMng* m = ManagerLocator::MAIN();
+      return m == nullptr || m->GetAnalyticsMng() == nullptr || m->GetAnalyticsMng()->IsInitialize(ANALYTICS_TYPE::NONE);
+    }, std::move(done));
+  } else {
+    done(true);
+  }
+}
 
 void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();

@@ -10,7 +10,8 @@ public:
   /// Resets the link and asks for the configuration; a second time from the sandbox server when
   /// this client is newer than the store's live version.
   void FetchConfiguration(std::function<void(int)> done) override;
-  /// No advert, remote-configuration or analytics kit is wired in: each reports ready at once.
+  /// "adverts", "configuration" and "analytics" answer once the advert kit is initialised, the
+  /// remote configuration's fetch has ended and the analytics manager is started; others at once.
   void StartService(std::string_view name, std::function<void(bool)> done) override;
   /// Sends the sign-in ("userauth"); on success the terms agreement is stored and the player's
   /// number and code are in the player state.

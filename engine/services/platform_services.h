@@ -20,6 +20,9 @@ public:
   virtual ~IPlatformApp() = default;
   /// Checks (and where it can, fixes) the services' dependencies; `done` gets the status.
   virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+  /// Delivers due answers of a service that answers from the main loop; called once per frame
+  /// with unscaled seconds. A service with its own threads does nothing here.
+  virtual void Step(double dt) { (void)dt; }
 };
 
 /// A remote-configuration value: text, integer, real or truth.
@@ -45,6 +48,9 @@ public:
   virtual bool HasFetched() const = 0;
   /// The current value of a key (activated, else default), or nothing.
   virtual std::optional<ConfigValue> Value(const std::string& key) const = 0;
+  /// Delivers due answers of a service that answers from the main loop; called once per frame
+  /// with unscaled seconds. A service with its own threads does nothing here.
+  virtual void Step(double dt) { (void)dt; }
   /// Typed reads with the platform's conversions; `fallback` when the key is unknown.
   std::string GetString(const std::string& key, std::string fallback = {}) const;
   std::int64_t GetInt(const std::string& key, std::int64_t fallback = 0) const;
@@ -66,6 +72,9 @@ public:
   virtual void SetTokenHandler(std::function<void(const std::string& token)> handler) = 0;
   /// Handler of received messages.
   virtual void SetMessageHandler(std::function<void(const PushMessage&)> handler) = 0;
+  /// Delivers due answers of a service that answers from the main loop; called once per frame
+  /// with unscaled seconds. A service with its own threads does nothing here.
+  virtual void Step(double dt) { (void)dt; }
 };
 
 }  // namespace engine::services

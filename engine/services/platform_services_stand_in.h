@@ -16,7 +16,7 @@ public:
 
   void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
   /// Delivers due answers. Call once per frame with unscaled seconds.
-  void Step(double dt) { pending_.Step(dt); }
+  void Step(double dt) override { pending_.Step(dt); }
   const CallLog& Calls() const { return calls_; }
 
 private:
@@ -42,7 +42,7 @@ public:
   std::optional<ConfigValue> Value(const std::string& key) const override;
 
   /// Delivers due answers. Call once per frame with unscaled seconds.
-  void Step(double dt) { pending_.Step(dt); }
+  void Step(double dt) override { pending_.Step(dt); }
   const CallLog& Calls() const { return calls_; }
 
 private:
@@ -69,7 +69,7 @@ public:
   /// Delivers a message at the next step.
   void Deliver(PushMessage message);
   /// Delivers due answers. Call once per frame with unscaled seconds.
-  void Step(double dt) { pending_.Step(dt); }
+  void Step(double dt) override { pending_.Step(dt); }
   const CallLog& Calls() const { return calls_; }
 
 private:

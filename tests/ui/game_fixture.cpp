@@ -122,6 +122,8 @@ GameFixture::GameFixture(FixtureOptions options)
   context.serverCaFile = options.serverCaFile;
   context.signInTokens = options.signInTokens;
   context.adKit = adKit;
+  context.remoteConfig = remoteConfig;
+  context.attribution = attribution;
   main = MainMng::Create(engine, std::move(context));
   if (main != nullptr) {
     if (ToolData* td = main->GetToolData()) td->SetLoadsInLockstep(true);

@@ -15,6 +15,8 @@
 #include "engine/data/assets.h"
 #include "engine/data/templates.h"
 #include "engine/services/ad_kit_stand_in.h"
+#include "engine/services/analytics_stand_in.h"
+#include "engine/services/platform_services_stand_in.h"
 #include "engine/ui/ui_system.h"
 
 class PopupBase;
@@ -94,6 +96,11 @@ public:
   std::shared_ptr<ScriptedLink> link = std::make_shared<ScriptedLink>();
   /// The advert kit the game shows its adverts through; tests script how they end.
   std::shared_ptr<engine::services::AdKitStandIn> adKit = std::make_shared<engine::services::AdKitStandIn>();
+  /// The remote configuration and the attribution service the game starts with.
+  std::shared_ptr<engine::services::RemoteConfigStandIn> remoteConfig =
+      std::make_shared<engine::services::RemoteConfigStandIn>();
+  std::shared_ptr<engine::services::AttributionStandIn> attribution =
+      std::make_shared<engine::services::AttributionStandIn>();
   MainMng* main = nullptr;
   std::vector<MainMng::State> states;                           ///< every state change, in order
   std::vector<std::pair<PopupName, PopupPos>> opened;           ///< every screen opened, in order

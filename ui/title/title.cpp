@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/managers/ad_mng.h"
+#include "core/managers/local_push_mng.h"
 #include "core/managers/main_mng.h"
 #include "core/net/account_mng.h"
 #include "engine/core/log.h"
@@ -79,6 +80,8 @@ engine::Routine Title::StartUp() {
   if (main->CheckUpdate()) co_return;
   // The advert kit starts now; the advertising id is looked up once it reports itself ready.
   if (ADMng* ad = AD()) ad->Init();
+  // The notification channel is registered now (the permission is asked for, not awaited).
+  if (LocalPushMng* push = main->GetLocalPush()) push->Init();
 
   const float limit = main->GetContext().serviceWaitSeconds;
   const std::vector<std::string> services = main->GetStartLink().OptionalServices();

@@ -55,6 +55,10 @@ std::optional<BuildSettings> BuildSettings::FromJson(std::string_view text, std:
   settings.serverCertFile = json.value("server_cert_file", std::string());
   settings.reviewerUuid = json.value("reviewer_uuid", std::string());
   settings.reviewerCode = json.value("reviewer_code", std::string());
+  settings.rewardAdUnitId = json.value("reward_ad_unit_id", std::string());
+  settings.attributionAppToken = json.value("attribution_app_token", std::string());
+  settings.affiliateSubId = json.value("affiliate_sub_id", std::string());
+  settings.affiliateHost = json.value("affiliate_host", std::string());
   return settings;
 }
 

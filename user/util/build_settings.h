@@ -26,6 +26,14 @@ struct BuildSettings {
   /// Reviewer identity and code; empty in release builds (an empty value hides the feature).
   std::string reviewerUuid;
   std::string reviewerCode;
+  /// Unit id of the rewarded advert (16 hexadecimal digits); empty: no rewarded advert.
+  std::string rewardAdUnitId;
+  /// The attribution service's app token (12 lower-case letters and digits).
+  std::string attributionAppToken;
+  /// The affiliate programme's sub-identifier, and the base address of its recommendation and
+  /// address-trace endpoints (without a trailing slash).
+  std::string affiliateSubId;
+  std::string affiliateHost;
 
   /// The settings this binary was built with.
   static const BuildSettings& Builtin();

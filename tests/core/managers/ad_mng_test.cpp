@@ -28,8 +28,10 @@ protected:
     ADMngHooks hooks;
     hooks.IsRemoveADs = [this] { return removed; };
     hooks.CheckServerResetTime = [this] { return dayRolledOver; };
+    hooks.SendAdRevenue = [this](const engine::services::AdInfo& info) { revenues.push_back(info.revenue); };
     ad = std::make_unique<ADMng>(*kitPtr, &device, std::move(hooks));
     codes.clear();
+    revenues.clear();
   }
   /// Steps kit and manager together for `seconds` in frames of 1/60 s, as the top manager does.
   void Run(double seconds) {
@@ -55,6 +57,7 @@ protected:
   bool removed = false;
   bool dayRolledOver = false;
   std::vector<int> codes;
+  std::vector<double> revenues;
 };
 
 TEST_F(AdMngTest, TheKitIsSetUpQuietAndOnlyTheRewardedAdvertIsLoaded) {
@@ -86,7 +89,8 @@ TEST_F(AdMngTest, EachWayARewardedAdvertEndsIsTheCodeItsCallerHears) {
       {"skipped", AdShowScript::Skipped, 0.0, {IFAD::HIDDEN}},
       {"display failed", AdShowScript::DisplayFailed, 0.0, {IFAD::FAIL_SHOW}},
       {"reward just after the close", AdShowScript::RewardAfterClose, 0.5, {IFAD::SUCCESS}},
-      {"reward long after the close", AdShowScript::RewardAfterClose, 2.0, {IFAD::HIDDEN, IFAD::SUCCESS}},
+      // The close was answered after one real second; the late reward finds no caller.
+      {"reward long after the close", AdShowScript::RewardAfterClose, 1.5, {IFAD::HIDDEN}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +102,7 @@ TEST_F(AdMngTest, EachWayARewardedAdvertEndsIsTheCodeItsCallerHears) {
     Show();
     Run(10.0);
     EXPECT_EQ(codes, c.codes);
+    EXPECT_EQ(revenues.size(), c.show == AdShowScript::DisplayFailed ? 0u : 1u) << "revenue goes to analytics";
     // Every end loads the next advert.
     EXPECT_EQ(ad->m_pAD()->GetADState(E_AD_TYPE::REWARD), IFAD::AD_STATE::AD_READY);
   }
@@ -183,6 +188,34 @@ TEST_F(AdMngTest, TheAdvertisingIdComesOnceTheKitIsReadyOrIsAllZeros) {
   std::string id;
   noDevice.GetADID([&id](std::string v) { id = std::move(v); });
   EXPECT_EQ(id, ADMng::ZERO_ADID);
+}
+
+TEST(AppLovinInterstitial, EveryShowIsAnsweredOnceAFailedDisplayIncluded) {
+  // No interstitial unit is configured in the game; a provider given one shows the guard.
+  AdKitStandIn kit;
+  kit.script.load_delay = 0.0;
+  AppLovinAD provider(kit, {}, "", "", "inter-unit");
+  const auto run = [&](double seconds) {
+    for (double t = 0.0; t < seconds - 1e-9; t += 1.0 / 60.0) {
+      kit.Step(1.0 / 60.0);
+      provider.Step(1.0 / 60.0);
+    }
+  };
+  run(1.0);
+  EXPECT_EQ(provider.GetADState(E_AD_TYPE::REWARD), IFAD::AD_STATE::AD_NOT_INIT) << "no rewarded unit";
+  ASSERT_EQ(provider.GetADState(E_AD_TYPE::INTER), IFAD::AD_STATE::AD_READY);
+  struct Case {
+    AdShowScript show;
+    int code;
+  };
+  for (const Case c : {Case{AdShowScript::Skipped, IFAD::SUCCESS}, Case{AdShowScript::DisplayFailed, IFAD::FAIL_SHOW}}) {
+    std::vector<int> codes;
+    kit.script.shows = {c.show};
+    provider.ShowInterstitalAD(AdName::INTER_TEMP, [&codes](int code) { codes.push_back(code); });
+    run(8.0);
+    EXPECT_EQ(codes, std::vector<int>{c.code});
+    EXPECT_EQ(provider.GetADState(E_AD_TYPE::INTER), IFAD::AD_STATE::AD_READY) << "loaded again";
+  }
 }
 
 }  // namespace

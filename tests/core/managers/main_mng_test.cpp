@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/managers/local_push_mng.h"
 #include "core/managers/main_mng.h"
 #include "ui/boxes/msg_box_base.h"
 #include "core/managers/ui_mng.h"
 #include "core/net/web_mng.h"
+#include "engine/data/settings.h"
 #include "engine/services/device_stand_in.h"
 #include "engine/services/local_notifications_stand_in.h"
 #include "tests/ui/game_fixture.h"
@@ -61,8 +63,8 @@ public:
   bool HasPermission(const std::string&) const override { return true; }
   void RequestPermission(const std::string&) override {}
   bool RegisterChannel(const engine::services::NotificationChannel&) override { return true; }
-  std::optional<engine::services::NotificationChannel> GetChannel(const std::string&) const override {
-    return std::nullopt;
+  std::optional<engine::services::NotificationChannel> GetChannel(const std::string& id) const override {
+    return engine::services::NotificationChannel{id, "", "", 4};
   }
   std::optional<int> Schedule(const engine::services::LocalNotification&) override {
     throw std::runtime_error("notification service gone");
@@ -224,14 +226,27 @@ TEST_F(LocalPush, APatrolRunningWhenTheGameGoesToTheBackgroundGetsItsNotice) {
   game.Main().OnPause(false);
 }
 
+TEST_F(LocalPush, NoticesSwitchedOffReserveNothingAndTheChoiceIsKept) {
+  Set(LocalAt(10, 20, 30), 2 * kHour);
+  game.Main().GetLocalPush()->SetLocalPushUse(false);
+  game.Main().OnPause(true);
+  EXPECT_TRUE(service->ScheduledNotifications().empty());
+  EXPECT_EQ(service->Calls().Count("CancelAll()"), 1u) << "cancelled whatever the choice";
+  EXPECT_EQ(game.Main().GetSettings()->GetInt(LocalPushMng::USE_LOCALPUSH_KEY, 1), 0);
+  game.Main().OnPause(false);
+  game.Main().GetLocalPush()->SetLocalPushUse(true);
+  game.Main().OnPause(true);
+  EXPECT_EQ(ReservedLocal(), (std::vector<int64_t>{LocalAt(11, 8, 0), LocalAt(11, 20, 30)}));
+}
+
 TEST_F(LocalPush, RefusedReservationIsLoggedAndTheRestGoOn) {
   Set(LocalAt(10, 10, 0), 2 * kHour);
   service->schedules_succeed = false;
   LogCapture log;
   EXPECT_NO_THROW(game.Main().OnPause(true));
-  EXPECT_TRUE(log.Contains("로컬 푸시 예약 실패: 0"));
-  EXPECT_EQ(service->Calls().Count("Schedule(Energy is full,bunker_default)"), 1u);
-  EXPECT_EQ(service->Calls().Count("Schedule(The bunker needs you,bunker_default)"), 1u);
+  EXPECT_TRUE(log.Contains("로컬 푸시 예약 실패: 65535"));
+  EXPECT_EQ(service->Calls().Count("Schedule(Energy is full,default)"), 1u);
+  EXPECT_EQ(service->Calls().Count("Schedule(The bunker needs you,default)"), 1u);
 }
 
 TEST_F(LocalPush, ThrowingServiceIsLoggedAndDoesNotEscape) {
