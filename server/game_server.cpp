@@ -281,6 +281,7 @@ bool GameServer::Start() {
     res.status = answer.status;
     res.set_content(answer.body, answer.content_type.c_str());
   });
+  m_affiliate.Register(server, [this] { return "https://127.0.0.1:" + std::to_string(m_port); });
   const int port = frame->Bind(m_options.host, m_options.port);
   if (port <= 0) {
     engine::Log::Error("[Server] cannot bind {}:{}", m_options.host, m_options.port);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "server/affiliate_stand_in.h"
 #include "server/server_fault.h"
 
 namespace bunker_server {
@@ -96,6 +97,8 @@ public:
 
   /// The rules (the tests look at the store through them).
   GameRules& Rules() { return *m_rules; }
+  /// The partner programme's endpoints served beside the game's (faults, recorded requests).
+  AffiliateStandIn& Affiliate() { return m_affiliate; }
 
 private:
   /// What the request log line says of a request.
@@ -113,6 +116,7 @@ private:
   std::string m_certPath;
   std::string m_keyPath;
   std::unique_ptr<GameRules> m_rules;
+  AffiliateStandIn m_affiliate;
   struct Http;
   std::unique_ptr<Http> m_http;
   std::thread m_thread;
