@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "server/rules/event_table.h"
 #include "tables/table_source.h"
 #include "tables/tool_data.h"
 #include "user/util/patch_files.h"
@@ -216,7 +217,14 @@ std::unique_ptr<GameServer> GameServer::Create(const ServerOptions& options, std
       return nullptr;
     }
   }
+  std::string eventError;
+  std::optional<EventTable> events = ReadEventTable(options.tables, &eventError);
+  if (!events) {
+    if (error) *error = "the events do not read: " + eventError;
+    return nullptr;
+  }
   out->m_rules = std::make_unique<GameRules>(std::move(store), std::move(tables), std::move(signIn), options.config);
+  out->m_rules->SetEvents(std::move(*events));
   if (options.clock) out->m_rules->SetClock(options.clock);
   return out;
 }

@@ -565,6 +565,10 @@ public:
   std::vector<SEvent_Base*> GetPlayEvent(EventHudPos pos) const;
   /// The seven-day event's mileage flags applied to its missions, matched by mission Idx.
   void MileageState_Sync(const Event_SevenDayMission& evt);
+  /// A granted event claim marked on the event: a season pass's step slot (1 normal, 2 and 3 the
+  /// passes) or, for (0, 0), every takeable step's normal and bought passes' rewards; a step
+  /// package's released steps; a seven-day mileage mission's slot (1 normal, 2 premium).
+  void MarkEventReward(int64_t euid, int64_t value1, int64_t value2);
   int64_t GetBuyTime(int32_t shopIdx) const override;
 
   // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------

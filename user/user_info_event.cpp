@@ -99,3 +99,37 @@ int64_t UserInfo::GetBuyTime(int32_t shopIdx) const {
   const auto it = BuyInfo.find(shopIdx);
   return it == BuyInfo.end() ? 0 : it->second.BTime;
 }
+
+void UserInfo::MarkEventReward(int64_t euid, int64_t value1, int64_t value2) {
+  SEvent_Base* evt = GetEvent(euid);
+  if (auto* pass = dynamic_cast<Event_SeasonPass*>(evt)) {
+    const std::vector<UMission*> missions = GetMissions(euid);
+    const int64_t count = missions.empty() ? 0 : missions.front()->GetCnt();
+    for (std::size_t i = 0; i < pass->Datas.size(); ++i) {
+      Event_SeasonPass::SeasonPassData& d = pass->Datas[i];
+      if (value1 == 0 && value2 == 0) {
+        if (d.GetState(count, pass->Before(i)) != 2) continue;
+        d.IsNormalGet = true;
+        for (int p = 0; p < 2; ++p)
+          if (pass->IsBuyPass(p)) d.IsPassGet[static_cast<std::size_t>(p)] = true;
+      } else if (d.Idx == value1) {
+        if (value2 > 1 && value2 <= 3)
+          d.IsPassGet[static_cast<std::size_t>(value2 - 2)] = true;
+        else
+          d.IsNormalGet = true;
+      }
+    }
+  } else if (auto* pkg = dynamic_cast<Event_StepPackage*>(evt)) {
+    const int32_t open = pkg->GetOpenIndex();
+    for (Event_StepPackage::StepPackageData& d : pkg->Datas)
+      if (d.Idx <= open) d.IsGet = true;
+  } else if (auto* seven = dynamic_cast<Event_SevenDayMission*>(evt)) {
+    if (value2 < 1 || value2 > 2) return;
+    UMission* m = GetMission(euid, static_cast<int32_t>(value1));
+    const TMissionInfoData* t = m != nullptr ? m->TData() : nullptr;
+    // Only the event's mileage missions are marked here.
+    if (t == nullptr || t->m_Mode != EMissionMode::SevenDay_Mileage) return;
+    m->ReceiveReward(static_cast<int>(value2 - 1));
+    seven->MileageTaken[static_cast<int32_t>(value1)] = m->IsReward;
+  }
+}

@@ -98,7 +98,7 @@ void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> don
 void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();
   UserInfo* user = ManagerLocator::USER();
-  if (step != 1 && step != 2 && step != 5 && step != 6 && step != 8 && step != 9) {
+  if (step != 1 && step != 2 && step != 5 && step != 6 && step != 7 && step != 8 && step != 9) {
     done(0);
     return;
   }
@@ -114,6 +114,11 @@ void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   // The missions, counted by the server (the day's Login among them).
   if (step == 6) {
     web->SEND_REQ_MISSIONLIST([done](int32_t code) { done(code); }, false);
+    return;
+  }
+  // The events and the player's progress in them.
+  if (step == 7) {
+    web->SEND_REQ_EVENTINFO([done](int32_t code) { done(code); }, false);
     return;
   }
   // The mailbox: its answer never fails the loading.

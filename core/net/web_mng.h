@@ -322,6 +322,16 @@ public:
   void SEND_REQ_MISSIONREWARD(const std::vector<const UMission*>& missions, int32_t rewardType,
                               std::function<void(int32_t)> CB);
   static int32_t REQ_MISSIONREWARD_RESULT_CODE_MAKER(const RES_BASE& res);
+  /// The event list ("eventinfo", element 0 of the answer) and then the player's progress
+  /// ("eventuserinfo"): CB(0) once both read, CB(-1) when either does not (a list that does not
+  /// read leaves the events as they were).
+  void SEND_REQ_EVENTINFO(std::function<void(int32_t)> CB, bool ViewConframe = true);
+  void SEND_REQ_USER_EVENTINFO(std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// An event claim ("eventreward": the event, two values its kind gives). Granted: marked on
+  /// the event, the items credited, CB(0); refused: its message, then CB(code) when it closes.
+  void SEND_REQ_EVENTREWARD(int64_t EUID, int32_t value1, int32_t value2, std::function<void(int32_t)> CB,
+                            bool ViewConframe = true);
+  static int32_t REQ_EVENTREWARD_RESULT_CODE_MAKER(const RES_BASE& res);
   /// The mailbox ("postbox"), read into the player's posts whatever the result code: CB(0), or
   /// CB(-1) when the list does not read (the posts stay as they were).
   void SEND_REQ_POST_INFO(std::function<void(int32_t)> CB, bool ViewConframe = true);

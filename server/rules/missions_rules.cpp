@@ -32,14 +32,6 @@ struct StoredMission {
   std::int64_t eid = 0, idx = 0, cnt = 0, stime = 0, etime = 0, state = 0, utime = 0;
 };
 
-/// The daily reset's offset after UTC midnight, from the configured reset hour.
-std::int64_t ResetMs(const RuleContext& ctx) {
-  const auto it = ctx.config.find("DAILY_RESET_HOUR");
-  std::int64_t hour = 0;
-  if (it != ctx.config.end()) std::from_chars(it->second.data(), it->second.data() + it->second.size(), hour);
-  return std::clamp<std::int64_t>(hour, 0, 23) * 3'600'000;
-}
-
 std::vector<StoredMission> MissionsOf(PlayerStore& store, std::int64_t user) {
   std::vector<StoredMission> out;
   store.Statement("SELECT eid, idx, cnt, stime, etime, state, utime FROM missions WHERE user_no = ?1 ORDER BY eid, idx",
@@ -61,7 +53,7 @@ bool AddMission(PlayerStore& store, std::int64_t user, std::int64_t eid, std::in
 bool MakeMissions(const RuleContext& ctx, std::int64_t now) {
   if (ctx.tables == nullptr) return true;
   PlayerStore& store = ctx.store;
-  const std::int64_t reset = TimeInitInfo::DayReset(now, ResetMs(ctx));
+  const std::int64_t reset = TimeInitInfo::DayReset(now, DailyResetMs(ctx));
   if (!store.Statement("DELETE FROM missions WHERE user_no = ?1 AND eid = 0 AND etime > 0 AND etime <= ?2",
                        {ctx.user, now}))
     return false;
@@ -165,7 +157,7 @@ RuleAnswer RewardMission(const RuleContext& ctx) {
                                          [&](const StoredMission& m) { return m.eid == *eid && m.idx == *idx; })
                           : all.end();
       const TMissionInfoData* row = it != all.end() ? ctx.tables->Get_TMissionInfo(static_cast<int>(*idx)) : nullptr;
-      if (row == nullptr || !seen.insert(*idx).second || it->state == kRewarded || !InPeriod(*it, now) ||
+      if (row == nullptr || row->m_Mode == EMissionMode::SevenDay_Mileage || !seen.insert(*idx).second || it->state == kRewarded || !InPeriod(*it, now) ||
           Progress(ctx, *row, *it) < row->m_Cnt || Blocked(*ctx.tables, *row, *it, all)) {
         engine::Log::Info("[Server] player {}: mission {} of event {} cannot be claimed", ctx.user,
                           idx.value_or(0), *eid);
@@ -211,7 +203,7 @@ constexpr RuleRow kRows[] = {
 bool CountMission(const RuleContext& ctx, const MissionEvent& e, std::int64_t now) {
   if (ctx.tables == nullptr || e.count <= 0) return true;
   if (!MakeMissions(ctx, now)) return false;
-  const std::int64_t resetMs = ResetMs(ctx);
+  const std::int64_t resetMs = DailyResetMs(ctx);
   const std::vector<StoredMission> all = MissionsOf(ctx.store, ctx.user);
   for (const StoredMission& m : all) {
     const TMissionInfoData* row = ctx.tables->Get_TMissionInfo(static_cast<int>(m.idx));
@@ -245,12 +237,16 @@ bool CountStageEnd(const RuleContext& ctx, std::int64_t content, std::int64_t id
   return true;
 }
 
-bool MakeEventMissions(const RuleContext& ctx, std::int64_t eid, EMissionMode mode, std::int64_t stime,
-                       std::int64_t etime) {
-  if (ctx.tables == nullptr) return true;
-  for (const TMissionInfoData* row : ctx.tables->Get_TMissionInfos(mode))
-    if (!AddMission(ctx.store, ctx.user, eid, row->m_Idx, stime, etime)) return false;
-  return true;
+bool MakeEventMission(const RuleContext& ctx, std::int64_t eid, std::int64_t idx, std::int64_t stime,
+                      std::int64_t etime) {
+  return AddMission(ctx.store, ctx.user, eid, idx, stime, etime);
+}
+
+std::int64_t DailyResetMs(const RuleContext& ctx) {
+  const auto it = ctx.config.find("DAILY_RESET_HOUR");
+  std::int64_t hour = 0;
+  if (it != ctx.config.end()) std::from_chars(it->second.data(), it->second.data() + it->second.size(), hour);
+  return std::clamp<std::int64_t>(hour, 0, 23) * 3'600'000;
 }
 
 std::span<const RuleRow> MissionsRules() { return kRows; }

@@ -36,10 +36,13 @@ bool CountStageEnd(const RuleContext& ctx, std::int64_t content, std::int64_t id
 /// Times one card can be reported picked in one stage end.
 inline constexpr std::int64_t kMaxCardPicks = 50;
 
-/// The missions of an event made for the player when missing (the seven-day event's), with the
-/// event's period; call inside a write.
-bool MakeEventMissions(const RuleContext& ctx, std::int64_t eid, EMissionMode mode, std::int64_t stime,
-                       std::int64_t etime);
+/// Mission row `idx` of event `eid` made for the player when missing, with the event's period;
+/// call inside a write.
+bool MakeEventMission(const RuleContext& ctx, std::int64_t eid, std::int64_t idx, std::int64_t stime,
+                      std::int64_t etime);
+
+/// The daily reset's offset after UTC midnight, from the configured reset hour.
+std::int64_t DailyResetMs(const RuleContext& ctx);
 
 /// The area's rows: "user.php" "missions", "rewardmission".
 std::span<const RuleRow> MissionsRules();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/rules/event_table.h"
 #include "server/rules/rule_answer.h"
 #include "server/rules/rule_keys.h"
 #include "server/rules/stage_waves.h"
@@ -28,6 +29,7 @@ struct RuleContext {
   std::int64_t user;            ///< the signed-in player (0 for a request open to anyone)
   const nlohmann::json& data;   ///< the request's "data" list
   const StageWaveTable& stageWaves;  ///< each stage's waves, from the server's wave table
+  const EventTable& events;          ///< the events the server runs
 
   /// Server now, milliseconds since 1970 UTC.
   std::int64_t Now() const { return clock(); }

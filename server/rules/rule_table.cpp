@@ -5,6 +5,7 @@
 #include "server/rules/accounts_rules.h"
 #include "server/rules/character_rules.h"
 #include "server/rules/energy_rules.h"
+#include "server/rules/events_rules.h"
 #include "server/rules/equipment_rules.h"
 #include "server/rules/mail_rules.h"
 #include "server/rules/missions_rules.h"
@@ -36,6 +37,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     TutorialRules,
     PatrolRules,
     RankingRules,
+    EventsRules,
 };
 
 }  // namespace

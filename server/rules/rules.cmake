@@ -22,4 +22,6 @@ target_sources(bunker_server_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/profile_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tutorial_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/patrol_rules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ranking_rules.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ranking_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/event_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/events_rules.cpp)
