@@ -284,6 +284,41 @@ TEST_F(WebMngTest, PatrolStateIsReadIntoThePlayerAndALockedPatrolAsksNothing) {
   web_->SetUser(nullptr);
 }
 
+TEST_F(WebMngTest, AnEventListThatDoesNotReadAnswersMinusOneKeepsTheEventsAndTheQueueGoesOn) {
+  UserInfo user;
+  user.UserNo = 77;
+  web_->SetUser(&user);
+  int code = -5;
+  server_->PushPack(R"({"sdata":[1],"data":[[[5001,"GuideMission",0,0,1,2,"Guide","Left_Bottom|Icon",""]]]})");
+  server_->PushPack(R"({"sdata":[2],"data":[[5001,""]]})");
+  web_->SEND_REQ_EVENTINFO([&](int32_t c) { code = c; });
+  ASSERT_TRUE(RunUntil([&] { return code != -5; }));
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(user.EventList.size(), 1u);
+  std::vector<std::pair<std::string, nlohmann::json>> got = server_->Received();
+  ASSERT_EQ(got.size(), 2U);
+  EXPECT_EQ(got[0].second["mode"], "eventinfo");
+  EXPECT_EQ(got[1].second["mode"], "eventuserinfo");
+  EXPECT_EQ(got[1].second["data"].dump(), R"(["77"])");
+
+  // A list whose entry does not read (a place without its key): -1, the events as they were, no
+  // progress asked, and the request queued behind it is answered.
+  code = -5;
+  int answered = 0;
+  server_->PushPack(R"({"sdata":[3],"data":[[[5002,"GuideMission",0,0,1,2,"Guide","Left",""]]]})");
+  web_->SEND_REQ_EVENTINFO([&](int32_t c) { code = c; });
+  QueueProbe(&answered);
+  ASSERT_TRUE(RunUntil([&] { return code != -5 && answered == 1; }));
+  EXPECT_EQ(code, -1);
+  ASSERT_EQ(user.EventList.size(), 1u);
+  EXPECT_NE(user.GetEvent(5001), nullptr);
+  EXPECT_EQ(user.GetEvent(5002), nullptr);
+  got = server_->Received();
+  ASSERT_EQ(got.size(), 4U);
+  EXPECT_EQ(got[3].second["mode"], "probe");
+  web_->SetUser(nullptr);
+}
+
 TEST_F(WebMngTest, SendsQueuedRequestsOneAtATimeInOrder) {
   std::vector<std::string> order;
   for (const char* mode : {"first", "second", "third"}) {
