@@ -570,6 +570,7 @@ public:
   /// package's released steps; a seven-day mileage mission's slot (1 normal, 2 premium).
   void MarkEventReward(int64_t euid, int64_t value1, int64_t value2);
   int64_t GetBuyTime(int32_t shopIdx) const override;
+  int64_t GetEventMissionCnt(int64_t euid) const override;
 
   // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------
   /// The post list [post, ...] (replaces all; read into a new list, taken whole); only the newest

@@ -103,8 +103,7 @@ int64_t UserInfo::GetBuyTime(int32_t shopIdx) const {
 void UserInfo::MarkEventReward(int64_t euid, int64_t value1, int64_t value2) {
   SEvent_Base* evt = GetEvent(euid);
   if (auto* pass = dynamic_cast<Event_SeasonPass*>(evt)) {
-    const std::vector<UMission*> missions = GetMissions(euid);
-    const int64_t count = missions.empty() ? 0 : missions.front()->GetCnt();
+    const int64_t count = pass->GetCount();
     for (std::size_t i = 0; i < pass->Datas.size(); ++i) {
       Event_SeasonPass::SeasonPassData& d = pass->Datas[i];
       if (value1 == 0 && value2 == 0) {
@@ -132,4 +131,10 @@ void UserInfo::MarkEventReward(int64_t euid, int64_t value1, int64_t value2) {
     m->ReceiveReward(static_cast<int>(value2 - 1));
     seven->MileageTaken[static_cast<int32_t>(value1)] = m->IsReward;
   }
+}
+
+int64_t UserInfo::GetEventMissionCnt(int64_t euid) const {
+  for (const UMission& m : Mission)
+    if (m.EID == euid) return m.GetCnt();
+  return 0;
 }

@@ -94,6 +94,13 @@ bool Event_SeasonPass::CanReceive(int64_t count) const {
   return false;
 }
 
+int64_t Event_SeasonPass::GetCount() const { return m_Owner != nullptr ? m_Owner->GetEventMissionCnt(EUID) : 0; }
+
+bool Event_SeasonPass::IsActive() const {
+  if (UIKey != "Pass_SkinPass") return true;
+  return m_Owner != nullptr && m_Owner->GetPlayStageNo(EContentType::Stage_Normal) > 4;
+}
+
 // --- Step package ------------------------------------------------------------------------------
 
 bool Event_StepPackage::READ_RES_EVENT_DATA(const MsgPackNode& e) {

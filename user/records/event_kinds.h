@@ -41,6 +41,12 @@ public:
   bool IsBuyPass(int i) const;
   /// Some step reached by `count` holds a normal reward, or a bought pass's, not yet taken.
   bool CanReceive(int64_t count) const;
+  /// The pass's progress: the count of its mission (0 without one).
+  int64_t GetCount() const;
+  /// Running with something to take at the pass's own count.
+  bool IsAlram() const override { return IsPlay() && CanReceive(GetCount()); }
+  /// Every pass but the skin pass, which opens once normal stage 4 is cleared.
+  bool IsActive() const override;
 };
 
 class Event_StepPackage : public SEvent_Base {

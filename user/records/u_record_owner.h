@@ -49,6 +49,11 @@ public:
     (void)shopIdx;
     return 0;
   }
+  /// The count of the first of the player's missions of an event (0 when it has none).
+  virtual int64_t GetEventMissionCnt(int64_t euid) const {
+    (void)euid;
+    return 0;
+  }
   /// The number of the stage to play next in a content (0 when there is none).
   virtual int32_t GetPlayStageNo(EContentType content) const {
     (void)content;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int32_t kNoResult = -12345;
 constexpr const char* kBoxOK = "UIMng/MsgBox/Msg_OK/Frame/BtnOK";
-constexpr int64_t kSeasonPass = 1001, kSupplySteps = 3001;
+constexpr int64_t kSeasonPass = 1001, kSkinPass = 1004, kSupplySteps = 3001;
 constexpr int kGold = 2;
 
 class EventRequests : public bunker_test::ServerGameTest {
@@ -51,6 +51,11 @@ TEST_F(EventRequests, TheLoadingReadsTheEventsAndClaimsAreMarkedAsTheServerGrant
   EXPECT_EQ(Pass()->Datas.size(), 10u);
   EXPECT_EQ(Pass()->ShopIdx, (std::array<int32_t, 2>{901, 902}));
   EXPECT_FALSE(Pass()->CanReceive(0));
+  EXPECT_FALSE(Pass()->IsAlram());
+  // The skin pass waits for normal stage 4 to be cleared; the other passes are open.
+  ASSERT_NE(User().GetEvent(kSkinPass), nullptr);
+  EXPECT_FALSE(User().GetEvent(kSkinPass)->IsActive());
+  EXPECT_TRUE(Pass()->IsActive());
 
   // The server's count reaches steps 1 and 2; the player reads it with the mission list.
   ASSERT_TRUE(Store().Write([&] {
@@ -58,7 +63,8 @@ TEST_F(EventRequests, TheLoadingReadsTheEventsAndClaimsAreMarkedAsTheServerGrant
   }));
   ASSERT_EQ(Wait([&](auto cb) { Web().SEND_REQ_MISSIONLIST(cb); }), 0);
   ASSERT_EQ(User().GetMissions(kSeasonPass).size(), 1u);
-  EXPECT_TRUE(Pass()->CanReceive(User().GetMissions(kSeasonPass).front()->GetCnt()));
+  EXPECT_EQ(Pass()->GetCount(), 12);
+  EXPECT_TRUE(Pass()->IsAlram());
 
   // A pass reward not bought: its message, then the code; nothing marked or granted.
   const int64_t gold = User().GetItemCnt(kGold);
@@ -75,6 +81,7 @@ TEST_F(EventRequests, TheLoadingReadsTheEventsAndClaimsAreMarkedAsTheServerGrant
   EXPECT_TRUE(Pass()->Datas[1].IsNormalGet);
   EXPECT_FALSE(Pass()->Datas[2].IsNormalGet);
   EXPECT_FALSE(Pass()->Datas[0].IsPassGet[0]);
+  EXPECT_FALSE(Pass()->IsAlram());
   EXPECT_EQ(User().GetItemCnt(kGold), gold + 1000);
   EXPECT_EQ(Store().ItemCount(User().UserNo, kGold), User().GetItemCnt(kGold));
 
