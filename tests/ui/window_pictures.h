@@ -3,13 +3,26 @@
 // no object or asset name drawn and no two texts of the screen running into each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/window/front_end.h"
+#include "engine/window/png_image.h"
 
 namespace bunker_test {
+
+/// How many colours a picture holds: a picture of one flat colour is a screen that drew nothing.
+inline std::size_t DistinctColors(const engine::window::PixelImage& image) {
+  std::vector<std::uint32_t> colors;
+  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+    colors.push_back(std::uint32_t{image.rgba[i]} << 16 | std::uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
+  std::sort(colors.begin(), colors.end());
+  return static_cast<std::size_t>(std::unique(colors.begin(), colors.end()) - colors.begin());
+}
 
 /// Saves the frame of `engine` as a PNG at `path` and checks what it showed; false when the
 /// picture could not be saved.

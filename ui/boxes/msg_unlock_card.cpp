@@ -22,16 +22,9 @@ void Msg_Unlock_Card::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, Popu
   if (user != nullptr && td != nullptr && templates != nullptr) {
     const int lv = unit != 0 ? user->GetUnitLV(unit) : user->Bunker.LV;
     for (const TCardInfoData* card : td->Get_TCardInfos_LV(unit, lv, false)) {
-      if (card == nullptr || card->Type == ECardType::ActiveSkill) continue;
-      auto it = Cards.find(card->Type);
-      if (it == Cards.end()) it = Cards.find(ECardType::Normal);
-      if (it == Cards.end()) continue;
-      engine::Object* object = templates->Load(it->second, _parent != nullptr ? _parent : GetObject());
-      auto* face = object != nullptr ? object->GetComponent<Item_Unit_CardInfo_CardList>() : nullptr;
-      if (face == nullptr) {
-        engine::Log::Error("[Unit] the card face \"{}\" is missing", it->second);
-        continue;
-      }
+      if (card == nullptr) continue;
+      Item_Unit_CardInfo_CardList* face = MakeCardFace(*templates, Cards, *card, _parent != nullptr ? _parent : GetObject());
+      if (face == nullptr) continue;
       face->SetData(*card);
       m_Faces.push_back(face);
     }

@@ -1,6 +1,8 @@
 #include "ui/hero/item_unit_card_info.h"
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/data/templates.h"
 #include "tables/card_tables.h"
 #include "tables/tool_data.h"
 #include "ui/items/item_info.h"
@@ -67,4 +69,16 @@ void Item_Unit_CardInfo_CardList::OnClick_Card() {
 
 void Item_Unit_CardInfo_CardList::OnClick_Buff(engine::Vec2 position) {
   if (_buffClickCB && _data != nullptr) _buffClickCB(*_data, position);
+}
+
+Item_Unit_CardInfo_CardList* MakeCardFace(engine::Templates& templates, const std::map<ECardType, std::string>& faces,
+                                          const TCardInfoData& card, engine::Object* parent) {
+  if (card.Type == ECardType::ActiveSkill) return nullptr;
+  auto it = faces.find(card.Type);
+  if (it == faces.end()) it = faces.find(ECardType::Normal);
+  if (it == faces.end()) return nullptr;
+  engine::Object* object = templates.Load(it->second, parent);
+  auto* face = object != nullptr ? object->GetComponent<Item_Unit_CardInfo_CardList>() : nullptr;
+  if (face == nullptr) engine::Log::Error("[Unit] the card face \"{}\" is missing", it->second);
+  return face;
 }

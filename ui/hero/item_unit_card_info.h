@@ -4,6 +4,7 @@
 // below the card's level. The description's tap handler tells a tap on the link from a tap on the
 // rest of the card.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "core/managers/obj_mng.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/text.h"
+#include "tables/table_enums_battle.h"
 
 class TCardInfoData;
 
@@ -74,3 +76,13 @@ private:
   CardCB _cardClickCB;
   BuffCB _buffClickCB;
 };
+
+namespace engine {
+class Templates;
+}
+
+/// A face of `card` made from `faces` (templates by card type; a type without one takes the
+/// Normal face) under `parent`; none for an active skill card, and none (logged) when the face's
+/// template is missing. The caller fills it.
+Item_Unit_CardInfo_CardList* MakeCardFace(engine::Templates& templates, const std::map<ECardType, std::string>& faces,
+                                          const TCardInfoData& card, engine::Object* parent);

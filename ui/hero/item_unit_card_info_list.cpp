@@ -74,16 +74,9 @@ void Item_Unit_CardInfo_List::SetData(int unit, int rank, BuffCB cb) {
   engine::Templates* templates = GameTemplates();
   if (td == nullptr || templates == nullptr) return;
   for (const TCardInfoData* card : td->Get_TCardInfos_Rank(unit, rank, false)) {
-    if (card == nullptr || card->Type == ECardType::ActiveSkill) continue;
-    auto it = Cards.find(card->Type);
-    if (it == Cards.end()) it = Cards.find(ECardType::Normal);
-    if (it == Cards.end()) continue;
-    engine::Object* object = templates->Load(it->second, _parent != nullptr ? _parent : GetObject());
-    auto* face = object != nullptr ? object->GetComponent<Item_Unit_CardInfo_CardList>() : nullptr;
-    if (face == nullptr) {
-      engine::Log::Error("[Unit] the card face \"{}\" is missing", it->second);
-      continue;
-    }
+    if (card == nullptr) continue;
+    Item_Unit_CardInfo_CardList* face = MakeCardFace(*templates, Cards, *card, _parent != nullptr ? _parent : GetObject());
+    if (face == nullptr) continue;
     const engine::Ref<Item_Unit_CardInfo_List> self(this);
     face->SetData(
         *card,

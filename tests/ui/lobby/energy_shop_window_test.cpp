@@ -20,15 +20,9 @@
 
 namespace {
 
-constexpr int64_t kNow = 1'800'000'000'000;
+using bunker_test::DistinctColors;
 
-std::size_t DistinctColors(const engine::window::PixelImage& image) {
-  std::vector<std::uint32_t> colors;
-  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
-    colors.push_back(std::uint32_t{image.rgba[i]} << 16 | std::uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
-  std::sort(colors.begin(), colors.end());
-  return static_cast<std::size_t>(std::unique(colors.begin(), colors.end()) - colors.begin());
-}
+constexpr int64_t kNow = 1'800'000'000'000;
 
 TEST(EnergyShopWindow, WritesAPngOfTheShopWithItsControlsInsideThePicture) {
   if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -35,18 +35,9 @@
 #include "user/user_info.h"
 
 namespace {
-const std::string kPage = std::string(bunker_test::kLobby) + "Pages/Item_MAIN_Play_Lobby_Battle/";
 
-std::size_t DistinctColours(const engine::window::PixelImage& image) {
-  std::set<std::uint32_t> colours;
-  for (int y = 0; y < image.height; y += 4) {
-    for (int x = 0; x < image.width; x += 4) {
-      const std::uint8_t* p = image.At(x, y);
-      colours.insert(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
-    }
-  }
-  return colours.size();
-}
+using bunker_test::DistinctColors;
+const std::string kPage = std::string(bunker_test::kLobby) + "Pages/Item_MAIN_Play_Lobby_Battle/";
 
 void ExpectInsideTheFrame(bunker_test::GameFixture& game, const std::vector<std::string>& controls,
                           const std::string& under = kPage) {
@@ -90,7 +81,7 @@ struct PictureWindow {
     EXPECT_TRUE(bunker_test::SavePicture(window, game.engine, png));
     const auto image = engine::window::LoadPng(png);
     ASSERT_TRUE(image.has_value()) << png;
-    EXPECT_GT(DistinctColours(*image), 8u) << png << " is nearly one colour";
+    EXPECT_GT(DistinctColors(*image), 8u) << png << " is nearly one colour";
   }
   bunker_test::GameFixture& game;
   engine::window::FrontEnd window;

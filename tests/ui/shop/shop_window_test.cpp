@@ -21,13 +21,7 @@
 
 namespace {
 
-std::size_t DistinctColors(const engine::window::PixelImage& image) {
-  std::vector<std::uint32_t> colors;
-  for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
-    colors.push_back(std::uint32_t{image.rgba[i]} << 16 | std::uint32_t{image.rgba[i + 1]} << 8 | image.rgba[i + 2]);
-  std::sort(colors.begin(), colors.end());
-  return static_cast<std::size_t>(std::unique(colors.begin(), colors.end()) - colors.begin());
-}
+using bunker_test::DistinctColors;
 
 void Draw(engine::window::FrontEnd& window, bunker_test::GameFixture& game, int frames) {
   for (int i = 0; i < frames; ++i) {
