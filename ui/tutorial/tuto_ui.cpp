@@ -26,7 +26,7 @@ void TutoUI::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aob
 }
 
 void TutoUI::SetFocus(FocusMode mode, FocusBGMode bg, engine::Vec3 position, float width, float height, bool spot) {
-  Target = nullptr;
+  Target.Reset();
   if (Touch != nullptr) Touch->SetActive(mode == FocusMode::Touch);
   if (Active != nullptr) Active->SetActive(bg != FocusBGMode::None);
   if (bg != FocusBGMode::None && Focus != nullptr) {
@@ -75,7 +75,8 @@ void TutoUI::Active_Focus(bool on) {
 }
 
 void TutoUI::Update_Focus() {
-  if (Target == nullptr || Focus == nullptr) return;
+  // A target that went (a recycled list row) leaves the frame where it last stood.
+  if (!Target.IsValid() || Focus == nullptr) return;
   if (!Target->GetObject()->ActiveInHierarchy()) return;
   engine::Object* frame = Focus->GetObject();
   engine::Object* parent = frame->Parent();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/core/vec.h"
 #include "ui/popup_base.h"
 
@@ -27,7 +28,7 @@ public:
   engine::ui::CanvasGroup* FXGroup = nullptr;          ///< whose opacity is set
   std::vector<engine::ui::RectTransform*> OutImg;      ///< left, right, bottom, top strips
   engine::Object* Touch = nullptr;                     ///< the tap hint
-  engine::ui::RectTransform* Target = nullptr;         ///< what the frame follows, or none
+  engine::Ref<engine::ui::RectTransform> Target;      ///< what the frame follows (none once it is gone)
   engine::Vec3 FocusGap{};                             ///< the frame's offset from the target
 
   static void DescribeFields(auto& f) {

@@ -105,7 +105,7 @@ TEST_F(TutoUITest, ATargetWithAnotherPivotIsFramedOnItsRectangle) {
   // Framing a point forgets the target: the frame stays where it was put.
   const engine::Vec3 centre = overlay->GetObject()->GetComponent<RectTransform>()->WorldCenter();
   overlay->SetFocus(TutoUI::FocusMode::None, TutoUI::FocusBGMode::Circle, centre, 100, 100, false);
-  EXPECT_EQ(overlay->Target, nullptr);
+  EXPECT_FALSE(overlay->Target.IsValid());
   EXPECT_FALSE(overlay->Touch->ActiveSelf());
   target->SetAnchoredPosition({300, 300});
   target->Apply();
@@ -113,6 +113,17 @@ TEST_F(TutoUITest, ATargetWithAnotherPivotIsFramedOnItsRectangle) {
   ExpectTiled();
   overlay->SetFocus(TutoUI::FocusMode::None, TutoUI::FocusBGMode::None, centre, 100, 100, false);
   EXPECT_FALSE(overlay->Active->ActiveSelf());
+}
+
+TEST_F(TutoUITest, ATargetThatGoesLeavesTheFrameWhereItStood) {
+  overlay->SetFocus(target);
+  game.StepFrames(1);
+  const Box before = WorldBox(*overlay->Focus->GetObject()->GetComponent<RectTransform>());
+  game.engine.Destroy(target->GetObject());
+  game.StepFrames(3);
+  EXPECT_FALSE(overlay->Target.IsValid());
+  ExpectFramed(before);
+  ExpectTiled();
 }
 
 }  // namespace
