@@ -133,7 +133,8 @@ TEST_F(MailRules, ClaimAllTakesEveryOrdinaryPostUpToTheUidOnceAndNeverPartnerOrA
   EXPECT_EQ(Held(kGem), gems + 510);
   // The later post is still waiting, and everything survives a restart.
   RestartServer();
-  const MsgPackNode list = Send("user.php", "postbox", {User()}).Data();
+  const Reply reply = Send("user.php", "postbox", {User()});
+  const MsgPackNode list = reply.Data();  // a view into the reply, which must outlive it
   ASSERT_EQ(Uids(list), (std::vector<int64_t>{later, b, ad, a}));
   EXPECT_EQ(list.Item(0).Item(5).AsInteger(), 0);
   EXPECT_EQ(list.Item(1).Item(5).AsInteger(), 1);
