@@ -1,8 +1,12 @@
 // Frame cost of Engine::Step with a battle-sized scene: 2,000 live objects, each with a
-// per-frame component, and 500 running tweens.
+// per-frame component, and 500 running tweens; and, as its floor in the same run, a bare loop of
+// the same 2,000 objects with one virtual update each doing the same walk
+// (BM_EngineStep_BareVirtualLoop; the goal is the step within 5 times it).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
@@ -57,6 +61,43 @@ void BM_EngineStep(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+
+// The floor: the objects as bare heap objects behind a base pointer, one virtual update each
+// (the walk of Walker), no engine around them.
+struct BareUpdater {
+  virtual ~BareUpdater() = default;
+  virtual void Update(float dt) = 0;
+};
+
+struct BareWalker final : BareUpdater {
+  engine::Vec3 position;
+  float speed = 1.0f;
+  void Update(float dt) override {
+    position.y -= speed * dt;
+    if (position.y < -10.0f) position.y += 20.0f;
+  }
+};
+
+void BM_EngineStep_BareVirtualLoop(benchmark::State& state) {
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::vector<std::unique_ptr<BareUpdater>> objects;
+  objects.reserve(kObjects);
+  for (int i = 0; i < kObjects; ++i) {
+    auto w = std::make_unique<BareWalker>();
+    w->position = {-5.0f + 10.0f * unit(rng), -10.0f + 20.0f * unit(rng), 0.0f};
+    w->speed = 0.5f + 1.5f * unit(rng);
+    objects.push_back(std::move(w));
+  }
+  for (auto _ : state) {
+    for (const auto& o : objects) o->Update(1.0f / 60.0f);
+    benchmark::ClobberMemory();
+  }
+  state.counters["objects"] = kObjects;
+  state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineStep_BareVirtualLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/crypto/aes256_cbc.h"
 #include "engine/crypto/base64.h"
 #include "engine/crypto/bytes.h"
 #include "engine/crypto/sha256.h"
@@ -237,5 +238,44 @@ void OwnTypedReadsOnly(benchmark::State& state) {
   SetRate(state);
 }
 BENCHMARK(OwnTypedReadsOnly)->Unit(benchmark::kMillisecond);
+
+// Our stages one by one on the bytes of the bare library stages above (each should cost at most
+// 1.2 times its bare call): OwnBase64 beside StageBase64, OwnAes beside StageAes, OwnParseOnly
+// (with its one copy of the text) beside StageSplit; OwnUtf8Check is the check of a valid text.
+void OwnBase64(benchmark::State& state) {
+  const Fixture& f = GetFixture();
+  engine::crypto::Bytes out(engine::crypto::Base64::MaxDecodedSize(f.stored.size()));
+  for (auto _ : state) {
+    std::size_t n = 0;
+    benchmark::DoNotOptimize(engine::crypto::Base64::DecodeInto(f.stored, out.data(), &n));
+    benchmark::DoNotOptimize(n);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+BENCHMARK(OwnBase64)->Unit(benchmark::kMillisecond);
+void OwnAes(benchmark::State& state) {
+  const Fixture& f = GetFixture();
+  const std::uint8_t iv[16] = {};
+  engine::crypto::Bytes out(f.cipher.size() + 16);
+  for (auto _ : state) {
+    std::size_t n = 0;
+    benchmark::DoNotOptimize(engine::crypto::Aes256Cbc::DecryptInto(f.key, engine::crypto::ByteView(iv, sizeof iv),
+                                                                   f.cipher, out.data(), &n));
+    benchmark::DoNotOptimize(n);
+    benchmark::ClobberMemory();
+  }
+  SetRate(state);
+}
+BENCHMARK(OwnAes)->Unit(benchmark::kMillisecond);
+void OwnUtf8Check(benchmark::State& state) {
+  std::string text = GetFixture().text;
+  for (auto _ : state) {
+    Utile_Class_Files::MakeValidUtf8(text);
+    benchmark::DoNotOptimize(text.data());
+  }
+  SetRate(state);
+}
+BENCHMARK(OwnUtf8Check)->Unit(benchmark::kMillisecond);
 }  // namespace
 BENCHMARK_MAIN();

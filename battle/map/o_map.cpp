@@ -288,6 +288,8 @@ void OMap::DestroyAllEnemys() {
   m_AimDirty.clear();
   if (engine::Object* panel = GetLoadPanel(LoadPos::Enemy)) panel->DestroyChildren();
   m_Enemies.clear();
+  m_EnemyIndexEnd = 0;
+  m_EnemyRemovals = 0;
   EnemyPool.clear();
 }
 

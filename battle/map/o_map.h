@@ -541,6 +541,9 @@ private:
   void FlushDMGCustomData();
   engine::render::CameraComponent* MainCamera() const;
   bool BuildHorizonSamples();
+  void BuildHorizonBuckets();
+  /// Samples left to right: index of the sample pair holding x (strictly inside the samples).
+  std::size_t HorizonPairOf(float x) const;
   float HorizonParamAtWorldX(float worldX) const;
   bool TouchRelease(engine::Vec2 pointer, bool inside);
 
@@ -570,6 +573,8 @@ private:
   std::map<EEffName, PoolQueue> EffPool;
   std::map<int, PoolQueue> EnemyPool;
   std::vector<EnemyEntry> m_Enemies;
+  int m_EnemyIndexEnd = 0;   ///< number the next listed enemy takes (above every number given)
+  int m_EnemyRemovals = 0;   ///< enemies taken off the list since it was last numbered in order
   std::vector<EnemyEntry> m_SortKeep, m_SortOut;  ///< scratch of the frame's sort
   int CUID = 0;
   std::map<int, std::vector<BattleObjBase*>> UnitList;
@@ -581,7 +586,12 @@ private:
   bool BunkerFilterInit = false;
   std::vector<engine::Vec2> horizonSamples;
   bool horizonCacheDirty = true;
-  bool horizonIncreasing = false;  ///< samples run left to right (binary search)
+  bool horizonIncreasing = false;  ///< samples run left to right (bucket table)
+  /// Samples left to right: for each of equal slices of x from the first sample to the last, the
+  /// first sample (from 1) whose x is at or right of the slice's left end. A look-up starts at
+  /// its slice's entry and steps the few samples to its own x.
+  std::vector<std::uint16_t> horizonBuckets;
+  float horizonBucketInv = 0.0f;  ///< slices per background unit
   float spawnTStart = 0.0f;
   float spawnTEnd = 1.0f;
   bool IsSpawnInit = false;

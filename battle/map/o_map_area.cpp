@@ -199,8 +199,47 @@ bool OMap::BuildHorizonSamples() {
   for (std::size_t i = 0; i + 1 < horizonSamples.size(); ++i) {
     if (!(horizonSamples[i].x <= horizonSamples[i + 1].x)) horizonIncreasing = false;
   }
+  BuildHorizonBuckets();
   horizonCacheDirty = false;
   return true;
+}
+
+void OMap::BuildHorizonBuckets() {
+  horizonBuckets.clear();
+  horizonBucketInv = 0.0f;
+  const std::size_t n = horizonSamples.size();
+  if (!horizonIncreasing || n < 2 || n > 0xFFFF) return;
+  const float x0 = horizonSamples.front().x, span = horizonSamples.back().x - x0;
+  if (!(span > 0.0f) || !std::isfinite(span)) return;
+  const std::size_t count = n;  // about one sample per slice
+  horizonBucketInv = static_cast<float>(count) / span;
+  horizonBuckets.resize(count);
+  std::size_t j = 1;
+  for (std::size_t b = 0; b < count; ++b) {
+    const float edge = x0 + static_cast<float>(b) / horizonBucketInv;
+    while (j < n && horizonSamples[j].x < edge) ++j;
+    horizonBuckets[b] = static_cast<std::uint16_t>(j);
+  }
+}
+
+std::size_t OMap::HorizonPairOf(float x) const {
+  // The pair holding x is the one before the first sample (from 1) whose x is >= x.
+  const std::size_t n = horizonSamples.size();
+  std::size_t j;
+  if (horizonBuckets.empty()) {
+    auto it = std::lower_bound(horizonSamples.begin() + 1, horizonSamples.end(), x,
+                               [](const engine::Vec2& p, float v) { return p.x < v; });
+    j = static_cast<std::size_t>(it - horizonSamples.begin());
+  } else {
+    const float f = std::floor((x - horizonSamples.front().x) * horizonBucketInv);
+    const std::size_t last = horizonBuckets.size() - 1;
+    const std::size_t b = f > 0.0f ? std::min(static_cast<std::size_t>(std::min(f, 65535.0f)), last) : 0;
+    j = horizonBuckets[b];
+    // The slice's entry is near; rounding of its edge may put it a sample either way.
+    while (j > 1 && !(horizonSamples[j - 1].x < x)) --j;
+    while (j < n && horizonSamples[j].x < x) ++j;
+  }
+  return j - 1;
 }
 
 float OMap::EvaluateHorizonWorldY(float worldX) {
@@ -220,9 +259,7 @@ float OMap::EvaluateHorizonWorldY(float worldX) {
       const std::size_t n = horizonSamples.size();
       if (horizonIncreasing) {
         // Samples left to right: the first pair holding x is the first whose right end is >= x.
-        auto it = std::lower_bound(horizonSamples.begin() + 1, horizonSamples.end(), x,
-                                   [](const engine::Vec2& p, float v) { return p.x < v; });
-        i = static_cast<std::size_t>(it - horizonSamples.begin()) - 1;
+        i = HorizonPairOf(x);
       } else {
         while (i + 1 < n) {
           const engine::Vec2 a = horizonSamples[i], b = horizonSamples[i + 1];

@@ -154,26 +154,33 @@ void OMap::AddEnemy(BattleObjBase* obj, EEnemyGrade grade) {
     obj->SetCuid(cuid);
   }
   obj->SetMap(this);
-  obj->Slots().enemyIndex = static_cast<int>(m_Enemies.size());
+  obj->Slots().enemyIndex = m_EnemyIndexEnd++;
   m_Enemies.push_back({obj, cuid, grade, 0, 0.0f});
   UpdateAimProxy(obj);
 }
 
 void OMap::RemoveEnemy(BattleObjBase* obj) {
   if (obj == nullptr) return;
-  const int i = obj->Slots().enemyIndex;
-  if (i < 0 || i >= static_cast<int>(m_Enemies.size()) || m_Enemies[static_cast<std::size_t>(i)].obj != obj) return;
+  const int stored = obj->Slots().enemyIndex;
+  if (stored < 0 || m_Enemies.empty()) return;
+  // The enemies behind a removed one keep their numbers until the frame's sort: a number is then
+  // at most the removals since ahead of the enemy's place, and still rises along the list.
+  const int last = static_cast<int>(m_Enemies.size()) - 1;
+  int i = std::min(stored, last);
+  const int lowest = std::max(stored - m_EnemyRemovals, 0);
+  while (i >= lowest && m_Enemies[static_cast<std::size_t>(i)].obj != obj) --i;
+  if (i < lowest) return;
   m_Enemies.erase(m_Enemies.begin() + i);
+  ++m_EnemyRemovals;
   obj->Slots().enemyIndex = -1;
   ForgetAimDirty(obj);
   DropAimProxy(obj);
-  for (std::size_t k = static_cast<std::size_t>(i); k < m_Enemies.size(); ++k) {
-    m_Enemies[k].obj->Slots().enemyIndex = static_cast<int>(k);
-  }
 }
 
 void OMap::ReindexEnemies() {
   for (std::size_t k = 0; k < m_Enemies.size(); ++k) m_Enemies[k].obj->Slots().enemyIndex = static_cast<int>(k);
+  m_EnemyIndexEnd = static_cast<int>(m_Enemies.size());
+  m_EnemyRemovals = 0;
 }
 
 void OMap::FlushAimProxies() {
@@ -241,7 +248,10 @@ void OMap::DropAimProxy(BattleObjBase* obj) {
 // --- sorts ---------------------------------------------------------------------------------------
 
 void OMap::SortEnemy() {
-  if (m_Enemies.size() < 2) return;
+  if (m_Enemies.size() < 2) {
+    if (m_EnemyRemovals != 0) ReindexEnemies();
+    return;
+  }
   engine::Vec3 ref;
   if (BattleObjBase* b = GetBunkerObj(0)) ref = b->GetPosition();
   for (EnemyEntry& e : m_Enemies) {

@@ -2,7 +2,9 @@
 // where enemies spawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "map_fixture.h"
@@ -144,4 +146,38 @@ TEST(OMapArea, SpawnSides) {
   EXPECT_EQ(f.map->GetSpawnPosition(ESpawnType::Top, true), f.map->SampleHorizonWorld(0.5f));
   EXPECT_FLOAT_EQ(f.map->GetSpawnPosition(ESpawnType::Top_Screen, true).x, 0.0f);
   EXPECT_EQ(f.map->GetSpawnPosition(1.5f), f.map->SampleHorizonWorld(1.0f));
+}
+
+// The horizon's height at any x is the straight line through the pair of cached samples holding
+// x, found as the first sample from the second on whose x is at or right of it: on a curve with
+// uneven points and at every sample itself, the halfway points and far outside.
+TEST(OMapArea, HorizonHeightIsTheLineThroughTheSamplePairHoldingX) {
+  MapFixture f;
+  HorizonData h;
+  h.points = {{-9.0f, 2.0f}, {-7.5f, 4.0f}, {-1.0f, 3.0f}, {0.2f, 5.5f}, {6.0f, 1.0f}, {9.0f, 2.5f}};
+  h.sampleCount = 37;
+  f.map->Horizon = h;
+  f.map->SetHorizonDirty();
+  std::vector<engine::Vec2> s;
+  for (int i = 0; i < h.sampleCount; ++i) {
+    s.push_back(f.map->SampleHorizonLocal(static_cast<float>(i) / static_cast<float>(h.sampleCount - 1)));
+  }
+  ASSERT_LT(s.front().x, s.back().x);
+  auto expected = [&](float x) {
+    if (x <= s.front().x) return s.front().y;
+    if (x >= s.back().x) return s.back().y;
+    std::size_t j = 1;
+    while (s[j].x < x) ++j;
+    const engine::Vec2 a = s[j - 1], b = s[j];
+    return a.x == b.x ? a.y : a.y + (b.y - a.y) * std::clamp((x - a.x) / (b.x - a.x), 0.0f, 1.0f);
+  };
+  std::vector<float> xs{-30.0f, -9.0f, 9.0f, 30.0f, std::nextafter(s.front().x, 0.0f), std::nextafter(s.back().x, 0.0f)};
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    xs.push_back(s[i].x);
+    xs.push_back(std::nextafter(s[i].x, -100.0f));
+    xs.push_back(std::nextafter(s[i].x, 100.0f));
+    if (i + 1 < s.size()) xs.push_back((s[i].x + s[i + 1].x) * 0.5f);
+  }
+  for (int k = 0; k <= 400; ++k) xs.push_back(-10.0f + 0.05f * static_cast<float>(k));
+  for (const float x : xs) EXPECT_EQ(f.map->EvaluateHorizonWorldY(x), expected(x)) << "x " << x;
 }

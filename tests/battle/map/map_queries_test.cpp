@@ -306,3 +306,62 @@ TEST(OMapQueries, QueriesBetweenMovesSeeTheLatestPositions) {
   EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>(engine::Vec3{}, 100.0f, false), nullptr);
   f.Step();
 }
+
+// Enemies taken off the list between two frames, in any order (the front, the back, one twice, one
+// that comes back), leave the others in their order; ring and arc queries meanwhile answer in list
+// order, and the frame after puts everything back in step.
+TEST(OMapQueries, RemovalsBetweenFramesKeepTheListAndTheQueryOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> removals;  ///< positions in the starting list; a repeat removes again
+    int readd;                  ///< a removed position listed again at the end, or -1
+  };
+  const Case cases[] = {
+      {"front first", {0, 1, 2, 3}, -1},
+      {"back first", {11, 10, 9, 8}, -1},
+      {"scattered", {5, 0, 11, 6, 2}, 6},
+      {"twice", {4, 4, 7}, 4},
+      {"every one", {3, 1, 0, 2, 11, 9, 10, 8, 4, 5, 7, 6}, 0},
+  };
+  for (const Case& c : cases) {
+    MapFixture f;
+    for (int i = 0; i < 12; ++i) f.AddEnemy({-5.0f + static_cast<float>(i) * 0.9f, 1.0f + static_cast<float>(i % 3), 0});
+    f.Step();
+    Objs want = f.map->EnemyList<BattleObjBase>();
+    const Objs start = want;
+    for (const int k : c.removals) {
+      BattleObjBase* e = start[static_cast<std::size_t>(k)];
+      f.map->RemoveEnemy(e);
+      std::erase(want, e);
+      ASSERT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name << ": after removing " << k;
+      ASSERT_EQ(f.map->EnemyCount(), want.size()) << c.name;
+      const Objs ring = f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 2, 0}, 30.0f, false, false);
+      ASSERT_EQ(ring, want) << c.name << ": the whole ring answers in list order";
+    }
+    if (c.readd >= 0) {
+      BattleObjBase* back = start[static_cast<std::size_t>(c.readd)];
+      f.map->AddEnemy(back);
+      want.push_back(back);
+      EXPECT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name;
+      // A narrow ring around the listed-again enemy and one other: list order, not load order.
+      const Objs near = f.map->GetPlayEnemys<BattleObjBase>(back->GetPosition(), 1.2f, false, false);
+      EXPECT_TRUE(std::is_sorted(near.begin(), near.end(), [&](const BattleObjBase* a, const BattleObjBase* b) {
+        return std::find(want.begin(), want.end(), a) < std::find(want.begin(), want.end(), b);
+      })) << c.name;
+      // Taken off again before any frame: found at its new place.
+      f.map->RemoveEnemy(back);
+      want.pop_back();
+      EXPECT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name;
+    }
+    f.Step();
+    EXPECT_EQ(f.map->EnemyCount(), want.size()) << c.name;
+    // Every one of the starting enemies taken off after the frame: the listed ones leave, the
+    // others are nothing to remove.
+    for (BattleObjBase* e : start) {
+      f.map->RemoveEnemy(e);
+      std::erase(want, e);
+      ASSERT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name;
+    }
+    EXPECT_EQ(f.map->EnemyCount(), 0u) << c.name;
+  }
+}
