@@ -27,6 +27,7 @@
 #include "ui/lobby/register_lobby_ui.h"
 #include "ui/lobby/energy_shop.h"
 #include "ui/lobby/item_energy_shop_list.h"
+#include "ui/luckydraw/register_luckydraw_ui.h"
 #include "ui/scroll_view_item_controller.h"
 #include "ui/screens/cheat.h"
 #include "ui/screens/lobby_setting_language.h"
@@ -73,6 +74,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   RegisterHeroUiComponents(templates);
   RegisterDeckUiComponents(templates);
   RegisterShopUiComponents(templates);
+  RegisterLuckyDrawUiComponents(templates);
   RegisterEffComponents(templates);
   RegisterEnemyComponents(templates);
 }

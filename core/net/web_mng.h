@@ -26,6 +26,7 @@
 class UItem;
 class UItem_Equip;
 class UMission;
+class Event_LuckyDraw;
 class UserInfo;
 enum class TutoKind : int32_t;
 struct BuildSettings;
@@ -332,6 +333,23 @@ public:
   void SEND_REQ_EVENTREWARD(int64_t EUID, int32_t value1, int32_t value2, std::function<void(int32_t)> CB,
                             bool ViewConframe = true);
   static int32_t REQ_EVENTREWARD_RESULT_CODE_MAKER(const RES_BASE& res);
+  /// A lucky draw ("payment.php" "luckydraw": the event, the draw row, the market). Drawn: the
+  /// ceiling state read, the draw booked as the event books it, the prizes credited, CB(0,
+  /// prizes). A waiting ceiling marks the event; it, an ended event and a price not covered reach
+  /// CB(code, {}) without a message, other refusals after theirs. A press while a draw is on its
+  /// way sends nothing.
+  void SEND_REQ_LUCKYDRAW(const Event_LuckyDraw& evt, int32_t shopIdx,
+                          std::function<void(int32_t, const std::vector<RewardInfo>&)> CB, bool ViewConframe = true);
+  /// The choosable ceiling reward ("luckydrawpick"): CB(0) with the pick set on the event.
+  void SEND_REQ_LUCKYDRAW_PICK(const Event_LuckyDraw& evt, int32_t itemIdx, std::function<void(int32_t)> CB,
+                               bool ViewConframe = true);
+  /// The ceiling reward ("luckydrawceil"): CB(0) with the count back to 0 and the reward credited.
+  void SEND_REQ_LUCKYDRAW_CEIL(const Event_LuckyDraw& evt, std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// The winners of the event's kind ("luckydrawrecord") into its `Records`: CB(0), or CB(-1)
+  /// when the list does not read.
+  void SEND_REQ_LUCKYDRAW_RECORD(const Event_LuckyDraw& evt, std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// The server's status 1..8 of a lucky-draw answer as a result code.
+  static int32_t REQ_LUCKYDRAW_RESULT_CODE_MAKER(const RES_BASE& res);
   /// The mailbox ("postbox"), read into the player's posts whatever the result code: CB(0), or
   /// CB(-1) when the list does not read (the posts stay as they were).
   void SEND_REQ_POST_INFO(std::function<void(int32_t)> CB, bool ViewConframe = true);

@@ -1,37 +1,12 @@
 // The shop's requests ("payment.php"): the buy records, a buy of one row, a multi-buy of draw
 // rows, and the product ids of the store rows. The player state changes only from an answer:
 // a buy is booked (and its price paid) when the server answers it done, with what it granted.
+#include "core/net/buy_in_flight.h"
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "engine/core/log.h"
 #include "user/user_info.h"
 
-namespace {
-
-/// The player's one-buy-in-flight mark, cleared when the buy's request leaves the link. The
-/// answer's handler clears it itself; a request the link drops without calling its handler (a
-/// lost connection, a time-out, an unreadable answer, a link reset on the way to the title)
-/// clears it when the request goes, so the player can buy again. The player state outlives the
-/// link (the top manager holds both).
-class BuyInFlight {
-public:
-  explicit BuyInFlight(UserInfo* user) : user_(user) {}
-  ~BuyInFlight() {
-    if (user_ != nullptr) user_->ShopBuySending = false;
-  }
-  BuyInFlight(const BuyInFlight&) = delete;
-  BuyInFlight& operator=(const BuyInFlight&) = delete;
-  /// The handler runs: it clears the mark, and a buy its callback starts keeps its own.
-  void Answered() {
-    if (user_ != nullptr) user_->ShopBuySending = false;
-    user_ = nullptr;
-  }
-
-private:
-  UserInfo* user_;
-};
-
-}  // namespace
 
 int32_t WebMng::REQ_SHOP_BUY_RESULT_CODE_MAKER(const RES_BASE& res) {
   // 2 is the server's "your buy records are out of date": the client reloads them.

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "server/player_store.h"
 #include "server/rules/energy_settle.h"
+#include "server/rules/luckydraw_rules.h"
 #include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
 #include "server/rules/shop_rules.h"
@@ -98,6 +99,7 @@ bool MakeMissionsOf(const RuleContext& ctx, const EventDef& def, const Period& p
     return row <= 0 || ctx.tables->Get_TMissionInfo(static_cast<int>(row)) == nullptr ||
            MakeEventMission(ctx, def.euid, row, p.stime, p.etime);
   }
+  if (def.kind == event_kind::kLuckyDraw) return MakeLuckyDrawMissions(ctx, def, p.stime, p.etime, now);
   if (def.kind != event_kind::kSevenDayMission) return true;
   const int group = static_cast<int>(def.InfoInt(0));
   const std::int64_t day = OpenDay(ctx, p, now);
@@ -234,6 +236,9 @@ std::string ProgressText(const RuleContext& ctx, const EventDef& def, const Clai
       }
       break;
     }
+    case event_kind::kLuckyDraw:
+      out = LuckyDrawUserText(ctx, def).value_or("");
+      break;
     default: break;
   }
   return out;

@@ -6,6 +6,7 @@
 #include "server/rules/character_rules.h"
 #include "server/rules/energy_rules.h"
 #include "server/rules/events_rules.h"
+#include "server/rules/luckydraw_rules.h"
 #include "server/rules/equipment_rules.h"
 #include "server/rules/mail_rules.h"
 #include "server/rules/missions_rules.h"
@@ -38,6 +39,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     PatrolRules,
     RankingRules,
     EventsRules,
+    LuckyDrawRules,
 };
 
 }  // namespace

@@ -192,6 +192,22 @@ std::optional<std::int64_t> BookPaidBuy(const RuleContext& ctx, const TShopInfoD
   return kBookDone;
 }
 
+std::optional<std::int64_t> BookBuyAt(const RuleContext& ctx, const TShopInfoData& row, const PriceInfo& price,
+                                      std::int32_t cnt, std::int32_t buysAfter, std::int64_t now) {
+  PlayerStore& store = ctx.store;
+  const std::int64_t resetMs = ResetMs(ctx);
+  const std::optional<ShopBuy> rec = GetShopBuy(store, ctx.user, row.m_Idx);
+  if (BuyRefusal(row, rec, 1, now, resetMs)) return kBookAtLimit;
+  if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return std::nullopt;
+  if (price.Type == EPriceType::Item) {
+    const std::int64_t pay = price.GetPrice(PricedBuys(row, rec, now, resetMs) + buysAfter, cnt);
+    if (pay < 0 || store.ItemCount(ctx.user, price.Value) < pay) return kBookPriceShort;
+    if (pay > 0 && !store.AddItem(ctx.user, price.Value, -pay)) return std::nullopt;
+  }
+  if (!SetShopBuy(store, ctx.user, Booked(row, rec, 1, now, resetMs))) return std::nullopt;
+  return kBookDone;
+}
+
 namespace {
 
 /// A row this server sells for in-game prices: known, not a store row.

@@ -11,6 +11,7 @@
 #include "server/rules/rule_row.h"
 
 class TShopInfoData;
+struct PriceInfo;
 class ToolData;
 
 namespace bunker_server {
@@ -53,5 +54,12 @@ inline constexpr std::int64_t kBookPriceShort = 3;  ///< the price cannot be pai
 /// or nothing when a statement failed.
 std::optional<std::int64_t> BookPaidBuy(const RuleContext& ctx, const TShopInfoData& row, const TShopInfoData& priceRow,
                                         std::int64_t now);
+
+/// Books one buy of `row` at `now` inside the caller's write, after its limit and re-buy wait,
+/// paying an item `price` for `cnt` pieces priced after the row's counted buys plus `buysAfter`
+/// (the client prices some buys after booking them). A kBook... outcome, or nothing when a
+/// statement failed.
+std::optional<std::int64_t> BookBuyAt(const RuleContext& ctx, const TShopInfoData& row, const PriceInfo& price,
+                                      std::int32_t cnt, std::int32_t buysAfter, std::int64_t now);
 
 }  // namespace bunker_server

@@ -109,7 +109,8 @@ TEST(EventTable, TheShippedEventsReadAndBadOnesAreRefused) {
   ASSERT_TRUE(shipped) << error;
   std::map<std::int64_t, int> kinds;
   for (const bunker_server::EventDef& d : *shipped) ++kinds[d.kind];
-  EXPECT_EQ(kinds[bunker_server::event_kind::kSeasonPass], 4);
+  EXPECT_EQ(kinds[bunker_server::event_kind::kSeasonPass], 6);  // four passes and the lucky draws' two
+  EXPECT_EQ(kinds[bunker_server::event_kind::kLuckyDraw], 4);   // three running, one ended
   EXPECT_EQ(kinds[bunker_server::event_kind::kStepPackage], 2);
   EXPECT_EQ(kinds[bunker_server::event_kind::kSevenDayMission], 1);
 
@@ -136,7 +137,9 @@ TEST(EventTable, TheShippedEventsReadAndBadOnesAreRefused) {
 
 TEST_F(EventRules, ListsEventsWithThePlayersPeriodAndMakesTheirMissions) {
   std::map<int64_t, std::string> events = Events();
-  ASSERT_EQ(events.size(), 9u);
+  // Nine events, two lucky-draw passes and three lucky draws; an ended lucky draw is not listed.
+  ASSERT_EQ(events.size(), 14u);
+  EXPECT_EQ(events.count(6004), 0u);
   EXPECT_NE(events[kSeasonPass].find("\"SeasonPass\""), std::string::npos);
   // The seven days run from the player's first list to the seventh reset after it.
   const std::string sevenDay = "[2001,\"SevenDayMission\"," + std::to_string(kT0) + "," +

@@ -43,10 +43,11 @@ protected:
 
 TEST_F(EventRequests, TheLoadingReadsTheEventsAndClaimsAreMarkedAsTheServerGrantsThem) {
   // The loading's event step read the list and the progress.
-  ASSERT_EQ(User().EventList.size(), 9u);
-  const std::vector<SEvent_Base*> right = User().GetPlayEvent(EventHudPos::Right);
-  ASSERT_EQ(right.size(), 1u);
-  EXPECT_EQ(right[0]->EUID, kSeasonPass);
+  ASSERT_EQ(User().EventList.size(), 14u);
+  // The season pass and the three lucky draws that share one icon stand on the right.
+  std::vector<int64_t> right;
+  for (const SEvent_Base* e : User().GetPlayEvent(EventHudPos::Right)) right.push_back(e->EUID);
+  EXPECT_EQ(right, (std::vector<int64_t>{kSeasonPass, 6001, 6002, 6003}));
   ASSERT_NE(Pass(), nullptr);
   EXPECT_EQ(Pass()->Datas.size(), 10u);
   EXPECT_EQ(Pass()->ShopIdx, (std::array<int32_t, 2>{901, 902}));

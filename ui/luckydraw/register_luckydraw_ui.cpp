@@ -1,0 +1,11 @@
+#include "ui/luckydraw/register_luckydraw_ui.h"
+
+#include "engine/data/templates.h"
+#include "ui/boxes/msg_gacha_info.h"
+#include "ui/boxes/msg_luckydraw_intro.h"
+
+void RegisterLuckyDrawUiComponents(engine::Templates& templates) {
+  templates.Register<Msg_GachaInfo>();
+  templates.Register<Msg_GachaInfo_Chip>();
+  templates.Register<Msg_LuckyDraw_Intro>();
+}
