@@ -1,6 +1,8 @@
-// The introduction box of a lucky draw, opened over the lobby the stand-in server's events
-// reached: the event's name and description (its second part only after a line feed), and one
-// picture slot per ceiling reward, the choosable rewards while none is picked.
+// The introduction and drop-rate boxes of a lucky draw, opened over the lobby the stand-in
+// server's events reached: the event's name and description (its second part only after a line
+// feed) and one picture slot per ceiling reward, the choosable rewards while none is picked; and
+// every prize of a draw at its true share of one draw, down through weighted sub-tables, rarest
+// first, as a percentage with four decimals.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -9,6 +11,7 @@
 #include "engine/core/object.h"
 #include "tests/ui/server_game_fixture.h"
 #include "ui/boxes/msg_luckydraw_intro.h"
+#include "ui/boxes/msg_luckydraw_prob.h"
 #include "user/records/event_luckydraw.h"
 #include "user/user_info.h"
 
@@ -21,11 +24,11 @@ protected:
     if (HasFatalFailure()) return;
     FirstStartToTheLobby();
   }
-  Msg_LuckyDraw_Intro* Open(int64_t euid) {
+  template <typename Box = Msg_LuckyDraw_Intro>
+  Box* Open(int64_t euid, PopupName name = PopupName::Msg_LuckyDraw_Intro) {
     auto* evt = dynamic_cast<Event_LuckyDraw*>(User().GetEvent(euid));
     EXPECT_NE(evt, nullptr) << euid;
-    auto* box = dynamic_cast<Msg_LuckyDraw_Intro*>(
-        game_->Ui().Set_MsgBox(PopupName::Msg_LuckyDraw_Intro, {}, {std::any(static_cast<SEvent_Base*>(evt))}));
+    auto* box = dynamic_cast<Box*>(game_->Ui().Set_MsgBox(name, {}, {std::any(static_cast<SEvent_Base*>(evt))}));
     game_->StepFrames(40);  // past the opening animation, when its buttons answer
     return box;
   }
@@ -54,6 +57,24 @@ TEST_F(LuckyDrawIntro, ShowsTheEventAndItsCeilingRewards) {
     box->OnYES();
     ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_MsgUI(); }));
   }
+}
+
+TEST_F(LuckyDrawIntro, DropRatesShowTrueSharesRarestFirst) {
+  // The orb draws from sub-tables of weight 80 (50, 30, 20) and 20 (60, 40).
+  auto* box = Open<Msg_LuckyDraw_Prob>(6002, PopupName::Msg_LuckyDraw_Prob);
+  ASSERT_NE(box, nullptr);
+  const std::vector<std::string> expected{"8.0000%", "12.0000%", "16.0000%", "24.0000%", "40.0000%"};
+  ASSERT_EQ(box->GetRows().size(), expected.size());
+  double sum = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_NE(box->GetRows()[i]->PercentText, nullptr);
+    EXPECT_EQ(box->GetRows()[i]->PercentText->text, expected[i]) << i;
+    sum += box->GetList()[i].share;
+  }
+  EXPECT_NEAR(sum, 1.0, 1e-9);
+  // The rarest is the premium key, named with its count.
+  EXPECT_EQ(box->GetList().front().reward.Idx, 7);
+  EXPECT_NE(box->GetRows().front()->NameText->text.find("x1"), std::string::npos);
 }
 
 }  // namespace

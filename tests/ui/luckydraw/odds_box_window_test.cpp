@@ -1,6 +1,6 @@
-// The draw odds box drawn by the window front end over the lobby, saved as a PNG in a folder of
-// its own under the build folder: its rows and tabs lie inside the picture and the picture is not
-// one flat colour.
+// The draw odds box and a lucky draw's introduction and drop rates drawn by the window front end
+// over the lobby, saved as PNGs in a folder of their own under the build folder: their controls
+// lie inside the pictures and the pictures are not one flat colour.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -12,9 +12,35 @@
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
 #include "ui/boxes/msg_gacha_info.h"
+#include "user/records/event_luckydraw.h"
 #include "user/user_info.h"
 
 namespace {
+
+void DrawAndSave(engine::window::FrontEnd& window, bunker_test::GameFixture& game, const char* name, const std::string& root,
+                 std::initializer_list<const char*> controls) {
+  for (int i = 0; i < 40; ++i) {
+    window.PumpEvents(game.engine);
+    game.Step();
+    window.Draw(game.engine);
+  }
+  const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_luckydraw";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, dir / name));
+  const engine::window::PixelImage image = window.Capture(game.engine);
+  ASSERT_TRUE(image.IsValid());
+  EXPECT_GT(bunker_test::DistinctColors(image), 8u) << name;
+  const engine::Vec2 size = window.ScreenSize();
+  for (const char* control : controls) {
+    SCOPED_TRACE(control);
+    engine::Vec2 centre;
+    ASSERT_TRUE(game.ui->ScreenCenter(root + control, centre));
+    EXPECT_GT(centre.x, 0.0f);
+    EXPECT_LT(centre.x, size.x);
+    EXPECT_GT(centre.y, 0.0f);
+    EXPECT_LT(centre.y, size.y);
+  }
+}
 
 TEST(OddsBoxWindow, WritesAPngOfTheOddsBox) {
   if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -28,27 +54,26 @@ TEST(OddsBoxWindow, WritesAPngOfTheOddsBox) {
   UserInfo& user = *game.Main().GetUserInfo();
   // The grid's single draw: eight prizes of one display name, its group by weight.
   ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_GachaInfo, {}, {std::any(&user.GetBuyInfo(1301))}), nullptr);
-  for (int i = 0; i < 40; ++i) {
-    window.PumpEvents(game.engine);
-    game.Step();
-    window.Draw(game.engine);
-  }
-  const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_luckydraw";
-  std::filesystem::create_directories(dir);
-  ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, dir / "odds_box.png"));
-  const engine::window::PixelImage image = window.Capture(game.engine);
-  ASSERT_TRUE(image.IsValid());
-  EXPECT_GT(bunker_test::DistinctColors(image), 8u);
-  const engine::Vec2 size = window.ScreenSize();
-  for (const char* control : {"Frame/List/Row0", "Frame/Tab0", "Frame/BtnClose"}) {
-    SCOPED_TRACE(control);
-    engine::Vec2 centre;
-    ASSERT_TRUE(game.ui->ScreenCenter(std::string("UIMng/MsgBox/Msg_GachaInfo/") + control, centre));
-    EXPECT_GT(centre.x, 0.0f);
-    EXPECT_LT(centre.x, size.x);
-    EXPECT_GT(centre.y, 0.0f);
-    EXPECT_LT(centre.y, size.y);
-  }
+  DrawAndSave(window, game, "odds_box.png", "UIMng/MsgBox/Msg_GachaInfo/", {"Frame/List/Row0", "Frame/Tab0", "Frame/BtnClose"});
+  ASSERT_TRUE(game.ui->Click("UIMng/MsgBox/Msg_GachaInfo/Frame/BtnClose"));
+  game.StepFrames(30);
+
+  // The orb lucky draw as the server announces it.
+  Event_LuckyDraw orb;
+  orb.Bind(&user);
+  orb.EUID = 6002;
+  orb.Title = 87052;
+  orb.Msg = 87053;
+  orb.UIKey = "Orb";
+  orb.Info = "LuckyDraw_Mileage|LuckyDraw|2|2|2|7101|7102|0|1006|0|3|1001|Draw|4";
+  orb.InfoCheck();
+  ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_LuckyDraw_Intro, {}, {std::any(static_cast<SEvent_Base*>(&orb))}), nullptr);
+  DrawAndSave(window, game, "luckydraw_intro.png", "UIMng/MsgBox/Msg_LuckyDraw_Intro/",
+              {"Frame/Img", "Frame/Skins/Skin0", "Frame/BtnOK"});
+  ASSERT_TRUE(game.ui->Click("UIMng/MsgBox/Msg_LuckyDraw_Intro/Frame/BtnOK"));
+  game.StepFrames(30);
+  ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_LuckyDraw_Prob, {}, {std::any(static_cast<SEvent_Base*>(&orb))}), nullptr);
+  DrawAndSave(window, game, "luckydraw_prob.png", "UIMng/MsgBox/Msg_LuckyDraw_Prob/", {"Frame/Scroll/Content", "Frame/BtnOK"});
 }
 
 }  // namespace
