@@ -39,6 +39,8 @@
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
 #include "tests/tables/shipped_tables_fixture.h"
+#include "ui/deck/lobby_deck_chipequip.h"
+#include "ui/deck/lobby_deck_chipoptionchange.h"
 
 namespace {
 using Table = ToolData::StringTable;
@@ -136,6 +138,12 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, 2102, 0, "source: dismantle"},
         {Table::UI, 172051, 0, "source: training"},
         {Table::UI, 172052, 0, "source: hero upgrade"},
+        {Table::MsgBox, Lobby_Deck_ChipEquip::kMsgSameGroup, 0, "chip popup: a same-group chip of an equal or higher grade is set"},
+        {Table::MsgBox, Lobby_Deck_ChipOptionChange::kMsgNoItem, 0, "chip option change: too few change items"},
+        {Table::MsgBox, Lobby_Deck_ChipOptionChange::kMsgInUse, 0, "chip option change: a preset's only copy"},
+        {Table::MsgBox, Lobby_Deck_ChipOptionChange::kMsgLocked, 0, "chip option change: a locked chip"},
+        {Table::UI, 2009, 1, "closed chip socket: its price"},
+        {Table::UI, 2012, 1, "gear popup: a piece's power"},
         {Table::MsgBox, 19, 0, "source: place locked"},
         {Table::MsgBox, 1, 0, "exit prompt"},
         {Table::MsgBox, 2, 0, "content coming soon"},

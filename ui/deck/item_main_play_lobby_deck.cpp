@@ -448,6 +448,7 @@ engine::Object* Item_MAIN_Play_Lobby_Deck::Scroll_ItemChange(engine::Object* vie
     if (const TItemInfoData* record = ItemLook::Record(item.Idx)) {
       equip->SetUI(*record, GameValue::GetCnt(deck, item), false);
       equip->ActiveLock(item.IsLock);
+      equip->SetClickCB(select);
     }
   } else if (auto* other = view->GetComponent<Item_Info_Item>()) {
     other->SetData(item, false, select);
@@ -478,9 +479,26 @@ void Item_MAIN_Play_Lobby_Deck::Item_Select(const UItem& item) {
       ShowChipEquip(item, true);
       break;
     }
-    case EContentType::MyItem_Equip:
-      ui->Set_Popup(PopupName::Lobby_Deck_GearEquip, {}, {std::any(item.Idx), std::any(item.Seq)});
+    case EContentType::MyItem_Equip: {
+      const engine::Ref<Item_MAIN_Play_Lobby_Deck> self(this);
+      const int32_t idx = item.Idx;
+      const int64_t seq = item.Seq;
+      ui->Set_Popup(
+          PopupName::Lobby_Deck_GearEquip,
+          [self, idx, seq](int result, PopupBase*) {
+            if (!self) return;
+            UserInfo* u = USER();
+            const UItem* worn = u != nullptr ? u->FindItem(idx, seq) : nullptr;
+            if (result == 1 && worn != nullptr) {
+              self->GearEquip(*worn);
+            } else {
+              self->SetDeck(false);
+              self->ItemScrollSetData();
+            }
+          },
+          {std::any(idx), std::any(seq), std::any(self)});
       break;
+    }
     default: ui->Set_MsgBox(PopupName::Msg_ItemDetail_Info, {}, {std::any(item.Idx)}); break;
   }
 }

@@ -1,10 +1,16 @@
 #include "ui/deck/register_deck_ui.h"
 
 #include "engine/data/templates.h"
+#include "ui/boxes/msg_lobby_deck_chip_boxes.h"
 #include "ui/boxes/msg_lobby_deck_filter.h"
 #include "ui/boxes/msg_notice_value_change.h"
 #include "ui/deck/item_bunker_equip_slot.h"
+#include "ui/deck/item_deck_chip_rows.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
+#include "ui/deck/lobby_deck_chipequip.h"
+#include "ui/deck/lobby_deck_chipoptionchange.h"
+#include "ui/deck/lobby_deck_gearequip.h"
+#include "ui/deck/lobby_deck_mix.h"
 
 void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Item_MAIN_Play_Lobby_Deck>();
@@ -13,4 +19,15 @@ void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Msg_Notice_Value_Change>();
   templates.Register<Item_Deck_Fillter_List>();
   templates.Register<Msg_Lobby_Deck_Filter>();
+  templates.Register<Item_Deck_ChipEquip_List>();
+  templates.Register<Item_Deck_EquipDetail_List>();
+  templates.Register<Lobby_Deck_ChipEquip>();
+  templates.Register<Lobby_Deck_ChipOptionChange>();
+  templates.Register<Item_Deck_GearEquip_Panel>();
+  templates.Register<Lobby_Deck_GearEquip>();
+  templates.Register<Lobby_Deck_EquipDetail>();
+  templates.Register<Lobby_Deck_Mix>();
+  templates.Register<Msg_Lobby_Deck_RowList>();
+  templates.Register<Msg_Lobby_Deck_ChipOpChange_Prob>();
+  templates.Register<Msg_Lobby_Deck_ChipStat>();
 }

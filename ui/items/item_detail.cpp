@@ -116,6 +116,13 @@ void Item_ItemDetail_Default::SetData(const RewardInfo& reward, DetailCloseCB cl
   SetSources(reward, Scroll, Prefab, SourceObj);
 }
 
+std::vector<int> ChipApplyUnits(const std::vector<OptionInfo>& options) {
+  std::vector<int> units;
+  for (const OptionInfo& option : options)
+    if (std::find(units.begin(), units.end(), option.Unit) == units.end()) units.push_back(option.Unit);
+  return units;
+}
+
 void Item_ItemDetail_Chip::SetData(const RewardInfo& reward, DetailCloseCB) {
   if (EffectDesc != nullptr) EffectDesc->SetText(Desc(reward));
   const ToolData* td = TDATA();
@@ -123,9 +130,7 @@ void Item_ItemDetail_Chip::SetData(const RewardInfo& reward, DetailCloseCB) {
   _unitList.clear();
   if (item == nullptr) return;
   const std::vector<OptionInfo>& options = td->GetItemOptions(item->Value[1]);
-  for (const OptionInfo& option : options) {
-    if (std::find(_unitList.begin(), _unitList.end(), option.Unit) == _unitList.end()) _unitList.push_back(option.Unit);
-  }
+  _unitList = ChipApplyUnits(options);
   if (options.empty() || options.front().Unit == -1) {
     ItemLook::Show(Unit, false);  // the chip works for every hero
     return;

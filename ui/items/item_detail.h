@@ -10,6 +10,7 @@
 #include "core/managers/obj_mng.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "tables/option_info.h"
 #include "tables/reward_info.h"
 #include "tables/table_enums_content.h"
 
@@ -52,6 +53,9 @@ private:
   std::function<void()> _action;
   DetailCloseCB _cb;
 };
+
+/// The heroes a chip's options name, each once, in the options' order.
+std::vector<int> ChipApplyUnits(const std::vector<OptionInfo>& options);
 
 /// A hero a chip applies to.
 class Item_ApplyUnit_List : public ObjMng {

@@ -189,6 +189,8 @@ public:
   void ActiveLock(bool active) { ItemLook::Show(Lock, active); }
   void ActiveCnt(bool active) { ItemLook::Show(Cnt, active); }
   void ActiveStar(bool active) { ItemLook::Show(Star, active); }
+  /// What a touch reports (nothing when empty).
+  void SetClickCB(std::function<void(const TItemInfoData*)> cb) { ClickCB = std::move(cb); }
   void OnClick();
   const TItemInfoData* ItemData = nullptr;
 

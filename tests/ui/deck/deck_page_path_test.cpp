@@ -3,117 +3,13 @@
 // the list, the list's filter and order, the sockets of a position (a bought socket shows its
 // lock while closed), a chip set on the server and flown into its socket in 0.6 s with the power
 // box after it, and the presets (an open one chosen, a locked one bought).
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-#include <string>
-#include <vector>
-
-#include "core/managers/alarm_table.h"
-#include "core/managers/main_mng.h"
-#include "core/managers/scene_mngs.h"
-#include "core/managers/ui_mng.h"
-#include "core/net/web_mng.h"
-#include "engine/ui/scroll_rect.h"
-#include "server/player_store.h"
-#include "server/rules/character_state.h"
-#include "tables/tool_data.h"
-#include "tests/ui/lobby/lobby_steps.h"
-#include "tests/ui/server_game_fixture.h"
-#include "ui/boxes/msg_box_base.h"
-#include "ui/boxes/msg_lobby_deck_filter.h"
-#include "ui/boxes/msg_notice_value_change.h"
-#include "ui/deck/item_bunker_equip_slot.h"
-#include "ui/deck/item_main_play_lobby_deck.h"
-#include "ui/items/item_content.h"
-#include "ui/items/item_info.h"
-#include "ui/lobby/main_play.h"
-#include "user/records/u_deck_views.h"
-#include "user/records/u_item.h"
-#include "user/user_info.h"
-#include "user/util/msgpack_reader.h"
+#include "tests/ui/deck/deck_path_fixture.h"
 
 namespace {
 
-constexpr int32_t kNoResult = -12345;
-constexpr int32_t kGem = 4;
-constexpr int32_t kShard = 2010;
-constexpr int32_t kShieldEpic = 10003;
-constexpr int32_t kRadarEpic = 11003;
-constexpr int32_t kChipShieldU = 20010;  // shield, Uncommon, every unit only
-constexpr int32_t kChipShieldR = 20011;  // shield, Rare
-constexpr int32_t kChipShieldE = 20012;  // shield, Epic, with a bunker line
-constexpr int32_t kChipRadarU = 20020;   // radar, Uncommon
+using namespace deck_test;
 
-class DeckPagePath : public bunker_test::ServerGameTest {
-protected:
-  void SetUp() override {
-    ServerGameTest::SetUp();
-    if (HasFatalFailure()) return;
-    FirstStartToTheLobby();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([&] {
-      const auto* play = dynamic_cast<PlayMng*>(game_->Main().GetSceneMng());
-      lobby_ = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
-      return lobby_ != nullptr && lobby_->IsStart() && play != nullptr && play->IsChainEnded() && game_->ui->IsInputEnabled();
-    }));
-    ASSERT_TRUE(Store().Write([&] {
-      bunker_server::StageClear clear;
-      clear.content = 1;
-      clear.idx = 1003;
-      clear.star = 3;
-      bool ok = Store().SetLevel(User().UserNo, 8) && Store().RecordClear(clear, User().UserNo);
-      for (const auto& [idx, cnt] : std::vector<std::pair<int32_t, int64_t>>{{kChipShieldU, 1}, {kChipShieldR, 2}, {kChipShieldE, 1},
-                                                                             {kChipRadarU, 1}, {kShieldEpic, 1}, {kRadarEpic, 1},
-                                                                             {kShard, 5}})
-        ok = ok && Store().AddItem(User().UserNo, idx, cnt);
-      return ok;
-    }));
-    ReloadPlayer();
-  }
-  void ReloadPlayer() {
-    int32_t done = kNoResult;
-    Web().SEND_REQ_USER_INFO(User().UserNo, [&](const MsgPackNode& n) { return User().READ_RES_USER_INFO_ALL(n) == 0; },
-                             [&](int32_t c) { done = c; });
-    ASSERT_TRUE(StepUntil([&] { return done != kNoResult; }));
-    ASSERT_EQ(done, 0);
-    AlarmTable::CheckContentLock();
-    game_->StepFrames(2);
-  }
-  Item_MAIN_Play_Lobby_Deck* OpenDeckTab() {
-    Tap(std::string(bunker_test::kLobby) + "Bottom/Deck");
-    if (HasFatalFailure()) return nullptr;
-    auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Deck*>(lobby_->GetTabItem(MAIN_Play::MenuItem::Deck));
-    EXPECT_NE(page, nullptr) << "the deck tab did not open";
-    if (page != nullptr) pagePath_ = page->GetObject()->Path() + "/";
-    game_->StepFrames(2);
-    return page;
-  }
-  static std::vector<int32_t> Listed(const Item_MAIN_Play_Lobby_Deck& page) {
-    std::vector<int32_t> out;
-    for (const UItem* item : page.GetTabItems()) out.push_back(item->Idx);
-    return out;
-  }
-  bool Shown(const std::string& path) {
-    const engine::Object* o = game_->engine.Find(P() + path);
-    return o != nullptr && o->ActiveInHierarchy();
-  }
-  int ServerDeck() {
-    std::optional<bunker_server::CharacterState> s;
-    EXPECT_TRUE(Store().Read([&] {
-      s = bunker_server::LoadCharacters(Store(), User().UserNo);
-      return s.has_value();
-    }));
-    return s ? static_cast<int>(s->deckIdx) : -1;
-  }
-
-  /// Path of the page's root, ending in "/".
-  const std::string& P() const { return pagePath_; }
-
-  MAIN_Play* lobby_ = nullptr;
-  std::string pagePath_;
-};
+class DeckPagePath : public DeckPathTest {};
 
 TEST_F(DeckPagePath, EnteringShowsTheChipTabWithClearedFiltersAndThePowerWithoutABox) {
   Item_MAIN_Play_Lobby_Deck* page = OpenDeckTab();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "tests/ui/window_pictures.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
+#include "ui/deck/lobby_deck_chipequip.h"
 #include "ui/lobby/main_play.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
@@ -113,6 +116,71 @@ TEST_F(DeckWindow, WritesPngsOfTheDeckPageItsPowerBoxAndItsFilterBox) {
   Save(window, game, "deck_filter.png", "UIMng/MsgBox/Msg_Lobby_Deck_Filter/",
        {"Frame/EquipAll", "Frame/Equips/Equip1/Row", "Frame/Equips/Equip6/Row", "Frame/UnitAll",
         "Frame/Units/ViewItemPanel/Unit0", "Frame/BtnYes"});
+}
+
+TEST_F(DeckWindow, WritesPngsOfTheChipPopupItsOptionChangeTheGearPopupAndTheDetailPopup) {
+  bunker_test::GameFixture game;
+  engine::window::FrontEnd window;
+  MAIN_Play* lobby = Enter(game, window, "Bunker deck popups");
+  ASSERT_NE(lobby, nullptr);
+  UserInfo& user = *game.Main().GetUserInfo();
+  for (const int32_t idx : {20011, 20013, 20021}) user.GetItem(idx)._Cnt = 2;
+  user.GetItem(10003)._Cnt = 1;
+  user.GetItem(10004)._Cnt = 1;
+  UDeck& deck = user.GetDeckInfo(-1);
+  deck.GetChips(EEquipType::Shield) = {20013, 0, 0};
+  deck.Equip[EEquipType::Shield] = {10003, 0};
+  lobby->OnClick_Deck();
+  auto* page = dynamic_cast<Item_MAIN_Play_Lobby_Deck*>(lobby->GetTabItem(MAIN_Play::MenuItem::Deck));
+  ASSERT_NE(page, nullptr);
+  Draw(window, game, 20);
+  page->ShowChipEquip(user.GetItem(20013), true);
+  Draw(window, game, 30);
+  PopupBase* chip = game.Ui().GetLastPopup(PopupName::Lobby_Deck_ChipEquip);
+  ASSERT_NE(chip, nullptr);
+  const std::string chipPath = chip->GetObject()->Path() + "/";
+  Save(window, game, "deck_chip.png", chipPath,
+       {"Frame/Icon", "Frame/Title", "Frame/Sockets/Socket0/Row", "Frame/Sockets/Socket2/Row", "Frame/BtnEquip",
+        "Frame/BtnOptionChange"});
+  dynamic_cast<Lobby_Deck_ChipEquip*>(chip)->OnClick_ChangeChip();
+  Draw(window, game, 30);
+  PopupBase* change = game.Ui().GetLastPopup(PopupName::Lobby_Deck_ChipOptionChange);
+  ASSERT_NE(change, nullptr);
+  Save(window, game, "deck_chip_change.png", change->GetObject()->Path() + "/",
+       {"Frame/Icon", "Frame/Cnt", "Frame/BtnChange", "Frame/BtnProb"});
+  change->Close(0);
+  chip->Close(-1);
+  Draw(window, game, 30);
+
+  page->OnClick_Tab_Equip();
+  Draw(window, game, 10);
+  game.Ui().Set_Popup(PopupName::Lobby_Deck_GearEquip, {},
+                      {std::any(int32_t{10004}), std::any(int64_t{0}), std::any(engine::Ref<Item_MAIN_Play_Lobby_Deck>(page))});
+  Draw(window, game, 30);
+  PopupBase* gear = game.Ui().GetLastPopup(PopupName::Lobby_Deck_GearEquip);
+  ASSERT_NE(gear, nullptr);
+  Save(window, game, "deck_gear.png", gear->GetObject()->Path() + "/",
+       {"Frame/Current/Icon/Row", "Frame/Select/Icon/Row", "Frame/Select/Power", "Frame/BtnEquip", "Frame/BtnDismantle"});
+  gear->Close(-1);
+  Draw(window, game, 30);
+  page->OnClick_Equip_Shield();
+  Draw(window, game, 30);
+  PopupBase* detail = game.Ui().GetLastPopup(PopupName::Lobby_Deck_EquipDetail);
+  ASSERT_NE(detail, nullptr);
+  Save(window, game, "deck_detail.png", detail->GetObject()->Path() + "/",
+       {"Frame/Icon", "Frame/Name", "Frame/TabChip", "Frame/ChipStat/Line0/Row", "Frame/BtnUpgrade", "Frame/BtnOption"});
+  detail->Close(0);
+  Draw(window, game, 30);
+
+  user.GetItem(20010)._Cnt = 5;
+  user.GetItem(20021)._Cnt = 7;
+  game.Ui().Set_Popup(PopupName::Lobby_Deck_Mix, {},
+                      {std::any(std::map<int32_t, int64_t>{{20010, 5}, {20021, 5}, {20011, 5}})});
+  Draw(window, game, 30);
+  PopupBase* mix = game.Ui().GetLastPopup(PopupName::Lobby_Deck_Mix);
+  ASSERT_NE(mix, nullptr);
+  Save(window, game, "deck_mix.png", mix->GetObject()->Path() + "/",
+       {"Frame/Chips/ViewItemPanel/Chip0", "Frame/Chips/ViewItemPanel/Chip2", "Frame/BtnMix"});
 }
 
 }  // namespace
