@@ -84,7 +84,7 @@ RuleAnswer GameRules::Dispatch(const std::string& api, const nlohmann::json& rec
     engine::Log::Warn("[Server] no operation {} in {}", LogText(mode), LogText(api));
     return Retcd(retcd::kErrorApi);
   }
-  const RuleContext ctx{*m_store, m_tables.get(), m_signIn, m_config, m_clock, user, data, m_stageWaves, m_events};
+  const RuleContext ctx{*m_store, m_tables.get(), m_signIn, m_config, m_clock, user, data, m_stageWaves, m_events, m_newAccount};
   std::unique_lock<std::mutex> turn;
   if (user != 0) turn = std::unique_lock(m_playerLocks[static_cast<std::size_t>(user) % m_playerLocks.size()]);
   return row->handler(ctx);

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/player_store.h"
+#include "server/rules/new_account.h"
 #include "server/rules/energy_settle.h"
 #include "server/rules/event_table.h"
 #include "server/rules/rule_answer.h"
@@ -37,6 +38,8 @@ public:
   void SetConfigValue(const std::string& key, std::string value) { m_config[key] = std::move(value); }
   /// Sets the events the server runs (before the server takes requests).
   void SetEvents(EventTable events) { m_events = std::move(events); }
+  /// Sets what a new account starts with (before the server takes requests).
+  void SetNewAccount(NewAccountGrants grants) { m_newAccount = std::move(grants); }
   /// Replaces the clock (server milliseconds since 1970 UTC; tests move it).
   void SetClock(std::function<std::int64_t()> clock);
   /// Server now, milliseconds.
@@ -61,6 +64,7 @@ private:
   std::vector<RuleRow> m_ruleTable;  ///< every area's rows (server/rules/rule_table.cpp)
   StageWaveTable m_stageWaves;       ///< read once at start: handlers share it read-only
   EventTable m_events;               ///< read once at start (events/Events.json), read-only
+  NewAccountGrants m_newAccount = NewAccountGrants::EnergyOnly();  ///< read once at start, read-only
   /// A player's requests take turns (by user number, in stripes); other players' go on beside
   /// them. What a check and its write need of each other is one transaction already.
   std::array<std::mutex, 64> m_playerLocks;

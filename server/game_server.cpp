@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "server/rules/event_table.h"
+#include "server/rules/new_account.h"
 #include "tables/table_source.h"
 #include "tables/tool_data.h"
 #include "user/util/patch_files.h"
@@ -223,8 +224,15 @@ std::unique_ptr<GameServer> GameServer::Create(const ServerOptions& options, std
     if (error) *error = "the events do not read: " + eventError;
     return nullptr;
   }
+  std::string grantsError;
+  std::optional<NewAccountGrants> grants = ReadNewAccountGrants(options.new_account, tables.get(), &grantsError);
+  if (!grants) {
+    if (error) *error = "the new account's grants do not read: " + grantsError;
+    return nullptr;
+  }
   out->m_rules = std::make_unique<GameRules>(std::move(store), std::move(tables), std::move(signIn), options.config);
   out->m_rules->SetEvents(std::move(*events));
+  out->m_rules->SetNewAccount(std::move(*grants));
   if (options.clock) out->m_rules->SetClock(options.clock);
   return out;
 }

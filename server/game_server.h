@@ -53,6 +53,9 @@ struct ServerOptions {
   std::string signin_key;
   /// The application id sign-in tokens must be made for (empty: the build's client id).
   std::string signin_audience;
+  /// What a new account starts with (accounts/NewAccount.json of the resources). Empty: its
+  /// starting energy alone.
+  std::string new_account;
 };
 
 /// An answer as the HTTP layer sends it.

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <csignal>
 #include <cstdio>
 
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   app.add_option("--cert", options.cert, "Certificate (PEM); made when missing");
   app.add_option("--key", options.key, "Private key (PEM); made when missing");
   app.add_option("--tables", options.tables, "Resource folder holding Datas/ (the packed tables)");
+  std::string newAccount;
+  app.add_option("--new-account", newAccount,
+                 "What a new account starts with (JSON; default: accounts/NewAccount.json of --tables, or "
+                 "the starting energy alone without --tables)");
   app.add_option("--patches", options.patches, "Folder of the patch files served under /patch/ (default: none)");
   app.add_option("--signin-key", options.signin_key,
                  "Public key (PEM) of the sign-in provider, bunker-issuer's issuer-public.pem (default: guests only)");
@@ -42,6 +47,9 @@ int main(int argc, char** argv) {
                  "Seconds added to the server clock (days, supplies and resets then fall as at that moment)")
       ->check(CLI::Range(-3'153'600'000LL, 3'153'600'000LL));
   CLI11_PARSE(app, argc, argv);
+  options.new_account = !newAccount.empty()         ? newAccount
+                        : !options.tables.empty() ? (std::filesystem::path(options.tables) / "accounts" / "NewAccount.json").string()
+                                                  : std::string();
   if (clockOffset != 0)
     options.clock = [offsetMs = clockOffset * 1'000] {
       const auto now = std::chrono::system_clock::now().time_since_epoch();

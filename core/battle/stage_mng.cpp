@@ -12,6 +12,8 @@
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
 #include "tables/unit_tables.h"
+#include "battle/bunker/o_bunker.h"
+#include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
 #include "battle/values/battle_info.h"
 #include "battle/values/card_values.h"
@@ -108,6 +110,16 @@ void StageMng::OnCreate() {
     return;
   }
   StateChange(EState::Loading);
+}
+
+void StageMng::Update() {
+  BattleBaseMng::Update();
+  // The first battle's aiming step runs while the battle's time stands still: the map still turns
+  // the player's drag into the bunker's target, and that target ends the step.
+  if (!IsStartTuto(5) || Map == nullptr) return;
+  Map->HandleTouch();
+  BattleObjBase* bunker = battle_field::GetBunker(Map, 0);
+  if (bunker != nullptr && bunker->AsBunker() != nullptr && bunker->AsBunker()->IsDragTarget()) TUTO()->Next();
 }
 
 engine::Routine StageMng::IE_Proc_Loading() {

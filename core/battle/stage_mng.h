@@ -134,6 +134,8 @@ public:
 
 protected:
   void OnCreate() override;
+  /// Each frame, whatever the battle's time: the first battle's aiming step (see the .cpp).
+  void Update() override;
   engine::Routine IE_Proc_Loading() override;
   engine::Routine IE_Proc_Start() override;
   engine::Routine IE_Proc_Play() override;

@@ -35,7 +35,8 @@ RuleAnswer AccountSignIn(const RuleContext& ctx) {
   const bool ok = store.Write([&] {
     std::optional<std::int64_t> user = store.FindAccount(*kind, accountId);
     if (!user) {
-      user = store.CreatePlayer(*kind, accountId, {{kItemEnergy, kStartingEnergy}});
+      // The account and everything it starts with are made in this one write.
+      user = store.CreatePlayer(*kind, accountId, ctx.newAccount.items);
       if (user && !store.SetItemTime(*user, kItemEnergy, ctx.Now())) return false;
     }
     if (!user) return false;

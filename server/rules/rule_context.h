@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/rules/event_table.h"
+#include "server/rules/new_account.h"
 #include "server/rules/rule_answer.h"
 #include "server/rules/rule_keys.h"
 #include "server/rules/stage_waves.h"
@@ -30,6 +31,7 @@ struct RuleContext {
   const nlohmann::json& data;   ///< the request's "data" list
   const StageWaveTable& stageWaves;  ///< each stage's waves, from the server's wave table
   const EventTable& events;          ///< the events the server runs
+  const NewAccountGrants& newAccount;  ///< what an account holds when it is made
 
   /// Server now, milliseconds since 1970 UTC.
   std::int64_t Now() const { return clock(); }

@@ -8,6 +8,7 @@ target_sources(bunker_server_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/rule_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stage_waves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/accounts_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/new_account.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stages_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/energy_rules.cpp

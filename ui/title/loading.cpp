@@ -15,6 +15,7 @@
 #include "core/managers/ui_mng.h"
 #include "core/net/web_mng.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/tutorial/tuto_check.h"
 #include "user/util/utile_class_text.h"
 
 namespace {
@@ -245,6 +246,12 @@ engine::Routine Loading::LoadRoutine() {
 
   progress = 1.0f;
   while (IsProgress) co_await engine::NextFrame{};
+  // A tutorial due now leads on itself (the first battle, straight from here).
+  if (TutoCheck* tuto = TUTO(); tuto != nullptr && tuto->TutoStart(TutoKind::None, TutoStartPos::LoadingEnd, -1)) {
+    engine::Log::Info("[Loading] done: a tutorial leads on");
+    tuto->Next();
+    co_return;
+  }
   engine::Log::Info("[Loading] done: going to the lobby");
   main->StateChange(MainMng::State::PLAY);
 }

@@ -5,10 +5,9 @@
 
 #include "core/managers/main_mng.h"
 #include "core/managers/web_start_link.h"
-#include "server/player_store.h"
-#include "server/sql.h"
 #include "tests/ui/lobby/lobby_steps.h"
 #include "tests/ui/server_game_fixture.h"
+#include "tests/ui/tutorial/stored_tutorial.h"
 #include "ui/tutorial/tuto_check.h"
 #include "user/user_info.h"
 
@@ -27,15 +26,7 @@ protected:
     EXPECT_TRUE(StepUntil([&] { return code != -2; }));
     return code;
   }
-  int64_t Stored(int64_t kind) {
-    int64_t value = -1;
-    bunker_server::PlayerStore& store = Store();
-    EXPECT_TRUE(store.Read([&] {
-      return store.Statement("SELECT value FROM tutorials WHERE user_no = ?1 AND kind = ?2", {User().UserNo, kind},
-                             [&](const bunker_server::SqlStatement& st) { value = st.Int(0); });
-    }));
-    return value;
-  }
+  int64_t Stored(int64_t kind) { return bunker_test::StoredTutorial(Store(), User().UserNo, kind); }
 };
 
 TEST_F(TutorialRequests, AnEndedTutorialIsKeptByTheServerAndFoundFinishedAtTheNextLoading) {

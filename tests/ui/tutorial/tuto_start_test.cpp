@@ -1,0 +1,170 @@
+// The first battle's guided tutorial against the stand-in server run in-process: a fresh player
+// goes from the loading straight into the first normal stage (no lobby), the talks stop the
+// battle's time while they run on real time, the aiming step waits for the bunker's drag target,
+// and the first level-up brings its talk and the card pick. While it plays only
+// the network-error box acts and the battle's buttons tell the player they come later. A first
+// stage that cannot start leaves the tutorial unfinished and leads into the lobby.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "battle/bunker/o_bunker.h"
+#include "battle/map/o_map.h"
+#include "battle/units/battle_obj_base.h"
+#include "battle/values/battle_info.h"
+#include "core/battle/battle_base_mng.h"
+#include "core/battle/battle_field.h"
+#include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "engine/core/engine.h"
+#include "engine/ui/text.h"
+#include "tests/ui/server_game_fixture.h"
+#include "tests/ui/tutorial/stored_tutorial.h"
+#include "tables/stage_tables.h"
+#include "tables/tool_data.h"
+#include "ui/boxes/msg_box_base.h"
+#include "ui/title/loading.h"
+#include "ui/tutorial/tuto_check.h"
+#include "ui/tutorial/tuto_proc_start.h"
+#include "user/user_info.h"
+
+namespace {
+
+using Step = TutoProc_Start::TutoStep_Start;
+
+class TutoStartTest : public bunker_test::ServerGameTest {
+protected:
+  void AdjustServer(bunker_server::ServerOptions& options) override {
+    options.new_account = std::string(BUNKER_BINARY_DIR) + "/res/accounts/NewAccount.json";
+  }
+  void SetUp() override {
+    ServerGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    Tuto().SetTuto(TutoKind::Start, std::make_unique<TutoProc_Start>());
+  }
+  TutoCheck& Tuto() { return *game_->Main().GetTutoCheck(); }
+  bool At(Step step) { return Tuto().IsTuto(TutoKind::Start, static_cast<int>(step)); }
+  int64_t Stored(int64_t kind) { return bunker_test::StoredTutorial(Store(), User().UserNo, kind); }
+  bool Reached(MainMng::State state) {
+    return std::find(game_->states.begin(), game_->states.end(), state) != game_->states.end();
+  }
+  /// From the first start through the tap-to-start until the loading has all its answers.
+  void ToTheEndOfTheLoading() {
+    FirstStartToTheTap();
+    if (HasFatalFailure()) return;
+    Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([&] {
+      auto* loading = dynamic_cast<Loading*>(game_->Ui().GetLastPopup(PopupName::Loading));
+      return loading != nullptr && loading->Progress() >= 1.0f;
+    }));
+  }
+  OBunker* Bunker() {
+    BattleBaseMng* battle = ManagerLocator::BATTLE();
+    BattleObjBase* b = battle != nullptr ? battle_field::GetBunker(battle->GetMap(), 0) : nullptr;
+    return b != nullptr ? b->AsBunker() : nullptr;
+  }
+  /// Closes the talk box by its skip button.
+  void SkipTalk() {
+    ASSERT_TRUE(StepUntil([&] { return game_->engine.Find("UIMng/Tuto/TalkBox") != nullptr; }));
+    Tap("UIMng/Tuto/TalkBox/BtnSkip");
+  }
+};
+
+TEST_F(TutoStartTest, AFreshPlayerGoesFromTheLoadingIntoTheFirstBattleUpToItsFirstCardPick) {
+  ToTheEndOfTheLoading();
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::STAGE); })) << "never reached the battle";
+  EXPECT_FALSE(Reached(MainMng::State::PLAY)) << "no lobby before the first battle";
+  EXPECT_EQ(Tuto().GetNowTuto(), TutoKind::Start);
+
+  // Talk 1 over the stopped battle.
+  ASSERT_TRUE(StepUntil([&] { return At(Step::Talk1); }));
+  EXPECT_EQ(game_->engine.GetTime().TimeScale(), 0.0f);
+  ASSERT_NE(game_->engine.Find("UIMng/Tuto/TalkBox"), nullptr);
+  game_->StepFrames(2);
+
+  // Touch cases while it plays: a battle button shows the notice and does nothing; only the
+  // network-error button passes in a box.
+  EXPECT_TRUE(Tuto().TouchCheckLock(TutoTouchCheckType::MAIN_Stage, {0}));
+  MsgBoxBase* notice = game_->Ui().GetMsgBox();
+  ASSERT_NE(notice, nullptr) << "the pause shows a notice";
+  ASSERT_NE(notice->m_Msg, nullptr);
+  EXPECT_EQ(notice->m_Msg->text, "Available from stage 2.");
+  EXPECT_FALSE(Tuto().TouchCheckLock(TutoTouchCheckType::MsgBox, {static_cast<int>(EMsgBtn::BTN_NETERROR)}));
+  EXPECT_TRUE(Tuto().TouchCheckLock(TutoTouchCheckType::MsgBox, {static_cast<int>(EMsgBtn::BTN_YES)}));
+  EXPECT_TRUE(Tuto().TouchCheckLock(TutoTouchCheckType::MAIN_Play, {2000}));
+  EXPECT_TRUE(Tuto().TouchCheckLock(TutoTouchCheckType::MsgBox, {})) << "a missing argument never matches";
+
+  SkipTalk();
+  ASSERT_TRUE(StepUntil([&] { return At(Step::StagePlay_DragPop); }));
+  EXPECT_NE(game_->Ui().GetTutoUI(), nullptr) << "the drag overlay";
+  EXPECT_EQ(game_->engine.GetTime().TimeScale(), 0.0f) << "still stopped while the player aims";
+
+  // The player's drag gives the bunker the map's marker as its target.
+  OBunker* bunker = Bunker();
+  ASSERT_NE(bunker, nullptr);
+  OMap* map = ManagerLocator::BATTLE()->GetMap();
+  ASSERT_NE(map->TouchPosObj.Get(), nullptr);
+  bunker->SetTarget(map->TouchPosObj.Get());
+  ASSERT_TRUE(StepUntil([&] { return At(Step::StagePlay_01); }));
+  EXPECT_EQ(game_->Ui().GetTutoUI(), nullptr) << "the overlay is gone";
+  EXPECT_GT(game_->engine.GetTime().TimeScale(), 0.0f) << "the battle plays again";
+  bunker->SetTarget(nullptr);
+
+  // The first level-up pick: talk 3, then a card.
+  ASSERT_TRUE(StepUntil([&] { return At(Step::StagePlay_01) == false; }, 60000));
+  SkipTalk();
+  ASSERT_TRUE(StepUntil([&] { return At(Step::First_SelectCard); }));
+  EXPECT_NE(game_->Ui().GetLastPopup(PopupName::Battle_LevelUp), nullptr) << "the pick waits for the player";
+  EXPECT_EQ(Stored(static_cast<int>(TutoKind::Start)), -1) << "nothing stored before the end";
+}
+
+TEST_F(TutoStartTest, ARefusedStageStartLeadsIntoTheLobbyWithTheTutorialUnfinished) {
+  ToTheEndOfTheLoading();
+  bunker_server::ServerFault refuse;
+  refuse.kind = bunker_server::ServerFaultKind::Retcd;
+  refuse.value = 99;
+  refuse.count = 1;
+  server_->SetFault(refuse);
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr; })) << "the refusal is shown";
+  EXPECT_TRUE(Tuto().IsTutoPlay());
+  MsgBoxBase* box = game_->Ui().GetMsgBox();
+  ASSERT_TRUE(StepUntil([&] { return game_->ui->IsInteractable(); }, 120));
+  game_->StepFrames(30);
+  box->OnYES();
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::PLAY); })) << "never reached the lobby";
+  EXPECT_FALSE(Reached(MainMng::State::STAGE));
+  EXPECT_FALSE(Tuto().IsTutoPlay()) << "the controller is idle";
+  EXPECT_FALSE(Tuto().TouchCheckLock(TutoTouchCheckType::MAIN_Play, {2000})) << "the lobby takes touches";
+  EXPECT_EQ(Stored(static_cast<int>(TutoKind::Start)), -1) << "nothing stored: it runs at the next loading";
+  EXPECT_FALSE(Tuto().IsEndTuto(TutoKind::Start, -1));
+}
+
+TEST_F(TutoStartTest, AFirstBattleThatDoesNotLoadLeadsIntoTheLobby) {
+  ToTheEndOfTheLoading();
+  // The first stage's battle cannot be prepared: its wave pattern is missing from the tables.
+  ToolData* td = game_->Main().GetToolData();
+  ASSERT_NE(td, nullptr);
+  const TStageInfoData* first = User().GetStage(EContentType::Stage_Normal).GetPlayStage();
+  ASSERT_NE(first, nullptr);
+  TStageInfoData* row = td->StageInfo.DIC_Idx.at(first->Idx);
+  row->Pattens[0] = 987654;
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::PLAY); })) << "never reached the lobby";
+  EXPECT_FALSE(Reached(MainMng::State::STAGE));
+  EXPECT_FALSE(Tuto().IsTutoPlay());
+  EXPECT_EQ(Stored(static_cast<int>(TutoKind::Start)), -1);
+}
+
+TEST_F(TutoStartTest, APlayerWhoHasClearedAStageGoesToTheLobby) {
+  // Check refuses anywhere but the end of the loading, and once a normal stage is cleared.
+  TutoProc_Start proc;
+  User().GetStage(EContentType::Stage_Normal).Clear = 0;
+  for (const TutoStartPos pos : {TutoStartPos::Befor_PlayMng, TutoStartPos::After_PlayUI, TutoStartPos::TutoEnd,
+                                 TutoStartPos::RemoveUI})
+    EXPECT_FALSE(proc.Check(pos, -1, {})) << static_cast<int>(pos);
+  EXPECT_TRUE(proc.Check(TutoStartPos::LoadingEnd, -1, {}));
+  User().GetStage(EContentType::Stage_Normal).Clear = 1;
+  EXPECT_FALSE(proc.Check(TutoStartPos::LoadingEnd, -1, {}));
+}
+
+}  // namespace
