@@ -35,6 +35,7 @@
 #include "ui/lobby/item_stage_reward_list.h"
 #include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/title/terms_of_use.h"
+#include "ui/tutorial/tuto_proc_start.h"
 #include "user/user_info.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
@@ -164,6 +165,7 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, 54, 0, "battle: target nearest"},
         {Table::MsgBox, 74, 1, "terms agreed (time)"},
         {Table::MsgBox, 75, 1, "privacy agreed (time)"},
+        {Table::MsgBox, TutoProc_Start::kMsgLater, 1, "first battle: a battle button during the guide (stage)"},
         {Table::MsgBox, Terms_of_Use::MSG_NEED_AGREE, 0, "terms: agree first"},
         {Table::MsgBox, 79, 0, "log-out failed"},
         {Table::MsgBox, 81, 0, "sign-in refused"},

@@ -35,7 +35,7 @@ bool TutoProc_Start::TouchCheckLock(TutoTouchCheckType type, const TutoArgs& arg
     UIMng* ui = ManagerLocator::POPUP();
     const ToolData* td = ManagerLocator::TDATA();
     if (ui != nullptr && td != nullptr)
-      ui->Set_MsgBox(PopupName::Msg_Notice, td->GetString(ToolData::StringTable::MsgBox, kMsgLater, {kMsgLaterArg}));
+      ui->Set_MsgBox(PopupName::Msg_Notice, td->GetString(ToolData::StringTable::MsgBox, kMsgLater, {kLaterStageArg}));
   }
   return true;
 }

@@ -23,7 +23,7 @@ public:
   };
   /// The message-box text the battle's buttons show, and its argument.
   static constexpr int kMsgLater = 77;
-  static constexpr int kMsgLaterArg = 2;
+  static constexpr int kLaterStageArg = 2;
 
   /// At the end of the loading, while no normal stage is cleared.
   bool Check(TutoStartPos pos, int screen, const TutoArgs& args) override;
