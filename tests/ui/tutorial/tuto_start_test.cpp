@@ -1,7 +1,8 @@
 // The first battle's guided tutorial against the stand-in server run in-process: a fresh player
 // goes from the loading straight into the first normal stage (no lobby), the talks stop the
 // battle's time while they run on real time, the aiming step waits for the bunker's drag target,
-// and the first level-up brings its talk and the card pick. While it plays only
+// and the first level-up brings its talk and the card pick, after which the battle plays on
+// towards the win. While it plays only
 // the network-error box acts and the battle's buttons tell the player they come later. A first
 // stage that cannot start leaves the tutorial unfinished and leads into the lobby.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "tests/ui/tutorial/stored_tutorial.h"
 #include "tables/stage_tables.h"
 #include "tables/tool_data.h"
+#include "ui/battle/battle_levelup.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/title/loading.h"
 #include "ui/tutorial/tuto_check.h"
@@ -71,7 +73,7 @@ protected:
   }
 };
 
-TEST_F(TutoStartTest, AFreshPlayerGoesFromTheLoadingIntoTheFirstBattleUpToItsFirstCardPick) {
+TEST_F(TutoStartTest, AFreshPlayerGoesFromTheLoadingIntoTheFirstBattleThroughItsFirstCardPick) {
   ToTheEndOfTheLoading();
   ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::STAGE); })) << "never reached the battle";
   EXPECT_FALSE(Reached(MainMng::State::PLAY)) << "no lobby before the first battle";
@@ -117,6 +119,14 @@ TEST_F(TutoStartTest, AFreshPlayerGoesFromTheLoadingIntoTheFirstBattleUpToItsFir
   ASSERT_TRUE(StepUntil([&] { return At(Step::First_SelectCard); }));
   EXPECT_NE(game_->Ui().GetLastPopup(PopupName::Battle_LevelUp), nullptr) << "the pick waits for the player";
   EXPECT_EQ(Stored(static_cast<int>(TutoKind::Start)), -1) << "nothing stored before the end";
+  auto* pick = dynamic_cast<Battle_LevelUp*>(game_->Ui().GetLastPopup(PopupName::Battle_LevelUp));
+  ASSERT_NE(pick, nullptr);
+  game_->StepFrames(60);
+  // The player picks the first card: the screen closes and the battle plays on at its speed.
+  pick->OnClick_NormalCard(0);
+  ASSERT_TRUE(StepUntil([&] { return At(Step::StagePlay_02); }));
+  EXPECT_GT(game_->engine.GetTime().TimeScale(), 0.0f);
+  EXPECT_TRUE(Tuto().IsTutoPlay()) << "the win is still to come";
 }
 
 TEST_F(TutoStartTest, ARefusedStageStartLeadsIntoTheLobbyWithTheTutorialUnfinished) {
