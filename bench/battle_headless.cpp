@@ -1,12 +1,18 @@
 // A whole stage simulated headless on the test battle bench: loading, the fast start, every
 // wave, the level-up picks and the result. Reports simulated battle seconds per wall second
-// (goal: at least 500, that is 500x real time) and per second of this process's CPU time (the
+// (goal: at least 1,000, that is 1,000x real time) and per second of this process's CPU time (the
 // same figure without the other programs of a shared machine).
 //
 //   build/release/bench/bench_battle_headless                      every normal stage
 //   build/release/bench/bench_battle_headless --benchmark_filter=BM_StageHeadless/5/   stage 5 only
 //   build/release/bench/bench_battle_headless --benchmark_filter=BM_StageHeadless/200   the boss stages
 //   build/release/bench/bench_battle_headless --deck=6,1,11,5,8   with these heroes (numbers)
+//   build/release/bench/bench_battle_headless --benchmark_filter=BM_StageHeadless_Deck   the decks below
+//
+// Beside the bench's own deck every stage also runs with three decks of its own (rows
+// BM_StageHeadless_Deck<name>/<stage>): the first hero group (Cao Cao, Dian Wei, Diao Chan, Guan
+// Yu, Liu Bei), the second (Lu Bu, Sun Shangxiang, Xiahou Dun, Zhang Fei, Zhao Yun) and all eleven
+// kinds.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -90,19 +96,22 @@ std::vector<int> TakeDeck(int& argc, char** argv) {
   return deck;
 }
 
+/// Every normal stage of our data (1 to 20) and every elite stage by index, each ending on a boss
+/// kind (2001: 90003, 2002-2004: 90001, 2005: 90002, 2006-2008: 90004-90006, 2009-2012:
+/// 90007-90010), with one deck.
+void RegisterStages(const std::string& name, const std::vector<int>& deck) {
+  const auto run = [deck](benchmark::State& state) { BM_StageHeadless(state, deck); };
+  benchmark::RegisterBenchmark(name.c_str(), run)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+  benchmark::RegisterBenchmark(name.c_str(), run)->DenseRange(2001, 2012)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<int> deck = TakeDeck(argc, argv);
-  const auto run = [deck](benchmark::State& state) { BM_StageHeadless(state, deck); };
-  // The normal stages of our data, 1 to 20.
-  benchmark::RegisterBenchmark("BM_StageHeadless", run)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-  // The elite stages by index, each ending on a boss kind (2001: 90003, 2002-2004: 90001,
-  // 2005: 90002, 2006-2008: 90004-90006, 2009-2012: 90007-90010).
-  benchmark::RegisterBenchmark("BM_StageHeadless", run)
-      ->DenseRange(2001, 2012)
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(1.0);
+  RegisterStages("BM_StageHeadless", TakeDeck(argc, argv));
+  RegisterStages("BM_StageHeadless_DeckFirstGroup", {6, 1, 11, 5, 8});
+  RegisterStages("BM_StageHeadless_DeckSecondGroup", {7, 9, 10, 4, 3});
+  RegisterStages("BM_StageHeadless_DeckAllEleven", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
