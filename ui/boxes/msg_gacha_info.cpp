@@ -12,6 +12,7 @@
 #include "tables/item_tables.h"
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
+#include "ui/boxes/msg_luckydraw_rows.h"
 #include "ui/items/item_content.h"
 #include "ui/items/item_info.h"
 #include "ui/items/item_widgets.h"
@@ -153,22 +154,18 @@ void Msg_GachaInfo_Chip::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, P
   const Msg_GachaInfo::Group* group = aobjValue.empty() ? nullptr : std::any_cast<Msg_GachaInfo::Group>(&aobjValue[0]);
   DIC_Datas = td != nullptr && group != nullptr ? ChipShares(*td, *group) : decltype(DIC_Datas){};
   MainMng* main = MAIN();
-  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
   for (std::size_t k = 0; k < Headers.size(); ++k) {
     engine::Object* header = Headers[k];
     const auto type = static_cast<EEquipType>(static_cast<int>(k) + 1);
     const auto found = DIC_Datas.find(type);
     ItemLook::Show(header, found != DIC_Datas.end());
-    if (header == nullptr || found == DIC_Datas.end() || templates == nullptr || td == nullptr) continue;
+    if (header == nullptr || found == DIC_Datas.end() || td == nullptr) continue;
     engine::Object* parent = header->Parent();
     int at = header->SiblingIndex() + 1;
     for (const ChipShare& c : found->second) {
-      engine::Object* made = templates->Load(kChipRow, parent);
-      auto* row = made != nullptr ? made->GetComponent<Item_GachaInfo_List>() : nullptr;
-      if (row == nullptr) {
-        engine::Log::Error("[Shop] the odds row \"{}\" could not be made", kChipRow);
-        break;
-      }
+      auto* row = MakeListRow<Item_GachaInfo_List>(main, kChipRow, parent);
+      if (row == nullptr) break;
+      engine::Object* made = row->GetObject();
       made->SetSiblingIndex(at++);
       const TItemInfoData* item = td->Get_TItemInfo(c.entry->m_Info.Idx);
       row->SetData(item != nullptr ? item->GetDesc(*td) : std::string(), static_cast<float>(c.share),

@@ -11,6 +11,7 @@
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
 #include "ui/boxes/msg_luckydraw_intro.h"
+#include "ui/boxes/msg_luckydraw_rows.h"
 #include "ui/items/item_info.h"
 #include "user/records/event_luckydraw.h"
 
@@ -43,19 +44,11 @@ void Msg_LuckyDraw_Prob::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, P
   const ToolData* td = TDATA();
   const TGachaGroupData* group = evt != nullptr ? evt->GetGachaGroup() : nullptr;
   _list = group != nullptr && td != nullptr ? Shares(*td, *group) : std::vector<GachaShare>{};
-  MainMng* main = MAIN();
-  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
-  if (Content != nullptr && templates != nullptr) {
-    for (const GachaShare& s : _list) {
-      engine::Object* made = templates->Load(kRow, Content);
-      auto* row = made != nullptr ? made->GetComponent<Item_LuckyDraw_Prob_List>() : nullptr;
-      if (row == nullptr) {
-        engine::Log::Error("[LuckyDraw] the drop-rate row \"{}\" could not be made", kRow);
-        break;
-      }
-      row->SetData(s);
-      m_Rows.push_back(row);
-    }
+  for (const GachaShare& s : _list) {
+    auto* row = MakeListRow<Item_LuckyDraw_Prob_List>(MAIN(), kRow, Content);
+    if (row == nullptr) break;
+    row->SetData(s);
+    m_Rows.push_back(row);
   }
   MsgBoxBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
   if (m_Title != nullptr && evt != nullptr) m_Title->SetText(evt->GetName());

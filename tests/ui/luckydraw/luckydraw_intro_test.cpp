@@ -2,7 +2,8 @@
 // server's events reached: the event's name and description (its second part only after a line
 // feed) and one picture slot per ceiling reward, the choosable rewards while none is picked; and
 // every prize of a draw at its true share of one draw, down through weighted sub-tables, rarest
-// first, as a percentage with four decimals.
+// first, as a percentage with four decimals; and the winners of the draw's kind as the server
+// lists them, nicknames as plain text, an answer after the box closed going nowhere.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -12,6 +13,8 @@
 #include "tests/ui/server_game_fixture.h"
 #include "ui/boxes/msg_luckydraw_intro.h"
 #include "ui/boxes/msg_luckydraw_prob.h"
+#include "ui/boxes/msg_luckydraw_record.h"
+#include "server/player_store.h"
 #include "user/records/event_luckydraw.h"
 #include "user/user_info.h"
 
@@ -75,6 +78,34 @@ TEST_F(LuckyDrawIntro, DropRatesShowTrueSharesRarestFirst) {
   // The rarest is the premium key, named with its count.
   EXPECT_EQ(box->GetList().front().reward.Idx, 7);
   EXPECT_NE(box->GetRows().front()->NameText->text.find("x1"), std::string::npos);
+}
+
+TEST_F(LuckyDrawIntro, WinnersAreListedWithTheirNicknamesAsPlainText) {
+  const std::string nick = "<color=#ff0000>Cao</color>";
+  ASSERT_TRUE(Store().Write([&] {
+    return Store().StatementWithTexts("UPDATE users SET nickname = ?2, lv = 7 WHERE user_no = ?1", {User().UserNo}, {nick}) &&
+           Store().Statement("INSERT INTO luckydraw_winners(kind, euid, user_no, draw_cnt, time, item, cnt) "
+                             "VALUES(3, 6001, ?1, 50, 0, 6001, 10)",
+                             {User().UserNo});
+  }));
+  // Closed before its answer came: the answer still reads into the event and builds nothing.
+  auto* closed = Open<Msg_LuckyDraw_Record>(6001, PopupName::Msg_LuckyDraw_Record);
+  ASSERT_NE(closed, nullptr);
+  closed->OnYES();
+  ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_MsgUI(); }));
+  game_->StepFrames(5);
+  auto* box = Open<Msg_LuckyDraw_Record>(6001, PopupName::Msg_LuckyDraw_Record);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return !box->GetRows().empty(); }));
+  ASSERT_EQ(box->GetRows().size(), 1u);
+  const Item_LuckyDraw_Record_List& row = *box->GetRows().front();
+  EXPECT_EQ(row.NickName->text, nick + " Lv.7");
+  EXPECT_FALSE(row.NickName->richText);
+  EXPECT_NE(row.Desc->text.find("50"), std::string::npos) << row.Desc->text;
+  EXPECT_EQ(row.ItemName->text, "Skin piece 100");
+  const auto* evt = dynamic_cast<const Event_LuckyDraw*>(User().GetEvent(6001));
+  ASSERT_EQ(evt->Records.size(), 1u);
+  EXPECT_EQ(evt->Records.front().NickName, nick);
 }
 
 }  // namespace
