@@ -51,6 +51,12 @@ void Item_Deck_Fillter_List::SetOn(bool on) {
   if (Toggle != nullptr) Toggle->SetIsOnWithoutNotify(on);
 }
 
+void Item_Deck_Fillter_List::SetInteract(bool active) {
+  if (Toggle != nullptr) Toggle->SetInteractable(active);
+}
+
+bool Item_Deck_Fillter_List::IsOn() const { return Toggle != nullptr && Toggle->isOn; }
+
 // --- the box -----------------------------------------------------------------------------------
 
 void Msg_Lobby_Deck_Filter::Awake() {

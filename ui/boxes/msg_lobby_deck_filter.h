@@ -34,6 +34,9 @@ public:
   void SetData(int value, const std::string& icon, const std::string& label, std::function<void(int, bool)> cb);
   /// Shows the state without calling back.
   void SetOn(bool on);
+  /// Whether the row can be pressed.
+  void SetInteract(bool active);
+  bool IsOn() const;
   int Value() const { return m_Value; }
 
 protected:

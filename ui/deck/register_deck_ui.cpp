@@ -3,6 +3,7 @@
 #include "engine/data/templates.h"
 #include "ui/boxes/msg_lobby_deck_chip_boxes.h"
 #include "ui/boxes/msg_lobby_deck_filter.h"
+#include "ui/boxes/msg_lobby_deck_filter_dismantle.h"
 #include "ui/boxes/msg_notice_value_change.h"
 #include "ui/deck/item_bunker_equip_slot.h"
 #include "ui/deck/item_deck_chip_rows.h"
@@ -30,4 +31,5 @@ void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Msg_Lobby_Deck_RowList>();
   templates.Register<Msg_Lobby_Deck_ChipOpChange_Prob>();
   templates.Register<Msg_Lobby_Deck_ChipStat>();
+  templates.Register<Msg_Lobby_Deck_Filter_Dismantle>();
 }

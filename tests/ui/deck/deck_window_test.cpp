@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,15 @@ TEST_F(DeckWindow, WritesPngsOfTheChipPopupItsOptionChangeTheGearPopupAndTheDeta
   ASSERT_NE(mix, nullptr);
   Save(window, game, "deck_mix.png", mix->GetObject()->Path() + "/",
        {"Frame/Chips/ViewItemPanel/Chip0", "Frame/Chips/ViewItemPanel/Chip2", "Frame/BtnMix"});
+  mix->Close(0);
+  Draw(window, game, 30);
+
+  game.Ui().Set_MsgBox(PopupName::Msg_Lobby_Deck_Filter_Dismantle, {}, {std::any(std::set<int>{3, 4}), std::any(2)});
+  Draw(window, game, 30);
+  ASSERT_TRUE(game.Ui().IS_MsgUI());
+  Save(window, game, "deck_dismantle_filter.png", "UIMng/MsgBox/Msg_Lobby_Deck_Filter_Dismantle/",
+       {"Frame/GradeAll", "Frame/Grades/Grade0/Row", "Frame/Grades/Grade6/Row", "Frame/TierAll",
+        "Frame/Tiers/ViewItemPanel/Tier0", "Frame/BtnYes"});
 }
 
 }  // namespace
