@@ -175,6 +175,10 @@ void Item_Lobby_HQ_Shield_Upgrade::OnClick_Item() {
   if (const TShieldUpgradeData* next = td->Get_TShieldUpgrade(user->Shield.LV + 1)) OpenPriceDetail(next->Price, _hqPopup, false);
 }
 
+void Item_Lobby_HQ_Shield_Upgrade::OnClick_Stat() {
+  if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Lobby_HQ_Status);
+}
+
 void Item_Lobby_HQ_Shield_Upgrade::OnClick_Upgrade() {
   UserInfo* user = USER();
   if (user == nullptr) return;

@@ -105,12 +105,15 @@ public:
     f.Field("Prefab", &Item_Lobby_HQ_Shield_Upgrade::Prefab);
     f.Method("OnClick_Upgrade", &Item_Lobby_HQ_Shield_Upgrade::OnClick_Upgrade);
     f.Method("OnClick_Item", &Item_Lobby_HQ_Shield_Upgrade::OnClick_Item);
+    f.Method("OnClick_Stat", &Item_Lobby_HQ_Shield_Upgrade::OnClick_Stat);
   }
 
   void SetData(Lobby_HQ_Shield* popup) override;
   void SetHudList() override;
   void SetUI();
   void OnClick_Item();
+  /// Where the bunker's hit points and defence come from.
+  void OnClick_Stat();
   void OnClick_Upgrade();
   void ActionEndCB(int result);
   void OnClick_SkillUpgrade(const TShieldSkillData& skill);

@@ -7,6 +7,7 @@
 #include "ui/boxes/msg_lobby_skin_rankup.h"
 #include "ui/boxes/msg_lobby_skin_status.h"
 #include "ui/boxes/msg_training_upgrade_statinfo.h"
+#include "ui/boxes/msg_unit_card_info.h"
 #include "ui/boxes/msg_unlock_card.h"
 #include "ui/hero/item_deck_equip_option_list.h"
 #include "ui/hero/item_lobby_hq_list.h"
@@ -45,6 +46,7 @@ void RegisterHeroUiComponents(engine::Templates& templates) {
   templates.Register<Item_Unit_SkillOpen>();
   templates.Register<Lobby_Unit>();
   templates.Register<Msg_Unlock_Card>();
+  templates.Register<Msg_Unit_CardInfo>();
   templates.Register<Msg_Training_Upgrade_StatInfo>();
   templates.Register<Item_Lobby_Unit_Skin>();
   templates.Register<Msg_Lobby_Skin_RankUp>();

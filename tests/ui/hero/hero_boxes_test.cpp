@@ -5,9 +5,12 @@
 // nothing; the overview lists a row per card rank (index 0 the bunker) and a row hands its faces'
 // buff taps on; a holder makes each face once; the hero-rank card shows the hero's icon and rank;
 // the shield status box splits hit points and defence by source and sums them; the bunker's stat
-// box lists its shown stats and the cards its level has unlocked past level 1.
+// box lists its shown stats and the cards its level has unlocked past level 1; the card box draws
+// a card alone, a mix card under the hero ranks it is made of, and a tree card with its root and
+// branches (its own part, or the whole tree).
 #include <gtest/gtest.h>
 
+#include <any>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@
 #include "ui/boxes/msg_lobby_hq_status.h"
 #include "ui/boxes/msg_lobby_skin_status.h"
 #include "ui/boxes/msg_training_upgrade_statinfo.h"
+#include "engine/ui/layout.h"
+#include "ui/boxes/msg_unit_card_info.h"
 #include "ui/hero/item_option_rows.h"
 #include "ui/hero/item_unit_card_info.h"
 #include "ui/hero/item_unit_card_info_list.h"
@@ -308,6 +313,73 @@ TEST_F(HeroBoxes, TheBunkerStatBoxListsItsStatsAndTheCardsItsLevelUnlockedPastTh
   }
   // The bunker's attack without any piece or chip bonus is the base power times its multiplier.
   EXPECT_GE(Msg_Training_Upgrade_StatInfo::BunkerDmg(user, td), GameValue::USER_BASE_POWER * stat->GetStat(-1, EOptionType::Mulavalue, 1));
+}
+
+TEST_F(HeroBoxes, TheCardBoxDrawsACardWithTheHeroRanksOrTheTreeItBelongsTo) {
+  const ToolData& td = Tables();
+  // Zhao Yun's tree: 100302 opens 100303 and 100304, and 100303 opens 100305.
+  struct Case {
+    const char* name;
+    int card;
+    bool whole;
+    std::vector<int> faces;                  // every face placed, row by row
+    std::vector<std::pair<int, int>> ranks;  // hero-rank cards (hero, rank), first row
+    std::vector<bool> rows;                  // first, second, third row shown
+    bool firstArrow, downArrow, upArrow, secondDown, secondDownLink;
+    int title;
+  };
+  const std::vector<Case> cases = {
+      {"a normal card alone", 10, false, {10}, {}, {true, false, false}, false, false, false, false, false, 33},
+      {"a skill card takes the normal title", 1019, false, {}, {}, {true, false, false}, false, false, false, false, false, 33},
+      {"a mix card under its heroes", 9001, false, {9001}, {{5, 2}, {4, 2}, {8, 2}}, {true, true, false}, false, true, false, false, false, 36},
+      {"a card below the root: root, arrow, card", 100305, false, {100302, 100305}, {}, {true, false, false}, true, false, false, false, false, 35},
+      {"a root with two branches", 100302, false, {100302, 100303, 100304}, {}, {true, true, false}, false, false, true, false, false, 35},
+      {"the whole tree", 100304, true, {100302, 100303, 100304, 100305}, {}, {true, true, true}, false, false, true, true, true, 35},
+      {"a tree card outside any tree shows alone", 100103, true, {100103}, {}, {true, false, false}, false, false, false, false, false, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TCardInfoData* card = td.Get_TCardInfo(c.card);
+    ASSERT_NE(card, nullptr);
+    auto* box = dynamic_cast<Msg_Unit_CardInfo*>(
+        f.game.Ui().Set_MsgBox(PopupName::Msg_Unit_CardInfo, {}, {std::any(card), std::any(c.whole)}));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(f.Settle());
+    std::vector<int> faces;
+    for (const Item_Unit_CardInfo_CardList* face : box->Faces()) {
+      faces.push_back(face->GetData()->Idx);
+      EXPECT_EQ(face->Select->ActiveSelf(), face->GetData()->Idx == c.card) << face->GetData()->Idx;
+      EXPECT_FALSE(face->Lock != nullptr && face->Lock->ActiveSelf()) << "shown unlocked";
+      EXPECT_FLOAT_EQ(face->GetObject()->LocalScale().x, 0.8f);
+    }
+    EXPECT_EQ(faces, c.faces);
+    ASSERT_EQ(box->RankCards().size(), c.ranks.size());
+    for (std::size_t i = 0; i < c.ranks.size(); ++i) {
+      const Item_Unit_CardInfo_CardList_OnlyUnit* rank = box->RankCards()[i];
+      UUnit hero;
+      hero.Idx = c.ranks[i].first;
+      EXPECT_EQ(rank->GetObject()->Parent(), box->FirstLine_Parent) << i;
+      EXPECT_EQ(rank->Icon->sprite, hero.GetIcon(td)) << i;
+      EXPECT_EQ(rank->Rank->text, std::to_string(c.ranks[i].second)) << i;
+    }
+    EXPECT_EQ(box->FirstLine_Parent->ActiveSelf(), c.rows[0]);
+    EXPECT_EQ(box->SecondLine_Parent->ActiveSelf(), c.rows[1]);
+    EXPECT_EQ(box->ThirdLine_Parent->ActiveSelf(), c.rows[2]);
+    EXPECT_EQ(box->FirstLine_Arrow->ActiveSelf(), c.firstArrow);
+    EXPECT_EQ(box->FirstDonwArrow_Parent->ActiveSelf(), c.downArrow);
+    EXPECT_EQ(box->UpArrow_Parent->ActiveSelf() && box->UpArrow_Connect->ActiveSelf(), c.upArrow);
+    EXPECT_EQ(box->SecondDownArrow_Parent->ActiveSelf(), c.secondDown);
+    EXPECT_EQ(box->SecondDownArrow_Connect->ActiveSelf(), c.secondDownLink);
+    EXPECT_EQ(box->m_Title->text, td.GetString(c.title));
+    // The rows shrink to the scaled cards: a 200-high rank card at 0.8 leaves about 20 above and
+    // below, cut to a whole number (200 x (1 - 0.8) x 0.5 comes out just under 20).
+    auto* layout = box->FirstLine_Parent->GetComponent<engine::ui::HorizontalOrVerticalLayoutGroup>();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->padding.top, -19);
+    EXPECT_EQ(layout->padding.bottom, -19);
+    box->Close(0);
+    ASSERT_TRUE(f.game.StepUntil([&] { return f.game.Ui().GetMsgBox() == nullptr; }, 120));
+  }
 }
 
 }  // namespace

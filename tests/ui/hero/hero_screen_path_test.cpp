@@ -29,6 +29,7 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/boxes/msg_item_detail_info.h"
 #include "ui/boxes/msg_unlock_card.h"
+#include "ui/boxes/msg_lobby_hq_status.h"
 #include "ui/boxes/msg_lobby_skin_rankup.h"
 #include "ui/hero/item_lobby_hq_list.h"
 #include "ui/hero/item_lobby_unit_skin.h"
@@ -636,6 +637,13 @@ TEST_F(HeroScreenPath, TheShieldRisesToItsTopFromTheHeadquartersAndItsSkillBoxCl
   EXPECT_EQ(server_->RequestCount(), sent);
   EXPECT_EQ(BoxText(), td.GetString(ToolData::StringTable::MsgBox, 12));
   CloseBox();
+  // The stats button beside the level opens where hit points and defence come from, and sends nothing.
+  TapAndSettle(upgrade->GetObject()->Find("StatBtn"));
+  auto* status = dynamic_cast<Msg_Lobby_HQ_Status*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(server_->RequestCount(), sent);
+  status->Close(0);
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
 
   // The first skill's box: it stays open after each level and closes at the skill's top level.
   auto* skillRow = upgrade->Scroll->GetItem<Item_HQ_Shield_Upgrade_List>(0);

@@ -1,5 +1,5 @@
 // The hero tab, a hero's screen, its skin-skill popup, skin status box and card overview, the
-// shield status box and the bunker's stat box drawn by the window front end, saved as PNGs in a folder of
+// shield status box, the bunker's stat box and the card box (a tree, a mix card) drawn by the window front end, saved as PNGs in a folder of
 // their own under the build folder; their named controls lie inside the pictures and the pictures
 // are not one flat colour.
 #include <gtest/gtest.h>
@@ -205,6 +205,22 @@ TEST_F(HeroWindow, WritesPngsOfTheSkinSkillPopupTheStatusBoxesAndTheCardOverview
   open(stats);
   Save(window, game, "bunker_stats.png", "UIMng/MsgBox/Msg_Training_Upgrade_StatInfo/",
        {"Frame/Title", "Frame/Stats", "Frame/StatText", "Frame/Cards", "Frame/BtnOK"});
+  stats->Close(0);
+  Draw(window, game, 60);
+
+  // A card's whole tree (two branches, the first going on), and a mix card under its heroes.
+  user.GetUnit(3).LV = game.Main().GetToolData()->Get_MaxLV_Unit();
+  const ToolData& td = *game.Main().GetToolData();
+  MsgBoxBase* tree = game.Ui().Set_MsgBox(PopupName::Msg_Unit_CardInfo, {}, {std::any(td.Get_TCardInfo(100303)), std::any(true)});
+  open(tree);
+  Save(window, game, "card_tree.png", "UIMng/MsgBox/Msg_Unit_CardInfo/",
+       {"Frame/Title", "Frame/FirstLine", "Frame/SecondLine", "Frame/ThirdLine", "Frame/UpArrow/Arrow", "Frame/BtnOK"});
+  tree->Close(0);
+  Draw(window, game, 60);
+  MsgBoxBase* mix = game.Ui().Set_MsgBox(PopupName::Msg_Unit_CardInfo, {}, {std::any(td.Get_TCardInfo(9001)), std::any(false)});
+  open(mix);
+  Save(window, game, "card_mix.png", "UIMng/MsgBox/Msg_Unit_CardInfo/",
+       {"Frame/Title", "Frame/FirstLine", "Frame/FirstDonwArrow/Arrow", "Frame/SecondLine", "Frame/BtnOK"});
 }
 
 }  // namespace
