@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/balance_command.h"
 #include "app/battle_command.h"
 #include "app/data_folder.h"
 #include "app/local_server.h"
@@ -134,8 +135,11 @@ int main(int argc, char** argv) {
 #endif
   BattleCommandOptions battleOptions;
   CLI::App* battleCommand = AddBattleCommand(app, battleOptions);
+  BalanceCommandOptions balanceOptions;
+  CLI::App* balanceCommand = AddBalanceCommand(app, balanceOptions);
   if (const int parsed = ParseCommandLine(app, argc, argv); parsed >= 0) return parsed;
   if (battleCommand->parsed()) return RunBattleCommand(battleOptions, BUNKER_RESOURCE_DIR);
+  if (balanceCommand->parsed()) return RunBalanceCommand(balanceOptions, BUNKER_RESOURCE_DIR);
   options.seedGiven = seedOption->count() > 0;
   // The data folder is made or checked before anything is written; nothing in it is removed.
   if (const std::string error = PrepareDataFolder(options.dataDir, false); !error.empty()) {

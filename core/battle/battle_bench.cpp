@@ -215,7 +215,13 @@ void BattleBench::Attach(StageMng& stage) {
     if (info != nullptr && !info->Player.empty()) {
       const auto& k = info->Player[0].PlayData.KillCnt;
       Note(fmt::format("kills normal {} elite {} boss {}", k[0], k[1], k[2]));
+      for (int i = 0; i < 3; ++i) m_Outcome.kills[i] = static_cast<int>(k[static_cast<std::size_t>(i)]);
     }
+    m_Outcome.win = r.isWin;
+    m_Outcome.stars = r.StarCnt;
+    m_Outcome.bunker = r.rate;
+    m_Outcome.time = r.runTime;
+    m_Outcome.levelUps = m_SeenLV - m_FirstLV;
     Note(fmt::format("result {} round {} stars {} bunker {:.3f} time {:.2f}", r.isWin ? "win" : "loss", r.round, r.StarCnt,
                      r.rate, r.runTime));
     std::string rewards;
@@ -235,6 +241,7 @@ void BattleBench::Watch(StageMng& stage) {
     Note(fmt::format("wave {}", m_SeenWave));
   }
   if (stage.GetLV() != m_SeenLV) {
+    if (m_SeenLV == 0) m_FirstLV = stage.GetLV();
     m_SeenLV = stage.GetLV();
     Note(fmt::format("level {} needs {}", m_SeenLV, stage.GetExpMax()));
   }

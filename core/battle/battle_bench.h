@@ -53,6 +53,16 @@ struct BattleBenchOptions {
   bool frontEndStartsDebugFrames = false;
 };
 
+/// How a battle on the bench ended.
+struct BattleOutcome {
+  bool win = false;
+  int stars = 0;
+  float bunker = 0.0f;          ///< the bunker's health left, as a share
+  float time = 0.0f;            ///< the battle's running time in seconds
+  int kills[3] = {0, 0, 0};     ///< normal, elite, boss
+  int levelUps = 0;             ///< battle levels gained
+};
+
 /// One line of the battle's course, in order.
 struct BattleCourseLine {
   float time = 0.0f;                     ///< the battle's running time
@@ -84,6 +94,8 @@ public:
   bool RunToEnd(long long maxFrames);
   /// Whether the result came back.
   bool IsDone() const { return m_Done; }
+  /// How the battle ended (meaningful once IsDone).
+  const BattleOutcome& Outcome() const { return m_Outcome; }
   /// Init, SetUp, Enter and RunToEnd.
   bool Run(long long maxFrames);
 
@@ -129,6 +141,8 @@ private:
   long long m_Frames = 0;
   int m_SeenWave = 0;
   int m_SeenLV = 0;
+  int m_FirstLV = 0;
+  BattleOutcome m_Outcome;
   int m_SeenState = -1;
   int m_SeenHeroes = 0;
   bool m_Done = false;
