@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
   std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
   std::string serverUrl = options.server;
   std::string serverCaFile = options.serverCa;
+  std::string affiliateHost;  // the build's, unless the stand-in serves the partner programme too
   if (serverUrl.empty()) {
     const std::string issuerFolder = options.dataDir + "/issuer";
     std::string issuerError;
@@ -213,6 +214,7 @@ int main(int argc, char** argv) {
       engine::Log::Error("[App] {}: the game cannot start without it (or name another with --server)", error);
       return 1;
     }
+    affiliateHost = serverUrl;
   }
   engine::Log::Info("[App] game server: {}", serverUrl);
 
@@ -240,6 +242,7 @@ int main(int argc, char** argv) {
     context.link = std::make_shared<WebStartLink>();
     context.serverUrl = serverUrl;
     context.serverCaFile = serverCaFile;
+    context.affiliateHost = affiliateHost;
     context.signInTokens = signInTokens;
     if (MainMng::Create(engine, std::move(context)) == nullptr) {
       engine::Log::Error("[App] the game's managers could not be made");

@@ -1,11 +1,16 @@
 #include "core/managers/ad_mng.h"
 
+#include "core/managers/coupang_reward.h"
 #include "engine/core/log.h"
 #include "engine/services/adverts.h"
 #include "engine/services/device.h"
 
 ADMng::ADMng(engine::services::IAdKit& kit, engine::services::IDevice* device, ADMngHooks hooks)
     : kit_(kit), device_(device), hooks_(std::move(hooks)), self_(std::make_shared<ADMng*>(this)) {}
+
+ADMng::~ADMng() = default;
+
+void ADMng::SetCoupang(std::unique_ptr<CoupangReward> coupang) { m_Coupang = std::move(coupang); }
 
 void ADMng::Init() {
   // A request before Init already made its kind current; the provider is still made here.

@@ -13,6 +13,8 @@
 
 #include "core/managers/applovin_ad.h"
 
+class CoupangReward;
+
 namespace engine::services {
 class IAdKit;
 class IDevice;
@@ -38,6 +40,7 @@ public:
 
   /// `kit` (and `device`, when given) must outlive the manager.
   ADMng(engine::services::IAdKit& kit, engine::services::IDevice* device, ADMngHooks hooks);
+  ~ADMng() override;
 
   /// Makes the provider and makes it the current kind, once.
   void Init();
@@ -69,6 +72,10 @@ public:
   /// The advertising id once looked up; "" before.
   const std::string& ADID() const { return m_ADID; }
 
+  /// The partner programme behind the affiliate mails (none until the server link gives it one).
+  void SetCoupang(std::unique_ptr<CoupangReward> coupang);
+  CoupangReward* GetCoupang() const { return m_Coupang.get(); }
+
   /// Runs the provider's timers, and looks the id up once the provider is first initialised.
   /// Call once a frame with unscaled seconds.
   void Step(double dt);
@@ -83,6 +90,7 @@ private:
   AD_SDK_TYPE m_adSdkType = AD_SDK_TYPE::NONE;
   std::array<std::unique_ptr<AppLovinAD>, static_cast<std::size_t>(AD_SDK_TYPE::END)> m_pADs;
   std::string m_ADID;
+  std::unique_ptr<CoupangReward> m_Coupang;
   bool m_IdAsked = false;
   std::shared_ptr<ADMng*> self_;  ///< the device's late answer reaches the manager through this
 };

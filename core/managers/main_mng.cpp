@@ -11,6 +11,7 @@
 #include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
 #include "core/managers/ad_mng.h"
+#include "core/managers/coupang_reward.h"
 #include "core/managers/alarm_table.h"
 #include "core/managers/analytics_mng.h"
 #include "core/managers/device_user_agent_provider.h"
@@ -355,6 +356,32 @@ void MainMng::InitLink() {
         if (Utile_Class* utile = ManagerLocator::UTILE()) utile->Set_AutoScreenSleep(true);
     });
     m_Web->Init();
+  }
+  if (m_AD && m_Web && m_AD->GetCoupang() == nullptr) {
+    const BuildSettings& build = BuildSettings::Builtin();
+    CoupangSetup setup;
+    setup.http = &m_Web->GetHttp();
+    setup.host = m_Context.affiliateHost.empty() ? build.affiliateHost : m_Context.affiliateHost;
+    setup.subId = build.affiliateSubId;
+    setup.facts = [] {
+      CoupangFacts facts;
+      MainMng* main = ManagerLocator::MAIN();
+      if (main != nullptr && main->GetDevice() != nullptr) facts.bundleId = main->GetDevice()->PackageId();
+      if (const ADMng* ad = ManagerLocator::AD()) facts.adid = ad->ADID();
+      if (const Utile_Class* utile = ManagerLocator::UTILE()) facts.ua = utile->GetUA();
+      if (const UserInfo* user = ManagerLocator::USER()) facts.puid = user->CSID;
+      if (const WebMng* web = ManagerLocator::WEB()) facts.subId = web->GetConfigValue(WebConfig::COUPANG_REWARD_SUBID);
+      return facts;
+    };
+    setup.serverTimeMilli = [] {
+      const Utile_Class* utile = ManagerLocator::UTILE();
+      return utile != nullptr ? utile->Get_ServerTime_Milli() : 0.0;
+    };
+    setup.random = [](int min, int max) {
+      Utile_Class* utile = ManagerLocator::UTILE();
+      return utile != nullptr ? utile->Get_Random(min, max) : min;
+    };
+    m_AD->SetCoupang(std::make_unique<CoupangReward>(std::move(setup)));
   }
   if (m_User) {
     UserInfoHooks hooks;

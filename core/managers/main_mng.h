@@ -54,6 +54,7 @@ struct MainMngContext {
   float serviceWaitSeconds = 5.0f;          ///< longest real-time wait for each optional service
   std::string serverUrl;                    ///< game server base address (empty: the build's addresses)
   std::string serverCaFile;                 ///< certificate the server link trusts (empty: the build's)
+  std::string affiliateHost;                ///< the partner programme's base address (empty: the build's)
   /// The platform's local notifications (null: the stand-in the manager owns).
   std::shared_ptr<engine::services::ILocalNotifications> localNotifications;
   /// Where the sign-in stand-in gets its identity tokens (null: provider sign-in fails).

@@ -17,6 +17,8 @@
 #include "ui/deck/register_deck_ui.h"
 #include "ui/hero/register_hero_ui.h"
 #include "ui/shop/register_shop_ui.h"
+#include "ui/setting/register_setting_ui.h"
+#include "ui/missions/register_missions_ui.h"
 #include "ui/items/register_items.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
@@ -75,6 +77,8 @@ void RegisterGameComponents(engine::Templates& templates) {
   RegisterDeckUiComponents(templates);
   RegisterShopUiComponents(templates);
   RegisterLuckyDrawUiComponents(templates);
+  RegisterSettingUiComponents(templates);
+  RegisterMissionsUiComponents(templates);
   RegisterEffComponents(templates);
   RegisterEnemyComponents(templates);
 }

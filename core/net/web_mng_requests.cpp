@@ -198,6 +198,7 @@ void WebMng::SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stage
         if (user_ != nullptr) {
           user_->UseItem(static_cast<int32_t>(EItemIdx::Energy), energy);
           user_->GetStage(static_cast<EContentType>(content)).AddPlayCnt(1, res.servertime);
+          user_->CheckMission(EMissionType::Play, content, 0, 0, 1);
         }
         if (CB) CB(EResultCode::SUCCESS, key);
       },
@@ -242,9 +243,18 @@ void WebMng::SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end,
         }
         // Only what the server granted is applied; the client's own list was a check.
         if (user_ != nullptr) {
-          if (!end.IsAds && end.content != 3)
+          const bool clearStage = !end.IsAds && end.content != 3;
+          if (clearStage)
             user_->SetClearStage(static_cast<EContentType>(end.content), end.stageIdx, end.starCnt, end.rate, end.round,
                                  static_cast<int32_t>(std::trunc(end.runTime)));
+          // The missions the request reported, counted as the server counts them; Clear once, by
+          // SetClearStage where it runs.
+          if (end.starCnt > 0) {
+            user_->CheckMission(EMissionType::StageClear, end.content, end.stageIdx, 0, 1);
+            if (!clearStage) user_->CheckMission(EMissionType::Clear, end.content, end.starCnt, 0, 1);
+          }
+          for (const auto& [card, times] : end.selectCards) user_->CheckMission(EMissionType::Select_Card, card, 0, 0, times);
+          user_->CheckMission(EMissionType::Play_Time, end.content, 0, 0, static_cast<int64_t>(std::trunc(end.runTime / 60.0f)));
           user_->SetRewards(res.GetRewards());
         }
         if (CB) CB(res.GetRewards());

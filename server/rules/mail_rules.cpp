@@ -147,13 +147,13 @@ RuleAnswer ReadPost(const RuleContext& ctx) {
   return RuleAnswer{};
 }
 
-/// Whether a post can be taken by this claim: the player's, not expired, not taken; partner posts
-/// never (the partner grants them), advert posts only one by one (after the advert) and link
-/// posts never (they open their link).
+/// Whether a post can be taken by this claim: the player's, not expired, not taken; advert and
+/// partner posts only one by one (after the advert, after a look at the partner's product) and
+/// link posts never (they open their link).
 bool Claimable(const StoredPost& p, std::int64_t mode) {
   if (p.got) return false;
   if (p.type == post_type::kNormal) return true;
-  return mode == kClaimOne && p.type == post_type::kAdReward;
+  return mode == kClaimOne && (p.type == post_type::kAdReward || p.type == post_type::kPartner);
 }
 
 /// "rewardpost": [user, mode, uid] -> [uid, ...] the posts taken, with their items granted. Mode 0

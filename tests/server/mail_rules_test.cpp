@@ -168,7 +168,7 @@ TEST_F(MailRules, ClaimsTheServerRefusesGrantNothing) {
       {"another player's post", 0, othersPost},
       {"another player's post in a claim-all", 1, othersPost},
       {"an expired post", 0, expired},
-      {"a partner post", 0, partner},
+      {"a partner post in a claim-all", 1, partner},
       {"a link post", 0, link},
       {"a claim-all over partner and link posts", 1, link},
       {"a post that never was", 0, link + 1000},
@@ -184,6 +184,11 @@ TEST_F(MailRules, ClaimsTheServerRefusesGrantNothing) {
     EXPECT_EQ(Held(kGem), gems);
   }
   EXPECT_EQ(server_->Rules().Store().ItemCount(other, kGem), otherGems);
+  // The partner post is taken one by one (after a look at the product), once.
+  EXPECT_EQ(Taken(Claim(0, partner)), std::vector<int64_t>{partner});
+  EXPECT_EQ(Held(kGem), gems + 40);
+  EXPECT_TRUE(Taken(Claim(0, partner)).empty());
+  EXPECT_EQ(Held(kGem), gems + 40);
   // Malformed claims are refused as such.
   EXPECT_EQ(Send("user.php", "rewardpost", {User(), "7", std::to_string(link)}).Retcd(), 2);
   EXPECT_EQ(Send("user.php", "rewardpost", {User(), "0"}).Retcd(), 2);

@@ -120,6 +120,7 @@ GameFixture::GameFixture(FixtureOptions options)
   }
   context.serverUrl = serverUrl;
   context.serverCaFile = options.serverCaFile;
+  context.affiliateHost = options.affiliateHost;
   context.signInTokens = options.signInTokens;
   context.adKit = adKit;
   context.remoteConfig = remoteConfig;

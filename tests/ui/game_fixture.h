@@ -52,6 +52,7 @@ struct FixtureOptions {
   /// nothing listens, so a game without a server of its test never reaches a fixed port.
   std::string serverUrl;
   std::string serverCaFile;  ///< certificate the link trusts
+  std::string affiliateHost;  ///< the partner programme's address (empty: the build's)
   /// The sign-in provider's tokens (null: provider sign-in fails, guests only).
   std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;
   /// A game language the player chose at an earlier start ("ja", "zh-TW"); empty: none stored.

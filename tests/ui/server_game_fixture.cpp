@@ -33,6 +33,7 @@ void ServerGameTest::SetUp() {
   options.startLink = std::make_shared<WebStartLink>();
   options.serverUrl = "https://127.0.0.1:" + std::to_string(server_->Port());
   options.serverCaFile = server_->CertificatePath();
+  options.affiliateHost = options.serverUrl;  // the stand-in serves the partner programme too
   AdjustGame(options);
   game_ = std::make_unique<GameFixture>(options);
   ASSERT_NE(game_->main, nullptr);

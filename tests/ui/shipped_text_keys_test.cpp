@@ -218,6 +218,16 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, Msg_Lobby_HQ_ShieldUpgrade::kMsgAtTop, 0, "shield skill: highest level"},
         {Table::MsgBox, Msg_Lobby_HQ_ShieldUpgrade::kMsgShort, 0, "shield skill: too few materials"},
         {Table::MsgBox, Item_Lobby_HQ_List_Base::kMsgComingSoon, 0, "headquarters: coming soon"},
+        {Table::UI, 0, 0, "post: open its link"},
+        {Table::UI, 42, 0, "post: receive"},
+        {Table::UI, 174000, 0, "partner post: look at the product"},
+        {Table::UI, 174001, 0, "partner post: see the product"},
+        {Table::MsgBox, 30400, 0, "partner post: looked too briefly"},
+        {Table::MsgBox, 30401, 0, "post: already received"},
+        {Table::MsgBox, 30402, 1, "partner post: products not loaded (code)"},
+        {Table::System, 11, 1, "post expiry: days left"},
+        {Table::System, 12, 1, "post expiry: hours left"},
+        {Table::System, 13, 1, "post expiry: minutes left"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});

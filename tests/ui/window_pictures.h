@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/front_end.h"
 #include "engine/window/png_image.h"
 
@@ -38,6 +40,21 @@ inline bool SavePicture(engine::window::FrontEnd& window, engine::Engine& engine
       if (pair.find(t.path) != std::string::npos) ADD_FAILURE() << t.path << " " << t.box.x << "," << t.box.y << " " << t.box.w << "x" << t.box.h;
   }
   return saved;
+}
+
+/// Expects the centre of every control `root` + control (a path of `ui`) inside the window.
+inline void ExpectControlsInside(const engine::ui::UiSystem& ui, const engine::window::FrontEnd& window, const std::string& root,
+                                 std::initializer_list<const char*> controls) {
+  const engine::Vec2 size = window.ScreenSize();
+  for (const char* control : controls) {
+    SCOPED_TRACE(control);
+    engine::Vec2 centre;
+    ASSERT_TRUE(ui.ScreenCenter(root + control, centre));
+    EXPECT_GT(centre.x, 0.0f);
+    EXPECT_LT(centre.x, size.x);
+    EXPECT_GT(centre.y, 0.0f);
+    EXPECT_LT(centre.y, size.y);
+  }
 }
 
 }  // namespace bunker_test

@@ -16,6 +16,7 @@
 #include "core/net/web_mng.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/tutorial/tuto_check.h"
+#include "user/user_info.h"
 #include "user/util/utile_class_text.h"
 
 namespace {
@@ -253,6 +254,8 @@ engine::Routine Loading::LoadRoutine() {
     co_return;
   }
   engine::Log::Info("[Loading] done: going to the lobby");
+  // The day's sign-in, counted once a day (the server counted it with the mission list).
+  if (UserInfo* user = USER()) user->CheckMission(EMissionType::Login, 0, 0, 0, 1);
   main->StateChange(MainMng::State::PLAY);
 }
 

@@ -1,0 +1,18 @@
+#include "ui/setting/register_setting_ui.h"
+
+#include "engine/data/templates.h"
+#include "ui/setting/item_lobby_setting_base.h"
+#include "ui/setting/item_lobby_setting_mail.h"
+#include "ui/setting/lobby_setting.h"
+#include "ui/setting/lobby_setting_mail_info.h"
+#include "ui/setting/lobby_setting_mail_info_coupang.h"
+
+void RegisterSettingUiComponents(engine::Templates& templates) {
+  templates.Register<Lobby_Setting>();
+  templates.Register<Item_Lobby_Setting_Notice>();
+  templates.Register<Item_Lobby_Setting_Placeholder>();
+  templates.Register<Item_Lobby_Setting_Mail>();
+  templates.Register<Item_Setting_Mail_List>();
+  templates.Register<Lobby_Setting_MailInfo>();
+  templates.Register<Lobby_Setting_MailInfo_Coupang>();
+}
