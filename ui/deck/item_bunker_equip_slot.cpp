@@ -29,19 +29,24 @@ void Item_Bunker_EquipSlot_Chip::PlayEquipEff() {
   if (auto* ps = Particle->GetComponent<engine::render::ParticleSystemComponent>()) ps->Restart();
 }
 
+std::vector<int32_t> FillChipSockets(const std::vector<Item_Bunker_EquipSlot_Chip*>& sockets, UDeck& deck,
+                                     const UEquip& equip) {
+  std::vector<int32_t> chips = deck.GetChips(equip.Pos);
+  const UserInfo* user = ObjMng::USER();
+  for (std::size_t i = 0; i < sockets.size(); ++i) {
+    Item_Bunker_EquipSlot_Chip* socket = sockets[i];
+    if (socket == nullptr) continue;
+    const bool shown = i < UEquipSockets::ChipSlotOpen.size() && i < chips.size();
+    socket->GetObject()->SetActive(shown);
+    if (shown) socket->SetData(chips[i], user != nullptr && UEquipSockets::IsOpenChip(equip, *user, static_cast<int>(i)));
+  }
+  return chips;
+}
+
 void Item_Bunker_EquipSlot::SetData(UDeck& deck, const UEquip& equip) {
   m_Data = equip;
-  m_ChipIdxs = deck.GetChips(equip.Pos);
   if (Info != nullptr) Info->SetData(deck, equip);
-  const UserInfo* user = USER();
-  for (std::size_t i = 0; i < Chips.size(); ++i) {
-    Item_Bunker_EquipSlot_Chip* socket = Chips[i];
-    if (socket == nullptr) continue;
-    const bool shown = i < UEquipSockets::ChipSlotOpen.size() && i < m_ChipIdxs.size();
-    socket->GetObject()->SetActive(shown);
-    if (shown)
-      socket->SetData(m_ChipIdxs[i], user != nullptr && UEquipSockets::IsOpenChip(m_Data, *user, static_cast<int>(i)));
-  }
+  m_ChipIdxs = FillChipSockets(Chips, deck, m_Data);
 }
 
 Item_Bunker_EquipSlot_Chip* Item_Bunker_EquipSlot::GetChip(int idx) const {

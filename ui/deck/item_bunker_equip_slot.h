@@ -41,6 +41,12 @@ private:
   int m_EffCount = 0;
 };
 
+/// Fills socket views with the chips `deck` sets on position `equip`: a view shows only below both
+/// the positions' socket list and the chip list, open or locked as the socket is. Answers the
+/// chip list.
+std::vector<int32_t> FillChipSockets(const std::vector<Item_Bunker_EquipSlot_Chip*>& sockets, UDeck& deck,
+                                     const UEquip& equip);
+
 class Item_Bunker_EquipSlot : public ObjMng {
   BUNKER_COMPONENT(Item_Bunker_EquipSlot)
 public:

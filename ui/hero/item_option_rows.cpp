@@ -9,6 +9,7 @@
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
 #include "tables/upgrade_tables.h"
+#include "ui/deck/item_bunker_equip_slot.h"
 #include "ui/items/item_content.h"
 #include "ui/items/item_info.h"
 #include "ui/items/item_widgets.h"
@@ -93,6 +94,33 @@ void Item_Deck_EffectStar_Prob::OnClick() {
 }
 
 // --- Item_Deck_Upgrade_BaseItem --------------------------------------------------------------------
+
+void Item_Deck_Option_BaseItem::SetData(UDeck& deck, const UEquip& equip, std::function<void()> cb) {
+  _deck = &deck;
+  _data = equip;
+  _CB = std::move(cb);
+  SetUI();
+}
+
+void Item_Deck_Option_BaseItem::SetUI() {
+  const ToolData* td = TDATA();
+  if (_deck == nullptr || td == nullptr) return;
+  int itemIdx = _deck->GetEquipment(_data.Pos).first;
+  if (itemIdx <= 0) itemIdx = GameValue::GetBaseEquipItemIdx(static_cast<int>(_data.Pos));
+  const TItemInfoData* record = td->Get_TItemInfo(itemIdx);
+  if (Item != nullptr && record != nullptr) {
+    Item->SetData(*record, false);
+    Item->ActiveCnt(false);
+  }
+  if (Name != nullptr) Name->SetText(record != nullptr ? record->GetDesc(*td) : std::string());
+  FillChipSockets(Chips, *_deck, _data);
+}
+
+void Item_Deck_Option_BaseItem::SelectActive(bool active) { ItemLook::Show(Select, active); }
+
+void Item_Deck_Option_BaseItem::OnClick() {
+  if (_CB) _CB();
+}
 
 void Item_Deck_Upgrade_BaseItem::SetData(EEquipType type, std::function<void()> cb) {
   _equip = type;

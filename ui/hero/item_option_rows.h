@@ -4,11 +4,14 @@
 // of the upgrade screen with its level and an affordable-upgrade dot.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/managers/obj_mng.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "tables/table_enums_items.h"
+#include "user/records/u_bunker.h"
+#include "ui/deck/item_bunker_equip_slot.h"
 #include "ui/items/item_content.h"
 #include "ui/items/item_info.h"
 #include "ui/items/item_widgets.h"
@@ -121,6 +124,39 @@ public:
 private:
   int _starCnt = 0;
   std::function<void(int)> _cb;
+};
+
+/// One equipment piece of the ascend and option screens: the piece a deck wears in a position,
+/// its name and its chip sockets, selectable.
+class Item_Deck_Option_BaseItem : public ObjMng {
+  BUNKER_COMPONENT(Item_Deck_Option_BaseItem)
+public:
+  Item_Info_Equip_Inven* Item = nullptr;
+  engine::ui::Text* Name = nullptr;
+  engine::Object* Select = nullptr;  ///< may be absent
+  engine::Object* Dot = nullptr;
+  std::vector<Item_Bunker_EquipSlot_Chip*> Chips;
+
+  static void DescribeFields(auto& f) {
+    f.Field("Item", &Item_Deck_Option_BaseItem::Item);
+    f.Field("Name", &Item_Deck_Option_BaseItem::Name);
+    f.Field("Select", &Item_Deck_Option_BaseItem::Select);
+    f.Field("Dot", &Item_Deck_Option_BaseItem::Dot);
+    f.Field("Chips", &Item_Deck_Option_BaseItem::Chips);
+    f.Method("OnClick", &Item_Deck_Option_BaseItem::OnClick);
+  }
+
+  void SetData(UDeck& deck, const UEquip& equip, std::function<void()> cb = {});
+  /// The piece (the position's base item when the deck sets none), without a count; its name;
+  /// the sockets as the deck page shows them.
+  void SetUI();
+  void SelectActive(bool active);
+  void OnClick();
+
+private:
+  UDeck* _deck = nullptr;
+  UEquip _data;
+  std::function<void()> _CB;
 };
 
 /// One equipment type of the upgrade screen: its item, level and a dot while the next level is

@@ -32,6 +32,7 @@ void RegisterHeroUiComponents(engine::Templates& templates) {
   templates.Register<Item_SkinSkill_List>();
   templates.Register<Item_Deck_EffectStar_Prob>();
   templates.Register<Item_Deck_Upgrade_BaseItem>();
+  templates.Register<Item_Deck_Option_BaseItem>();
   templates.Register<Item_Deck_Equip_Option_List>();
   templates.Register<Item_Unit_Card>();
   templates.Register<Item_Unit_CardInfo_List_Text>();

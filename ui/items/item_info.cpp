@@ -206,6 +206,7 @@ void Item_Info_Equip_Inven::SetData(const RewardInfo& reward, bool fullGrade, st
 }
 
 void Item_Info_Equip_Inven::SetData(const TItemInfoData& record, bool fullGrade) {
+  ItemData = &record;
   UserInfo* user = USER();
   SetUI(record, user != nullptr ? user->GetItem(record.Idx).GetCnt() : 0, fullGrade);
 }

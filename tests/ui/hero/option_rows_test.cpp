@@ -2,7 +2,8 @@
 // pair with and without a colour or a second text, the star level (0 shows one unlit star), the
 // skin skill row's button looks, its equipped mark and its taps, and the equipment type's level
 // and upgrade dot (never at the top level, however much the player holds), and an equipment
-// option line plain and after an option change (no previous line, a fall, a rise with a new option).
+// option line plain and after an option change (no previous line, a fall, a rise with a new option);
+// the equipment piece row with its name and chip sockets (the bought socket locked until bought).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,9 +13,12 @@
 #include "engine/core/object.h"
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
+#include "tables/game_value_base.h"
+#include "tables/item_tables.h"
 #include "tables/upgrade_tables.h"
 #include "tests/ui/items/items_fixture.h"
 #include "ui/hero/item_deck_equip_option_list.h"
+#include "ui/deck/item_bunker_equip_slot.h"
 #include "ui/hero/item_option_rows.h"
 #include "ui/items/item_content.h"
 #include "ui/items/item_widgets.h"
@@ -154,6 +158,48 @@ TEST_F(OptionRows, TheEquipmentTypeDotShowsOnlyBelowTheTopLevelWithEveryPriceHel
     EXPECT_EQ(row->Dot->ActiveSelf(), c.dot) << "level " << c.lv << (c.enough ? " enough" : " short");
   }
   EXPECT_FALSE(row->Name->text.empty());
+  row->SelectActive(true);
+  EXPECT_TRUE(row->Select->ActiveSelf());
+  f.Tap(row->GetObject());
+  EXPECT_TRUE(tapped);
+}
+
+TEST_F(OptionRows, TheEquipmentPieceRowShowsTheWornPieceItsNameAndItsChipSockets) {
+  const ToolData& td = Tables();
+  auto* row = f.Make<Item_Deck_Option_BaseItem>("Item/Deck/Item_Deck_Option_BaseItem");
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->Chips.size(), 3u);
+  UDeck deck;
+  const UEquip shield{EEquipType::Shield, 4};
+  struct Case {
+    const char* name;
+    int32_t piece;                 // 0: the deck sets none
+    std::vector<int32_t> chips;
+    std::vector<bool> shown, open;
+  };
+  const Case cases[] = {
+      {"no piece set: the base item, one chip", 0, {20010}, {true, true, true}, {true, true, false}},
+      {"a piece with three chips: the bought socket stays locked", 10001, {20010, 20011, 0}, {true, true, true}, {true, true, false}},
+  };
+  bool tapped = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    deck.Equip[EEquipType::Shield] = {c.piece, c.piece > 0 ? 7 : 0};
+    deck.GetChips(EEquipType::Shield) = c.chips;
+    row->SetData(deck, shield, [&] { tapped = true; });
+    const int shown = c.piece > 0 ? c.piece : GameValue::GetBaseEquipItemIdx(static_cast<int>(EEquipType::Shield));
+    const TItemInfoData* record = td.Get_TItemInfo(shown);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(row->Item->ItemData, record);
+    EXPECT_FALSE(row->Item->Cnt->GetObject()->ActiveSelf()) << "no count on a worn piece";
+    EXPECT_EQ(row->Name->text, record->GetDesc(td));
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(row->Chips[i]->GetObject()->ActiveSelf(), c.shown[i]) << i;
+      if (!c.shown[i]) continue;
+      EXPECT_EQ(row->Chips[i]->ChipIdx(), i < c.chips.size() ? c.chips[i] : 0) << i;
+      EXPECT_EQ(row->Chips[i]->IsOpen(), c.open[i]) << i;
+    }
+  }
   row->SelectActive(true);
   EXPECT_TRUE(row->Select->ActiveSelf());
   f.Tap(row->GetObject());
