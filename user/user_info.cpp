@@ -68,6 +68,7 @@ void UserInfo::CopyFrom(const UserInfo& o) {
   // The copy's clock holder is its own (shared with the copy's items only) and follows the hooks.
   *m_clock = m_hooks.ServerTimeMs;
   for (UMission& m : Mission) m.Bind(this);
+  CopyEventsFrom(o);
   Stages.clear();
   for (const auto& [content, stage] : o.Stages) StoreStage(stage->Clone());
   Items.clear();

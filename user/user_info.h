@@ -318,8 +318,10 @@ public:
   /// Books a confirmed buy of `cnt`: pays when `pay`, counts (down for the gem-energy row), stamps
   /// the server time, counts the mission, sends the row's attribution event, re-checks the badge.
   void Buy(ShopBuyInfo& info, bool pay, int32_t cnt);
-  /// Whether a one-plus-one event can still grant for the row: none exist yet.
-  bool IsOnePlusOne(const ShopBuyInfo& info) const { (void)info; return false; }
+  /// Whether some running one-plus-one event can still grant its bonus for the row.
+  bool IsOnePlusOne(const ShopBuyInfo& info) const;
+  /// Counts `cnt` buys of the row on the first running one-plus-one event that can still grant.
+  void CountOnePlusOne(const ShopBuyInfo& info, int32_t cnt);
   /// Whether the player holds `cnt` times the price of one more buy; otherwise shows the gem
   /// shop (gems short, shop open, a gem row on sale) or notice 50.
   bool CheckPrice(const ShopBuyInfo& info, const PriceInfo& price, int32_t cnt);
@@ -558,6 +560,10 @@ public:
   bool READ_RES_EVENT_DATA(const MsgPackNode& res);
   /// The player's progress [[euid, "fields"], ...]; entries of events the player lacks are skipped.
   bool READ_RES_USER_EVENT_DATA(const MsgPackNode& res);
+  /// The events and the player's progress in them as saved text (JSON), and their reading back
+  /// through the answer readers; false (the events as they were) when the text does not read.
+  std::string SaveEventsText() const;
+  bool LoadEventsText(std::string_view text);
   SEvent_Base* GetEvent(int64_t euid) const;
   /// The running events: of a kind, all, or shown at a place with a key there (none for None).
   std::vector<SEvent_Base*> GetPlayEvent(EventType type) const;
@@ -598,6 +604,8 @@ public:
 
 private:
   void CopyFrom(const UserInfo& other);
+  /// The events of `other` cloned and bound to this player, in the same collections.
+  void CopyEventsFrom(const UserInfoState& other);
   UItem& StoreItem(std::unique_ptr<UItem> item);
   UStage& StoreStage(std::unique_ptr<UStage> stage);
   void Notice(int32_t key, int64_t value, int64_t max) const {

@@ -2,9 +2,52 @@
 // look-ups by identity, kind and lobby place.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "tables/tool_data.h"
 #include "user/user_info.h"
+
+namespace {
+using nlohmann::json;
+
+/// An answer node as JSON: the save keeps the event entries in this form.
+json NodeToJson(const MsgPackNode& n) {
+  switch (n.GetType()) {
+    case MsgPackType::Boolean: return n.AsBoolean();
+    case MsgPackType::Integer: return n.AsInteger();
+    case MsgPackType::UInteger: {
+      uint64_t u = 0;
+      (void)n.Read(u);
+      return u;
+    }
+    case MsgPackType::Float32:
+    case MsgPackType::Float64: return n.AsFloat();
+    case MsgPackType::String:
+    case MsgPackType::Binary: return n.AsString();
+    case MsgPackType::Array: {
+      json out = json::array();
+      for (const MsgPackNode& c : n.AsArray()) out.push_back(NodeToJson(c));
+      return out;
+    }
+    case MsgPackType::Map: {
+      json out = json::object();
+      for (const MsgPackNode& c : n.AsArray()) out[std::string(c.name())] = NodeToJson(c);
+      return out;
+    }
+    default: return nullptr;
+  }
+}
+
+/// Decodes JSON through its MessagePack form, as the answer readers take it.
+bool JsonToDocument(const json& j, MsgPackDocument& doc) {
+  const std::vector<std::uint8_t> bytes = json::to_msgpack(j);
+  std::string error;
+  if (doc.DecodeFromBytes(std::span<const std::uint8_t>(bytes), &error)) return true;
+  engine::Log::Warn("[User] saved events do not decode: {}", error);
+  return false;
+}
+}  // namespace
 
 bool UserInfo::READ_RES_EVENT_DATA(const MsgPackNode& res) {
   if (res.GetType() != MsgPackType::Array) {
@@ -19,6 +62,7 @@ bool UserInfo::READ_RES_EVENT_DATA(const MsgPackNode& res) {
     const auto found = byEuid.find(e.Item(0).AsInteger());
     if (found != byEuid.end()) {
       if (!found->second->READ_RES_EVENT_DATA(e)) return false;
+      found->second->SavedEntry = NodeToJson(e).dump();
       continue;
     }
     std::shared_ptr<SEvent_Base> evt = SEvent_Base::CreateEventData(e, this);
@@ -26,6 +70,7 @@ bool UserInfo::READ_RES_EVENT_DATA(const MsgPackNode& res) {
       engine::Log::Warn("[User] EVENTINFO: an event does not read; the events stay as they were");
       return false;
     }
+    evt->SavedEntry = NodeToJson(e).dump();
     list.push_back(evt);
     byType[evt->Type].push_back(evt);
     byEuid.emplace(evt->EUID, evt);
@@ -55,6 +100,64 @@ bool UserInfo::READ_RES_USER_EVENT_DATA(const MsgPackNode& res) {
     if (const auto* seven = dynamic_cast<const Event_SevenDayMission*>(evt)) MileageState_Sync(*seven);
   }
   return ok;
+}
+
+void UserInfo::CopyEventsFrom(const UserInfoState& o) {
+  // Each copy of the player owns its own event records, bound to it.
+  std::map<const SEvent_Base*, std::shared_ptr<SEvent_Base>> copies;
+  EventList.clear();
+  DIC_EventList.clear();
+  DIC_EventList_EUID.clear();
+  for (const auto& e : o.EventList) {
+    std::shared_ptr<SEvent_Base> c = e->Clone();
+    c->Bind(this);
+    copies.emplace(e.get(), c);
+    EventList.push_back(c);
+  }
+  for (const auto& [type, list] : o.DIC_EventList)
+    for (const auto& e : list)
+      if (const auto it = copies.find(e.get()); it != copies.end()) DIC_EventList[type].push_back(it->second);
+  for (const auto& [euid, e] : o.DIC_EventList_EUID)
+    if (const auto it = copies.find(e.get()); it != copies.end()) DIC_EventList_EUID.emplace(euid, it->second);
+}
+
+std::string UserInfo::SaveEventsText() const {
+  json entries = json::array(), progress = json::array();
+  for (const auto& e : EventList) {
+    json entry = json::parse(e->SavedEntry.empty() ? "null" : e->SavedEntry, nullptr, false);
+    if (entry.is_discarded() || !entry.is_array()) continue;  // a record made by hand has no entry
+    entries.push_back(std::move(entry));
+    progress.push_back({e->EUID, e->WRITE_USER_EVENT_DATA()});
+  }
+  return json{{"Entries", std::move(entries)}, {"User", std::move(progress)}}.dump();
+}
+
+bool UserInfo::LoadEventsText(std::string_view text) {
+  const json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("Entries") || !j.contains("User")) {
+    engine::Log::Warn("[User] saved events do not read; the server's list replaces them at the loading");
+    return false;
+  }
+  MsgPackDocument entries, progress;
+  if (!JsonToDocument(j.at("Entries"), entries) || !JsonToDocument(j.at("User"), progress)) return false;
+  if (!READ_RES_EVENT_DATA(entries.Root())) return false;
+  return READ_RES_USER_EVENT_DATA(progress.Root());
+}
+
+bool UserInfo::IsOnePlusOne(const ShopBuyInfo& info) const {
+  for (const SEvent_Base* e : GetPlayEvent(EventType::OnePlusOne))
+    if (const auto* offer = dynamic_cast<const Event_OnePlusOne*>(e); offer != nullptr && offer->CanReceive(info.Idx))
+      return true;
+  return false;
+}
+
+void UserInfo::CountOnePlusOne(const ShopBuyInfo& info, int32_t cnt) {
+  for (SEvent_Base* e : GetPlayEvent(EventType::OnePlusOne)) {
+    auto* offer = dynamic_cast<Event_OnePlusOne*>(e);
+    if (offer == nullptr || !offer->CanReceive(info.Idx)) continue;
+    offer->GetData(info.Idx)->BuyCnt += cnt;
+    return;
+  }
 }
 
 SEvent_Base* UserInfo::GetEvent(int64_t euid) const {

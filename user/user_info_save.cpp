@@ -88,6 +88,7 @@ std::string UserInfo::ToSaveText() const {
   for (const auto& d : DIC_TimeDealPackages.All())
     deals.push_back({d->ShopIdx, d->Stime, d->Etime, d->Values, d->EndChecked, d->ExpiredOnLoad});
   j["TimeDeal"] = {{"FailGameCount", FailGameCount}, {"RefineGameCount", RefineGameCount}, {"Deals", std::move(deals)}};
+  j["Events"] = json::parse(SaveEventsText());
   return j.dump();
 }
 
@@ -207,6 +208,9 @@ bool UserInfo::FromSaveText(std::string_view text) {
         fresh.AddTimeDealInfo(std::move(d));
       }
     }
+    // Saves written before the events were kept lack them; events that do not read are left to
+    // the loading's event list.
+    if (j.contains("Events")) (void)fresh.LoadEventsText(j.at("Events").dump());
     *this = fresh;
     return true;
   } catch (const json::exception& e) {

@@ -247,6 +247,8 @@ void UserInfo::Calc_Price(const ShopBuyInfo& info, const PriceInfo& price, int32
 void UserInfo::Buy(ShopBuyInfo& info, bool pay, int32_t cnt) {
   const TShopInfoData* row = info.TData(*this);
   if (pay && row != nullptr) Calc_Price(info, row->m_Price, cnt);
+  // A buy the one-plus-one offer still covers is counted on it (its bonus comes with the answer).
+  if (IsOnePlusOne(info)) CountOnePlusOne(info, cnt);
   info.TotalCnt += cnt;
   // The gem-energy row keeps the buys left; a passed period restarts every other row from 0.
   info.Cnt = info.Idx == static_cast<int32_t>(EShopIdx::Energy_Cash) ? info.GetBuyCnt(*this) - cnt : info.GetBuyCnt(*this) + cnt;

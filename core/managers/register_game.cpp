@@ -19,6 +19,7 @@
 #include "ui/shop/register_shop_ui.h"
 #include "ui/setting/register_setting_ui.h"
 #include "ui/missions/register_missions_ui.h"
+#include "ui/events/register_event_ui.h"
 #include "ui/items/register_items.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
@@ -79,6 +80,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   RegisterLuckyDrawUiComponents(templates);
   RegisterSettingUiComponents(templates);
   RegisterMissionsUiComponents(templates);
+  RegisterEventUiComponents(templates);
   RegisterEffComponents(templates);
   RegisterEnemyComponents(templates);
 }

@@ -2,15 +2,30 @@
 
 #include <utility>
 
+#include "core/managers/obj_mng.h"
 #include "engine/core/log.h"
+#include "ui/events/event_popups.h"
+#include "user/user_info.h"
 
-// The event list, the time deals and the mission and ranking lists are read by the parts that
-// bring them; until then no event runs and no deal is lit, and a request that would need them
-// sends nothing and says so.
+// The events are the player's; the time deals and the mission and ranking lists are read by the
+// parts that bring them; until then no deal is lit, and a request that would need them sends
+// nothing and says so.
 
-std::vector<const UEventView*> LobbySideLinks::GetPlayEvent(EventType) const { return {}; }
+namespace {
+std::vector<const UEventView*> AsViews(const std::vector<SEvent_Base*>& events) {
+  return std::vector<const UEventView*>(events.begin(), events.end());
+}
+}  // namespace
 
-std::vector<const UEventView*> LobbySideLinks::GetPlayEvent(EventHudPos) const { return {}; }
+std::vector<const UEventView*> LobbySideLinks::GetPlayEvent(EventType type) const {
+  const UserInfo* user = ManagerLocator::USER();
+  return user != nullptr ? AsViews(user->GetPlayEvent(type)) : std::vector<const UEventView*>{};
+}
+
+std::vector<const UEventView*> LobbySideLinks::GetPlayEvent(EventHudPos pos) const {
+  const UserInfo* user = ManagerLocator::USER();
+  return user != nullptr ? AsViews(user->GetPlayEvent(pos)) : std::vector<const UEventView*>{};
+}
 
 const UMissionView* LobbySideLinks::GetGuideMission(const UEventView&) const { return nullptr; }
 
@@ -20,10 +35,12 @@ bool LobbySideLinks::ReceiveMissionReward(const UMissionView&, std::function<voi
 }
 
 bool LobbySideLinks::OnOpenEventAction(EventHudPos pos, const std::vector<const UEventView*>& events,
-                                       std::function<void(EventType, int)>) {
-  engine::Log::Info("[LobbySide] no event screen opens yet ({} events at place {})", events.size(),
-                    static_cast<int>(pos));
-  return false;
+                                       std::function<void(EventType, int)> end) {
+  // The views the lobby holds are the player's event records.
+  std::vector<const SEvent_Base*> records;
+  for (const UEventView* e : events)
+    if (const auto* r = dynamic_cast<const SEvent_Base*>(e)) records.push_back(r);
+  return EventPopups::OnOpenEventAction(pos, records, std::move(end));
 }
 
 void LobbySideLinks::CheckTimeDeals() {}

@@ -1,6 +1,7 @@
 #include "user/records/event_kinds.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/log.h"
 #include "tables/tool_data.h"
@@ -28,6 +29,17 @@ bool Groups(const MsgPackNode& entry, std::vector<std::string>& fields) {
     return false;
   }
   return true;
+}
+
+/// Joins user-event groups of four fields.
+std::string JoinGroups(const std::vector<std::array<int64_t, 4>>& groups) {
+  std::string out;
+  for (const auto& g : groups)
+    for (int64_t v : g) {
+      if (!out.empty()) out += '|';
+      out += std::to_string(v);
+    }
+  return out;
 }
 
 }  // namespace
@@ -92,6 +104,26 @@ bool Event_SeasonPass::CanReceive(int64_t count) const {
       if (IsBuyPass(p) && !d.IsPassGet[static_cast<std::size_t>(p)]) return true;
   }
   return false;
+}
+
+std::vector<std::size_t> Event_SeasonPass::GetRewardStatePassOrderDatas() const {
+  std::vector<std::size_t> out;
+  const int64_t count = GetCount();
+  for (std::size_t i = 0; i < Datas.size(); ++i) {
+    const SeasonPassData& d = Datas[i];
+    if (d.GetState(count, Before(i)) != 2) continue;
+    bool open = !d.IsNormalGet;
+    for (int p = 0; p < 2; ++p)
+      if (IsBuyPass(p) && !d.IsPassGet[static_cast<std::size_t>(p)]) open = true;
+    if (open) out.push_back(i);
+  }
+  return out;
+}
+
+std::string Event_SeasonPass::WRITE_USER_EVENT_DATA() const {
+  std::vector<std::array<int64_t, 4>> g;
+  for (const SeasonPassData& d : Datas) g.push_back({d.Idx, d.IsNormalGet, d.IsPassGet[0], d.IsPassGet[1]});
+  return JoinGroups(g);
 }
 
 int64_t Event_SeasonPass::GetCount() const { return m_Owner != nullptr ? m_Owner->GetEventMissionCnt(EUID) : 0; }
@@ -167,6 +199,12 @@ bool Event_StepPackage::IsAllReceived() const {
   return std::all_of(Datas.begin(), Datas.end(), [](const StepPackageData& d) { return d.IsGet; });
 }
 
+std::string Event_StepPackage::WRITE_USER_EVENT_DATA() const {
+  std::vector<std::array<int64_t, 4>> g;
+  for (const StepPackageData& d : Datas) g.push_back({d.Idx, d.IsGet, 0, 0});
+  return JoinGroups(g);
+}
+
 bool Event_StepPackage::IsActive() const { return m_Owner != nullptr && m_Owner->GetUserLV() >= LV; }
 
 // --- Seven-day mission -------------------------------------------------------------------------
@@ -194,6 +232,12 @@ bool Event_SevenDayMission::READ_RES_USER_EVENT_DATA(const MsgPackNode& entry) {
 
 bool Event_SevenDayMission::IsBuyPremium() const {
   return PremiumShopIdx > 0 && m_Owner != nullptr && m_Owner->GetBuyCnt(PremiumShopIdx) > 0;
+}
+
+std::string Event_SevenDayMission::WRITE_USER_EVENT_DATA() const {
+  std::vector<std::array<int64_t, 4>> g;
+  for (const auto& [idx, flags] : MileageTaken) g.push_back({idx, flags[0], flags[1], 0});
+  return JoinGroups(g);
 }
 
 // --- One plus one ------------------------------------------------------------------------------
@@ -226,4 +270,19 @@ bool Event_OnePlusOne::READ_RES_USER_EVENT_DATA(const MsgPackNode& entry) {
 Event_OnePlusOne::OnePlusOneData* Event_OnePlusOne::GetData(int32_t shopIdx) {
   const auto it = std::find_if(Datas.begin(), Datas.end(), [&](const OnePlusOneData& d) { return d.Idx == shopIdx; });
   return it == Datas.end() ? nullptr : &*it;
+}
+
+const Event_OnePlusOne::OnePlusOneData* Event_OnePlusOne::GetData(int32_t shopIdx) const {
+  return const_cast<Event_OnePlusOne*>(this)->GetData(shopIdx);
+}
+
+bool Event_OnePlusOne::CanReceive(int32_t shopIdx) const {
+  const OnePlusOneData* d = GetData(shopIdx);
+  return d != nullptr && d->BuyCnt < d->MaxCnt;
+}
+
+std::string Event_OnePlusOne::WRITE_USER_EVENT_DATA() const {
+  std::vector<std::array<int64_t, 4>> g;
+  for (const OnePlusOneData& d : Datas) g.push_back({d.Idx, d.BuyCnt, 0, 0});
+  return JoinGroups(g);
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "tables/reward_info.h"
@@ -47,6 +49,12 @@ public:
   bool IsAlram() const override { return IsPlay() && CanReceive(GetCount()); }
   /// Every pass but the skin pass, which opens once normal stage 4 is cleared.
   bool IsActive() const override;
+  bool HasReadyReward() const override { return CanReceive(GetCount()); }
+  /// Positions in Datas of the reached steps that still hold a normal reward or a bought pass's.
+  std::vector<std::size_t> GetRewardStatePassOrderDatas() const;
+  std::shared_ptr<SEvent_Base> Clone() const override { return std::make_shared<Event_SeasonPass>(*this); }
+  /// Groups [step Idx, normal taken, pass 1 taken, pass 2 taken].
+  std::string WRITE_USER_EVENT_DATA() const override;
 };
 
 class Event_StepPackage : public SEvent_Base {
@@ -72,6 +80,10 @@ public:
   bool IsAllReceived() const;
   bool IsActive() const override;
   bool IsAlram() const override { return IsPlay() && CanReceive(); }
+  bool HasReadyReward() const override { return CanReceive(); }
+  std::shared_ptr<SEvent_Base> Clone() const override { return std::make_shared<Event_StepPackage>(*this); }
+  /// Groups [step Idx, taken, 0, 0].
+  std::string WRITE_USER_EVENT_DATA() const override;
 };
 
 class Event_SevenDayMission : public SEvent_Base {
@@ -87,6 +99,9 @@ public:
   bool READ_RES_EVENT_DATA(const MsgPackNode& entry) override;
   bool READ_RES_USER_EVENT_DATA(const MsgPackNode& entry) override;
   bool IsBuyPremium() const;
+  std::shared_ptr<SEvent_Base> Clone() const override { return std::make_shared<Event_SevenDayMission>(*this); }
+  /// Groups [mission Idx, normal taken, premium taken, 0].
+  std::string WRITE_USER_EVENT_DATA() const override;
 };
 
 class Event_OnePlusOne : public SEvent_Base {
@@ -101,4 +116,10 @@ public:
   bool READ_RES_EVENT_DATA(const MsgPackNode& entry) override;
   bool READ_RES_USER_EVENT_DATA(const MsgPackNode& entry) override;
   OnePlusOneData* GetData(int32_t shopIdx);
+  const OnePlusOneData* GetData(int32_t shopIdx) const;
+  /// The offer of the shop row exists and has qualifying buys left.
+  bool CanReceive(int32_t shopIdx) const;
+  std::shared_ptr<SEvent_Base> Clone() const override { return std::make_shared<Event_OnePlusOne>(*this); }
+  /// Groups [shop Idx, buys made, 0, 0].
+  std::string WRITE_USER_EVENT_DATA() const override;
 };

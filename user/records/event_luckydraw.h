@@ -67,6 +67,11 @@ public:
 
   bool READ_RES_EVENT_DATA(const MsgPackNode& entry) override;
   bool READ_RES_USER_EVENT_DATA(const MsgPackNode& entry) override;
+  std::shared_ptr<SEvent_Base> Clone() const override { return std::make_shared<Event_LuckyDraw>(*this); }
+  /// [ceiling count, picked reward, ceiling ready].
+  std::string WRITE_USER_EVENT_DATA() const override {
+    return std::to_string(CeilCnt) + "|" + std::to_string(CeilPickIdx) + "|" + (IsCeilReady ? "1" : "0");
+  }
   /// Fills the fields from the information text (padded to all its fields).
   void InfoCheck();
   bool IsActive() const override;

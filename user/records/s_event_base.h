@@ -9,47 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "user/util/enum_names.h"
+#include "user/records/event_enums.h"
+#include "user/records/u_event_view.h"
 #include "user/util/msgpack_reader.h"
 
 class URecordOwner;
-
-/// Kinds of event.
-enum class EventType : int32_t {
-  None = 0,
-  Normal_Start = 100000,
-  SeasonPass = 100100,
-  SevenDayMission = 100300,
-  LuckyDraw = 100400,
-  StepPackage = 100500,
-  OnePlusOne = 100600,
-  GuideMission = 100700,
-};
-
-template <>
-struct EnumNames<EventType> {
-  static constexpr EnumEntry<EventType> entries[] = {
-      {EventType::None, "None"},
-      {EventType::Normal_Start, "Normal_Start"},
-      {EventType::SeasonPass, "SeasonPass"},
-      {EventType::SevenDayMission, "SevenDayMission"},
-      {EventType::LuckyDraw, "LuckyDraw"},
-      {EventType::StepPackage, "StepPackage"},
-      {EventType::OnePlusOne, "OnePlusOne"},
-      {EventType::GuideMission, "GuideMission"},
-  };
-};
-
-/// Lobby places of an event's icon (bit flags).
-enum class EventHudPos : int32_t { None = 0, Loading = 1, Left = 2, Right = 4, Left_Bottom = 8 };
-
-template <>
-struct EnumNames<EventHudPos> {
-  static constexpr EnumEntry<EventHudPos> entries[] = {
-      {EventHudPos::None, "None"},   {EventHudPos::Loading, "Loading"},         {EventHudPos::Left, "Left"},
-      {EventHudPos::Right, "Right"}, {EventHudPos::Left_Bottom, "Left_Bottom"},
-  };
-};
 
 /// The fields of a "|"-separated text, padded with empty fields to at least `min`. An empty text
 /// is no fields (before padding).
@@ -59,9 +23,9 @@ int64_t EventFieldInt(std::string_view field);
 /// A flag field: a non-zero number or the word true (any case).
 bool EventFieldBool(std::string_view field);
 
-class SEvent_Base {
+class SEvent_Base : public UEventView {
 public:
-  virtual ~SEvent_Base() = default;
+  ~SEvent_Base() override = default;
 
   int64_t EUID = 0;
   EventType Type = EventType::None;
@@ -92,10 +56,22 @@ public:
   virtual bool IsPlay() const;
   /// Ended: at or after a set end.
   bool IsEnd() const;
-  virtual bool IsAlram() const { return false; }
-  virtual bool IsActive() const { return true; }
+  bool IsAlram() const override { return false; }
+  bool IsActive() const override { return true; }
+  /// The kinds with a reward of their own answer it; the others follow their badge.
+  bool HasReadyReward() const override { return IsAlram(); }
+  EventType GetEventType() const override { return Type; }
+  const std::string& GetUIKey() const override { return UIKey; }
   /// The asset key of a place ("" when the event has none there).
-  std::string GetHudKey(EventHudPos pos) const;
+  std::string GetHudKey(EventHudPos pos) const override;
+
+  /// A copy of the record of the same kind (bound to the same owner until bound again).
+  virtual std::shared_ptr<SEvent_Base> Clone() const { return std::make_shared<SEvent_Base>(*this); }
+  /// The player's progress in the user-event form ("" for a kind without progress), so that a
+  /// saved event reads back through READ_RES_USER_EVENT_DATA.
+  virtual std::string WRITE_USER_EVENT_DATA() const { return {}; }
+  /// The event entry as it was read (JSON text), kept for the save file.
+  std::string SavedEntry;
   std::string GetName() const;
   std::string GetDesc() const;
 
@@ -108,4 +84,7 @@ private:
 };
 
 /// A guide-mission event: no fields of its own.
-class Event_GuideMission : public SEvent_Base {};
+class Event_GuideMission : public SEvent_Base {
+public:
+  std::shared_ptr<SEvent_Base> Clone() const override { return std::make_shared<Event_GuideMission>(*this); }
+};

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tables/table_enums_content.h"
-#include "user/records/s_event_base.h"
+#include "user/records/event_enums.h"
 
 class UEventView {
 public:

@@ -5,9 +5,13 @@
 // server's days, and the seven-day mileage flags matched to missions by their index.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/user/records/user_fixture.h"
+#include "user/records/event_luckydraw.h"
 
 namespace {
 
@@ -173,6 +177,104 @@ TEST_F(UserEvents, SevenDayMileageFlagsGoToTheMissionOfTheirIndexWhateverTheList
   ASSERT_TRUE(ReadUser("[[11, \"221|0|0|0\"]]"));
   EXPECT_FALSE(user->GetMission(11, 221)->IsReceived(0));
   EXPECT_FALSE(user->GetMission(11, 221)->IsReceived(1));
+}
+
+TEST_F(UserEvents, AOnePlusOneOfferCoversItsCountOfBuysWhileItRuns) {
+  // Row 801 once, row 802 twice; row 801 named again later keeps its first pair.
+  ASSERT_TRUE(Read("[" + Entry(21, "OnePlusOne", kNow - kDay, kNow + kDay, "", "801|1|802|2|801|5") + "]"));
+  auto* offer = dynamic_cast<Event_OnePlusOne*>(user->GetEvent(21));
+  ASSERT_NE(offer, nullptr);
+  ASSERT_EQ(offer->Datas.size(), 2u);
+  ShopBuyInfo& once = user->GetBuyInfo(801);
+  ShopBuyInfo& twice = user->GetBuyInfo(802);
+  const ShopBuyInfo& other = user->GetBuyInfo(803);
+  const struct {
+    ShopBuyInfo* buy;  // bought before the question; null: nothing bought
+    bool once, twice;
+  } steps[] = {
+      {nullptr, true, true},
+      {&once, false, true},
+      {&twice, false, true},
+      {&twice, false, false},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    if (steps[i].buy != nullptr) user->Buy(*steps[i].buy, false, 1);
+    EXPECT_EQ(user->IsOnePlusOne(once), steps[i].once);
+    EXPECT_EQ(user->IsOnePlusOne(twice), steps[i].twice);
+    EXPECT_FALSE(user->IsOnePlusOne(other)) << "a row without an offer";
+  }
+  EXPECT_EQ(offer->GetData(801)->BuyCnt, 1);
+  EXPECT_EQ(offer->GetData(802)->BuyCnt, 2) << "buys past the offer are not counted on it";
+  // The progress the server sends replaces the count; an ended offer covers nothing.
+  ASSERT_TRUE(ReadUser("[[21, \"801|0|0|0\"]]"));
+  EXPECT_TRUE(user->IsOnePlusOne(once));
+  now = kNow + kDay;
+  EXPECT_FALSE(user->IsOnePlusOne(once));
+}
+
+TEST_F(UserEvents, TheSaveKeepsTheEventsWithTheirProgressAndOldSavesStillRead) {
+  ASSERT_TRUE(Read("[" + Entry(3, "SeasonPass", 0, kNow + kDay, "Left|PassIcon", "0|501|0",
+                         "[[1, 10, \"Item|4|1\", \"Item|4|5\", \"\"], [2, 20, \"Item|4|2\", \"\", \"\"]]") +
+                   ", " + Entry(7, "StepPackage", 0, 0, "", "0|601|1", "[[1, 0, \"Item|4|1\"], [2, 0, \"Item|4|2\"]]") +
+                   ", " + Entry(21, "OnePlusOne", 0, 0, "", "801|3") + ", " + Entry(9, "LuckyDraw", 0, 0) +
+                   ", " + Entry(1, "GuideMission", 0, 0) + "]"));
+  ASSERT_TRUE(ReadUser("[[3, \"1|1|0|0|2|0|0|0\"], [7, \"1|1|0|0\"], [21, \"801|2|0|0\"], [9, \"4|0|1\"]]"));
+  const std::string saved = user->ToSaveText();
+
+  UserInfo loaded(&tables.td);
+  UserInfoHooks hooks;
+  hooks.ServerTimeMs = [this] { return now; };
+  loaded.SetHooks(hooks);
+  ASSERT_TRUE(loaded.FromSaveText(saved));
+  ASSERT_EQ(loaded.EventList.size(), 5u);
+  for (std::size_t i = 0; i < loaded.EventList.size(); ++i) {
+    EXPECT_EQ(loaded.EventList[i]->EUID, user->EventList[i]->EUID);
+    EXPECT_EQ(loaded.EventList[i]->Type, user->EventList[i]->Type);
+    EXPECT_EQ(loaded.EventList[i]->WRITE_USER_EVENT_DATA(), user->EventList[i]->WRITE_USER_EVENT_DATA());
+  }
+  auto* pass = dynamic_cast<Event_SeasonPass*>(loaded.GetEvent(3));
+  ASSERT_NE(pass, nullptr);
+  EXPECT_TRUE(pass->Datas[0].IsNormalGet);
+  EXPECT_FALSE(pass->Datas[1].IsNormalGet);
+  EXPECT_EQ(pass->GetHudKey(EventHudPos::Left), "PassIcon");
+  EXPECT_EQ(loaded.GetPlayEvent(EventType::SeasonPass).size(), 1u);
+  auto* draw = dynamic_cast<Event_LuckyDraw*>(loaded.GetEvent(9));
+  ASSERT_NE(draw, nullptr);
+  EXPECT_EQ(draw->CeilCnt, 4);
+  EXPECT_TRUE(draw->IsCeilReady);
+  // The loaded records ask the loaded player's clock, not the one they were saved from.
+  now = kNow + kDay;
+  EXPECT_TRUE(loaded.GetEvent(3)->IsEnd());
+
+  // A save written before the events were kept reads with no events.
+  nlohmann::json old = nlohmann::json::parse(saved);
+  old.erase("Events");
+  UserInfo fromOld(&tables.td);
+  ASSERT_TRUE(fromOld.FromSaveText(old.dump()));
+  EXPECT_TRUE(fromOld.EventList.empty());
+  // Saved events that do not read leave the player readable and the events to the loading.
+  old["Events"] = {{"Entries", {{1, "SeasonPass", 0, 0, 1, 2, "Key", "Left", "", nlohmann::json::array()}}}, {"User", nlohmann::json::array()}};
+  UserInfo fromBad(&tables.td);
+  ASSERT_TRUE(fromBad.FromSaveText(old.dump()));
+  EXPECT_TRUE(fromBad.EventList.empty());
+}
+
+TEST_F(UserEvents, ACopyOfThePlayerHoldsEventsOfItsOwn) {
+  ASSERT_TRUE(Read("[" + Entry(7, "StepPackage", 0, 0, "", "0|601|1", "[[1, 0, \"Item|4|1\"]]") + "]"));
+  UserInfo copy(*user);
+  auto* mine = dynamic_cast<Event_StepPackage*>(copy.GetEvent(7));
+  ASSERT_NE(mine, nullptr);
+  EXPECT_NE(mine, user->GetEvent(7));
+  EXPECT_EQ(copy.EventList.front().get(), mine);
+  EXPECT_EQ(copy.GetPlayEvent(EventType::StepPackage).front(), mine);
+  mine->Datas[0].IsGet = true;
+  EXPECT_FALSE(dynamic_cast<Event_StepPackage*>(user->GetEvent(7))->Datas[0].IsGet);
+  // The copy's package asks the copy's purchases.
+  copy.GetBuyInfo(601).Cnt = 1;
+  copy.GetBuyInfo(601).BTime = kNow;
+  EXPECT_TRUE(mine->IsBuy());
+  EXPECT_FALSE(dynamic_cast<Event_StepPackage*>(user->GetEvent(7))->IsBuy());
 }
 
 }  // namespace
