@@ -7,6 +7,7 @@
 #include "server/rules/rule_params.h"
 #include "server/rules/equipment_rules_state.h"
 #include "server/rules/rule_table.h"
+#include "server/rules/timedeal_rules.h"
 #include "tables/tool_data.h"
 
 namespace bunker_server {
@@ -38,6 +39,7 @@ const std::map<std::string, std::string>& DefaultConfig() {
       {"ENERGY_SUPPLY_EXPIRE", "21600"},
     };
     AddEquipmentConfig(config);
+    AddTimeDealConfig(config);
     return config;
   }();
   return kConfig;

@@ -39,6 +39,7 @@ class ToolData;
 class TItemOptionInfoData;
 class TShopConditionData;
 class TShopInfoData;
+class UItem_Equip;
 class TSkinInfoData;
 class TStageInfoData;
 class Utile_Class_Files;
@@ -368,6 +369,94 @@ public:
   static int64_t GetTestLimitSellTime(int64_t t) { return t; }
   static int64_t GetTestRefineRestTime(int64_t t) { return t; }
   static int GetTestRefineReopenProb(int p) { return p; }
+
+  // --- Time-deal conditions (user_info_timedeal.cpp) ----------------------------------------------
+  static constexpr int FAILGAME_STAGE_MIN = 5;
+  static constexpr int FAILGAME_STAGE_MAX = 100;
+  static constexpr int FAILGAME_EXIT_WAVE = 9;
+  /// Stage progress, level window, equipment blocks and (refine and break groups) Epic equipment.
+  bool CheckShopCommonCondition(const TShopConditionData* row) const;
+  /// The offer can open now: not bought, not starting, and its record (if any) idle.
+  bool CheckShopProductState(const TShopConditionData* row);
+  /// One condition type of a row against the trigger's value and equipment.
+  bool CheckShopCondition(const TShopConditionData* row, EShopCondType type, int64_t value, const UItem_Equip* equip) const;
+  /// The stage-fail mark of a deal (0 without a record) and its refine count (the account's
+  /// refines without a record).
+  int32_t GetStageFailCount(int32_t shopIdx) const;
+  int64_t GetRefineCount(int32_t shopIdx) const;
+  /// The piece has an item row of at least the row's grade and tier.
+  bool IsEquipThreshold(const TShopConditionData* row, const UItem_Equip* equip) const;
+  /// Some owned equipment piece is of at least `grade`.
+  bool HasEquipGrade(EGrade grade) const;
+  /// Pieces of the current deck at or above the row's block grade and tier.
+  int32_t GetBlockEquipCount(const TShopConditionData* row) const;
+  void ResetRefineSessionShard() { RefineSessionShard = 0; }
+  int32_t AddRefineSessionShard(int32_t cnt);
+  /// A lost normal or elite stage 5 to 100 that ended with the bunker down or past wave 8.
+  static bool IsFailGame(const TStageInfoData* stage, bool isWin, float hpShare, int32_t wave);
+  /// A counted stage failure: ends passed windows, counts it and checks the stage-fail deals.
+  void AddFailGameCount();
+  void SetTimeDealStageResult(EContentType content, bool isWin);
+  void ClearTimeDealLastStageLose() { TimeDealLastStageLose = false; }
+
+  // --- Time-deal scheduling (user_info_timedeal.cpp) ----------------------------------------------
+  void CheckTimeDealOnLogin();
+  void CheckTimeDealOnLobbyEnter();
+  void CheckTimeDealOnRefine(const UItem_Equip* equip, int32_t shards);
+  void CheckTimeDeal(EShopCondType type, int64_t value, const UItem_Equip* equip);
+  void CheckTimeDeal(const std::vector<EShopCondType>& types, int64_t value, const UItem_Equip* equip);
+  /// Ends the windows that passed and refills their tracks.
+  void CheckTimeDealExpired();
+  void AddRefineCount(const UItem_Equip* equip);
+  /// The reopen roll of a rest-group deal opened before; a failed roll starts its rest.
+  bool CheckReopen(const TShopConditionData* row);
+  void OpenTrack(EShopCondTrack track, const std::vector<const TShopConditionData*>& rows);
+  void StartTimeDeal(const TShopConditionData* row, bool waiting);
+  void StartTrackWaiting(EShopCondTrack track);
+  void StartTimeDealRest(const TShopConditionData* row);
+  void EndTimeDeal(UTimeDealInfo& deal);
+  void SeenTimeDeal(int32_t shopIdx);
+  void BuyTimeDeal(int32_t shopIdx);
+  void ResetTimeDeal(int32_t shopIdx);
+  bool IsTrackActive(EShopCondTrack track);
+  bool IsTrackStarting(EShopCondTrack track);
+  const UTimeDealInfo* GetTrackActiveDeal(EShopCondTrack track) const;
+  const TShopConditionData* GetTrackWaitingBest(EShopCondTrack track) const;
+  bool IsDealStarting(int32_t shopIdx);
+  void RefreshStartingDeals();
+
+  // --- Equipment cycle (user_info_timedeal.cpp) ---------------------------------------------------
+  static constexpr int EQUIPPKG_START_STAGE = 8;
+  const TShopConditionData* GetEquipCycleTarget() const;
+  int64_t GetEquipCycleAnchor() const;
+  void CheckEquipCycle();
+  void SelectEquipCycle(const TShopConditionData* target, int64_t windowStart, int64_t sellMs);
+  void StartEquipCycle();
+  void CheckEquipCycleOnStageStart(const TStageInfoData* stage);
+
+  // --- Cash package and device marks (user_info_timedeal.cpp) -------------------------------------
+  static constexpr int GEMPKG_FIRST_OPEN_DAY = 7;
+  const TShopInfoData* GetCashPackageTarget() const;
+  bool IsCashPackageInWindow() const;
+  bool IsCashPackageActive() const;
+  int64_t GetCashPackageEndTime() const;
+  int32_t GetTimeDealGemProb() const;
+  void OpenCashPackage(std::function<void()> show);
+  void CheckCashPackageOnShopClose(std::function<void()> show);
+  void CheckCashPackageOnSevenDayClose(int32_t day, std::function<void()> show);
+  bool IsCashPackageFirstOpenUsed() const;
+  void SetCashPackageFirstOpenUsed();
+  std::string GetTimeDealSeenKey(int32_t shopIdx) const;
+  bool IsNewTimeDeal(const UTimeDealInfo* deal) const;
+  bool HasNewTimeDeal(const std::vector<EShopCondGroup>& groups) const;
+  void SetTimeDealSeen(const UTimeDealInfo* deal);
+  bool IsTimeDealDefer() const;
+  void SetTimeDealDefer(bool on);
+  bool IsTimeDealEquipFirstPopup() const;
+  void SetTimeDealEquipFirstDone();
+  bool IsTimeDealGroupActive(EShopCondGroup group) const;
+  /// The lobby's time-deal buttons (LimitPackage, EquipPackage, CashPackage).
+  bool IsTimeDealBtnActive(EContentType content) const;
 
   // --- Decks ------------------------------------------------------------------------------------
   /// Preset idx (created when missing); -1 means the selected one.

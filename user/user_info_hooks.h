@@ -11,6 +11,10 @@
 #include "tables/table_enums_content.h"
 #include "tables/table_enums_items.h"
 
+namespace engine {
+class Settings;
+}
+
 /// What the player state asks of the managers around it: change notices, alarm checks, content
 /// locks and the requests it sends. Every hook may stay empty (tests, tools); the server link
 /// and the top manager fill them.
@@ -83,6 +87,17 @@ struct UserInfoHooks {
   std::function<void(bool on)> Loading;
   /// Opens the gem shop box.
   std::function<void()> OpenCashShop;
+  /// Time-deal request: shop row, window start and end (server milliseconds), the deal's value
+  /// list (only its rest flag is sent) and a callback heard on success only.
+  std::function<void(int32_t shopIdx, int64_t start, int64_t end, const std::vector<int32_t>& values,
+                     std::function<void(int)>)>
+      SendTimeDealInfo;
+  /// Whether a time-deal request is waiting for its answer.
+  std::function<bool()> IsTimeDealSending;
+  /// A whole number from `min` to `max` - 1 drawn from the game's seeded generator.
+  std::function<int(int min, int max)> RandomRange;
+  /// The settings stored on the device (null without them).
+  std::function<engine::Settings*()> StoredSettings;
   /// The battle set-up moves on to the next stage of a chain.
   std::function<void(int32_t stageIdx)> SetBattleStageIdx;
 };

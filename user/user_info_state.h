@@ -80,6 +80,16 @@ struct UserInfoState {
   /// Failed stages and equipment refines counted for the time deals.
   int64_t FailGameCount = 0;
   int64_t RefineGameCount = 0;
+  /// Equipment shards spent on refines since the refine screen last opened or closed.
+  int32_t RefineSessionShard = 0;
+  /// The last normal or elite stage played was lost.
+  bool TimeDealLastStageLose = false;
+  /// Deals whose start request is out and not answered yet, with their track.
+  std::map<int32_t, EShopCondTrack> m_StartingDeals;
+  /// The login check of the time deals ran in this app run.
+  bool m_TimeDealLoginChecked = false;
+  /// An equipment-cycle request is out.
+  bool m_EquipCycleSending = false;
 
   // --- Decks ------------------------------------------------------------------------------------
   /// Preset the server holds as active.

@@ -490,6 +490,19 @@ void MainMng::InitLink() {
       if (UIMng* ui = ManagerLocator::POPUP(); ui != nullptr && ui->Set_MsgBox(PopupName::Msg_CashShop) == nullptr)
         ui->Set_MsgBox(PopupName::Msg_Notice, UserInfo::MSG_CASH_SHORT);
     };
+    hooks.SendTimeDealInfo = [](int32_t shopIdx, int64_t start, int64_t end, const std::vector<int32_t>& values,
+                                std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_TIMEDEAL_INFO(shopIdx, start, end, values, std::move(CB));
+    };
+    hooks.IsTimeDealSending = [] {
+      const WebMng* web = ManagerLocator::WEB();
+      return web != nullptr && web->IsTimeDealSending();
+    };
+    hooks.RandomRange = [](int min, int max) {
+      Utile_Class* utile = ManagerLocator::UTILE();
+      return utile != nullptr ? utile->Get_Random(min, max) : min;
+    };
+    hooks.StoredSettings = [this] { return m_Settings.get(); };
     hooks.SetBattleStageIdx = [](int32_t stageIdx) {
       if (BattleInfo* info = ManagerLocator::BATTLEINFO()) info->StageIdx = stageIdx;
     };

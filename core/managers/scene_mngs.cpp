@@ -5,6 +5,7 @@
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
 #include "core/net/web_mng.h"
+#include "engine/core/time.h"
 #include "battle/values/battle_info.h"
 #include "tables/stage_tables.h"
 #include "ui/tutorial/tuto_check.h"
@@ -103,8 +104,16 @@ engine::Routine PlayMng::StartUp() {
   }
   const bool* lvUpDone = &m_LvUpDone;
   co_await engine::WaitUntil{[lvUpDone] { return *lvUpDone; }};
-  // 6-7. Time deals on entry: none are offered yet, so nothing is in flight to wait for.
+  // 6-7. The time deals judged on entry; their requests hold the chain for at most five real
+  // seconds.
   Step("timedeal_enter");
+  if (user != nullptr) user->CheckTimeDealOnLobbyEnter();
+  for (float timeDealWait = 0.0f; timeDealWait < TIMEDEAL_WAIT_MAX;) {
+    const WebMng* web = WEB();
+    if (web == nullptr || !web->IsTimeDealSending()) break;
+    co_await engine::NextFrame{};
+    timeDealWait += GetTime().UnscaledDeltaTime();
+  }
   // 8. A tutorial due once the lobby shows takes over; one already playing ends the chain.
   Step("tuto_after_play");
   if (TutoCheck* tuto = TUTO()) {

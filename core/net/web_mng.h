@@ -239,6 +239,13 @@ public:
                               std::function<void(int32_t, const std::vector<RewardInfo>&)> CB);
   /// The product ids of the store rows ("pidlist"), added to the player's: CB(0), or the code.
   void SEND_REQ_SHOP_PIDINFO(std::function<void(int32_t)> CB);
+  /// A time-deal window ("user.php" "timedealtrigger"): the row, its start and end and the rest
+  /// flag of `values` (the values themselves stay on the client). Done: the player's record takes
+  /// the window and the values, CB(0); a refusal changes nothing and calls nothing.
+  void SEND_REQ_TIMEDEAL_INFO(int32_t shopIdx, int64_t startTime, int64_t endTime, const std::vector<int32_t>& values,
+                              std::function<void(int32_t)> CB);
+  /// A time-deal request is waiting for its answer (or is queued).
+  bool IsTimeDealSending() const { return *timeDealCounter_ > 0; }
   /// Stage start ("stagestart"); CB(code, stage key).
   void SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stageIdx, int32_t energy,
                             const std::vector<int32_t>& dungeonBuffs, std::function<void(int32_t, const std::string&)> CB);
@@ -426,8 +433,11 @@ public:
   static int32_t REQ_STAGE_STAR_REWARD_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_ENERGYSHOP_GET_RESULT_CODE_MAKER(const RES_BASE& res);
   static int32_t REQ_SHOP_BUY_RESULT_CODE_MAKER(const RES_BASE& res);
+  static int32_t REQ_TIMEDEALTRIGGER_RESULT_CODE_MAKER(const RES_BASE& res);
 
 private:
+  /// Time-deal requests queued or in flight.
+  std::shared_ptr<int> timeDealCounter_ = std::make_shared<int>(0);
   struct QData {
     RequestData sendData;
     bool ViewConFrame = true;

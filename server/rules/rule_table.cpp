@@ -15,6 +15,7 @@
 #include "server/rules/ranking_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
+#include "server/rules/timedeal_rules.h"
 #include "server/rules/tutorial_rules.h"
 #include "server/rules/user_rules.h"
 
@@ -40,6 +41,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     RankingRules,
     EventsRules,
     LuckyDrawRules,
+    TimeDealRules,
 };
 
 }  // namespace

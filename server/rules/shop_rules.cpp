@@ -16,6 +16,7 @@
 #include "server/rules/gacha_draw.h"
 #include "server/rules/rule_keys.h"
 #include "server/rules/rule_params.h"
+#include "server/rules/timedeal_rules.h"
 #include "server/sql.h"
 #include "tables/shop_buy_rule.h"
 #include "tables/tool_data.h"
@@ -145,6 +146,8 @@ std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoDa
   PlayerStore& store = ctx.store;
   // The first-purchase reward is for a player who has bought in the store, and for no one else.
   if (row.m_Idx == static_cast<int>(EShopIdx::FirstPay) && StorePurchases(store, ctx.user) <= 0) return outcome::kRefused;
+  // A time deal is sold only inside the sale window the server keeps for it.
+  if (!TimeDealOnSale(ctx, row, now)) return outcome::kRefused;
   const std::int64_t resetMs = ResetMs(ctx);
   const std::optional<ShopBuy> rec = GetShopBuy(store, ctx.user, row.m_Idx);
   if (const auto refusal = BuyRefusal(row, rec, cnt, now, resetMs)) return *refusal;

@@ -6,6 +6,7 @@
 #include "server/rules/profile_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
+#include "server/rules/timedeal_rules.h"
 #include "tables/tool_data.h"
 
 namespace bunker_server {
@@ -37,6 +38,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   std::vector<ShopBuy> buys;
   std::pair<std::int64_t, std::int64_t> profile{0, 0};
   std::int64_t iapCount = 0;
+  std::vector<TimeDealWindow> deals;
   // Everything answered is read in one transaction: the answer is one state. A read that finds
   // the energy settled as it stands answers without a write; else the energy is settled and
   // everything read again in one write.
@@ -55,6 +57,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     buys = ShopBuysOf(ctx, now);
     profile = ProfileOf(store, ctx.user);
     iapCount = StorePurchases(store, ctx.user);
+    deals = TimeDealsOf(store, ctx.user);
     return characters.has_value();
   });
   if (ok && account && !settled)
@@ -70,6 +73,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
       buys = ShopBuysOf(ctx, now);
       profile = ProfileOf(store, ctx.user);
       iapCount = StorePurchases(store, ctx.user);
+      deals = TimeDealsOf(store, ctx.user);
       return characters.has_value();
     });
   if (!ok) return Retcd(retcd::kErrorDb);
@@ -77,7 +81,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
   RuleAnswer out;
   out.data = [account = *account, energyTime, stages = std::move(stages), clears = std::move(clears),
               items = std::move(items), characters = std::move(characters), tables = ctx.tables,
-              buys = std::move(buys), profile, iapCount](Packer& pk) {
+              buys = std::move(buys), profile, iapCount, deals = std::move(deals)](Packer& pk) {
     pk.pack_array(13);
     pk.pack_map(6);  // 0: the user record, read by name
     PackText(pk, "lvl");
@@ -103,7 +107,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     PackClears(pk, clears);               // 9
     PackItemList(pk, items, energyTime, &characters->equipment);  // 10
     PackShopBuys(pk, buys);               // 11: purchases
-    pk.pack_array(0);  // 12: time deals
+    PackTimeDeals(pk, deals);             // 12: time deals
   };
   return out;
 }

@@ -18,7 +18,9 @@
 #include "engine/data/atomic_file.h"
 #include "engine/services/sign_in_token.h"
 #include "engine/services/sign_in_token_source.h"
+#include "server/game_rules.h"
 #include "server/game_server.h"
+#include "server/player_store.h"
 #include "user/util/build_settings.h"
 #include "user/util/msgpack_reader.h"
 #include "user/util/utile_class_files.h"
@@ -178,6 +180,24 @@ protected:
   int64_t user_ = 0;
   std::string csid_;
   std::string skey_;
+};
+
+/// A server on a clock the test moves, and the player's items read and given in its store.
+class ClockedServerFixture : public ServerFixture {
+protected:
+  explicit ClockedServerFixture(std::int64_t start) : clock_(start) {}
+  bunker_server::ServerOptions Options() const override {
+    bunker_server::ServerOptions o = ServerFixture::Options();
+    o.clock = [this] { return clock_.load(); };
+    return o;
+  }
+  void Give(std::int64_t idx, std::int64_t cnt) {
+    bunker_server::PlayerStore& store = server_->Rules().Store();
+    ASSERT_TRUE(store.Write([&] { return store.AddItem(user_, idx, cnt); }));
+  }
+  std::int64_t Held(std::int64_t idx) { return server_->Rules().Store().ItemCount(user_, idx); }
+
+  std::atomic<std::int64_t> clock_;
 };
 
 }  // namespace server_test

@@ -7,9 +7,8 @@
 #include "ui/events/event_popups.h"
 #include "user/user_info.h"
 
-// The events are the player's; the time deals and the mission and ranking lists are read by the
-// parts that bring them; until then no deal is lit, and a request that would need them sends
-// nothing and says so.
+// The events and the time deals are the player's; the mission and ranking lists are read by the
+// parts that bring them; until then a request that would need them sends nothing and says so.
 
 namespace {
 std::vector<const UEventView*> AsViews(const std::vector<SEvent_Base*>& events) {
@@ -43,11 +42,24 @@ bool LobbySideLinks::OnOpenEventAction(EventHudPos pos, const std::vector<const 
   return EventPopups::OnOpenEventAction(pos, records, std::move(end));
 }
 
-void LobbySideLinks::CheckTimeDeals() {}
+void LobbySideLinks::CheckTimeDeals() {
+  if (UserInfo* user = ManagerLocator::USER()) {
+    user->CheckTimeDealExpired();
+    user->CheckEquipCycle();
+  }
+}
 
-bool LobbySideLinks::IsTimeDealBtnActive(EContentType) const { return false; }
+bool LobbySideLinks::IsTimeDealBtnActive(EContentType content) const {
+  const UserInfo* user = ManagerLocator::USER();
+  return user != nullptr && user->IsTimeDealBtnActive(content);
+}
 
-PopupBase* LobbySideLinks::OpenTimeDealPopup(EContentType, PopupEndCB) { return nullptr; }
+PopupBase* LobbySideLinks::OpenTimeDealPopup(EContentType content, PopupEndCB end) {
+  UIMng* ui = ManagerLocator::POPUP();
+  if (ui == nullptr || !IsTimeDealBtnActive(content)) return nullptr;
+  // The deal screens are numbered after their buttons' contents.
+  return ui->Set_Popup(static_cast<PopupName>(static_cast<int32_t>(content) + 8015), std::move(end));
+}
 
 bool LobbySideLinks::Load_MissionList(std::function<void(int)>) { return false; }
 

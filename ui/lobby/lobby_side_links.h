@@ -3,7 +3,8 @@
 // events the player runs (their icons, the guide mission), the time deals and their screens, and
 // the lists loaded before the mission and ranking pages open. The page holds one; the parts that
 // bring a content fill its answer here, and until they do the answer is the one the game's state
-// gives today: no event runs, no deal is lit, no list is loaded. None of them claims a success.
+// gives today: no event runs, no list is loaded; the time deals answer from the player's records.
+// None of them claims a success.
 #include <functional>
 #include <memory>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "ui/shop/item_shop_item.h"
 #include "ui/shop/item_shop_item_gacha.h"
 #include "ui/shop/item_shop_menu.h"
+#include "ui/shop/lobby_timedeal_diapack.h"
 
 void RegisterShopUiComponents(engine::Templates& templates) {
   templates.Register<Item_MAIN_Play_Lobby_Shop>();
@@ -25,4 +26,5 @@ void RegisterShopUiComponents(engine::Templates& templates) {
   templates.Register<Item_Shop_Item_ClearPkg>();
   templates.Register<Item_Shop_Item_Gacha>();
   templates.Register<Msg_CashShop>();
+  templates.Register<Lobby_Timedeal_DiaPack>();
 }
