@@ -117,8 +117,10 @@ public:
   void AddExp(int64_t cnt);
   /// Fill of the experience bar, 0..1.
   float ExpAmount() const;
-  /// Sets one profile entry.
-  void SetProfile(EProfilePos pos, int32_t value) { Info[pos] = value; }
+  /// Sets the profile entry of a position the profile holds (icon, frame); others are ignored.
+  void SetProfile(EProfilePos pos, int32_t value) {
+    if (const auto it = Info.find(pos); it != Info.end()) it->second = value;
+  }
   /// Key of a setting stored on the device for this account: the account's UserNo in front, so
   /// two accounts on one device never share a stored setting.
   std::string LocalKey(std::string_view name) const;
@@ -547,6 +549,16 @@ public:
   /// The shop row the next fast patrol uses: row 39, its next row once 39 is used up, row 41
   /// while the endless patrol runs.
   ShopBuyInfo& GetPatrolBuyInfo();
+
+  // --- Rankings (user_info_rank.cpp) ----------------------------------------------------------
+  /// The ranking of `content`, made (with its content set) on first use.
+  URank& GetRank(EContentType content);
+  /// The ranking answer of `content` [others, skins, likes, own entry, [liked count, liked]]:
+  /// false (the ranking as it was) when it does not read; a content without a ranking reads
+  /// nothing and gives true.
+  bool READ_RES_RANK_INFO(const MsgPackNode& rankData, EContentType content);
+  /// A like given to `userNo` in the ranking of `content`: remembered, and counted as given.
+  void AddLikeTarget(EContentType content, int64_t userNo);
 
   // --- Energy shop (user_info_energy.cpp) -----------------------------------------------------
   /// Result code of a claim with no supply to claim.

@@ -76,6 +76,9 @@ struct UserInfoHooks {
   /// Shop buy request of one row (row, show the wait frame, picked prize or 0, callback with the
   /// result code; on a refusal the link shows the message and does not call back).
   std::function<void(int32_t shopIdx, bool viewConframe, int32_t pick, std::function<void(int)>)> SendShopBuy;
+  /// Fast patrol claim through shop row 39, 40 or 41, `cnt` rounds (callback with 0 when granted;
+  /// a refusal shows its message and does not call back).
+  std::function<void(int32_t shopIdx, int32_t cnt, std::function<void(int)>)> SendFastPatrol;
   /// Multi-buy request of draw rows, [row, count] in order (callback with the result and rewards).
   std::function<void(const std::vector<std::pair<int32_t, int32_t>>&,
                      std::function<void(int, const std::vector<RewardInfo>&)>)>

@@ -343,9 +343,12 @@ void UserInfo::StartBuyProc(ShopBuyInfo& info, bool viewConframe, std::function<
   }
   const auto idx = static_cast<EShopIdx>(info.Idx);
   if (idx == EShopIdx::FastPatrol || idx == EShopIdx::FastPatrol_AD || idx == EShopIdx::FastPatrol_SilverPakcage) {
-    // The fast patrol claim comes with the patrol's requests.
-    engine::Log::Warn("[User] shop row {} is a fast patrol claim, which is not built yet", info.Idx);
-    if (EndCB) EndCB(ERROR_SHOP_ETC);
+    // A fast patrol is bought by its claim: ten rounds for the endless patrol's row, else one.
+    if (!m_hooks.SendFastPatrol) {
+      if (EndCB) EndCB(ERROR_SHOP_ETC);
+      return;
+    }
+    m_hooks.SendFastPatrol(info.Idx, idx == EShopIdx::FastPatrol_SilverPakcage ? 10 : 1, std::move(EndCB));
     return;
   }
   // One buy at a time: a second tap while the first is out sends nothing.

@@ -17,6 +17,7 @@
 #include "user/records/u_bunker.h"
 #include "user/records/u_mission.h"
 #include "user/records/u_post.h"
+#include "user/records/u_rank.h"
 #include "user/records/u_shield.h"
 #include "user/records/u_stage.h"
 #include "user/records/u_supply_energy.h"
@@ -121,6 +122,14 @@ struct UserInfoState {
   int64_t RecentPatrolTime = 0;
   /// Patrol hours carried over towards the next chip chest.
   int32_t PatrolChipStack = 0;
+
+  // --- Rankings (user_info_rank.cpp) -------------------------------------------------------------
+  /// The last ranking request succeeded.
+  bool IsRankLoaded = false;
+  /// Likes the player has given today, as the server counts them.
+  int32_t CurrentLikedCount = 0;
+  /// Rankings by content.
+  std::map<int64_t, URank> DIC_RankInfos;
 
   // --- Energy shop (user_info_energy.cpp) -------------------------------------------------------
   /// Supplies ready to claim, in order of making.

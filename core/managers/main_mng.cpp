@@ -343,6 +343,9 @@ void MainMng::InitLink() {
     m_Web->SetSoundHook([](int32_t idx) {
       if (SoundMng* sound = ManagerLocator::SND()) sound->PlayEffSound(idx);
     });
+    m_Web->SetProfileHook([] {
+      if (MainMng* main = ManagerLocator::MAIN()) main->Notices().Call_ResChange(-999, 0, 0);
+    });
     m_Web->SetPatchStore(&detail::FilesOf(*m_Utile));
     if (engine::Assets* assets = m_Context.assets) {
       m_Web->SetAssetUnload([assets](const std::string& relative) {
@@ -465,6 +468,9 @@ void MainMng::InitLink() {
     };
     hooks.SendShopBuy = [](int32_t shopIdx, bool viewConframe, int32_t pick, std::function<void(int)> CB) {
       if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_SHOP_BUY(shopIdx, viewConframe, std::move(CB), pick);
+    };
+    hooks.SendFastPatrol = [](int32_t shopIdx, int32_t cnt, std::function<void(int)> CB) {
+      if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_PATROL_REWARD_FAST(shopIdx, cnt, true, std::move(CB));
     };
     hooks.SendShopMultiBuy = [](const std::vector<std::pair<int32_t, int32_t>>& list,
                                 std::function<void(int, const std::vector<RewardInfo>&)> CB) {

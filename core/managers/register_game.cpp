@@ -31,6 +31,8 @@
 #include "ui/lobby/energy_shop.h"
 #include "ui/lobby/item_energy_shop_list.h"
 #include "ui/luckydraw/register_luckydraw_ui.h"
+#include "ui/patrol/lobby_battle_patrol.h"
+#include "ui/profile/msg_lobby_profile_name_change.h"
 #include "ui/scroll_view_item_controller.h"
 #include "ui/screens/cheat.h"
 #include "ui/screens/lobby_setting_language.h"
@@ -63,6 +65,8 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<Cheat>();
   templates.Register<Lobby_EnergyShop>();
   templates.Register<Item_EnergyShop_List>();
+  templates.Register<Lobby_Battle_Patrol>();
+  templates.Register<Msg_Lobby_Profile_NameChange>();
   templates.Register<Msg_Setting_Language_Check>();
   templates.Register<Logo>();
   templates.Register<Title>();

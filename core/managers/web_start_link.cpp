@@ -98,7 +98,7 @@ void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> don
 void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();
   UserInfo* user = ManagerLocator::USER();
-  if (step != 1 && step != 2 && step != 5 && step != 6 && step != 7 && step != 8 && step != 9) {
+  if (step < 1 || step > 9) {
     done(0);
     return;
   }
@@ -109,6 +109,16 @@ void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   // The tutorial progress, before anything asks whether a tutorial plays.
   if (step == 2) {
     web->SEND_REQ_TUTO([done](int32_t code) { done(code); }, false);
+    return;
+  }
+  // The likes the player has given today.
+  if (step == 3) {
+    web->SEND_REQ_RANK_LIKE_COUNT([done](int32_t code) { done(code); }, false);
+    return;
+  }
+  // The patrol's clock and carried chip hours.
+  if (step == 4) {
+    web->SEND_REQ_PATROL_INFO([done](int32_t code) { done(code); }, true);
     return;
   }
   // The missions, counted by the server (the day's Login among them).

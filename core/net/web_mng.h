@@ -19,6 +19,7 @@
 #include "core/net/web_config.h"
 #include "core/net/res_base.h"
 #include "core/net/web_mng_view.h"
+#include "tables/table_enums_content.h"
 #include "tables/table_enums_items.h"
 #include "engine/net/http.h"
 #include "user/util/utile_class_files.h"
@@ -28,6 +29,9 @@ class UItem_Equip;
 class UMission;
 class Event_LuckyDraw;
 class UserInfo;
+namespace engine {
+class Random;
+}
 enum class TutoKind : int32_t;
 struct BuildSettings;
 
@@ -367,6 +371,46 @@ public:
   /// credited; CB(0).
   void SEND_REQ_POST_REWARD(int32_t mode, int64_t UID, std::function<void(int32_t)> CB);
 
+  // --- Patrol (web_mng_patrol.cpp) ------------------------------------------------------------
+  /// The collect of the gathered hours ("patrolreward", kind 0): the rewards the client works
+  /// out (each random kit one draw of its group) and the chip hours carried after it. Done: the
+  /// patrol clock and chip hours move on, the server's granted items are credited, one Patrol
+  /// mission counted, CB(0). A refusal shows its message and changes nothing; CB is not called.
+  void SEND_REQ_PATROL_REWARD_DEFAULT(std::function<void(int32_t)> CB);
+  /// `cnt` fast patrols bought through shop row `shopIdx` (39, 40 the advert, 41 the endless
+  /// patrol): each round's one-hour yields, its random kits drawn, a bonus roll of chip and
+  /// equipment boxes. Done: the buy is booked and paid (row 40 also pays row 39's base price),
+  /// the granted items credited, `cnt` Patrol missions counted, CB(0); a refusal shows its
+  /// message, nothing is spent, CB is not called.
+  void SEND_REQ_PATROL_REWARD_FAST(int32_t shopIdx, int32_t cnt, bool ViewConframe, std::function<void(int32_t)> CB);
+  /// One fast patrol round for `user`, its draws from `random`.
+  static std::vector<RewardInfo> FastPatrolRound(UserInfo& user, engine::Random& random);
+  static int32_t REQ_PATROL_RESULT_CODE_MAKER(const RES_BASE& res);
+
+  // --- Name, profile and rankings (web_mng_profile.cpp, web_mng_rank.cpp) ---------------------
+  /// A new name ("changenick"), checked and priced by the server. Done: the first change marks
+  /// the name changed, a later one books and pays a purchase of the name-change row; the name is
+  /// set, CB(0). A refusal shows its message; CB is not called.
+  void SEND_REQ_CHANGE_NAME(std::string name, std::function<void(int32_t)> CB);
+  /// A profile picture and frame ("changeprofile"): set when the server took them (the profile
+  /// listeners told), kept as they were when it refused; CB(0) either way.
+  void SEND_REQ_CHANGE_PROFILE(int32_t iconIdx, int32_t frameIdx, std::function<void(int32_t)> CB);
+  /// Told when the player's profile picture changed (the top bar listens).
+  void SetProfileHook(std::function<void()> changed) { profileChanged_ = std::move(changed); }
+  static int32_t REQ_NICKNAME_RESULT_CODE_MAKER(const RES_BASE& res);
+  /// The ranking of a content ("rankinfo"): CB(0) once read, ERROR_RANK_NODATA for an empty or
+  /// unreadable one of a ranked content (the ranking as it was); other contents read nothing, CB(0).
+  void SEND_REQ_RANK_INFO(EContentType contentTypeIdx, std::function<void(int32_t)> CB, bool viewConframe = true);
+  /// A like of the ranked player `targetUserNo` ("ranklike"). Done: that player's shown count
+  /// rises, the like is remembered and counted, the reward credited, CB(0); refused: its message,
+  /// then CB(code).
+  void SEND_REQ_RANK_LIKE(EContentType contentTypeIdx, int64_t targetUserNo, std::function<void(int32_t)> CB);
+  /// The likes given today ("ranklikecount"): CB(0), or CB(-1) when the answer does not read.
+  void SEND_REQ_RANK_LIKE_COUNT(std::function<void(int32_t)> CB, bool viewConframe = true);
+  static int32_t REQ_RANKLIKE_RESULT_CODE_MAKER(const RES_BASE& res);
+  /// Reward entries as the server reads them: "Type|Idx|Cnt" joined by "|".
+  static std::string RewardsText(const std::vector<RewardInfo>& rewards);
+
   // --- Tutorials (web_mng_tutorial.cpp) ------------------------------------------------------
   /// The tutorial progress ("tutorial"), handed to the tutorial controller: CB(0), or CB(-1) when
   /// the answer does not read (the progress stays as it was).
@@ -508,6 +552,7 @@ private:
   UserInfo* user_ = nullptr;
   std::function<void(int64_t)> serverClock_;
   std::function<void(int32_t)> playSound_;
+  std::function<void()> profileChanged_;
   ResetClock resetClock_;
   Utile_Class_Files* patchStore_ = nullptr;
   std::function<void(bool)> patchHook_;

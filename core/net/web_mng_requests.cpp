@@ -10,9 +10,7 @@
 #include "user/user_info.h"
 #include "user/util/utile_class_values.h"
 
-namespace {
-
-std::string RewardsText(const std::vector<RewardInfo>& rewards) {
+std::string WebMng::RewardsText(const std::vector<RewardInfo>& rewards) {
   std::string text;
   for (const RewardInfo& reward : rewards) {
     if (!text.empty()) text += '|';
@@ -20,8 +18,6 @@ std::string RewardsText(const std::vector<RewardInfo>& rewards) {
   }
   return text;
 }
-
-}  // namespace
 
 void WebMng::SetConfig(WebConfig key, std::string value) {
   if (key == WebConfig::None || key == WebConfig::End) return;

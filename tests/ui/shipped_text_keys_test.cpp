@@ -34,6 +34,8 @@
 #include "ui/lobby/item_stage_reward_box.h"
 #include "ui/lobby/item_stage_reward_list.h"
 #include "ui/lobby/lobby_battle_clear_reward.h"
+#include "ui/patrol/lobby_battle_patrol.h"
+#include "ui/profile/msg_lobby_profile_name_change.h"
 #include "ui/title/terms_of_use.h"
 #include "ui/tutorial/tuto_proc_start.h"
 #include "user/user_info.h"
@@ -243,6 +245,17 @@ const std::vector<TextUse>& TextUses() {
         {Table::System, 11, 1, "post expiry: days left"},
         {Table::System, 12, 1, "post expiry: hours left"},
         {Table::System, 13, 1, "post expiry: minutes left"},
+        {Table::UI, Lobby_Battle_Patrol::kUiPerHour, 1, "patrol: one hour's amount"},
+        {Table::UI, Lobby_Battle_Patrol::kUiChipPerHours, 2, "patrol: chip chests (amount, hours)"},
+        {Table::UI, Lobby_Battle_Patrol::kUiMaxHours, 1, "patrol: cap in hours"},
+        {Table::UI, Lobby_Battle_Patrol::kUiFastLeft, 2, "patrol: fast patrols left (left, limit)"},
+        {Table::UI, Lobby_Battle_Patrol::kUiFastAdLeft, 2, "patrol: advert fast patrols left (left, limit)"},
+        {Table::UI, Lobby_Battle_Patrol::kUiEndlessLabel, 0, "patrol: endless patrol label"},
+        {Table::UI, Lobby_Battle_Patrol::kUiEndlessDesc, 0, "patrol: endless patrol description"},
+        {Table::MsgBox, Lobby_Battle_Patrol::kMsgFastLimit, 0, "patrol: no fast patrol left"},
+        {Table::MsgBox, Msg_Lobby_Profile_NameChange::kMsgLength, 0, "name change: length"},
+        {Table::MsgBox, Msg_Lobby_Profile_NameChange::kMsgChanged, 0, "name change: done"},
+        {Table::UI, Msg_Lobby_Profile_NameChange::kUiFree, 0, "name change: free"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});

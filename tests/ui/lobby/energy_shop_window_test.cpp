@@ -15,6 +15,7 @@
 #include "engine/window/front_end.h"
 #include "engine/window/png_image.h"
 #include "tests/ui/game_fixture.h"
+#include "tests/ui/window_popup.h"
 #include "ui/lobby/energy_shop.h"
 #include "user/user_info.h"
 
@@ -53,13 +54,7 @@ TEST(EnergyShopWindow, WritesAPngOfTheShopWithItsControlsInsideThePicture) {
   window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   ASSERT_TRUE(window.Open("Bunker energy shop", 360, 640));
   // Drawn until the shop has finished opening, and some frames more.
-  for (int i = 0, opened = 0; i < 1200 && opened < 30; ++i) {
-    window.PumpEvents(game.engine);
-    game.Step();
-    window.Draw(game.engine);
-    if (shop->IsStart()) ++opened;
-  }
-  ASSERT_TRUE(shop->IsStart());
+  ASSERT_TRUE(bunker_test::DrawUntilOpened(window, game, *shop));
   const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_energy_shop";
   std::filesystem::create_directories(dir);
   const std::filesystem::path png = dir / "energy_shop.png";
@@ -68,19 +63,11 @@ TEST(EnergyShopWindow, WritesAPngOfTheShopWithItsControlsInsideThePicture) {
   ASSERT_TRUE(image.IsValid());
   EXPECT_GT(DistinctColors(image), 8u) << "not one flat colour";
 
-  const engine::Vec2 size = window.ScreenSize();
-  for (const char* control : {"Frame/Title", "Frame/BtnClose", "Frame/AdOffer/AdBtn", "Frame/AdOffer/AdEnergyRemainCnt",
-                              "Frame/CashOffer/CashBtn", "Frame/CashOffer/CashEnergyRemainCnt", "Frame/CashOffer/BtnDesc",
-                              "Frame/SupplyRemain", "Frame/Scroll", "Frame/Scroll/ViewItemPanel/Row0",
-                              "Frame/Scroll/ViewItemPanel/Row3", "Frame/ClaimBtn"}) {
-    SCOPED_TRACE(control);
-    engine::Vec2 centre;
-    ASSERT_TRUE(game.ui->ScreenCenter(std::string("UIMng/Popup/Lobby_EnergyShop/") + control, centre));
-    EXPECT_GT(centre.x, 0.0f);
-    EXPECT_LT(centre.x, size.x);
-    EXPECT_GT(centre.y, 0.0f);
-    EXPECT_LT(centre.y, size.y);
-  }
+  bunker_test::ExpectInsideWindow(window, game, "UIMng/Popup/Lobby_EnergyShop/",
+                                  {"Frame/Title", "Frame/BtnClose", "Frame/AdOffer/AdBtn", "Frame/AdOffer/AdEnergyRemainCnt",
+                                   "Frame/CashOffer/CashBtn", "Frame/CashOffer/CashEnergyRemainCnt", "Frame/CashOffer/BtnDesc",
+                                   "Frame/SupplyRemain", "Frame/Scroll", "Frame/Scroll/ViewItemPanel/Row0",
+                                   "Frame/Scroll/ViewItemPanel/Row3", "Frame/ClaimBtn"});
 }
 
 }  // namespace
