@@ -81,7 +81,9 @@ protected:
     }
     auto* page = dynamic_cast<Lobby_Battle_SeasonPass*>(popup);
     EXPECT_NE(page, nullptr);
-    if (page != nullptr) EXPECT_TRUE(game.StepUntil([&] { return page->IsStart(); }, 120));
+    if (page != nullptr) {
+      EXPECT_TRUE(game.StepUntil([&] { return page->IsStart(); }, 120));
+    }
     return page;
   }
   bool Shown(const std::string& path) const {
@@ -197,7 +199,7 @@ TEST_F(SeasonPassPage, ARewardThatCannotBeTakenShowsItsDetailsAndSendsNothing) {
   ASSERT_NE(page, nullptr);
   const std::string step = "Frame/Pass_Season/Scroll/Content/";
   // Not reached; reached but of an unbought pass.
-  for (const std::string reward : {step + "Step1/Normal/Item0", step + "Step0/Pass1/Item0"}) {
+  for (const std::string& reward : {step + "Step1/Normal/Item0", step + "Step0/Pass1/Item0"}) {
     SCOPED_TRACE(reward);
     engine::Vec2 c;
     ASSERT_TRUE(game.ui->ScreenCenter(kPage + reward, c));

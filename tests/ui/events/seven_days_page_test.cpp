@@ -61,7 +61,9 @@ protected:
                                                [this](EventType type, int result) { ended.emplace_back(type, result); }));
     auto* page = dynamic_cast<Lobby_Event_NewUser7Days*>(game.Ui().GetLastPopup(PopupName::Lobby_Event_NewUser7Days));
     EXPECT_NE(page, nullptr);
-    if (page != nullptr) EXPECT_TRUE(game.StepUntil([&] { return page->IsStart(); }, 120));
+    if (page != nullptr) {
+      EXPECT_TRUE(game.StepUntil([&] { return page->IsStart(); }, 120));
+    }
     return page;
   }
   bool Shown(const std::string& path) const {

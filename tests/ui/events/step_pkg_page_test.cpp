@@ -47,7 +47,9 @@ protected:
     EXPECT_TRUE(EventPopups::OnOpenEventAction(EventHudPos::Left, {User().GetEvent(3001), User().GetEvent(3002)}, {}));
     auto* page = dynamic_cast<Lobby_Battle_StepPkg*>(game.Ui().GetLastPopup(PopupName::Lobby_Battle_StepPkg));
     EXPECT_NE(page, nullptr);
-    if (page != nullptr) EXPECT_TRUE(game.StepUntil([&] { return page->IsStart(); }, 120));
+    if (page != nullptr) {
+      EXPECT_TRUE(game.StepUntil([&] { return page->IsStart(); }, 120));
+    }
     return page;
   }
   std::string Label() const {

@@ -72,7 +72,9 @@ protected:
   Lobby_Setting* Open(PopupArgs args = {}) {
     auto* setting = dynamic_cast<Lobby_Setting*>(game.Ui().Set_Popup(PopupName::Lobby_Setting, {}, std::move(args)));
     EXPECT_NE(setting, nullptr);
-    if (setting != nullptr) EXPECT_TRUE(game.StepUntil([&] { return setting->IsStart(); }, 120));
+    if (setting != nullptr) {
+      EXPECT_TRUE(game.StepUntil([&] { return setting->IsStart(); }, 120));
+    }
     return setting;
   }
   bool Shown(const std::string& path) {
