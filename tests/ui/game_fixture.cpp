@@ -136,6 +136,10 @@ GameFixture::GameFixture(FixtureOptions options)
 }
 
 GameFixture::~GameFixture() {
+  // The scenes' objects still use the touch system while they go (a battle ending mid-test resets
+  // the letterbox): objects first, then the touch system, then the engine.
+  engine.Scenes().UnloadEverything();
+  ui.reset();
   std::error_code ec;
   if (ownsDataDir_) std::filesystem::remove_all(dataDir, ec);
 }

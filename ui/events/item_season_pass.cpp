@@ -120,6 +120,11 @@ void Item_SeasonPass_StepList::OnClick_Receive(int idx, int rewIdx, int position
 
 void Item_SeasonPass_Group_Base::SetData(Event_SeasonPass& evt, std::function<void()> cb) {
   EventData = &evt;
+  m_Keep.reset();
+  if (const UserInfo* user = USER()) {
+    const auto held = user->DIC_EventList_EUID.find(evt.EUID);
+    if (held != user->DIC_EventList_EUID.end() && held->second.get() == &evt) m_Keep = held->second;
+  }
   stateChangedCB = std::move(cb);
   // One row per step.
   StepItems.clear();

@@ -5,6 +5,7 @@
 // when it can be taken and otherwise shows its details; the panel never keeps claim state of its
 // own, every refresh reads the event again.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "tables/reward_info.h"
 #include "user/util/enum_names.h"
 #include "ui/battle/battle_items.h"
+
+class SEvent_Base;
 #include "ui/items/item_content.h"
 #include "ui/items/item_icons.h"
 #include "ui/items/item_price.h"
@@ -153,6 +156,9 @@ private:
   /// The claim and purchase callback: a refresh and the page told, while the panel lives.
   std::function<void(int)> AfterChange();
   Event_SeasonPass* EventData = nullptr;
+  /// Keeps the event record the panel and its rows read alive until the panel is filled again: an
+  /// event list answer replaces the player's records while the page is open.
+  std::shared_ptr<SEvent_Base> m_Keep;
   std::function<void()> stateChangedCB;
   bool IsInitScroll = false;
   std::vector<Item_SeasonPass_StepList*> StepItems;

@@ -90,7 +90,11 @@ TEST_F(NameChange, BadNamesAreRefusedBeforeSendingAndTheSecondChangeIsPaid) {
   EXPECT_TRUE(User().IsNickChange);
   EXPECT_EQ(ServerName(), "Ranger");
   EXPECT_EQ(User().Cash(), gems);
-  EXPECT_TRUE(StepUntil([&] { return box->IsEnded(); }));
+  {
+    // The box goes once it has ended: watched through a handle that notices.
+    const engine::Ref<Msg_Lobby_Profile_NameChange> closing(box);
+    EXPECT_TRUE(StepUntil([&] { return !closing || closing->IsEnded(); }));
+  }
 
   // The second is paid, once the player holds the price.
   ASSERT_TRUE(Store().Write([&] { return Store().AddItem(User().UserNo, kGem, kPrice); }));
@@ -106,7 +110,11 @@ TEST_F(NameChange, BadNamesAreRefusedBeforeSendingAndTheSecondChangeIsPaid) {
   EXPECT_EQ(User().GetBuyInfo(static_cast<int32_t>(EShopIdx::NicknameChange_Cash)).TotalCnt, 1);
 
   // A third the player cannot pay: the button stays dimmed whatever is typed.
-  EXPECT_TRUE(StepUntil([&] { return box->IsEnded(); }));
+  {
+    // The box goes once it has ended: watched through a handle that notices.
+    const engine::Ref<Msg_Lobby_Profile_NameChange> closing(box);
+    EXPECT_TRUE(StepUntil([&] { return !closing || closing->IsEnded(); }));
+  }
   game_->StepFrames(30);
   box = Open();
   ASSERT_NE(box, nullptr);
