@@ -146,18 +146,22 @@ void Msg_Unit_CardInfo::SetMix() {
   SetCard(*_data, SecondLine_Parent);
 }
 
-void Msg_Unit_CardInfo::SetTree() {
+const TreeInfo* Msg_Unit_CardInfo::TreeRoot(CardTrees& trees) {
   const ToolData* td = TDATA();
-  if (td == nullptr) return;
-  CardTrees trees;
+  if (td == nullptr) return nullptr;
   trees.CheckCardTree(*td);
   const std::vector<TreeInfo>* tree = trees.GetCardTree(_data->Idx);
   const TreeInfo* root = tree != nullptr ? FindCardNode(*tree) : nullptr;
   ShowLine(FirstLine(), false);
-  if (root == nullptr) {  // a tree card with no tree rows: the card alone
-    SetCard(*_data, FirstLine_Parent);
-    return;
-  }
+  // A tree card with no tree rows: the card alone.
+  if (root == nullptr) SetCard(*_data, FirstLine_Parent);
+  return root;
+}
+
+void Msg_Unit_CardInfo::SetTree() {
+  CardTrees trees;
+  const TreeInfo* root = TreeRoot(trees);
+  if (root == nullptr) return;
   SetNode(*root, FirstLine_Parent);
   if (root->Idx != _data->Idx) {
     ShowLine(FirstLine(), true);
@@ -176,17 +180,9 @@ void Msg_Unit_CardInfo::SetTree() {
 }
 
 void Msg_Unit_CardInfo::SetTree_Full() {
-  const ToolData* td = TDATA();
-  if (td == nullptr) return;
   CardTrees trees;
-  trees.CheckCardTree(*td);
-  const std::vector<TreeInfo>* tree = trees.GetCardTree(_data->Idx);
-  const TreeInfo* root = tree != nullptr ? FindCardNode(*tree) : nullptr;
-  ShowLine(FirstLine(), false);
-  if (root == nullptr) {
-    SetCard(*_data, FirstLine_Parent);
-    return;
-  }
+  const TreeInfo* root = TreeRoot(trees);
+  if (root == nullptr) return;
   SetNode(*root, FirstLine_Parent);
   const std::vector<TreeInfo>& next = root->Next;
   if (next.empty()) return;

@@ -12,6 +12,7 @@
 
 class TCardInfoData;
 class TreeInfo;
+class CardTrees;
 class Item_Unit_CardInfo_CardList;
 class Item_Unit_CardInfo_CardList_OnlyUnit;
 
@@ -93,6 +94,9 @@ private:
   SLine SecondLine() const { return {SecondLine_Arrow, SecondLine_Parent}; }
   SLine ThirdLine() const { return {ThirdLine_Arrow, ThirdLine_Parent}; }
 
+  /// Builds the card trees into `trees` and shows the first row; the root of the box card's tree,
+  /// or none after placing the card alone on the first row (a card no tree reaches).
+  const TreeInfo* TreeRoot(CardTrees& trees);
   /// The face of a tree node's card under `parent` (nothing for a node that is not a known card).
   void SetNode(const TreeInfo& node, engine::Object* parent);
   static void ShowLine(const SLine& line, bool arrow);

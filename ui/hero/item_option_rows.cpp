@@ -105,9 +105,8 @@ void Item_Deck_Option_BaseItem::SetData(UDeck& deck, const UEquip& equip, std::f
 void Item_Deck_Option_BaseItem::SetUI() {
   const ToolData* td = TDATA();
   if (_deck == nullptr || td == nullptr) return;
-  int itemIdx = _deck->GetEquipment(_data.Pos).first;
-  if (itemIdx <= 0) itemIdx = GameValue::GetBaseEquipItemIdx(static_cast<int>(_data.Pos));
-  const TItemInfoData* record = td->Get_TItemInfo(itemIdx);
+  // The deck's piece, or the position's base piece when it sets none.
+  const TItemInfoData* record = td->Get_TItemInfo(_deck->GetEquipment(_data.Pos).first);
   if (Item != nullptr && record != nullptr) {
     Item->SetData(*record, false);
     Item->ActiveCnt(false);
