@@ -33,6 +33,7 @@
 #include "ui/luckydraw/register_luckydraw_ui.h"
 #include "ui/patrol/lobby_battle_patrol.h"
 #include "ui/profile/msg_lobby_profile_name_change.h"
+#include "ui/ranking/lobby_rank.h"
 #include "ui/scroll_view_item_controller.h"
 #include "ui/screens/cheat.h"
 #include "ui/screens/lobby_setting_language.h"
@@ -67,6 +68,9 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<Item_EnergyShop_List>();
   templates.Register<Lobby_Battle_Patrol>();
   templates.Register<Msg_Lobby_Profile_NameChange>();
+  templates.Register<Item_Rank_Podium>();
+  templates.Register<Item_Rank_UserList>();
+  templates.Register<Lobby_Rank>();
   templates.Register<Msg_Setting_Language_Check>();
   templates.Register<Logo>();
   templates.Register<Title>();

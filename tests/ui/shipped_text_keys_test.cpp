@@ -36,6 +36,7 @@
 #include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/patrol/lobby_battle_patrol.h"
 #include "ui/profile/msg_lobby_profile_name_change.h"
+#include "ui/ranking/lobby_rank.h"
 #include "ui/title/terms_of_use.h"
 #include "ui/tutorial/tuto_proc_start.h"
 #include "user/user_info.h"
@@ -256,6 +257,9 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, Msg_Lobby_Profile_NameChange::kMsgLength, 0, "name change: length"},
         {Table::MsgBox, Msg_Lobby_Profile_NameChange::kMsgChanged, 0, "name change: done"},
         {Table::UI, Msg_Lobby_Profile_NameChange::kUiFree, 0, "name change: free"},
+        {Table::MsgBox, Lobby_Rank::kMsgAlreadyLiked, 0, "ranking: already liked"},
+        {Table::MsgBox, Lobby_Rank::kMsgLiked, 0, "ranking: liked"},
+        {Table::UI, Lobby_Rank::kUiGuide, 0, "ranking: guide"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});

@@ -210,7 +210,7 @@ TEST_F(Lobby, NewMainScreenDropsEveryPopupWithoutCallbacks) {
 
 TEST_F(Lobby, MissingScreenGivesNothingAndKeepsTheStackShown) {
   PopupBase* below = game.Ui().Set_Popup(PopupName::Lobby_Deck_Mix);
-  EXPECT_EQ(game.Ui().Set_Popup(PopupName::Lobby_Rank), nullptr);
+  EXPECT_EQ(game.Ui().Set_Popup(PopupName::MAX_Popup), nullptr);
   EXPECT_TRUE(below->GetObject()->ActiveSelf());
   EXPECT_EQ(game.Ui().GetLastPopup(), below);
 }

@@ -3,11 +3,14 @@
 // named controls checked to lie inside the picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
 #include "engine/ui/ui_system.h"
 #include "engine/window/front_end.h"
+#include "engine/window/png_image.h"
+#include "tests/ui/window_pictures.h"
 #include "tests/ui/game_fixture.h"
 #include "ui/popup_base.h"
 
@@ -38,6 +41,25 @@ inline void ExpectInsideWindow(engine::window::FrontEnd& window, GameFixture& ga
     EXPECT_GT(centre.y, 0.0f);
     EXPECT_LT(centre.y, size.y);
   }
+}
+
+/// Draws `popup` in a 360 x 640 window titled `title` until it has opened, saves the picture as
+/// `file` in the folder `folder` under the build folder, expects it not to be one flat colour and
+/// the centre of every control (a path under `root`) inside the window.
+inline void DrawPopupPicture(GameFixture& game, const PopupBase& popup, const char* title, const char* folder,
+                             const char* file, const std::string& root, std::initializer_list<const char*> controls) {
+  engine::window::FrontEnd window;
+  window.AttachUi(game.ui.get());
+  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(window.Open(title, 360, 640));
+  ASSERT_TRUE(DrawUntilOpened(window, game, popup));
+  const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / folder;
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(SavePicture(window, game.engine, dir / file));
+  const engine::window::PixelImage image = window.Capture(game.engine);
+  ASSERT_TRUE(image.IsValid());
+  EXPECT_GT(DistinctColors(image), 8u) << "not one flat colour";
+  ExpectInsideWindow(window, game, root, controls);
 }
 
 }  // namespace bunker_test

@@ -3,12 +3,14 @@
 #include <utility>
 
 #include "core/managers/obj_mng.h"
+#include "core/net/web_mng.h"
 #include "engine/core/log.h"
 #include "ui/events/event_popups.h"
 #include "user/user_info.h"
 
-// The events and the time deals are the player's; the mission and ranking lists are read by the
-// parts that bring them; until then a request that would need them sends nothing and says so.
+// The events and the time deals are the player's; the ranking is read from the server; the mission
+// list is read by the part that brings it; until then a request that would need it sends nothing
+// and says so.
 
 namespace {
 std::vector<const UEventView*> AsViews(const std::vector<SEvent_Base*>& events) {
@@ -63,4 +65,9 @@ PopupBase* LobbySideLinks::OpenTimeDealPopup(EContentType content, PopupEndCB en
 
 bool LobbySideLinks::Load_MissionList(std::function<void(int)>) { return false; }
 
-bool LobbySideLinks::Load_RankList(EContentType, std::function<void(int)>) { return false; }
+bool LobbySideLinks::Load_RankList(EContentType content, std::function<void(int)> done) {
+  WebMng* web = ManagerLocator::WEB();
+  if (web == nullptr) return false;
+  web->SEND_REQ_RANK_INFO(content, std::move(done), true);
+  return true;
+}

@@ -19,6 +19,7 @@
 #include "tables/table_enums_shop.h"
 #include "tables/tool_data.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
+#include "ui/popup_base.h"
 #include "user/records/shop_buy_info.h"
 #include "user/records/u_event_view.h"
 #include "user/records/u_mission_view.h"
@@ -133,6 +134,9 @@ TEST(LobbySideButtons, RightAndLeftGroupsFollowLocksEventsAndTheRankingSwitch) {
   page.battle->SetUI();
   ASSERT_TRUE(page.Tap("Right/Rank"));
   EXPECT_EQ(page.links->rankLoads, 1);
+  // The ranking page opened over the lobby: closed before the next button.
+  if (PopupBase* rank = page.game.Ui().GetLastPopup()) rank->Close(0);
+  ASSERT_TRUE(page.game.StepUntil([&] { return page.game.Ui().GetLastPopup() == nullptr; }));
   ASSERT_TRUE(page.Tap("Right/DailyMission"));
   EXPECT_EQ(page.links->missionLoads, 1);
 }

@@ -3,24 +3,15 @@
 // picture is not one flat colour.
 #include <gtest/gtest.h>
 
-#include "tests/ui/window_pictures.h"
-
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
 #include "core/managers/ui_mng.h"
-#include "engine/ui/ui_system.h"
-#include "engine/window/front_end.h"
-#include "engine/window/png_image.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_popup.h"
 #include "ui/patrol/lobby_battle_patrol.h"
 #include "user/user_info.h"
 
 namespace {
-
-using bunker_test::DistinctColors;
 
 constexpr int64_t kNow = 1'800'000'000'000;
 
@@ -42,23 +33,11 @@ TEST(PatrolWindow, WritesAPngOfThePatrolPageWithItsControlsInsideThePicture) {
   auto* page = dynamic_cast<Lobby_Battle_Patrol*>(game.Ui().Set_Popup(PopupName::Lobby_Battle_Patrol));
   ASSERT_NE(page, nullptr);
 
-  engine::window::FrontEnd window;
-  window.AttachUi(game.ui.get());
-  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  ASSERT_TRUE(window.Open("Bunker patrol", 360, 640));
-  ASSERT_TRUE(bunker_test::DrawUntilOpened(window, game, *page));
-  const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_patrol";
-  std::filesystem::create_directories(dir);
-  ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, dir / "patrol.png"));
-  const engine::window::PixelImage image = window.Capture(game.engine);
-  ASSERT_TRUE(image.IsValid());
-  EXPECT_GT(DistinctColors(image), 8u) << "not one flat colour";
-
-  bunker_test::ExpectInsideWindow(window, game, "UIMng/Popup/Lobby_Battle_Patrol/",
-                                  {"Frame/Title", "Frame/BtnClose", "Frame/StageBox/NormalStage", "Frame/PerHour/GoldText",
-                                   "Frame/PerHour/ChipText", "Frame/CurrentTime", "Frame/MaxTime", "Frame/Scroll",
-                                   "Frame/Scroll/ViewItemPanel/Row0", "Frame/ClaimBtn", "Frame/FastPatrolBtn",
-                                   "Frame/FastPatrolDesc", "Frame/SilverPackage"});
+  bunker_test::DrawPopupPicture(game, *page, "Bunker patrol", "window_patrol", "patrol.png", "UIMng/Popup/Lobby_Battle_Patrol/",
+                                {"Frame/Title", "Frame/BtnClose", "Frame/StageBox/NormalStage", "Frame/PerHour/GoldText",
+                                 "Frame/PerHour/ChipText", "Frame/CurrentTime", "Frame/MaxTime", "Frame/Scroll",
+                                 "Frame/Scroll/ViewItemPanel/Row0", "Frame/ClaimBtn", "Frame/FastPatrolBtn",
+                                 "Frame/FastPatrolDesc", "Frame/SilverPackage"});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "server/game_rules.h"
 #include "server/game_server.h"
 #include "server/player_store.h"
+#include "tests/ui/ranking/ranked_players.h"
 #include "tests/ui/server_game_fixture.h"
 #include "user/user_info.h"
 
@@ -28,21 +29,8 @@ protected:
     ServerGameTest::SetUp();
     FirstStartToTheLobby();
   }
-  /// `n` other players, the i-th having cleared normal stage 1001 + i % 20; the player itself
-  /// normal stage 1005.
-  std::vector<int64_t> MakePlayers(int n) {
-    std::vector<int64_t> out;
-    bunker_server::PlayerStore& store = Store();
-    EXPECT_TRUE(store.Write([&] {
-      for (int i = 0; i < n; ++i) {
-        const auto user = store.CreatePlayer(0, "ranked-" + std::to_string(made_++), {});
-        if (!user || !store.RecordClear({1, 1001 + i % 20, 3, {0, 0, 0}, 10, 60, 100}, *user)) return false;
-        out.push_back(*user);
-      }
-      return store.RecordClear({1, 1005, 3, {0, 0, 0}, 10, 60, 100}, User().UserNo);
-    }));
-    return out;
-  }
+  /// `n` other players (see MakeRankedPlayers).
+  std::vector<int64_t> MakePlayers(int n) { return bunker_test::MakeRankedPlayers(Store(), User().UserNo, n, made_); }
   int made_ = 0;
   int32_t Wait(const std::function<void(std::function<void(int32_t)>)>& send) {
     int32_t code = -2;
