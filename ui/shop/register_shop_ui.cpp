@@ -8,6 +8,9 @@
 #include "ui/shop/item_shop_item_gacha.h"
 #include "ui/shop/item_shop_menu.h"
 #include "ui/shop/lobby_timedeal_diapack.h"
+#include "ui/shop/lobby_timedeal_equippack.h"
+#include "ui/shop/lobby_timedeal_limitpack.h"
+#include "ui/shop/shop_package_clearpkg.h"
 
 void RegisterShopUiComponents(engine::Templates& templates) {
   templates.Register<Item_MAIN_Play_Lobby_Shop>();
@@ -27,4 +30,7 @@ void RegisterShopUiComponents(engine::Templates& templates) {
   templates.Register<Item_Shop_Item_Gacha>();
   templates.Register<Msg_CashShop>();
   templates.Register<Lobby_Timedeal_DiaPack>();
+  templates.Register<Lobby_Timedeal_EquipPack>();
+  templates.Register<Lobby_Timedeal_LimitPack>();
+  templates.Register<Shop_Package_ClearPkg>();
 }
