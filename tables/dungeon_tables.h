@@ -1,6 +1,7 @@
 #pragma once
 // Dungeon contents with their schedule, the per-stage reward tracks and the tier rewards.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -35,6 +36,13 @@ public:
   /// Stage index of theme t at level l: t x 100 + StageBase + l - 100.
   int GetStageIdx(int theme, int level) const { return theme * 100 + StageBase + level - 100; }
 };
+
+/// A horde run's score: (stage index mod 100) x 100000 + level x 500 + boss kills x 50 + elite
+/// kills x 10 + normal kills. The battle and the server score a run alike.
+inline int64_t DungeonRunScore(int stageIdx, int lv, const std::array<int, 3>& kills) {
+  return static_cast<int64_t>(stageIdx % 100) * 100000 + static_cast<int64_t>(lv) * 500 +
+         static_cast<int64_t>(kills[2]) * 50 + static_cast<int64_t>(kills[1]) * 10 + kills[0];
+}
 
 /// Dungeons by content; the first line of a content wins.
 class TDungeonInfoTable : public TableFile<TDungeonInfoTable> {

@@ -42,6 +42,7 @@ class TShopInfoData;
 class UItem_Equip;
 class TSkinInfoData;
 class TStageInfoData;
+class TProfileInfoData;
 class Utile_Class_Files;
 
 /// The player's state. Its plain values stand in UserInfoState, copied whole by a copy of the
@@ -247,6 +248,8 @@ public:
   /// Some hero of the player has a skin that can take its next level.
   bool IsUnitSkinAlram() const;
 
+  /// Of the profiles `shutBefore` (shut before some change), marks those now open as new.
+  void SetNewProfile(const std::vector<const TProfileInfoData*>& shutBefore);
   /// True when the profile picture `idx` was won and not looked at yet.
   bool IsNewProfile(int32_t idx) const { return std::find(NewProfile.begin(), NewProfile.end(), idx) != NewProfile.end(); }
 

@@ -5,10 +5,12 @@
 #include <set>
 #include <utility>
 
+#include "tables/mission_tables.h"
 #include "tables/tool_data.h"
 #include "tables/game_value_base.h"
 #include "engine/core/log.h"
 #include "user/records/u_deck_views.h"
+#include "user/user_condition_facts.h"
 #include "user/user_info.h"
 #include "user/util/utile_class_time.h"
 
@@ -401,4 +403,10 @@ bool UserInfo::READ_RES_DUNGEONINFO(const MsgPackNode& res) {
   // A dungeon answer read whole may open or close the dungeon's red dot.
   if (ok && m_hooks.CheckAlram) m_hooks.CheckAlram(EContentType::Dungeon);
   return ok;
+}
+
+void UserInfo::SetNewProfile(const std::vector<const TProfileInfoData*>& shutBefore) {
+  const UserConditionFacts now(*this);
+  for (const TProfileInfoData* p : shutBefore)
+    if (p != nullptr && p->IsActive(now) && !IsNewProfile(p->Idx)) NewProfile.push_back(p->Idx);
 }

@@ -1,11 +1,11 @@
 #include "core/battle/stage_result.h"
 
+#include "tables/dungeon_tables.h"
 #include "tables/stage_tables.h"
 #include "battle/values/battle_info.h"
 
 int64_t DungeonScore(int stageIdx, int lv, const std::array<int, 3>& kills) {
-  return static_cast<int64_t>(stageIdx % 100) * 100000 + static_cast<int64_t>(lv) * 500 +
-         static_cast<int64_t>(kills[2]) * 50 + static_cast<int64_t>(kills[1]) * 10 + kills[0];
+  return DungeonRunScore(stageIdx, lv, kills);
 }
 
 bool IsFailGame(const TStageInfoData* stage, bool won, float rate, int round) {
@@ -28,7 +28,14 @@ WebMng::StageEnd MakeStageEnd(const StageMng::StageResult& result, const BattleI
   end.rewards = result.rewards;
   for (const auto& [card, times] : info.MissionCheck.SelectCard) end.selectCards.emplace_back(card, times);
   if (!info.Player.empty()) {
-    for (int kills : info.Player[0].PlayData.KillCnt) end.killTotal += kills;
+    const BattleInfo::BattlePlayData& play = info.Player[0].PlayData;
+    for (int kills : play.KillCnt) end.killTotal += kills;
+    if (info.Content == EContentType::Stage_Dungeon_Horde) {
+      end.dungeonLv = play.LV;
+      end.dungeonAllWaves = info.TWaveGroup != nullptr && result.round >= info.TWaveGroup->Max;
+      for (std::size_t i = 0; i < end.kills.size(); ++i) end.kills[i] = play.KillCnt[i];
+      end.dungeonScore = play.Score;
+    }
   }
   return end;
 }

@@ -98,7 +98,7 @@ void WebStartLink::Authorize(const StartAuth& auth, std::function<void(int)> don
 void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();
   UserInfo* user = ManagerLocator::USER();
-  if (step < 1 || step > 9) {
+  if (step < 1 || step > 10) {
     done(0);
     return;
   }
@@ -134,6 +134,26 @@ void WebStartLink::RunLoadStep(int step, std::function<void(int)> done) {
   // The mailbox: its answer never fails the loading.
   if (step == 9) {
     web->SEND_REQ_POST_INFO([done](int32_t) { done(0); }, false);
+    return;
+  }
+  // The horde dungeon's state, after the level of a run cut off last time has gone to the server
+  // (the stored level is deleted whatever the answer; it never fails the loading).
+  if (step == 10) {
+    const int64_t userNo = user->UserNo;
+    auto dungeonInfo = [done] {
+      if (WebMng* link = ManagerLocator::WEB()) link->SEND_REQ_DUNGEON_INFO([done](int32_t code) { done(code); }, false);
+      else done(EResultCode::ERROR_DATAPARSE);
+    };
+    const std::optional<WebMng::StoredDungeonLevel> stored = WebMng::StoredDungeonLevelOf(userNo);
+    if (!stored) {
+      WebMng::ForgetDungeonLevel(userNo);
+      dungeonInfo();
+      return;
+    }
+    web->SEND_REQ_DUNGEON_LEVEL(stored->stageIdx, stored->stageKey, stored->lv, [userNo, dungeonInfo](int32_t) {
+      WebMng::ForgetDungeonLevel(userNo);
+      dungeonInfo();
+    });
     return;
   }
   // The product ids of the store rows.

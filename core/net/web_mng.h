@@ -262,6 +262,12 @@ public:
     std::vector<RewardInfo> rewards;               ///< the client's view, a consistency check
     std::vector<std::pair<int32_t, int32_t>> selectCards;  ///< (card, times picked)
     int64_t killTotal = 0;
+    /// A horde run: the level reached, every wave passed, the kills by grade (normal, elite,
+    /// boss) and the score.
+    int32_t dungeonLv = 0;
+    bool dungeonAllWaves = false;
+    std::array<int32_t, 3> kills{0, 0, 0};
+    int64_t dungeonScore = 0;
   };
   /// Stage end ("stageend"); CB with the server's granted items only.
   void SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end, std::function<void(const std::vector<RewardInfo>&)> CB);
@@ -370,6 +376,32 @@ public:
   /// the answer names that the player holds becomes read and taken, the granted items are
   /// credited; CB(0).
   void SEND_REQ_POST_REWARD(int32_t mode, int64_t UID, std::function<void(int32_t)> CB);
+
+  // --- Horde dungeon (web_mng_dungeon.cpp) -----------------------------------------------------
+  /// The dungeon's state ("dungeoninfo") read into the player's horde record: CB(0), or CB(-1)
+  /// when it does not read. A locked or not yet open dungeon sends nothing: CB(0) at once.
+  void SEND_REQ_DUNGEON_INFO(std::function<void(int32_t)> CB, bool ViewConframe = true);
+  /// The level a cut-off run had reached ("dungeonlevel"), named by its stage and run key; CB with
+  /// the result code, no message.
+  void SEND_REQ_DUNGEON_LEVEL(int32_t stageidx, std::string stagekey, int32_t lv, std::function<void(int32_t)> CB);
+  /// Every open slot of the reward track ("dungeonslotreward"): the granted items credited (a
+  /// refusal shown), then the state read again, whose answer answers CB.
+  void SEND_REQ_DUNGEON_SLOTREWARD(std::function<void(int32_t)> CB);
+  /// The season reward ("dungeonseasonreward"). Done: the horde record takes the tier rewarded and
+  /// the commander mark, profile pictures it opened are marked new, the items credited, CB(0);
+  /// refused: its message, then CB(code).
+  void SEND_REQ_DUNGEON_SEASONREWARD(std::function<void(int32_t)> CB);
+  static int32_t REQ_DUNGEON_RESULT_CODE_MAKER(const RES_BASE& res);
+  /// The stored level of a running horde run of player `userNo` ("{user}_DungeonLV": stage index,
+  /// run key and level joined by "|"), or nothing when none is stored or it does not read.
+  struct StoredDungeonLevel {
+    int32_t stageIdx = 0;
+    std::string stageKey;
+    int32_t lv = 0;
+  };
+  static std::optional<StoredDungeonLevel> StoredDungeonLevelOf(int64_t userNo);
+  /// Deletes that stored level and saves the settings.
+  static void ForgetDungeonLevel(int64_t userNo);
 
   // --- Patrol (web_mng_patrol.cpp) ------------------------------------------------------------
   /// The collect of the gathered hours ("patrolreward", kind 0): the rewards the client works

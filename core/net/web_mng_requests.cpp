@@ -227,6 +227,15 @@ void WebMng::SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end,
   mission("Play_Time", end.content, 0, 0, static_cast<int64_t>(std::trunc(end.runTime / 60.0f)));
   if (!end.IsAds) mission("Kill_Enemy", end.content, 0, 0, end.killTotal);
   data.Add(missions);
+  if (end.content == 3) {
+    data.Add(PostDataMaker()
+                 .Add(int64_t{end.dungeonLv})
+                 .Add(int64_t{end.dungeonAllWaves ? 1 : 0})
+                 .Add(int64_t{end.kills[0]})
+                 .Add(int64_t{end.kills[1]})
+                 .Add(int64_t{end.kills[2]})
+                 .Add(end.dungeonScore));
+  }
   RequestData record = MakeRequest("stage.php", "stageend");
   record.SetData(data);
   SendPost(
@@ -240,6 +249,8 @@ void WebMng::SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end,
         // Only what the server granted is applied; the client's own list was a check.
         if (user_ != nullptr) {
           const bool clearStage = !end.IsAds && end.content != 3;
+          // A horde run that ended needs no stored level for the next loading.
+          if (!end.IsAds && end.content == 3) ForgetDungeonLevel(user_->UserNo);
           if (clearStage)
             user_->SetClearStage(static_cast<EContentType>(end.content), end.stageIdx, end.starCnt, end.rate, end.round,
                                  static_cast<int32_t>(std::trunc(end.runTime)));

@@ -4,6 +4,7 @@
 
 #include "server/rules/accounts_rules.h"
 #include "server/rules/character_rules.h"
+#include "server/rules/dungeon_rules.h"
 #include "server/rules/energy_rules.h"
 #include "server/rules/events_rules.h"
 #include "server/rules/luckydraw_rules.h"
@@ -42,6 +43,7 @@ constexpr std::span<const RuleRow> (*kRuleAreas[])() = {
     EventsRules,
     LuckyDrawRules,
     TimeDealRules,
+    DungeonRules,
 };
 
 }  // namespace

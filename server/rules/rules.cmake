@@ -27,4 +27,5 @@ target_sources(bunker_server_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ranking_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/event_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/events_rules.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/luckydraw_rules.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/luckydraw_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dungeon_rules.cpp)

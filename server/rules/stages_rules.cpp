@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "server/log_text.h"
+#include "server/rules/dungeon_rules.h"
 #include "server/rules/energy_settle.h"
 #include "server/rules/missions_rules.h"
 #include "server/rules/rule_keys.h"
@@ -74,8 +75,9 @@ RuleAnswer StageInfo(const RuleContext& ctx) {
   return out;
 }
 
-/// "stagestart": [user, content, stage, cost] -> [1, stage key] | [2 unknown | 3 locked |
-/// 4 too little energy].
+/// "stagestart": [user, content, stage, cost, horde buffs] -> [1, stage key] | [2 unknown |
+/// 3 locked, or no horde try left | 4 too little energy | 5 horde locked | 6 not today's theme |
+/// 7 not the theme's level | 8 a buff refused].
 RuleAnswer StageStart(const RuleContext& ctx) {
   const ToolData* tables = ctx.tables;
   const std::optional<std::int64_t> content = Int(ctx.data, 1);
@@ -87,8 +89,9 @@ RuleAnswer StageStart(const RuleContext& ctx) {
   std::int64_t code = 1;
   const std::int64_t now = ctx.Now();
   const bool ok = store.Write([&] {
-    // Open when it is the content's first stage or the stage before it has been cleared.
-    bool open = false;
+    // Open when it is the content's first stage or the stage before it has been cleared (a horde
+    // stage by the dungeon's rules, below).
+    bool open = stage->Content == EContentType::Stage_Dungeon_Horde;
     const auto first = tables->StageInfo.DIC_FirstIdx.find(stage->Content);
     if (first != tables->StageInfo.DIC_FirstIdx.end() && first->second == stage->Idx) open = true;
     for (const StageClear& c : store.Clears(ctx.user)) {
@@ -110,6 +113,15 @@ RuleAnswer StageStart(const RuleContext& ctx) {
       code = 4;
       return true;
     }
+    // A horde stage opens by the dungeon's own rules, and a start uses one of the day's tries.
+    if (stage->Content == EContentType::Stage_Dungeon_Horde) {
+      const std::optional<std::int64_t> started = StartDungeonRun(ctx, *stage, List(ctx.data, 4), now);
+      if (!started) return false;
+      if (*started != dungeon_start::kDone) {
+        code = *started;
+        return true;
+      }
+    }
     key = RandomHex(16);
     return !key.empty() && store.AddItem(ctx.user, kItemEnergy, -stage->Energy) && store.AddPlay(ctx.user, *content) &&
            store.AddRun(key, StageRun{ctx.user, *content, stage->Idx, false, false}) &&
@@ -126,7 +138,7 @@ RuleAnswer StageStart(const RuleContext& ctx) {
   return out;
 }
 
-/// "stageend": [user, content, stage, key, stars, rewards, ads, result] -> [1, stars] |
+/// "stageend": [user, content, stage, key, stars, rewards, ads, result, missions, horde run] -> [1, stars] |
 /// [2 no such run | 3 already ended | 4 a result the stage cannot give]. The advert bonus (ads 1)
 /// pays the run's clear reward once more, once, and only for a run whose own end was answered
 /// with a clear: the request carries nothing that shows an advert was watched.
@@ -200,7 +212,10 @@ RuleAnswer StageEnd(const RuleContext& ctx) {
     if (!SettleEnergy(store, ctx.tables, ctx.user, ctx.Now())) return false;
     for (const auto& [itemIdx, cnt] : granted)
       if (!store.AddItem(ctx.user, itemIdx, cnt)) return false;
-    if (!isAds && stars > 0 &&
+    // A horde run keeps its level, score and clear in the dungeon's records, not as a stage clear.
+    const bool horde = run->content == static_cast<std::int64_t>(EContentType::Stage_Dungeon_Horde);
+    if (!isAds && horde && !EndDungeonRun(ctx, run->idx, round, List(data, 9), ctx.Now())) return false;
+    if (!isAds && !horde && stars > 0 &&
         !store.RecordClear(StageClear{run->content, run->idx, stars, {0, 0, 0}, round, runTime, rate}, ctx.user))
       return false;
     // The missions the end counts, from the server's own stars and the checked run time.
