@@ -1,6 +1,7 @@
 // A stage from sign-in to rewards against the stand-in game server run in-process: sign in,
 // read the player, start stage 1 (energy spent), play it headless to a win with a scripted card
-// pick, send the result, and find the rewards in the player's state and on the server.
+// pick, send the result, and find the rewards in the player's state and on the server. And a
+// horde run: its try counted at the start, its level and score kept by the end, a second end refused.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,7 +18,9 @@
 #include "core/managers/main_mng.h"
 #include "core/net/web_mng.h"
 #include "engine/core/engine.h"
+#include "server/game_rules.h"
 #include "server/game_server.h"
+#include "server/player_store.h"
 #include "user/user_info.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
@@ -48,6 +51,7 @@ protected:
     o.db = (dir_ / "players.db").string();
     o.tables = std::string(BUNKER_BINARY_DIR) + "/res";
     o.keep_alive_seconds = 1;
+    if (fixedClock_ != 0) o.clock = [this] { return fixedClock_; };
     std::string error;
     server_ = bunker_server::GameServer::Create(o, &error);
     ASSERT_NE(server_, nullptr) << error;
@@ -73,6 +77,43 @@ protected:
     }
     return false;
   }
+  /// The bench of a stage played with the first card each time, given up after `giveUp` seconds.
+  BattleBenchOptions BenchOptions(int stage, std::uint64_t seed, float giveUp) const {
+    BattleBenchOptions options;
+    options.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
+    options.dataDir = (dir_ / "client").string();
+    options.stage = stage;
+    options.seed = seed;
+    options.pick = EBenchPick::First;
+    options.giveUpAfter = giveUp;
+    return options;
+  }
+  /// The battle set up from the player's state (the bench's deck filling the heroes it lacks),
+  /// with the server's stage key.
+  static void SetUpBattle(BattleBench& bench, UserInfo& user, const std::string& key) {
+    BattleSetupInput input = BattleSetupFromUser(user);
+    for (int hero : BattleBenchOptions{}.deck) {
+      if (input.Units.count(hero) == 0) input.Units[hero] = BattleSetupInput::Unit{hero, 1, 0, 0};
+    }
+    ASSERT_TRUE(bench.SetUp(input)) << bench.Error();
+    bench.Info()->StageKey = key;
+    bench.Info()->UserNo = user.UserNo;
+  }
+  // A guest signed in as `user`.
+  void SignIn(UserInfo& user) {
+    WebMng::AuthInfo auth;
+    auth.accountId = "guest-stage-e2e-0001";
+    auth.udid = "device";
+    auth.nation = "KR";
+    auth.language = "en";
+    int32_t authCode = -2;
+    web_->SEND_REQ_AUTH(auth, [&](int32_t code, const WebMng::AuthResult& r) {
+      authCode = code;
+      user.UserNo = r.UserNo;
+    });
+    ASSERT_TRUE(RunUntil([&] { return authCode != -2; }));
+    ASSERT_EQ(authCode, 0);
+  }
   // The player read into `user`: the player, the heroes and the items.
   void ReadPlayer(UserInfo& user) {
     int32_t code = -2;
@@ -88,6 +129,7 @@ protected:
   }
 
   const Utile_Class_Files files_{{}, BuildSettings::Builtin()};
+  int64_t fixedClock_ = 0;  ///< the server's clock when not 0
   std::filesystem::path dir_;
   std::unique_ptr<bunker_server::GameServer> server_;
   QuietView view_;
@@ -95,29 +137,11 @@ protected:
 };
 
 TEST_F(StageEndToEnd, FirstStageIsPlayedToAWinAndItsRewardsArriveInThePlayerAndOnTheServer) {
-  BattleBenchOptions options;
-  options.resourceDir = std::string(BUNKER_BINARY_DIR) + "/res";
-  options.dataDir = (dir_ / "client").string();
-  options.stage = 1001;
-  options.seed = 5;
-  options.pick = EBenchPick::First;
-  options.giveUpAfter = 300.0f;
-  BattleBench bench(options);
+  BattleBench bench(BenchOptions(1001, 5, 300.0f));
   ASSERT_TRUE(bench.Init()) << bench.Error();
   UserInfo& user = *bench.Main()->GetUserInfo();
 
-  WebMng::AuthInfo auth;
-  auth.accountId = "guest-stage-e2e-0001";
-  auth.udid = "device";
-  auth.nation = "KR";
-  auth.language = "en";
-  int32_t authCode = -2;
-  web_->SEND_REQ_AUTH(auth, [&](int32_t code, const WebMng::AuthResult& r) {
-    authCode = code;
-    user.UserNo = r.UserNo;
-  });
-  ASSERT_TRUE(RunUntil([&] { return authCode != -2; }));
-  ASSERT_EQ(authCode, 0);
+  SignIn(user);
   ReadPlayer(user);
   const int64_t energy = user.GetItemCnt(static_cast<int32_t>(EItemIdx::Energy));
   const int64_t coins = user.GetItemCnt(static_cast<int32_t>(EItemIdx::Coin));
@@ -139,13 +163,7 @@ TEST_F(StageEndToEnd, FirstStageIsPlayedToAWinAndItsRewardsArriveInThePlayerAndO
   EXPECT_EQ(user.GetItemCnt(static_cast<int32_t>(EItemIdx::Energy)), energy - stage->Energy);
 
   // The battle is set up from the player's state, with the server's stage key.
-  BattleSetupInput input = BattleSetupFromUser(user);
-  for (int hero : options.deck) {
-    if (input.Units.count(hero) == 0) input.Units[hero] = BattleSetupInput::Unit{hero, 1, 0, 0};
-  }
-  ASSERT_TRUE(bench.SetUp(input)) << bench.Error();
-  bench.Info()->StageKey = key;
-  bench.Info()->UserNo = user.UserNo;
+  ASSERT_NO_FATAL_FAILURE(SetUpBattle(bench, user, key));
 
   std::vector<RewardInfo> granted;
   bool answered = false;
@@ -186,6 +204,74 @@ TEST_F(StageEndToEnd, FirstStageIsPlayedToAWinAndItsRewardsArriveInThePlayerAndO
   ReadPlayer(user);
   EXPECT_EQ(user.GetItemCnt(static_cast<int32_t>(EItemIdx::Coin)), coins + grantedCoins) << "on the server";
   EXPECT_TRUE(view_.messages.empty());
+}
+
+// A horde run on the dungeon's first day (Monday 2026-01-05 12:00 UTC, the first theme's day).
+class HordeRunEndToEnd : public StageEndToEnd {
+protected:
+  HordeRunEndToEnd() { fixedClock_ = 1'767'614'400'000; }
+  /// A number the server keeps of the player's horde dungeon.
+  int64_t Kept(const char* sql, int64_t user) {
+    int64_t out = -1;
+    bunker_server::PlayerStore& store = server_->Rules().Store();
+    EXPECT_TRUE(store.Read([&] { return store.Statement(sql, {user}, [&](const bunker_server::SqlStatement& st) { out = st.Int(0); }); }));
+    return out;
+  }
+};
+
+TEST_F(HordeRunEndToEnd, AHordeRunIsPlayedHeadlessItsTryCountedAndItsLevelAndScoreKeptOnce) {
+  constexpr int kStage = 30001;
+  BattleBench bench(BenchOptions(kStage, 3, 120.0f));
+  ASSERT_TRUE(bench.Init()) << bench.Error();
+  UserInfo& user = *bench.Main()->GetUserInfo();
+  SignIn(user);
+  bunker_server::PlayerStore& store = server_->Rules().Store();
+  ASSERT_TRUE(store.Write([&] { return store.SetLevel(user.UserNo, 10); }));
+
+  int32_t startCode = -2;
+  std::string key;
+  web_->SEND_REQ_STAGE_START(user.UserNo, 3, kStage, 0, {}, [&](int32_t c, const std::string& k) {
+    startCode = c;
+    key = k;
+  });
+  ASSERT_TRUE(RunUntil([&] { return startCode != -2; }));
+  ASSERT_EQ(startCode, 0);
+  EXPECT_EQ(Kept("SELECT play_cnt FROM dungeon_players WHERE user_no = ?1", user.UserNo), 1) << "the try is counted";
+
+  ReadPlayer(user);
+  ASSERT_NO_FATAL_FAILURE(SetUpBattle(bench, user, key));
+  WebMng::StageEnd sent;
+  bool answered = false;
+  bench.SetResultSender([&](const StageMng::StageResult& result, std::function<void(const std::vector<RewardInfo>&)> cb) {
+    sent = MakeStageEnd(result, *bench.Info());
+    web_->SEND_REQ_STAGE_END(user.UserNo, sent, [&, cb](const std::vector<RewardInfo>& rewards) {
+      answered = true;
+      cb(rewards);
+    });
+  });
+  bench.SetFrameHook([&] { web_->Step(WallSeconds()); });
+  ASSERT_TRUE(bench.Enter());
+  ASSERT_TRUE(bench.RunToEnd(400000)) << bench.CourseText();
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(view_.messages.empty());
+
+  // The end carried the run: its level and kills, and the battle's score is the server's own.
+  const BattleInfo::BattlePlayData& play = bench.Info()->Player[0].PlayData;
+  EXPECT_GT(play.LV, 0) << "the run gained levels\n" << bench.CourseText();
+  EXPECT_EQ(sent.dungeonLv, play.LV);
+  EXPECT_EQ(sent.kills[0], play.KillCnt[0]);
+  EXPECT_EQ(sent.dungeonScore, play.Score);
+  EXPECT_EQ(Kept("SELECT max_lv FROM dungeon_records WHERE user_no = ?1", user.UserNo), play.LV);
+  EXPECT_EQ(Kept("SELECT best_score FROM dungeon_records WHERE user_no = ?1", user.UserNo), play.Score);
+
+  // The same end again is refused, shown, and changes nothing.
+  WebMng::StageEnd again = sent;
+  again.dungeonLv = play.LV + 20;
+  bool second = false;
+  web_->SEND_REQ_STAGE_END(user.UserNo, again, [&](const std::vector<RewardInfo>&) { second = true; });
+  ASSERT_TRUE(RunUntil([&] { return !view_.messages.empty(); }));
+  EXPECT_FALSE(second);
+  EXPECT_EQ(Kept("SELECT max_lv FROM dungeon_records WHERE user_no = ?1", user.UserNo), play.LV);
 }
 
 }  // namespace
