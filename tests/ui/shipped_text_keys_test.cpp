@@ -43,6 +43,9 @@
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
 #include "tests/tables/shipped_tables_fixture.h"
+#include "ui/deck/item_lobby_deck_equip_dismantle.h"
+#include "ui/deck/item_lobby_deck_equip_option.h"
+#include "ui/deck/item_lobby_deck_equip_upgrade.h"
 #include "ui/deck/lobby_deck_chipequip.h"
 #include "ui/deck/lobby_deck_chipoptionchange.h"
 
@@ -148,6 +151,11 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, Lobby_Deck_ChipOptionChange::kMsgLocked, 0, "chip option change: a locked chip"},
         {Table::UI, 2009, 1, "closed chip socket: its price"},
         {Table::UI, 2012, 1, "gear popup: a piece's power"},
+        {Table::UI, Item_Lobby_Deck_Equip_Dismantle::kUiSelected, 2, "dismantle: ticked against listed"},
+        {Table::MsgBox, Item_Lobby_Deck_Equip_Option::kMsgDescTitle, 0, "option page: help title"},
+        {Table::MsgBox, Item_Lobby_Deck_Equip_Option::kMsgDescText, 0, "option page: help text"},
+        {Table::MsgBox, Item_Lobby_Deck_Equip_Ascend::kMsgDescTitle, 0, "ascend page: help title"},
+        {Table::MsgBox, Item_Lobby_Deck_Equip_Ascend::kMsgDescText, 0, "ascend page: help text"},
         {Table::MsgBox, 19, 0, "source: place locked"},
         {Table::MsgBox, 1, 0, "exit prompt"},
         {Table::MsgBox, 2, 0, "content coming soon"},

@@ -12,6 +12,10 @@
 #include "ui/deck/lobby_deck_chipoptionchange.h"
 #include "ui/deck/lobby_deck_gearequip.h"
 #include "ui/deck/lobby_deck_mix.h"
+#include "ui/deck/item_lobby_deck_equip_dismantle.h"
+#include "ui/deck/item_lobby_deck_equip_option.h"
+#include "ui/deck/item_lobby_deck_equip_upgrade.h"
+#include "ui/deck/lobby_deck_upgrade.h"
 
 void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Item_MAIN_Play_Lobby_Deck>();
@@ -32,4 +36,11 @@ void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Msg_Lobby_Deck_ChipOpChange_Prob>();
   templates.Register<Msg_Lobby_Deck_ChipStat>();
   templates.Register<Msg_Lobby_Deck_Filter_Dismantle>();
+  templates.Register<Item_Lobby_Deck_UpgradeBase>();
+  templates.Register<Lobby_Deck_Upgrade>();
+  templates.Register<Item_Lobby_Deck_Equip_Upgrade>();
+  templates.Register<Item_Lobby_Deck_Equip_Ascend>();
+  templates.Register<Item_Info_Equip_Dismantle>();
+  templates.Register<Item_Lobby_Deck_Equip_Dismantle>();
+  templates.Register<Item_Lobby_Deck_Equip_Option>();
 }

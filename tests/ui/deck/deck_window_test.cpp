@@ -22,6 +22,8 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
 #include "ui/deck/lobby_deck_chipequip.h"
+#include "ui/deck/lobby_deck_upgrade.h"
+#include "user/records/u_item.h"
 #include "ui/lobby/main_play.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
@@ -191,6 +193,52 @@ TEST_F(DeckWindow, WritesPngsOfTheChipPopupItsOptionChangeTheGearPopupAndTheDeta
   Save(window, game, "deck_dismantle_filter.png", "UIMng/MsgBox/Msg_Lobby_Deck_Filter_Dismantle/",
        {"Frame/GradeAll", "Frame/Grades/Grade0/Row", "Frame/Grades/Grade6/Row", "Frame/TierAll",
         "Frame/Tiers/ViewItemPanel/Tier0", "Frame/BtnYes"});
+}
+
+TEST_F(DeckWindow, WritesPngsOfTheUpgradePopupsLevelOptionDismantleAndAscendPages) {
+  bunker_test::GameFixture game;
+  engine::window::FrontEnd window;
+  MAIN_Play* lobby = Enter(game, window, "Bunker deck upgrade");
+  ASSERT_NE(lobby, nullptr);
+  UserInfo& user = *game.Main().GetUserInfo();
+  for (const int32_t idx : {10002, 10003, 11003, 12001}) user.GetItem(idx)._Cnt = 2;
+  user.GetItem(10004)._Cnt = 1;
+  user.GetItem(2010)._Cnt = 30;
+  user.GetItem(2)._Cnt = 5000;
+  auto* legend = dynamic_cast<UItem_Equip*>(&user.GetItem(10004));
+  ASSERT_NE(legend, nullptr);
+  legend->CurrentOptions = {{0, {1, 12}}, {1, {2, 40}}, {2, {3, 25}}, {3, {4, 7}}};
+  UDeck& deck = user.GetDeckInfo(-1);
+  deck.Equip[EEquipType::Shield] = {10004, 0};
+  deck.GetChips(EEquipType::Shield) = {20013, 20011, 0};
+  user.GetEquip(EEquipType::Shield).LV = 3;
+  lobby->OnClick_Deck();
+  Draw(window, game, 20);
+  game.Ui().Set_Popup(PopupName::Lobby_Deck_Upgrade);
+  Draw(window, game, 30);
+  auto* host = dynamic_cast<Lobby_Deck_Upgrade*>(game.Ui().GetLastPopup(PopupName::Lobby_Deck_Upgrade));
+  ASSERT_NE(host, nullptr);
+  const std::string root = host->GetObject()->Path() + "/";
+  Save(window, game, "deck_upgrade.png", root,
+       {"Tabs/Upgrade", "Tabs/Ascend", "Frame/Pages/Item_Lobby_Deck_Equip_Upgrade/Select/Row",
+        "Frame/Pages/Item_Lobby_Deck_Equip_Upgrade/Level/Row/Pair", "Frame/Pages/Item_Lobby_Deck_Equip_Upgrade/Price0",
+        "Frame/Pages/Item_Lobby_Deck_Equip_Upgrade/BtnAll", "Frame/Pages/Item_Lobby_Deck_Equip_Upgrade/Slots/Booster/Row"});
+  host->StateChange(EContentType::Equip_Option);
+  Draw(window, game, 10);
+  Save(window, game, "deck_option.png", root,
+       {"Frame/Pages/Item_Lobby_Deck_Equip_Option/Select/Row", "Frame/Pages/Item_Lobby_Deck_Equip_Option/Slots/Booster/Row",
+        "Frame/Pages/Item_Lobby_Deck_Equip_Option/Options/ViewItemPanel/Option3",
+        "Frame/Pages/Item_Lobby_Deck_Equip_Option/ScrapPrice", "Frame/Pages/Item_Lobby_Deck_Equip_Option/BtnRefine"});
+  host->StateChange(EContentType::Equip_Dismantle);
+  Draw(window, game, 10);
+  Save(window, game, "deck_dismantle.png", root,
+       {"Frame/Pages/Item_Lobby_Deck_Equip_Dismantle/List/ViewItemPanel/Equip0",
+        "Frame/Pages/Item_Lobby_Deck_Equip_Dismantle/Yield/Scrap", "Frame/Pages/Item_Lobby_Deck_Equip_Dismantle/BtnDismantle"});
+  host->StateChange(EContentType::Equip_Ascend);
+  Draw(window, game, 10);
+  Save(window, game, "deck_ascend.png", root,
+       {"Frame/Pages/Item_Lobby_Deck_Equip_Ascend/Select/Row", "Frame/Pages/Item_Lobby_Deck_Equip_Ascend/BtnAscend",
+        "Frame/Pages/Item_Lobby_Deck_Equip_Ascend/Slots/Booster/Row"});
 }
 
 }  // namespace
