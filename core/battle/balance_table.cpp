@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -275,11 +277,101 @@ double Avg(double sum, int n) { return n > 0 ? sum / n : 0.0; }
 
 }  // namespace
 
+namespace {
+
+constexpr int kGroup = 5;            // normal stages are judged five at a time
+constexpr double kLastGroupShare = 0.5;
+constexpr double kFewestLevelUps = 2.0;
+constexpr double kMostLevelUps = 8.0;
+
+double Share(const BalanceCell& c) { return c.plays > 0 ? static_cast<double>(c.wins) / c.plays : 0.0; }
+
+/// Harder: the starting deck wins a smaller share; as often: the owned deck takes fewer stars.
+bool Harder(const BalanceRow& a, const BalanceRow& b) {
+  if (a.starting.wins * b.starting.plays != b.starting.wins * a.starting.plays)
+    return Share(a.starting) < Share(b.starting);
+  return Avg(a.owned.stars, a.owned.plays) < Avg(b.owned.stars, b.owned.plays);
+}
+
+const BalanceRow* FindRow(const std::vector<BalanceRow>& rows, EContentType content, int stageNo) {
+  for (const BalanceRow& r : rows)
+    if (r.content == content && r.stageNo == stageNo) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> BalanceGoalsMissed(const std::vector<BalanceRow>& rows) {
+  std::vector<std::string> missed;
+  const BalanceRow* first = FindRow(rows, EContentType::Stage_Normal, 1);
+  if (first == nullptr || first->starting.plays == 0 || first->starting.wins != first->starting.plays)
+    missed.push_back("the starting deck does not win N1 on every seed");
+
+  // Normal stages five at a time (only whole groups): the starting deck's share never rises.
+  double before = -1.0;
+  int lastGroup = -1;
+  for (int g = 0;; ++g) {
+    BalanceCell sum;
+    bool whole = true;
+    for (int no = g * kGroup + 1; no <= (g + 1) * kGroup; ++no) {
+      const BalanceRow* r = FindRow(rows, EContentType::Stage_Normal, no);
+      if (r == nullptr) {
+        whole = false;
+        break;
+      }
+      sum.wins += r->starting.wins;
+      sum.plays += r->starting.plays;
+    }
+    if (!whole || sum.plays == 0) break;
+    const double share = Share(sum);
+    if (before >= 0.0 && share > before)
+      missed.push_back(fmt::format("the starting deck wins {:.2f} of N{}-N{}, more than {:.2f} of the five before", share,
+                                   g * kGroup + 1, (g + 1) * kGroup, before));
+    before = share;
+    lastGroup = g;
+  }
+  if (lastGroup < 0)
+    missed.push_back("no five normal stages in a row to judge");
+  else if (before >= kLastGroupShare)
+    missed.push_back(fmt::format("the starting deck wins {:.2f} of the last five normal stages (N{}-N{}), not under {:.2f}",
+                                 before, lastGroup * kGroup + 1, (lastGroup + 1) * kGroup, kLastGroupShare));
+
+  const bool raisedWinsALostStage = std::any_of(rows.begin(), rows.end(), [](const BalanceRow& r) {
+    return r.starting.plays > 0 && r.starting.wins == 0 && r.raised.wins > 0;
+  });
+  if (!raisedWinsALostStage)
+    missed.push_back("the raised deck wins no stage that the starting deck loses on every seed");
+
+  for (const BalanceRow& r : rows) {
+    if (!r.boss) continue;
+    // A normal boss stage against the normal stages on either side; an elite stage against the
+    // normal stage of its number, which opens it.
+    std::vector<const BalanceRow*> around;
+    if (r.content == EContentType::Stage_Normal) {
+      around = {FindRow(rows, r.content, r.stageNo - 1), FindRow(rows, r.content, r.stageNo + 1)};
+    } else {
+      around = {FindRow(rows, EContentType::Stage_Normal, r.stageNo)};
+    }
+    for (const BalanceRow* other : around)
+      if (other != nullptr && !Harder(r, *other))
+        missed.push_back(fmt::format("boss stage {} is not harder than {}", StageLabel(r.content, r.stageNo),
+                                     StageLabel(other->content, other->stageNo)));
+  }
+
+  for (const BalanceRow& r : rows) {
+    const double levelUps = Avg(r.owned.levelUps, r.owned.plays);
+    if (r.owned.plays > 0 && (levelUps < kFewestLevelUps || levelUps > kMostLevelUps))
+      missed.push_back(fmt::format("{}: {:.1f} level-ups a battle, not between {:.0f} and {:.0f}",
+                                   StageLabel(r.content, r.stageNo), levelUps, kFewestLevelUps, kMostLevelUps));
+  }
+  return missed;
+}
+
 std::string BalanceMarkdown(const std::vector<BalanceRow>& rows, const std::string& fingerprint, std::size_t seeds) {
   std::ostringstream out;
   out << "# Balance table\n\n"
       << "Made by `bunker balance` (the game's own battles on the headless battle bench, cards picked at\n"
-      << "random by the seed); do not edit by hand: run `build/release/app/bunker balance --out\n"
+      << "random by the seed); do not edit by hand: run `bunker balance --tables content/tables --out\n"
       << "content/tables/BALANCE.md` after changing the data. A slow test holds this table to the data.\n\n"
       << "How a stage is played: " << seeds << " seeds each, and three decks.\n\n"
       << "- **owned**: the deck a player owns on reaching the stage. Every normal stage before it (for an elite\n"
@@ -304,7 +396,61 @@ std::string BalanceMarkdown(const std::vector<BalanceRow>& rows, const std::stri
                        Avg(c.stars, c.plays), Avg(c.bunker, c.plays), Avg(c.time, c.plays), Avg(c.kills, c.plays),
                        c.minLevelUps, c.maxLevelUps, Avg(c.levelUps, c.plays), Wins(r.starting), Wins(r.raised));
   }
+  out << "\n## Goals\n\n"
+      << "The data is tuned so that the starting deck wins N1 on every seed; over the normal stages taken\n"
+      << "five at a time its share of wins is never higher than over the five before, and under one half\n"
+      << "over the last five; the raised deck wins at least one stage the starting deck loses on every\n"
+      << "seed; every boss stage is harder than the normal stages on either side of it (an elite stage:\n"
+      << "than the normal stage of its number), harder meaning the starting deck wins less often, or as\n"
+      << "often with fewer stars for the owned deck; and the owned deck levels up 2 to 8 times a battle.\n\n";
+  const std::vector<std::string> missed = BalanceGoalsMissed(rows);
+  if (missed.empty()) out << "This table meets every goal.\n";
+  for (const std::string& m : missed) out << "- Missed: " << m << "\n";
   return out.str();
+}
+
+std::vector<BalanceRow> ReadBalanceRows(const std::string& markdown) {
+  std::vector<BalanceRow> rows;
+  std::istringstream in(markdown);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| N", 0) != 0 && line.rfind("| E", 0) != 0) continue;
+    std::vector<std::string> cells;
+    for (std::size_t at = 1; at < line.size();) {
+      const std::size_t end = line.find('|', at);
+      if (end == std::string::npos) break;
+      std::string cell = line.substr(at, end - at);
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+      at = end + 1;
+    }
+    if (cells.size() != 11) continue;
+    BalanceRow r;
+    r.content = cells[0][0] == 'E' ? EContentType::Stage_Elite : EContentType::Stage_Normal;
+    double stars = 0, bunker = 0, time = 0, kills = 0, levelUps = 0;
+    int elites = 0;
+    char tail = 0;
+    const bool read =
+        std::sscanf(cells[0].c_str() + 1, "%d%c", &r.stageNo, &tail) == 1 &&
+        std::sscanf(cells[3].c_str(), "%d/%d", &r.owned.wins, &r.owned.plays) == 2 &&
+        std::sscanf(cells[4].c_str(), "%lf", &stars) == 1 && std::sscanf(cells[5].c_str(), "%lf", &bunker) == 1 &&
+        std::sscanf(cells[6].c_str(), "%lf", &time) == 1 && std::sscanf(cells[7].c_str(), "%lf", &kills) == 1 &&
+        std::sscanf(cells[8].c_str(), "%d-%d (%lf)", &r.owned.minLevelUps, &r.owned.maxLevelUps, &levelUps) == 3 &&
+        std::sscanf(cells[9].c_str(), "%d/%d", &r.starting.wins, &r.starting.plays) == 2 &&
+        std::sscanf(cells[10].c_str(), "%d/%d", &r.raised.wins, &r.raised.plays) == 2;
+    if (!read) continue;
+    r.boss = cells[1] == "boss";
+    if (std::sscanf(cells[1].c_str(), "%d elite", &elites) == 1) r.elites = elites;
+    // The table shows averages; the sums come back to the shown precision.
+    const int n = r.owned.plays;
+    r.owned.stars = static_cast<int>(std::lround(stars * n));
+    r.owned.bunker = bunker * n;
+    r.owned.time = time * n;
+    r.owned.kills = static_cast<int>(std::lround(kills * n));
+    r.owned.levelUps = static_cast<int>(std::lround(levelUps * n));
+    rows.push_back(r);
+  }
+  return rows;
 }
 
 std::string FingerprintOf(const std::string& markdown) {

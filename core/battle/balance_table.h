@@ -80,3 +80,12 @@ std::string BalanceMarkdown(const std::vector<BalanceRow>& rows, const std::stri
 std::string FingerprintOf(const std::string& markdown);
 /// The table's line of one stage ("| N12 |..." / "| E3 |..."), or empty.
 std::string RowLine(const std::string& markdown, EContentType content, int stageNo);
+
+/// The rows of a table written by BalanceMarkdown, as far as its columns tell them: stage, kind,
+/// the three decks' wins and plays, the owned deck's stars and level-ups. Lines that do not read
+/// as a stage row are passed over.
+std::vector<BalanceRow> ReadBalanceRows(const std::string& markdown);
+
+/// The difficulty the data is tuned to (the rules are written in the table), checked on played
+/// or read-back rows: one sentence per goal the rows miss; empty when every goal is met.
+std::vector<std::string> BalanceGoalsMissed(const std::vector<BalanceRow>& rows);

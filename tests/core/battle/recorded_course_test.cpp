@@ -20,27 +20,12 @@
 #include "core/managers/main_mng.h"
 #include "tables/table_source.h"
 #include "tables/tool_data.h"
+#include "tests/core/battle/frozen_tables.h"
 #include "tests/core/battle/stage_bench_fixture.h"
 
 namespace {
 
 const std::filesystem::path kHere = std::filesystem::path(BUNKER_SOURCE_DIR) / "tests/core/battle";
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-/// Every frozen table by its path ("Datas/EnemyInfo").
-std::map<std::string, std::string> FrozenTables() {
-  std::map<std::string, std::string> texts;
-  for (const auto& entry : std::filesystem::directory_iterator(kHere / "frozen_tables")) {
-    if (entry.path().extension() == ".csv") texts["Datas/" + entry.path().stem().string()] = ReadFile(entry.path());
-  }
-  return texts;
-}
 
 struct RecordedCase {
   int stage;
@@ -67,10 +52,8 @@ std::string PlayOnFrozenTables(const RecordedCase& c) {
   if (!bench.Init()) {
     ADD_FAILURE() << bench.Error();
   } else {
-    ToolData* td = bench.Main()->GetToolData();
-    td->SetSource(MakeTextSource(FrozenTables()));
-    const TableLoadReport report = td->LoadDefaultTables(-1);
-    EXPECT_TRUE(report.MissingFiles.empty()) << report.MissingFiles.size() << " frozen tables missing";
+    const std::size_t missing = frozen_tables::Load(bench);
+    EXPECT_EQ(missing, 0u) << missing << " frozen tables missing";
     if (!bench.SetUp() || !bench.Enter()) {
       ADD_FAILURE() << bench.Error();
     } else {
@@ -95,7 +78,7 @@ TEST_P(RecordedCourse, PlaysAsRecordedOnTheFrozenTables) {
     GTEST_SKIP() << "recorded " << recorded;
   }
   ASSERT_TRUE(std::filesystem::exists(recorded)) << recorded << " is missing: record it";
-  EXPECT_EQ(course, ReadFile(recorded)) << "the battle took another course than the one recorded";
+  EXPECT_EQ(course, frozen_tables::ReadFile(recorded)) << "the battle took another course than the one recorded";
 }
 
 INSTANTIATE_TEST_SUITE_P(Battles, RecordedCourse, ::testing::ValuesIn(kCases));
