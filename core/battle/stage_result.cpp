@@ -23,6 +23,8 @@ WebMng::StageEnd MakeStageEnd(const StageMng::StageResult& result, const BattleI
   end.starCnt = result.StarCnt;
   end.round = result.round;
   end.IsAds = false;
+  end.isWin = result.isWin;
+  end.isFailGame = result.isFailGame;
   end.rate = result.rate;
   end.runTime = result.runTime;
   end.rewards = result.rewards;

@@ -258,6 +258,8 @@ public:
     int32_t content = 0, stageIdx = 0, starCnt = 0, round = 0;
     std::string stageKey;
     bool IsAds = false;
+    /// Kept on the client: the stage was won, and the loss counts as a failed game.
+    bool isWin = false, isFailGame = false;
     float rate = 0, runTime = 0;
     std::vector<RewardInfo> rewards;               ///< the client's view, a consistency check
     std::vector<std::pair<int32_t, int32_t>> selectCards;  ///< (card, times picked)

@@ -216,6 +216,7 @@ void WebMng::SEND_REQ_EQUIP_OPTION_CHANGE(const UItem_Equip& item, EEquipType eq
           if (noted.count(line) == 0) piece->BeforeOptions[line] = piece->CurrentOptions[line];
         if (const auto& mission = user_->GetHooks().CheckMission)
           mission(EMissionType::Equip_Option, row->Value[0], static_cast<int64_t>(row->Grade), 1);
+        user_->CheckTimeDealOnRefine(piece, static_cast<int32_t>(cost));
         if (CB) CB(EResultCode::SUCCESS);
       },
       REQ_EQUIPREFINE_RESULT_CODE_MAKER);

@@ -7,6 +7,7 @@
 #include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "engine/core/log.h"
+#include "tables/tool_data.h"
 #include "user/user_info.h"
 #include "user/util/utile_class_values.h"
 
@@ -176,7 +177,7 @@ void WebMng::SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stage
   record.SetData(data);
   SendPost(
       std::move(record),
-      [this, content, energy, CB = std::move(CB)](RES_BASE& res) {
+      [this, content, stageIdx, energy, CB = std::move(CB)](RES_BASE& res) {
         const int32_t code = res.GetResultCode();
         if (code != EResultCode::SUCCESS) {
           StartResultCodeMsg(code, [CB, code] {
@@ -195,6 +196,7 @@ void WebMng::SEND_REQ_STAGE_START(int64_t userNo, int32_t content, int32_t stage
           user_->UseItem(static_cast<int32_t>(EItemIdx::Energy), energy);
           user_->GetStage(static_cast<EContentType>(content)).AddPlayCnt(1, res.servertime);
           user_->CheckMission(EMissionType::Play, content, 0, 0, 1);
+          if (const ToolData* td = user_->GetToolData()) user_->CheckEquipCycleOnStageStart(td->Get_TStageInfo(stageIdx));
         }
         if (CB) CB(EResultCode::SUCCESS, key);
       },
@@ -263,6 +265,10 @@ void WebMng::SEND_REQ_STAGE_END(int64_t userNo, const StageEnd& end,
           for (const auto& [card, times] : end.selectCards) user_->CheckMission(EMissionType::Select_Card, card, 0, 0, times);
           user_->CheckMission(EMissionType::Play_Time, end.content, 0, 0, static_cast<int64_t>(std::trunc(end.runTime / 60.0f)));
           user_->SetRewards(res.GetRewards());
+          if (!end.IsAds) {
+            user_->SetTimeDealStageResult(static_cast<EContentType>(end.content), end.isWin);
+            if (end.isFailGame) user_->AddFailGameCount();
+          }
         }
         if (CB) CB(res.GetRewards());
       },

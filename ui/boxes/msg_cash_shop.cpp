@@ -9,10 +9,17 @@
 #include "tables/tool_data.h"
 #include "ui/lobby/main_play.h"
 #include "ui/shop/item_shop_item.h"
+#include "ui/shop/lobby_timedeal_diapack.h"
+#include "user/user_info.h"
 
 void Msg_CashShop::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
   _closing = false;
-  MsgBoxBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+  // Once the opener has heard of the close, a cash package may be offered.
+  PopupEndCB end = [cb = std::move(cb)](int result, PopupBase* box) {
+    if (cb) cb(result, box);
+    if (UserInfo* user = ManagerLocator::USER()) user->CheckCashPackageOnShopClose(&Lobby_Timedeal_DiaPack::ShowCashPackage);
+  };
+  MsgBoxBase::SetData(pos, popup, std::move(end), std::move(aobjValue));
   const ToolData* td = TDATA();
   MainMng* main = MAIN();
   engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;

@@ -14,6 +14,7 @@
 #include "ui/items/item_info.h"
 #include "ui/items/item_price.h"
 #include "ui/items/item_sources.h"
+#include "ui/shop/lobby_timedeal_diapack.h"
 #include "user/records/event_kinds.h"
 #include "user/user_info.h"
 
@@ -56,7 +57,16 @@ void Lobby_Event_NewUser7Days::SetData(PopupPos pos, PopupName popup, PopupEndCB
     if (Desc != nullptr) Desc->text = TEvent->GetDesc();
     if (TopBG != nullptr) TopBG->sprite = "UI/SevenDayMission/BG_" + TEvent->UIKey;
   }
-  PopupBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+  // Once the opener has heard of the close, the cash package may be offered from the event's
+  // seventh day on.
+  PopupEndCB end = [cb = std::move(cb)](int result, PopupBase* page) {
+    const auto* self = dynamic_cast<Lobby_Event_NewUser7Days*>(page);
+    const int day = self != nullptr ? self->GetOpenDay() : 0;
+    if (cb) cb(result, page);
+    if (UserInfo* user = ManagerLocator::USER())
+      user->CheckCashPackageOnSevenDayClose(day, &Lobby_Timedeal_DiaPack::ShowCashPackage);
+  };
+  PopupBase::SetData(pos, popup, std::move(end), std::move(aobjValue));
 }
 
 void Lobby_Event_NewUser7Days::LoadMissions() {

@@ -3,6 +3,7 @@
 #include "core/managers/main_mng.h"
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
+#include "ui/lobby/lobby_side_links.h"
 #include "user/user_info.h"
 
 void Lobby_Timedeal_DiaPack::SetUI() {
@@ -53,4 +54,9 @@ void Lobby_Timedeal_DiaPack::OnClick_Buy() {
   user->BuyItem(_tshop->m_Idx, [self](int result) {
     if (result == 0 && self) self->SetUI();
   });
+}
+
+void Lobby_Timedeal_DiaPack::ShowCashPackage() {
+  LobbySideLinks links;
+  links.OpenTimeDealPopup(EContentType::CashPackage, {});
 }

@@ -15,6 +15,8 @@ public:
   void SetUI() override;
   void Update() override;
   void OnClick_Buy() override;
+  /// Opens the screen as the lobby's cash package button does (nothing while no window runs).
+  static void ShowCashPackage();
 
 private:
   void SetTimeUI();

@@ -213,6 +213,45 @@ TEST_F(WebMngTest, GuestSignInThenStageStartEndAndStarClaim) {
   EXPECT_TRUE(view_.opened.empty());
 }
 
+TEST_F(WebMngTest, AnAnsweredStageEndCountsAFailedGameAndRemembersALostStage) {
+  UserInfo user;
+  user.UserNo = 77;
+  web_->SetUser(&user);
+  struct Case {
+    const char* name;
+    int32_t content;
+    bool win, failGame, ads;
+    int64_t failCount;  // after the answer
+    bool lastLose;
+  } cases[] = {
+      {"a normal stage lost as a failed game", 1, false, true, false, 1, true},
+      {"an elite stage lost, not a failed game", 2, false, false, false, 1, true},
+      {"a dungeon lost leaves the mark", 3, false, false, false, 1, true},
+      {"a win clears the mark", 3, true, false, false, 1, false},
+      {"the advert re-send of a failed game counts nothing", 1, false, true, true, 1, false},
+      {"another failed game", 1, false, true, false, 2, true},
+  };
+  int sdata = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->PushPack(R"({"sdata":[)" + std::to_string(sdata++) + R"(],"data":[1],"items":[]})");
+    WebMng::StageEnd end;
+    end.content = c.content;
+    end.stageIdx = 105;
+    end.stageKey = "key";
+    end.isWin = c.win;
+    end.starCnt = c.win ? 1 : 0;
+    end.isFailGame = c.failGame;
+    end.IsAds = c.ads;
+    bool ended = false;
+    web_->SEND_REQ_STAGE_END(user.UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
+    ASSERT_TRUE(RunUntil([&] { return ended; }));
+    EXPECT_EQ(user.FailGameCount, c.failCount);
+    EXPECT_EQ(user.TimeDealLastStageLose, c.lastLose);
+  }
+  web_->SetUser(nullptr);
+}
+
 TEST_F(WebMngTest, ConfigurationNamesMatchInAnyCaseAndEachAnswerReplacesTheLast) {
   int resetHour = -1;
   WebMng::ResetClock clock;

@@ -1,7 +1,8 @@
 // The time-deal screens buying against the stand-in server run in-process: the server keeps the
 // deals' windows, the screens open from the lobby's deal buttons, and a buy is paid and granted
 // on the server. The equipment package closes with 1 once bought; the limited deals screen stays
-// open with the deals left. After each buy the player holds what the server holds.
+// open with the deals left. After each buy the player holds what the server holds. Closing the
+// gem shop rolls for the cash package, which the server then opens and the screen shows.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "server/game_server.h"
 #include "server/player_store.h"
 #include "tests/ui/server_game_fixture.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/lobby/lobby_side_links.h"
 #include "ui/shop/lobby_timedeal_equippack.h"
 #include "ui/shop/lobby_timedeal_limitpack.h"
@@ -101,6 +103,26 @@ TEST_F(TimeDealBuyPath, ALimitedDealIsBoughtOnTheServerAndTheScreenKeepsTheOther
   User().BuyItem(803, [&results](int r) { results.push_back(r); });
   StepUntil([&] { return !results.empty() || !User().ShopBuySending; }, 600);
   EXPECT_EQ(ServerHeld(kGem), gems);
+}
+
+TEST_F(TimeDealBuyPath, ClosingTheGemShopOpensTheCashPackageWhenTheRollFallsBelowItsChance) {
+  struct Case {
+    const char* chance;
+    bool opened;
+  } cases[] = {{"0", false}, {"100", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chance);
+    Web().SetConfig(WebConfig::GEMPKG_PROB, c.chance);
+    MsgBoxBase* shop = game_->Ui().Set_MsgBox(PopupName::Msg_CashShop);
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return shop->IsStart(); }, 120));
+    const int64_t sent = server_->RequestCount();
+    ASSERT_TRUE(game_->ui->Click("UIMng/MsgBox/Msg_CashShop/Frame/BtnClose"));
+    StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Lobby_Timedeal_DiaPack); }, 300);
+    EXPECT_EQ(game_->Ui().IS_PopupUI(PopupName::Lobby_Timedeal_DiaPack), c.opened);
+    EXPECT_EQ(server_->RequestCount() > sent, c.opened) << "only a roll below the chance asks the server";
+    EXPECT_EQ(User().IsCashPackageActive(), c.opened);
+  }
 }
 
 }  // namespace
