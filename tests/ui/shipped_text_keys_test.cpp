@@ -43,6 +43,7 @@
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
 #include "tests/tables/shipped_tables_fixture.h"
+#include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
 #include "ui/deck/item_lobby_deck_equip_dismantle.h"
 #include "ui/deck/item_lobby_deck_equip_option.h"
 #include "ui/deck/item_lobby_deck_equip_upgrade.h"
@@ -153,6 +154,17 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, 2012, 1, "gear popup: a piece's power"},
         {Table::UI, Item_Lobby_Deck_Equip_Dismantle::kUiSelected, 2, "dismantle: ticked against listed"},
         {Table::MsgBox, Item_Lobby_Deck_Equip_Option::kMsgDescTitle, 0, "option page: help title"},
+        {Table::UI, 170049, 1, "equipment effect odds: a star's title"},
+        {Table::UI, 170050, 0, "option odds: line count heading"},
+        {Table::UI, Msg_Lobby_Deck_EquipOption_Prob::kUiLineCount, 1, "option odds: a line count"},
+        {Table::UI, 170052, 0, "option odds: change rules heading"},
+        {Table::UI, 170053, 0, "option odds: rule 1"},
+        {Table::UI, 170054, 0, "option odds: rule 2"},
+        {Table::UI, 170055, 0, "option odds: rule 3"},
+        {Table::UI, 170056, 0, "option odds: rule 4"},
+        {Table::UI, 170057, 0, "option odds: options heading"},
+        {Table::UI, Msg_Lobby_Deck_EquipOption_Prob::kUiValueRise, 0, "option odds: value rise"},
+        {Table::UI, Msg_Lobby_Deck_EquipOption_Prob::kUiValueRange, 2, "option odds: value range"},
         {Table::MsgBox, Item_Lobby_Deck_Equip_Option::kMsgDescText, 0, "option page: help text"},
         {Table::MsgBox, Item_Lobby_Deck_Equip_Ascend::kMsgDescTitle, 0, "ascend page: help title"},
         {Table::MsgBox, Item_Lobby_Deck_Equip_Ascend::kMsgDescText, 0, "ascend page: help text"},

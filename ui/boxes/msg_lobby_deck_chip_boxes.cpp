@@ -28,15 +28,22 @@ void Msg_Lobby_Deck_RowList::SetRows(std::vector<std::pair<std::string, std::str
   Scroll->InitPosition(0);
 }
 
-engine::Object* Msg_Lobby_Deck_RowList::Scroll_ItemChange(engine::Object* view, int offset) {
+engine::Object* Msg_Lobby_Deck_RowList::FillRow(const std::vector<std::pair<std::string, std::string>>& rows,
+                                                engine::Object* view, int offset, int afterMinSize) {
   if (view == nullptr) return nullptr;
-  const bool shown = offset >= 0 && offset < static_cast<int>(m_Rows.size());
+  const bool shown = offset >= 0 && offset < static_cast<int>(rows.size());
   ItemLook::Show(view, shown);
   if (!shown) return nullptr;
   view->SetName("Row" + std::to_string(offset));
-  if (auto* row = view->GetComponent<Item_Before_AfterText>())
-    row->SetData(m_Rows[static_cast<std::size_t>(offset)].first, m_Rows[static_cast<std::size_t>(offset)].second);
+  if (auto* row = view->GetComponent<Item_Before_AfterText>()) {
+    if (afterMinSize > 0) row->SetAfterStyle(afterMinSize, false);
+    row->SetData(rows[static_cast<std::size_t>(offset)].first, rows[static_cast<std::size_t>(offset)].second);
+  }
   return view;
+}
+
+engine::Object* Msg_Lobby_Deck_RowList::Scroll_ItemChange(engine::Object* view, int offset) {
+  return FillRow(m_Rows, view, offset);
 }
 
 void Msg_Lobby_Deck_ChipOpChange_Prob::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {

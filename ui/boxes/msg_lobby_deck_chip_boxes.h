@@ -27,6 +27,10 @@ public:
 
   engine::Object* Scroll_ItemChange(engine::Object* view, int offset);
   const std::vector<std::pair<std::string, std::string>>& Rows() const { return m_Rows; }
+  /// Shows row `offset` of `rows` on a list element (hidden past the rows); `afterMinSize` > 0
+  /// gives the right text that smallest size without wrapping.
+  static engine::Object* FillRow(const std::vector<std::pair<std::string, std::string>>& rows, engine::Object* view,
+                                 int offset, int afterMinSize = 0);
 
 protected:
   /// Shows `rows` from the first line.

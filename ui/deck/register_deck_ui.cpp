@@ -2,6 +2,7 @@
 
 #include "engine/data/templates.h"
 #include "ui/boxes/msg_lobby_deck_chip_boxes.h"
+#include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
 #include "ui/boxes/msg_lobby_deck_filter.h"
 #include "ui/boxes/msg_lobby_deck_filter_dismantle.h"
 #include "ui/boxes/msg_notice_value_change.h"
@@ -35,6 +36,7 @@ void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Msg_Lobby_Deck_RowList>();
   templates.Register<Msg_Lobby_Deck_ChipOpChange_Prob>();
   templates.Register<Msg_Lobby_Deck_ChipStat>();
+  templates.Register<Msg_Lobby_Deck_EquipOption_Prob>();
   templates.Register<Msg_Lobby_Deck_Filter_Dismantle>();
   templates.Register<Item_Lobby_Deck_UpgradeBase>();
   templates.Register<Lobby_Deck_Upgrade>();

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/window/front_end.h"
 #include "engine/window/png_image.h"
+#include "tables/item_tables.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
 #include "ui/boxes/msg_box_base.h"
@@ -24,6 +25,7 @@
 #include "ui/deck/lobby_deck_chipequip.h"
 #include "ui/deck/lobby_deck_upgrade.h"
 #include "user/records/u_item.h"
+#include "ui/items/item_info.h"
 #include "ui/lobby/main_play.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
@@ -229,6 +231,14 @@ TEST_F(DeckWindow, WritesPngsOfTheUpgradePopupsLevelOptionDismantleAndAscendPage
        {"Frame/Pages/Item_Lobby_Deck_Equip_Option/Select/Row", "Frame/Pages/Item_Lobby_Deck_Equip_Option/Slots/Booster/Row",
         "Frame/Pages/Item_Lobby_Deck_Equip_Option/Options/ViewItemPanel/Option3",
         "Frame/Pages/Item_Lobby_Deck_Equip_Option/ScrapPrice", "Frame/Pages/Item_Lobby_Deck_Equip_Option/BtnRefine"});
+  game.Ui().Set_MsgBox(PopupName::Msg_Lobby_Deck_EquipOption_Prob, {},
+                       {std::any(static_cast<const TItemInfoData*>(ItemLook::Record(10004)))});
+  Draw(window, game, 30);
+  ASSERT_TRUE(game.Ui().IS_MsgUI());
+  Save(window, game, "deck_option_odds.png", "UIMng/MsgBox/Msg_Lobby_Deck_EquipOption_Prob/",
+       {"Frame/Cnt/ViewItemPanel/Row1", "Frame/System/ViewItemPanel/Row3", "Frame/Value/ViewItemPanel/Row0", "Frame/BtnOK"});
+  game.Ui().GetMsgBox()->OnYES();
+  Draw(window, game, 30);
   host->StateChange(EContentType::Equip_Dismantle);
   Draw(window, game, 10);
   Save(window, game, "deck_dismantle.png", root,

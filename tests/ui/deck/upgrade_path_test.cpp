@@ -12,6 +12,7 @@
 #include "tables/item_tables.h"
 #include "tables/upgrade_tables.h"
 #include "ui/boxes/msg_item_detail_info.h"
+#include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
 #include "ui/deck/item_lobby_deck_equip_dismantle.h"
 #include "ui/deck/item_lobby_deck_equip_option.h"
 #include "ui/deck/item_lobby_deck_equip_upgrade.h"
@@ -395,6 +396,66 @@ TEST_F(UpgradePath, RefineIsOffOnlyWhenEveryLineIsLockedAtItsTop) {
   const TEquipTierData& tier = *td.Get_TEquipTierInfo(4);
   for (const Price& p : std::vector<Price>{{0, 8}, {1, 12}, {2, 16}, {3, 20}})
     EXPECT_EQ(Item_Lobby_Deck_Equip_Option::RefinePrice(tier, p.locks), p.shards) << p.locks << " locks";
+}
+
+TEST_F(UpgradePath, OptionOddsShowTheTiersChancesAndTheDrawTablesShares) {
+  const ToolData& td = *ManagerLocator::TDATA();
+  using Box = Msg_Lobby_Deck_EquipOption_Prob;
+  struct Case {
+    const char* what;
+    int tier;
+    std::string one, two;
+    bool valueRow;
+  };
+  // Tier 4 of our table: extra line chance 0.4, growth 5% to 15% of the maximum.
+  for (const Case& c : std::vector<Case>{{"tier 4", 4, "60%", "40%", true}, {"no tier record", 99, "100%", "0%", false}}) {
+    SCOPED_TRACE(c.what);
+    TItemInfoData item;
+    item.Value = {1, 0, c.tier, 0};
+    const Box::Rows counts = Box::CountRows(td, item);
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts[0].first, GameValue::GetUIString(td, Box::kUiLineCount, {"1"}));
+    EXPECT_EQ(counts[0].second, c.one);
+    EXPECT_EQ(counts[1].second, c.two);
+    const Box::Rows values = Box::ValueRows(td, item);
+    ASSERT_EQ(values.size(), c.valueRow ? 1u : 0u);
+    if (c.valueRow) {
+      EXPECT_EQ(values[0].second, GameValue::GetUIString(td, Box::kUiValueRange, {"5", "15"}));
+    }
+  }
+  const Box::Rows rules = Box::SystemRows(td);
+  ASSERT_EQ(rules.size(), 4u);
+  EXPECT_EQ(rules[0].second, "50%");
+  EXPECT_EQ(rules[3].second, "100%");
+  EXPECT_EQ(Box::GetStr(td, 0, "옵션 {0}개", {"2"}), "옵션 2개") << "a missing key: the fallback with the arguments";
+  EXPECT_EQ(Box::GetStr(td, 0, "수치 상승"), "수치 상승");
+
+  // Opened from the option page for a Legend piece: the option list's shares add up to one.
+  Give(kShieldLegend, 1);
+  ReloadPlayer();
+  WearShield(kShieldLegend);
+  ASSERT_NE(OpenDeckTab(), nullptr);
+  Lobby_Deck_Upgrade* host = OpenUpgrade();
+  ASSERT_NE(host, nullptr);
+  Tap(hostPath_ + "Tabs/Option");
+  ASSERT_NE(Page<Item_Lobby_Deck_Equip_Option>(*host, EContentType::Equip_Option), nullptr);
+  Tap(pageRoot_ + "BtnProb");
+  Box* box = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    box = dynamic_cast<Box*>(game_->Ui().GetMsgBox());
+    return box != nullptr && box->IsStart();
+  }));
+  EXPECT_EQ(box->CntList().size(), 2u);
+  EXPECT_EQ(box->SystemList().size(), 4u);
+  EXPECT_EQ(box->ValueList().size(), 1u);
+  double sum = 0;
+  for (const auto& [name, share] : box->OptionList()) {
+    EXPECT_FALSE(name.empty());
+    sum += std::stod(share.substr(0, share.size() - 1));
+  }
+  if (!box->OptionList().empty()) {
+    EXPECT_NEAR(sum, 100.0, 0.01);
+  }
 }
 
 TEST(UpgradePages, AscendNeedsLegendAndTierSix) {
