@@ -443,6 +443,8 @@ bool UIMng::IsKeepActivePopup(PopupName current) const {
              t == PopupName::Lobby_Deck_Upgrade || t == PopupName::Lobby_Dungeon_Horde;
     case PopupName::Lobby_Rank_Horde:
     case PopupName::Lobby_Dungeon_SeasonReward: return t == PopupName::Lobby_Dungeon_Horde;
+    // A draw's result stands over its board, which plays the next draw while the result closes.
+    case PopupName::LuckyDraw_Result: return t == PopupName::Lobby_Event_LuckyDraw || t == PopupName::LuckyDraw_Result;
     default: return false;
   }
 }

@@ -50,6 +50,20 @@ bool ServerGameTest::StepUntil(const std::function<bool()>& done, int maxFrames)
   return game_->StepUntil(done, maxFrames);
 }
 
+void ServerGameTest::ReadAll() {
+  constexpr int32_t kNotCalled = -12345;
+  int32_t done = kNotCalled;
+  Web().SEND_REQ_USER_INFO(User().UserNo, [&](const MsgPackNode& n) { return User().READ_RES_USER_INFO_ALL(n) == 0; },
+                           [&](int32_t c) { done = c; });
+  ASSERT_TRUE(StepUntil([&] { return done != kNotCalled; }));
+  ASSERT_EQ(done, 0);
+}
+
+void ServerGameTest::Settle() {
+  ASSERT_TRUE(StepUntil([&] { return !Web().IsNetConnect(); }));
+  game_->StepFrames(3);
+}
+
 void ServerGameTest::Tap(const std::string& path) {
   const bool inBox = path.rfind("UIMng/MsgBox/", 0) == 0;
   ASSERT_TRUE(StepUntil([&] {

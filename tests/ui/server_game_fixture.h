@@ -36,6 +36,10 @@ protected:
   /// Steps frames; each request is answered before the frame after its send (the fixture holds
   /// the clock while a transfer runs), so the link's time limit never meets a busy machine.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 6000);
+  /// The whole player read again from the server (the read must succeed).
+  void ReadAll();
+  /// Steps until no request is on its way, then a few frames for the answers' follow-ups.
+  void Settle();
   /// Taps a control once its screen has finished opening and input is on.
   void Tap(const std::string& path);
   /// A fresh guest, by taps, through the terms and the login screen up to the tap-to-start screen.

@@ -41,8 +41,8 @@ std::vector<const TShopInfoData*> Item_MAIN_Play_Lobby_Shop::TagAllTDatas(TabNam
     groups = {EShopGroupType::Gacha, EShopGroupType::Clear_Pkg, EShopGroupType::Coin, EShopGroupType::BaseKit, EShopGroupType::Cash};
   else if (tab == TabName::Special)
     groups = {EShopGroupType::DayLimit, EShopGroupType::WeekLimit, EShopGroupType::MonthLimit};
-  // The exchange goods come with the lucky-draw events, which the player's event list does not
-  // hold yet: the tab has no goods.
+  else if (tab == TabName::Exchange)
+    groups = {EShopGroupType::LuckyDraw_Exchange};
   for (EShopGroupType group : groups) {
     for (const TShopInfoData* row : td->GetShopGroupInfos(group)) {
       if (row != nullptr && user->IsOpen_ShopItem(*row)) rows.push_back(row);

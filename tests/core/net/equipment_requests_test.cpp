@@ -54,18 +54,6 @@ protected:
   void Seed(std::uint32_t seed) {
     ASSERT_TRUE(Store().Write([&] { return bunker_server::SetDrawSeed(Store(), User().UserNo, seed); }));
   }
-  /// The whole player read again from the server.
-  void ReadAll() {
-    int32_t done = kNoResult;
-    Web().SEND_REQ_USER_INFO(User().UserNo, [&](const MsgPackNode& n) { return User().READ_RES_USER_INFO_ALL(n) == 0; },
-                             [&](int32_t c) { done = c; });
-    ASSERT_TRUE(StepUntil([&] { return done != kNoResult; }));
-    ASSERT_EQ(done, 0);
-  }
-  void Settle() {
-    ASSERT_TRUE(StepUntil([&] { return !Web().IsNetConnect(); }));
-    game_->StepFrames(3);
-  }
   /// Closes the message box the last answer opened and settles the link.
   std::string CloseBox() {
     EXPECT_TRUE(StepUntil([&] { return game_->Ui().IS_MsgUI(); }));

@@ -41,17 +41,6 @@ protected:
   void ServerGive(int64_t idx, int64_t cnt) {
     ASSERT_TRUE(Store().Write([&] { return Store().AddItem(User().UserNo, idx, cnt); }));
   }
-  void ReadAll() {
-    int32_t done = kNoResult;
-    Web().SEND_REQ_USER_INFO(User().UserNo, [&](const MsgPackNode& n) { return User().READ_RES_USER_INFO_ALL(n) == 0; },
-                             [&](int32_t c) { done = c; });
-    ASSERT_TRUE(StepUntil([&] { return done != kNoResult; }));
-    ASSERT_EQ(done, 0);
-  }
-  void Settle() {
-    ASSERT_TRUE(StepUntil([&] { return !Web().IsNetConnect(); }));
-    game_->StepFrames(3);
-  }
   /// The draw's items and its buy records, as the server holds them and as the client does.
   std::string ServerState() {
     std::ostringstream out;

@@ -10,38 +10,13 @@
 #include "core/managers/ui_mng.h"
 #include "engine/window/front_end.h"
 #include "tests/ui/game_fixture.h"
-#include "tests/ui/window_pictures.h"
+#include "tests/ui/luckydraw/luckydraw_window.h"
 #include "ui/boxes/msg_gacha_info.h"
 #include "ui/boxes/msg_luckydraw_record.h"
 #include "user/records/event_luckydraw.h"
 #include "user/user_info.h"
 
 namespace {
-
-void DrawAndSave(engine::window::FrontEnd& window, bunker_test::GameFixture& game, const char* name, const std::string& root,
-                 std::initializer_list<const char*> controls) {
-  for (int i = 0; i < 40; ++i) {
-    window.PumpEvents(game.engine);
-    game.Step();
-    window.Draw(game.engine);
-  }
-  const std::filesystem::path dir = std::filesystem::path(BUNKER_BINARY_DIR) / "window_luckydraw";
-  std::filesystem::create_directories(dir);
-  ASSERT_TRUE(bunker_test::SavePicture(window, game.engine, dir / name));
-  const engine::window::PixelImage image = window.Capture(game.engine);
-  ASSERT_TRUE(image.IsValid());
-  EXPECT_GT(bunker_test::DistinctColors(image), 8u) << name;
-  const engine::Vec2 size = window.ScreenSize();
-  for (const char* control : controls) {
-    SCOPED_TRACE(control);
-    engine::Vec2 centre;
-    ASSERT_TRUE(game.ui->ScreenCenter(root + control, centre));
-    EXPECT_GT(centre.x, 0.0f);
-    EXPECT_LT(centre.x, size.x);
-    EXPECT_GT(centre.y, 0.0f);
-    EXPECT_LT(centre.y, size.y);
-  }
-}
 
 TEST(OddsBoxWindow, WritesAPngOfTheOddsBox) {
   if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -55,7 +30,7 @@ TEST(OddsBoxWindow, WritesAPngOfTheOddsBox) {
   UserInfo& user = *game.Main().GetUserInfo();
   // The grid's single draw: eight prizes of one display name, its group by weight.
   ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_GachaInfo, {}, {std::any(&user.GetBuyInfo(1301))}), nullptr);
-  DrawAndSave(window, game, "odds_box.png", "UIMng/MsgBox/Msg_GachaInfo/", {"Frame/List/Row0", "Frame/Tab0", "Frame/BtnClose"});
+  bunker_test::DrawLuckyDrawPicture(window, game, "odds_box.png", "UIMng/MsgBox/Msg_GachaInfo/", {"Frame/List/Row0", "Frame/Tab0", "Frame/BtnClose"});
   ASSERT_TRUE(game.ui->Click("UIMng/MsgBox/Msg_GachaInfo/Frame/BtnClose"));
   game.StepFrames(30);
 
@@ -71,12 +46,12 @@ TEST(OddsBoxWindow, WritesAPngOfTheOddsBox) {
   orb.InfoCheck();
   user.DIC_EventList_EUID[orb.EUID] = held;
   ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_LuckyDraw_Intro, {}, {std::any(static_cast<SEvent_Base*>(&orb))}), nullptr);
-  DrawAndSave(window, game, "luckydraw_intro.png", "UIMng/MsgBox/Msg_LuckyDraw_Intro/",
+  bunker_test::DrawLuckyDrawPicture(window, game, "luckydraw_intro.png", "UIMng/MsgBox/Msg_LuckyDraw_Intro/",
               {"Frame/Img", "Frame/Skins/Skin0", "Frame/BtnOK"});
   ASSERT_TRUE(game.ui->Click("UIMng/MsgBox/Msg_LuckyDraw_Intro/Frame/BtnOK"));
   game.StepFrames(30);
   ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_LuckyDraw_Prob, {}, {std::any(static_cast<SEvent_Base*>(&orb))}), nullptr);
-  DrawAndSave(window, game, "luckydraw_prob.png", "UIMng/MsgBox/Msg_LuckyDraw_Prob/", {"Frame/Scroll/Content", "Frame/BtnOK"});
+  bunker_test::DrawLuckyDrawPicture(window, game, "luckydraw_prob.png", "UIMng/MsgBox/Msg_LuckyDraw_Prob/", {"Frame/Scroll/Content", "Frame/BtnOK"});
   ASSERT_TRUE(game.ui->Click("UIMng/MsgBox/Msg_LuckyDraw_Prob/Frame/BtnOK"));
   game.StepFrames(30);
   auto* record = dynamic_cast<Msg_LuckyDraw_Record*>(
@@ -101,7 +76,7 @@ TEST(OddsBoxWindow, WritesAPngOfTheOddsBox) {
   game.StepFrames(40);
   EXPECT_EQ(game.Ui().GetMsgBox(), record) << "the refusal's box is closed";
   record->SetList();
-  DrawAndSave(window, game, "luckydraw_record.png", "UIMng/MsgBox/Msg_LuckyDraw_Record/",
+  bunker_test::DrawLuckyDrawPicture(window, game, "luckydraw_record.png", "UIMng/MsgBox/Msg_LuckyDraw_Record/",
               {"Frame/SubTitle", "Frame/Scroll/Content", "Frame/BtnOK"});
   EXPECT_EQ(record->GetRows().size(), 2u);
   user.DIC_EventList_EUID.erase(orb.EUID);

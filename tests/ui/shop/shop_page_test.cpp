@@ -127,7 +127,7 @@ TEST_F(ShopPage, TabsBadgesAndAFreeAndAGemGoodBoughtByTouch) {
   EXPECT_EQ(page->GetSelectTab(), Tab::Normal);
   EXPECT_TRUE(Shown(page->Tab.at(0)->GetObject()));
   EXPECT_TRUE(Shown(page->Tab.at(1)->GetObject()));
-  EXPECT_FALSE(Shown(page->Tab.at(2)->GetObject())) << "no lucky-draw event: no exchange goods";
+  EXPECT_TRUE(Shown(page->Tab.at(2)->GetObject())) << "the running lucky draws bring their exchange goods";
   EXPECT_EQ(page->Tab.at(1)->Label->text, "Special");
   ASSERT_NE(page->GetMenu(Tab::Normal), nullptr);
   EXPECT_EQ(page->GetMenu(Tab::Special), nullptr) << "a tab's page is made on its first showing";

@@ -1,0 +1,293 @@
+// The lucky draws' page against the stand-in server, driven by taps: the lobby's icon opens it,
+// a draw button plays the board's animation and opens the result, the result draws again, a
+// tab change while a draw plays is refused, and the player holds what the server holds after
+// every step; on the grid the ceiling is picked through the pick box, reached, refused while it
+// waits and taken from the pick panel; a draw the currency does not cover is refused.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "core/net/web_mng.h"
+#include "engine/core/object.h"
+#include "engine/data/settings.h"
+#include "server/player_store.h"
+#include "server/rules/equipment_rules_state.h"
+#include "tables/game_value_luckydraw.h"
+#include "tables/tool_data.h"
+#include "tests/ui/events/event_answers.h"
+#include "tests/ui/lobby/lobby_steps.h"
+#include "tests/ui/server_game_fixture.h"
+#include "ui/boxes/msg_box_base.h"
+#include "ui/boxes/msg_luckydraw_ceilpick.h"
+#include "ui/boxes/msg_luckydraw_record.h"
+#include "ui/luckydraw/item_luckydraw_kinds.h"
+#include "ui/luckydraw/lobby_event_luckydraw.h"
+#include "ui/luckydraw/luckydraw_popups.h"
+#include "ui/luckydraw/luckydraw_result.h"
+#include "user/records/event_luckydraw.h"
+#include "user/user_info.h"
+
+namespace {
+
+constexpr int64_t kGrid = 6001, kRoulette = 6003;
+constexpr int32_t kCoin = 7101, kSkinA = 6001;
+const std::string kBattle = std::string(bunker_test::kLobby) + "Pages/Item_MAIN_Play_Lobby_Battle/";
+const std::string kPage = "UIMng/Popup/Lobby_Event_LuckyDraw/Frame/";
+const std::string kResult = "UIMng/Popup/LuckyDraw_Result/Frame/";
+
+class LuckyDrawPage : public bunker_test::ServerGameTest {
+protected:
+  void SetUp() override {
+    ServerGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    FirstStartToTheLobby();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Store().Write([&] { return bunker_server::SetDrawSeed(Store(), User().UserNo, 11); }));
+  }
+  void ServerGive(int64_t idx, int64_t cnt) {
+    ASSERT_TRUE(Store().Write([&] { return Store().AddItem(User().UserNo, idx, cnt); }));
+    ReadAll();
+  }
+  Event_LuckyDraw* Draw(int64_t euid) { return dynamic_cast<Event_LuckyDraw*>(User().GetEvent(euid)); }
+  bool Shown(const std::string& path) const {
+    engine::Object* o = game_->engine.Find(path, true);
+    return o != nullptr && o->ActiveInHierarchy();
+  }
+  Lobby_Event_LuckyDraw* Page() {
+    return dynamic_cast<Lobby_Event_LuckyDraw*>(game_->Ui().GetLastPopup(PopupName::Lobby_Event_LuckyDraw));
+  }
+  LuckyDraw_Result* Result() {
+    auto* r = dynamic_cast<LuckyDraw_Result*>(game_->Ui().GetLastPopup(PopupName::LuckyDraw_Result));
+    return r != nullptr && r->IsStart() && !r->IsClosing() ? r : nullptr;
+  }
+  Lobby_Event_LuckyDraw* OpenFromTheIcon() {
+    const std::string icon = kBattle + "EventHud/Right/Icon_Hud_Right_Icon_LuckyDraw";
+    EXPECT_TRUE(StepUntil([&] { return Shown(icon); }, 600)) << "the draws' icon at its HUD place";
+    Tap(icon);
+    EXPECT_TRUE(StepUntil([&] { return Page() != nullptr && Page()->IsStart(); }, 600));
+    CloseGuide();
+    return Page();
+  }
+  /// The guide of a draw's first visit: it opens once, and is closed.
+  void CloseGuide() {
+    ASSERT_TRUE(StepUntil([&] {
+      MsgBoxBase* b = bunker_test::OpenBox(game_->Ui(), PopupName::Msg_LuckyDraw_Tuto);
+      return b != nullptr && b->IsStart();
+    }, 300)) << "the guide of a first visit";
+    Tap("UIMng/MsgBox/Msg_LuckyDraw_Tuto/Frame/BtnOK");
+    ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }, 300));
+  }
+  void ChooseTab(int tab, bool firstVisit) {
+    Tap(kPage + "Tabs/Tab" + std::to_string(tab));
+    if (firstVisit) CloseGuide();
+  }
+  /// The board's path of the event now chosen.
+  std::string Board(const Event_LuckyDraw& evt) { return kPage + "Board/Item_LuckyDraw_" + evt.UIKey + "/"; }
+  /// The draw's currency and the draw rows' purchases, on the server and on the client.
+  std::string ServerState() {
+    std::ostringstream out;
+    EXPECT_TRUE(Store().Read([&] {
+      for (int32_t idx : {kCoin, 7102, kSkinA, 6002}) out << idx << ":" << Store().ItemCount(User().UserNo, idx) << " ";
+      return Store().Statement("SELECT shop_idx, total_cnt FROM shop_buys WHERE user_no = ?1 AND shop_idx BETWEEN 1301 AND 1306 ORDER BY shop_idx",
+                               {User().UserNo}, [&](const bunker_server::SqlStatement& st) {
+                                 out << "#" << st.Int(0) << "=" << st.Int(1) << " ";
+                               });
+    }));
+    return out.str();
+  }
+  std::string ClientState() {
+    std::ostringstream out;
+    for (int32_t idx : {kCoin, 7102, kSkinA, 6002}) out << idx << ":" << User().GetItemCnt(idx) << " ";
+    for (int32_t row = 1301; row <= 1306; ++row)
+      if (User().GetBuyInfo(row).TotalCnt > 0) out << "#" << row << "=" << User().GetBuyInfo(row).TotalCnt << " ";
+    return out.str();
+  }
+  /// Closes the notice an action opened and returns its text.
+  std::string CloseNotice() {
+    MsgBoxBase* box = nullptr;
+    EXPECT_TRUE(StepUntil([&] {
+      box = bunker_test::OpenBox(game_->Ui(), PopupName::Msg_Notice);
+      return box != nullptr && box->IsStart();
+    }, 300));
+    if (box == nullptr) return {};
+    const std::string text = box->m_Msg != nullptr ? box->m_Msg->text : std::string();
+    Tap("UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
+    EXPECT_TRUE(StepUntil([&] { return bunker_test::OpenBox(game_->Ui(), PopupName::Msg_Notice) == nullptr; }, 300));
+    return text;
+  }
+  void CloseResult() {
+    Tap(kResult + "BtnClose");
+    ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetLastPopup(PopupName::LuckyDraw_Result) == nullptr; }, 300));
+    ReadAll();
+  }
+  std::string Text(int idx, bool msg = false) {
+    const ToolData& td = *game_->Main().GetToolData();
+    return msg ? td.GetString(ToolData::StringTable::MsgBox, idx) : td.GetString(ToolData::StringTable::UI, idx);
+  }
+};
+
+TEST_F(LuckyDrawPage, DrawsOnceAndTenTimesThroughTheBoardAndTheResult) {
+  ServerGive(kCoin, 200);
+  Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
+  ASSERT_NE(page, nullptr);
+  // The roulette and the grid run and are open, by kind; the orb opens later in the game.
+  ASSERT_EQ(page->GetTabs(), (std::vector<int64_t>{kRoulette, kGrid}));
+  EXPECT_EQ(page->GetEvent()->EUID, kRoulette);
+  EXPECT_TRUE(Shown(kPage + "Tabs/Tab1"));
+  ChooseTab(1, true);
+  ASSERT_EQ(page->GetEvent()->EUID, kGrid);
+  ChooseTab(0, false);
+  EXPECT_EQ(game_->Ui().GetMsgBox(), nullptr) << "the guide shows once per event";
+  ASSERT_EQ(page->GetEvent()->EUID, kRoulette);
+  auto* board = dynamic_cast<Item_LuckyDraw_RouletteType*>(page->GetBoard());
+  ASSERT_NE(board, nullptr) << "the roulette's board";
+  const std::string path = Board(*Draw(kRoulette));
+  EXPECT_EQ(page->GetHudItemIdx(0), kCoin);
+
+  // One draw: the wheel turns, a tab press meanwhile changes nothing, then the result.
+  Tap(path + "Draw0");
+  ASSERT_TRUE(StepUntil([&] { return board->IsPlaying(); }, 300));
+  game_->StepFrames(5);
+  EXPECT_TRUE(Shown("UIMng/Popup/Lobby_Event_LuckyDraw/Block")) << "input is blocked while the wheel turns";
+  page->SelectTab(kGrid);
+  page->Close(0);
+  EXPECT_EQ(page->GetEvent()->EUID, kRoulette) << "no tab change while a draw plays";
+  EXPECT_FALSE(page->IsClosing()) << "no closing while a draw plays";
+  ASSERT_TRUE(StepUntil([&] { return Result() != nullptr; }, 3000));
+  EXPECT_FALSE(board->IsPlaying());
+  EXPECT_EQ(Result()->GetRewards().size(), 1u);
+  EXPECT_EQ(board->GetArrowSlot(), board->GetSlotRewards().empty() ? -1 : board->GetArrowSlot());
+  {
+    const std::optional<RewardInfo>& under = board->GetSlotRewards()[static_cast<std::size_t>(board->GetArrowSlot())];
+    ASSERT_TRUE(under.has_value());
+    EXPECT_EQ(under->Idx, Result()->GetRewards()[0].Idx) << "the wheel stops on the prize won";
+  }
+  Settle();
+  EXPECT_EQ(ClientState(), ServerState());
+
+  // Ten more from the result: it closes, the board plays, a new result lists ten.
+  Tap(kResult + "BtnTen");
+  ASSERT_TRUE(StepUntil([&] { return board->IsPlaying(); }, 300)) << "the board plays the next draw";
+  EXPECT_EQ(board->GetPlayCount(), 10);
+  ASSERT_TRUE(StepUntil([&] { return Result() != nullptr && !board->IsPlaying(); }, 4000));
+  EXPECT_EQ(Result()->GetRewards().size(), 10u);
+  Settle();
+  EXPECT_EQ(ClientState(), ServerState());
+  CloseResult();
+  EXPECT_EQ(ClientState(), ServerState());
+
+  // The winners button opens the winners of the kind.
+  Tap(path + "BtnRecord");
+  ASSERT_TRUE(StepUntil([&] { return bunker_test::OpenBox(game_->Ui(), PopupName::Msg_LuckyDraw_Record) != nullptr; }, 300));
+}
+
+TEST_F(LuckyDrawPage, TheCeilingIsPickedReachedRefusedAndTaken) {
+  ServerGive(kCoin, 1000);
+  Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
+  ASSERT_NE(page, nullptr);
+  ChooseTab(1, true);
+  Event_LuckyDraw* grid = Draw(kGrid);
+  ASSERT_NE(grid, nullptr);
+  auto* board = dynamic_cast<Item_LuckyDraw_GridType*>(page->GetBoard());
+  ASSERT_NE(board, nullptr) << "the grid's board";
+  const std::string path = Board(*grid);
+  ASSERT_NE(board->PickHint, nullptr);
+  EXPECT_TRUE(board->PickHint->ActiveInHierarchy()) << "the hint while nothing is picked";
+  EXPECT_EQ(board->PickHint->Parent(), board->Slots[0]->GetObject()) << "on the pick-up slot";
+  EXPECT_TRUE(Shown(path + "Pick/Icon")) << "the candidates cycle in the pick panel";
+
+  // A draw before the pick: the notice, then the pick box.
+  Tap(path + "Draw0");
+  EXPECT_EQ(CloseNotice(), Text(GameValue::LUCKYDRAW_STR_PICK_NEED));
+  ASSERT_TRUE(StepUntil([&] {
+    MsgBoxBase* b = bunker_test::OpenBox(game_->Ui(), PopupName::Msg_LuckyDraw_CeilPick);
+    return b != nullptr && b->IsStart();
+  }, 300));
+  auto* pick = dynamic_cast<Msg_LuckyDraw_CeilPick*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(pick, nullptr);
+  ASSERT_FALSE(pick->GetRows().empty());
+  EXPECT_EQ(pick->GetRows()[0]->GetState(), Text(GameValue::LUCKYDRAW_STR_PICK_NONE)) << "a skin not owned";
+  Tap("UIMng/MsgBox/Msg_LuckyDraw_CeilPick/Frame/Scroll/Content/Row0");
+  EXPECT_EQ(pick->Select(), kSkinA);
+  Tap("UIMng/MsgBox/Msg_LuckyDraw_CeilPick/Frame/BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }, 600));
+  EXPECT_EQ(grid->CeilPickIdx, kSkinA);
+  EXPECT_FALSE(board->PickHint->ActiveInHierarchy());
+
+  // Skipping on: the ceiling's 50 draws go by five ten-draws without their animation.
+  Tap(path + "Skip");
+  ASSERT_TRUE(board->IsSkipRequested());
+  for (int i = 0; i < 5; ++i) {
+    Tap(path + "Draw1");
+    ASSERT_TRUE(StepUntil([&] { return Result() != nullptr; }, 600)) << i;
+    CloseResult();
+  }
+  ASSERT_TRUE(grid->IsCeilReady);
+  EXPECT_TRUE(Shown(path + "CeilReady"));
+  EXPECT_EQ(ClientState(), ServerState());
+
+  // A draw now is refused with the ceiling's notice, and sends nothing.
+  const std::string before = ServerState();
+  Tap(path + "Draw0");
+  EXPECT_EQ(CloseNotice(), Text(GameValue::LUCKYDRAW_MSG_CEIL_REWARD, true));
+  EXPECT_EQ(ServerState(), before);
+
+  // The pick panel takes the picked skin; the counter is back at its full count.
+  const int64_t skins = User().GetItemCnt(kSkinA);
+  Tap(path + "Pick");
+  ASSERT_TRUE(StepUntil([&] { return !grid->IsCeilReady; }, 600));
+  Settle();
+  EXPECT_GT(User().GetItemCnt(kSkinA), skins);
+  EXPECT_EQ(grid->GetCeilRemain(), grid->GetCeilMax());
+  EXPECT_TRUE(Shown(path + "Ceil"));
+  ReadAll();
+  EXPECT_EQ(ClientState(), ServerState());
+}
+
+TEST_F(LuckyDrawPage, ADrawTheCurrencyDoesNotCoverSendsNothing) {
+  Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
+  ASSERT_NE(page, nullptr);
+  const std::string path = Board(*Draw(kRoulette));
+  const std::string before = ServerState();
+  Tap(path + "Draw0");
+  game_->StepFrames(30);
+  EXPECT_FALSE(page->GetBoard()->IsPlaying());
+  EXPECT_EQ(game_->Ui().GetLastPopup(PopupName::LuckyDraw_Result), nullptr);
+  EXPECT_EQ(ServerState(), before);
+  EXPECT_EQ(ClientState(), ServerState());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LuckyDrawPage, TheExchangeSellsForTheDrawsTicketOnTheServersWord) {
+  ServerGive(7102, 25);
+  Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetEvent()->EUID, kRoulette);
+  Tap(kPage + "Side/ChangeShop");
+  LuckyDraw_Shop* shop = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    shop = dynamic_cast<LuckyDraw_Shop*>(game_->Ui().GetLastPopup(PopupName::LuckyDraw_Shop));
+    return shop != nullptr && shop->IsStart();
+  }, 300));
+  ASSERT_EQ(shop->GetShopList().size(), 1u) << "the roulette's one exchange good";
+  EXPECT_TRUE(Shown("UIMng/Popup/LuckyDraw_Shop/Frame/Exchange"));
+  EXPECT_FALSE(Shown("UIMng/Popup/LuckyDraw_Shop/Frame/Coin"));
+  const int64_t kits = User().GetItemCnt(3);
+  Tap("UIMng/Popup/LuckyDraw_Shop/Frame/Exchange/Scroll/Content/Good0/Price");
+  ASSERT_TRUE(StepUntil([&] { return User().GetItemCnt(7102) == 15; }, 600)) << "ten tickets paid";
+  Settle();
+  EXPECT_EQ(User().GetItemCnt(3), kits + 50);
+  EXPECT_TRUE(Store().Read([&] {
+    EXPECT_EQ(Store().ItemCount(User().UserNo, 7102), 15);
+    EXPECT_EQ(Store().ItemCount(User().UserNo, 3), User().GetItemCnt(3));
+    return true;
+  }));
+}
+
+}  // namespace
