@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "tables/item_tables.h"
+#include "tables/mission_tables.h"
 #include "tables/tool_data.h"
 #include "user/records/u_bunker.h"
 #include "user/records/u_item.h"
+#include "user/records/u_mission.h"
 #include "user/user_info.h"
 
 std::pair<bool, bool> GameValue::GetChipIconState(const ToolData& td, const TItemInfoData& data, UDeck& deck,
@@ -54,6 +56,32 @@ void GameValue::ItemSort(const ToolData& td, std::vector<UItem*>& item, int Sele
       return false;
     }
     return ra->Type < rb->Type;
+  });
+}
+
+int GameValue::Mission_GetSortValue(const UMission& mission) {
+  if (mission.IsEnd()) return 1000;
+  return mission.IS_Complete() ? 0 : 1;
+}
+
+void GameValue::MissionListSort(std::vector<UMission*>& missions) {
+  // An empty entry sorts last instead of breaking the order.
+  std::sort(missions.begin(), missions.end(), [](const UMission* a, const UMission* b) {
+    if (a == nullptr || b == nullptr) return a != nullptr && b == nullptr;
+    const int va = Mission_GetSortValue(*a), vb = Mission_GetSortValue(*b);
+    return va != vb ? va < vb : a->Idx < b->Idx;
+  });
+}
+
+void GameValue::MileageListSort(std::vector<UMission*>& missions) {
+  const auto count = [](const UMission* m) {
+    const TMissionInfoData* t = m->TData();
+    return t != nullptr ? t->m_Cnt : 0;
+  };
+  std::sort(missions.begin(), missions.end(), [&](const UMission* a, const UMission* b) {
+    if (a == nullptr || b == nullptr) return a != nullptr && b == nullptr;
+    const auto ca = count(a), cb = count(b);
+    return ca != cb ? ca < cb : a->Idx < b->Idx;
   });
 }
 

@@ -11,6 +11,7 @@ class ToolData;
 class TItemInfoData;
 class UItem;
 class UItem_Equip;
+class UMission;
 class UserInfo;
 struct UDeck;
 
@@ -26,6 +27,15 @@ bool GetEquipIconState(const ToolData& td, const TItemInfoData& data, const UDec
 /// Sorts the player's items for a tab: chips and equipment by grade (then slot, then tier),
 /// everything else by item kind; items that compare equal keep their order.
 void ItemSort(const ToolData& td, std::vector<UItem*>& item, int SelectTab);
+/// The rank of a mission in a list: 0 complete and waiting for its rewards, 1 under way,
+/// 1000 every reward taken.
+int Mission_GetSortValue(const UMission& mission);
+/// Sorts missions in place by `Mission_GetSortValue`, then by index, ascending
+/// (empty entries last).
+void MissionListSort(std::vector<UMission*>& missions);
+/// Sorts a mileage track in place by the missions' target counts, then by index, ascending
+/// (missions without a table row count as 0, empty entries last).
+void MileageListSort(std::vector<UMission*>& missions);
 /// Whether the deck wears the item: the piece at some position, the chip in some socket.
 bool IsInDeck(const UDeck& deck, const UItem& item);
 /// The item's count outside the deck: one less when the deck wears it (however many sockets).

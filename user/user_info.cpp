@@ -224,10 +224,12 @@ UItem& UserInfo::AddItem(int32_t idx, int64_t cnt, int64_t seq) {
   }
   UItem& item = GetItem(idx, seq);
   if (auto* timed = dynamic_cast<UItem_Time*>(&item)) {
-    // Days of validity, added to the running end or, once expired, to now.
+    // Days of validity, added to the running end or, once expired, to now; one gain whatever
+    // the days.
     int64_t base = timed->GetTime();
     if (base <= 0) base = ServerTimeMs();
     item._Cnt = base + cnt * kDayMs;
+    CheckMission(EMissionType::GetItem, idx, 0, 0, 1);
     if (type == EItemType::EnergyMax) {
       UItem& energy = GetItem_Idx(kEnergyItem);
       Notice(kEnergyItem, energy.GetCnt(), energy.GetMaxCnt());
@@ -236,10 +238,13 @@ UItem& UserInfo::AddItem(int32_t idx, int64_t cnt, int64_t seq) {
     // The recharge is brought up to date first; the sum may pass the cap.
     energy->CalcCnt();
     item._Cnt += cnt;
+    CheckMission(EMissionType::GetItem, idx, 0, 0, cnt);
   } else {
     item._Cnt += cnt;
     item.Alram = true;
     item.IsNew = true;
+    if (type == EItemType::Chip && rec != nullptr) CheckMission(EMissionType::GetChip, static_cast<int64_t>(rec->Grade), 0, 0, cnt);
+    CheckMission(EMissionType::GetItem, idx, 0, 0, cnt);
   }
   Notice(idx, item.GetCnt(), item.GetMaxCnt());
   return item;

@@ -644,6 +644,9 @@ public:
   /// waiting on its predecessor but in guide and lucky-draw modes, of event `euid` unless 0).
   /// Nothing while signed out.
   void CheckMission(EMissionType type, int64_t value1, int64_t value2, int64_t value3, int64_t addcnt, int64_t euid = 0);
+  /// A dungeon challenge has begun (its stage start answered 0): the dungeon page calls this once
+  /// per challenge, before the battle starts, so the dungeon missions count it.
+  void CountDungeonPlay() { CheckMission(EMissionType::Dungeon_Play, 0, 0, 0, 1); }
   std::vector<UMission*> GetMissions(EMissionMode mode);
   std::vector<UMission*> GetMissions(int64_t eid);
   std::vector<UMission*> GetMissions(int64_t eid, EMissionMode mode);

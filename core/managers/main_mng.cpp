@@ -10,6 +10,7 @@
 #include "tables/table_source.h"
 #include "tables/tool_data.h"
 #include "battle/values/battle_info.h"
+#include "battle/values/reward_values.h"
 #include "core/managers/ad_mng.h"
 #include "core/managers/coupang_reward.h"
 #include "core/managers/alarm_table.h"
@@ -836,4 +837,19 @@ bool MainMng::SetLanguage(std::string code) {
   const TableLoadReport report = m_ToolData->LoadString();
   m_Notices.Call_Localize();
   return report.MissingFiles.empty() && report.BrokenFiles.empty();
+}
+
+void MainMng::ViewRewardInfo(const std::vector<RewardInfo>& datas) {
+  const std::vector<RewardInfo> rewards = RewardRules::Sum(datas);
+  if (rewards.empty()) return;
+  if (UserInfo* user = GetUserInfo()) user->SetRewards(rewards);
+  const auto levelUp = [] {
+    if (WebMng* web = ManagerLocator::WEB()) web->SEND_REQ_USER_LVUP({});
+  };
+  UIMng* ui = GetUIMng();
+  PopupBase* list = ui != nullptr ? ui->Set_Popup(PopupName::Result_RewardList, [levelUp](int, PopupBase*) { levelUp(); },
+                                                  PopupArgs{std::any(rewards)})
+                                  : nullptr;
+  // Without the list the player still gets the level-up.
+  if (list == nullptr) levelUp();
 }

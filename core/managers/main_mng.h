@@ -20,6 +20,7 @@
 #include "engine/core/scene_manager.h"
 
 class WebMng;
+struct RewardInfo;
 class AccountMng;
 class IWebMngView;
 
@@ -217,6 +218,11 @@ public:
   /// Calls `done(true)` on the first frame `ready` holds (checked from the next frame on); a
   /// caller that stops waiting simply ignores a late answer.
   void WhenReady(std::function<bool()> ready, std::function<void(bool)> done);
+
+  /// Rewards the server granted: like rewards merged, credited to the player, then shown in the
+  /// reward list; once it closes the level-up the gain may have earned is asked for. An empty
+  /// list does nothing. Several calls in a row each show their own list in turn.
+  void ViewRewardInfo(const std::vector<RewardInfo>& datas);
 
   /// The back key went down: the interface first, then the scene manager, else the exit prompt.
   void CheckBack();

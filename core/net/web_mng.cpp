@@ -1,7 +1,9 @@
 #include "core/net/web_mng.h"
 
+#include "core/managers/main_mng.h"
 #include "core/net/result_codes.h"
 #include "engine/core/log.h"
+#include "user/user_info.h"
 #include "user/util/build_settings.h"
 #include "user/util/utile_class_files.h"
 
@@ -207,6 +209,15 @@ void WebMng::StartStateMsg(uint16_t ushStateCode) {
     isNetErrorPopup = false;
     view_.Exit();
   });
+}
+
+void WebMng::ViewRewards(const std::vector<RewardInfo>& rewards) {
+  MainMng* main = ManagerLocator::MAIN();
+  if (main != nullptr && main->GetUserInfo() == user_) {
+    main->ViewRewardInfo(rewards);
+  } else if (user_ != nullptr) {
+    user_->SetRewards(rewards);
+  }
 }
 
 void WebMng::StartMessageBox(int32_t stringId, std::string arg, std::function<void()> cloaseCB) {

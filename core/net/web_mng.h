@@ -126,6 +126,9 @@ public:
   void Start_retcd_Msg(int32_t code);
   void StartResultCodeMsg(int32_t errorcode, std::function<void()> cloaseCB);
   void GoTitle();
+  /// Rewards a claim granted: credited and shown in the reward list by the top manager when it
+  /// runs for this link's player, else credited to the player alone.
+  void ViewRewards(const std::vector<RewardInfo>& rewards);
 
   // --- Patch download (web_mng_patch.cpp) -----------------------------------------------------
   /// Outcomes of the patch check.

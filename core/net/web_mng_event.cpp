@@ -64,7 +64,7 @@ void WebMng::SEND_REQ_EVENTREWARD(int64_t EUID, int32_t value1, int32_t value2, 
         }
         if (user_ != nullptr) {
           user_->MarkEventReward(EUID, value1, value2);
-          user_->SetRewards(res.GetRewards());
+          ViewRewards(res.GetRewards());
         }
         if (CB) CB(EResultCode::SUCCESS);
       },

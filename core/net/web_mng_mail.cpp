@@ -49,7 +49,7 @@ void WebMng::SEND_REQ_POST_REWARD(int32_t mode, int64_t UID, std::function<void(
           post->IsGet = true;
         }
       }
-      user_->SetRewards(res.GetRewards());
+      ViewRewards(res.GetRewards());
       if (user_->GetHooks().CheckAlram) user_->GetHooks().CheckAlram(EContentType::Mail);
     }
     if (CB) CB(EResultCode::SUCCESS);

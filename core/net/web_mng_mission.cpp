@@ -67,7 +67,7 @@ void WebMng::SEND_REQ_MISSIONREWARD(const std::vector<const UMission*>& missions
               user_->CheckMission(EMissionType::Mission_Clear, static_cast<int64_t>(t->m_Mode), t->m_Group, t->m_Day, 1,
                                   m->EID);
           }
-          user_->SetRewards(res.GetRewards());
+          ViewRewards(res.GetRewards());
           if (user_->GetHooks().CheckAlram) user_->GetHooks().CheckAlram(EContentType::DailyMission);
         }
         if (CB) CB(EResultCode::SUCCESS);

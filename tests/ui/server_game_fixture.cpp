@@ -1,5 +1,7 @@
 #include "tests/ui/server_game_fixture.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include "core/managers/main_mng.h"
@@ -8,6 +10,7 @@
 #include "core/net/web_mng.h"
 #include "server/game_rules.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/screens/result_reward_list.h"
 #include "user/user_info.h"
 
 namespace bunker_test {
@@ -72,6 +75,17 @@ void ServerGameTest::Tap(const std::string& path) {
   })) << path;
   ASSERT_TRUE(game_->ui->Click(path)) << path;
   game_->StepFrames(2);
+}
+
+std::vector<std::pair<int, int>> ServerGameTest::CloseRewardList() {
+  std::vector<std::pair<int, int>> out;
+  if (!StepUntil([&] { return game_->Ui().IS_PopupUI(PopupName::Result_RewardList); }, 120)) return out;
+  if (const auto* list = dynamic_cast<const Result_RewardList*>(game_->Ui().GetLastPopup(PopupName::Result_RewardList)))
+    for (const RewardInfo& r : list->GetRewards()) out.emplace_back(r.Idx, r.Cnt);
+  std::sort(out.begin(), out.end());
+  Tap("UIMng/Popup/Result_RewardList/Frame/BtnClose");
+  EXPECT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI(PopupName::Result_RewardList); }));
+  return out;
 }
 
 void ServerGameTest::FirstStartToTheTap() {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/game_server.h"
 #include "tests/ui/game_fixture.h"
@@ -42,6 +44,9 @@ protected:
   void Settle();
   /// Taps a control once its screen has finished opening and input is on.
   void Tap(const std::string& path);
+  /// Waits for the list of received rewards, closes it by its button and answers what it showed
+  /// as (item, count) sorted by item; empty when no list opened.
+  std::vector<std::pair<int, int>> CloseRewardList();
   /// A fresh guest, by taps, through the terms and the login screen up to the tap-to-start screen.
   void FirstStartToTheTap();
   /// A fresh guest, by taps, into the lobby (PLAY).

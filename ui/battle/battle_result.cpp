@@ -202,6 +202,7 @@ void Battle_Result::OnClick_Ad() {
         if (!self.IsValid()) return;
         Battle_Result& me = *self;
         me.Mng->CountShopBuy(static_cast<int>(EShopIdx::Stage_Reward_2x_ADs));
+        me.Mng->CountMission(EMissionType::Ads, 0, 1);
         me.m_Rewards.insert(me.m_Rewards.end(), granted.begin(), granted.end());
         me.m_Rewards = RewardRules::Sum(me.m_Rewards);
         me.IsViewADs = true;

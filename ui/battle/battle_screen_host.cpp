@@ -187,6 +187,10 @@ void BattleBaseMngHost::ShowRewardAD(std::function<void(int result)> done) {
   ad->ShowRewardAD(AD_SDK_TYPE::APPLOVIN, AdName::REWARD_TEMP, std::move(done));
 }
 
+void BattleBaseMngHost::CountMission(EMissionType type, int64_t value1, int64_t count) {
+  if (UserInfo* user = ManagerLocator::USER()) user->CheckMission(type, value1, 0, 0, count);
+}
+
 bool BattleBaseMngHost::IsRemoveADs() const {
   const UserInfo* user = ManagerLocator::USER();
   return user != nullptr && user->IsRemoveADs();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tables/reward_info.h"
+#include "tables/table_enums_content.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/ref.h"
 
@@ -123,6 +124,12 @@ public:
   virtual std::pair<int, int> GetShopBuyInfo(int shopIdx) const { (void)shopIdx; return {0, 0}; }
   /// Counts one purchase of a shop entry.
   virtual void CountShopBuy(int shopIdx) { (void)shopIdx; }
+  /// Counts an event of the player's missions (`count` times, with its first value).
+  virtual void CountMission(EMissionType type, int64_t value1, int64_t count) {
+    (void)type;
+    (void)value1;
+    (void)count;
+  }
   /// Plays a rewarded advert: 1 paid out, 2 not needed (advert removal), 3 one already showing,
   /// 4 closed early, 0xFFFF / 0xFFFD / 0xFFFC none available.
   virtual void ShowRewardAD(std::function<void(int result)> done) { done(0xFFFF); }
@@ -176,6 +183,8 @@ public:
   void ShowRewardAD(std::function<void(int result)> done) override;
   /// From the player's state.
   bool IsRemoveADs() const override;
+  /// On the player's missions.
+  void CountMission(EMissionType type, int64_t value1, int64_t count) override;
   /// Bosses only: the bar follows nothing else.
   BattleEnemyView* EnemyView(OEnemy* enemy) override;
 

@@ -6,7 +6,9 @@
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "core/net/web_mng.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/data/templates.h"
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
 #include "ui/events/event_rows.h"
@@ -71,6 +73,9 @@ void Lobby_Battle_StepPkg::SetData(PopupPos pos, PopupName popup, PopupEndCB cb,
     if (const auto* events = std::any_cast<std::vector<const SEvent_Base*>>(&aobjValue[0]))
       for (const SEvent_Base* e : *events)
         if (const auto* pkg = dynamic_cast<const Event_StepPackage*>(e)) packageList.push_back(pkg);
+  // A page opened again shows only the picture of the package it shows.
+  for (const auto& [euid, picture] : ImagePool)
+    if (engine::Object* shown = picture.Get(); shown != nullptr && shown->ActiveSelf()) shown->SetActive(false);
   curEvent = nullptr;
   selectTabIdx = 0;
   if (!packageList.empty()) SetPackageUI(0);
@@ -80,7 +85,9 @@ void Lobby_Battle_StepPkg::SetData(PopupPos pos, PopupName popup, PopupEndCB cb,
 
 void Lobby_Battle_StepPkg::SetPackageUI(std::size_t index) {
   if (index >= packageList.size() || curEvent == packageList[index]) return;
+  if (curEvent != nullptr) SetPackageImage(curEvent->EUID, false);
   curEvent = packageList[index];
+  SetPackageImage(curEvent->EUID, true);
   const ToolData* td = TDATA();
   const TShopInfoData* row = td != nullptr ? td->GetShopInfo(curEvent->ShopIdx) : nullptr;
   if (Price != nullptr) Price->SetPrice(curEvent->ShopIdx, Item_Price::PriceFormat::Price);
@@ -88,6 +95,31 @@ void Lobby_Battle_StepPkg::SetPackageUI(std::size_t index) {
   if (Desc != nullptr) Desc->text = curEvent->GetDesc();
   SetRewardUI();
   SetBuyBtnUI();
+}
+
+void Lobby_Battle_StepPkg::SetPackageImage(int64_t euid, bool shown) {
+  auto it = ImagePool.find(euid);
+  if (it == ImagePool.end()) {
+    if (!shown) return;
+    engine::Object* made = nullptr;
+    const ToolData* td = TDATA();
+    const TShopInfoData* row = curEvent != nullptr && curEvent->EUID == euid && td != nullptr ? td->GetShopInfo(curEvent->ShopIdx) : nullptr;
+    MainMng* main = MAIN();
+    engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+    if (row != nullptr && LoadPool != nullptr && templates != nullptr && !row->m_LoadInfo.empty() &&
+        templates->Get(row->m_LoadInfo) != nullptr) {
+      made = templates->Load(row->m_LoadInfo, LoadPool);
+    } else {
+      engine::Log::Warn("[StepPkg] no package picture \"{}\"", row != nullptr ? row->m_LoadInfo : std::string());
+    }
+    it = ImagePool.emplace(euid, engine::Ref<engine::Object>(made)).first;
+  }
+  if (engine::Object* picture = it->second.Get(); picture != nullptr && picture->ActiveSelf() != shown) picture->SetActive(shown);
+}
+
+engine::Object* Lobby_Battle_StepPkg::GetPackageImage(int64_t euid) const {
+  const auto it = ImagePool.find(euid);
+  return it != ImagePool.end() ? it->second.Get() : nullptr;
 }
 
 void Lobby_Battle_StepPkg::SetRewardUI() {

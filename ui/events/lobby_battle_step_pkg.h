@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/managers/obj_mng.h"
+#include "engine/core/ref.h"
 #include "engine/ui/text.h"
 #include "ui/popup_base.h"
 #include "ui/items/item_content.h"
@@ -75,9 +76,11 @@ public:
   std::string ListTemplate = "Item/Event/Item_StepPkg_List";
   engine::Object* ListParent = nullptr;
   Item_Content* BtnContent = nullptr;
+  engine::Object* LoadPool = nullptr;  ///< parent of the package pictures
 
   static void DescribeFields(auto& f) {
     PopupBase::DescribeFields(f);
+    f.Field("LoadPool", &Lobby_Battle_StepPkg::LoadPool);
     f.Field("Price", &Lobby_Battle_StepPkg::Price);
     f.Field("Title", &Lobby_Battle_StepPkg::Title);
     f.Field("Desc", &Lobby_Battle_StepPkg::Desc);
@@ -103,6 +106,8 @@ public:
   enum class BtnState : int32_t { Buy = 0, Claim = 1, Countdown = 2, AllTaken = 3, Unavailable = 4 };
   BtnState GetBtnState() const { return m_BtnState; }
   const Event_StepPackage* GetCurEvent() const { return curEvent; }
+  /// The package's picture once loaded (null before, or when its template is missing).
+  engine::Object* GetPackageImage(int64_t euid) const;
   int GetSelectTabIdx() const { return selectTabIdx; }
 
 protected:
@@ -110,6 +115,8 @@ protected:
 
 private:
   void SetPackageUI(std::size_t index);
+  /// Shows or hides a package's picture, loading it under `LoadPool` the first time it shows.
+  void SetPackageImage(int64_t euid, bool shown);
   void SetRewardUI();
   void SetBuyBtnUI();
   void SetTabUI();
@@ -118,6 +125,8 @@ private:
   void GetReward();
   std::vector<const Event_StepPackage*> packageList;
   const Event_StepPackage* curEvent = nullptr;
+  /// The pictures loaded so far, one per package (a missing template is remembered as none).
+  std::map<int64_t, engine::Ref<engine::Object>> ImagePool;
   int selectTabIdx = 0;
   BtnState m_BtnState = BtnState::Buy;
   /// The countdown's target (server ms); 0 while none runs.

@@ -15,6 +15,7 @@
 #include "ui/items/item_price.h"
 #include "ui/items/item_sources.h"
 #include "ui/shop/lobby_timedeal_diapack.h"
+#include "user/game_value_user_lookups.h"
 #include "user/records/event_kinds.h"
 #include "user/user_info.h"
 
@@ -26,14 +27,6 @@ constexpr int kTextBought = 500140;
 int DayOf(const UMission* m) {
   const TMissionInfoData* t = m != nullptr ? m->TData() : nullptr;
   return t != nullptr ? t->m_Day : 0;
-}
-
-/// Missions to take first, then those under way, the finished last; by index within each.
-void SortMissions(std::vector<UMission*>& list) {
-  const auto rank = [](const UMission* m) { return m->IsReceivable() ? 0 : (m->IsEnd() ? 2 : 1); };
-  std::stable_sort(list.begin(), list.end(), [&](const UMission* a, const UMission* b) {
-    return rank(a) != rank(b) ? rank(a) < rank(b) : a->Idx < b->Idx;
-  });
 }
 
 }  // namespace
@@ -82,10 +75,7 @@ void Lobby_Event_NewUser7Days::LoadMissions() {
   }
   // The taken flags come from the event by mission index, whatever the track's order.
   user->MileageState_Sync(*TEvent);
-  std::stable_sort(MileageMission.begin(), MileageMission.end(), [](const UMission* a, const UMission* b) {
-    const int ca = a->TData()->m_Cnt, cb = b->TData()->m_Cnt;
-    return ca != cb ? ca < cb : a->Idx < b->Idx;
-  });
+  GameValue::MileageListSort(MileageMission);
 }
 
 int Lobby_Event_NewUser7Days::GetOpenDay() const {
@@ -170,7 +160,7 @@ void Lobby_Event_NewUser7Days::SelectTab(int day) {
   const auto it = Missions.find(day);
   if (it == Missions.end()) return;
   CurrentTab = day;
-  SortMissions(it->second);
+  GameValue::MissionListSort(it->second);
   const std::vector<engine::Object*> rows = EventRows::Load(MissionPanel, MissionTemplate, it->second.size(), "Mission");
   const engine::Ref<Lobby_Event_NewUser7Days> self(this);
   for (std::size_t i = 0; i < rows.size(); ++i)

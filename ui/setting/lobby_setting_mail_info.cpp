@@ -132,17 +132,8 @@ void Lobby_Setting_MailInfo::OnClick_GetMail() {
 }
 
 void Lobby_Setting_MailInfo::RequestReward() {
-  WebMng* web = WEB();
-  if (web == nullptr) return;
-  const engine::Ref<Lobby_Setting_MailInfo> self(this);
-  web->SEND_REQ_POST_REWARD(0, _currentData.UID, [self](int32_t code) {
-    if (code != 0 || !self) return;
-    self->_currentData.IsGet = true;
-    self->_currentData.IsRead = true;
-    self->SetBtn();
-    if (self->GetMailCB) self->GetMailCB();
-    self->Close(0);
-  });
+  // The helper runs the redraw only while this screen is open.
+  ReceivePost(*this, _currentData, [this] { SetBtn(); }, GetMailCB);
 }
 
 void Lobby_Setting_MailInfo::OnClick_AD() {

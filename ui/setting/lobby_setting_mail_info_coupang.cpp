@@ -138,17 +138,8 @@ void Lobby_Setting_MailInfo_Coupang::OnApplicationPause(bool paused) {
 }
 
 void Lobby_Setting_MailInfo_Coupang::RequestReward() {
-  WebMng* web = WEB();
-  if (web == nullptr) return;
-  const engine::Ref<Lobby_Setting_MailInfo_Coupang> self(this);
-  web->SEND_REQ_POST_REWARD(0, _Post.UID, [self](int32_t code) {
-    if (code != 0 || !self) return;
-    self->_Post.IsGet = true;
-    self->_Post.IsRead = true;
-    self->SetBtn();
-    if (self->GetMailCB) self->GetMailCB();
-    self->Close(0);
-  });
+  // The helper runs the redraw only while this screen is open.
+  ReceivePost(*this, _Post, [this] { SetBtn(); }, GetMailCB);
 }
 
 void Lobby_Setting_MailInfo_Coupang::OnDestroy() {

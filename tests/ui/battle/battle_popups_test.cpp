@@ -279,6 +279,7 @@ TEST_F(Result, AdvertRepeatAddsTheGrantedRewardsOnce) {
   ASSERT_TRUE(Tap(root + "/Buttons/BtnAd"));
   EXPECT_EQ(battle->againSent, 1);
   EXPECT_EQ(battle->countedBuys, (std::vector<int>{51}));
+  EXPECT_EQ(battle->countedMissions, (std::vector<std::pair<EMissionType, int64_t>>{{EMissionType::Ads, 1}}));
   ASSERT_EQ(result->Rewards().size(), 2u);
   EXPECT_EQ(result->Rewards()[0].Cnt, 240) << "matching items merged with the earlier ones";
   ASSERT_NE(result->RewardScroll->GetItem(1), nullptr);
@@ -301,6 +302,7 @@ TEST_F(Result, NoAdvertAvailableTellsThePlayerAndKeepsTheButton) {
   EXPECT_FALSE(game.Ui().IsLoading());
   EXPECT_TRUE(Shown(root + "/Buttons/BtnAd"));
   EXPECT_EQ(battle->againSent, 0);
+  EXPECT_TRUE(battle->countedMissions.empty()) << "no advert watched, none counted";
 }
 
 // --- boss warning and active-skill banner --------------------------------------------------------------------

@@ -54,6 +54,7 @@ public:
   std::function<void(int, std::function<void(int)>)> buy = [](int, std::function<void(int)> done) { done(0); };
   std::map<int, std::pair<int, int>> shopInfo;
   std::vector<int> countedBuys;
+  std::vector<std::pair<EMissionType, int64_t>> countedMissions;  ///< (kind, count)
   int advertResult = 1;
   std::vector<RewardInfo> againRewards;
   int againSent = 0;
@@ -112,6 +113,7 @@ public:
     return it != shopInfo.end() ? it->second : std::pair<int, int>{0, 0};
   }
   void CountShopBuy(int shopIdx) override { countedBuys.push_back(shopIdx); }
+  void CountMission(EMissionType type, int64_t, int64_t count) override { countedMissions.emplace_back(type, count); }
   void ShowRewardAD(std::function<void(int)> done) override { done(advertResult); }
   void SendStageEndAgain(const std::vector<RewardInfo>&, std::function<void(std::vector<RewardInfo>)> done) override {
     ++againSent;

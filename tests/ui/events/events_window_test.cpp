@@ -1,6 +1,7 @@
-// The season pass and seven-day pages drawn by the window front end, with a step reached, a pass bought and its
-// reward taken, saved as a PNG in a folder of its own under the build folder; its named controls
-// lie inside the picture and the picture is not one flat colour.
+// The season pass, seven-day and step package pages drawn by the window front end (a step
+// reached, a pass bought and its reward taken; a package bought two days ago, with its picture),
+// saved as a PNG in a folder of its own under the build folder; its named controls lie inside the
+// picture and the picture is not one flat colour.
 #include <gtest/gtest.h>
 
 #include "tests/ui/window_pictures.h"
@@ -59,14 +60,26 @@ void Picture(bunker_test::GameFixture& game, PopupBase& page, const std::string&
   }
 }
 
-TEST(EventsWindow, WritesAPngOfTheSeasonPassPageWithItsControlsInsideThePicture) {
-  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+/// A game in the lobby on the window-less video driver, its server clock held at `kNow`.
+class EventsWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_NE(game.main, nullptr);
+    ASSERT_TRUE(game.ReachLobby());
+    game.StepFrames(2);
+    bunker_test::FixServerClock(User(), &kNow);
+  }
+  UserInfo& User() { return *game.Main().GetUserInfo(); }
+  static bool UseDummyVideo() {
+    if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    return true;
+  }
+  bool dummyVideo_ = UseDummyVideo();  // set before the game is made
   bunker_test::GameFixture game;
-  ASSERT_NE(game.main, nullptr);
-  ASSERT_TRUE(game.ReachLobby());
-  game.StepFrames(2);
-  UserInfo& user = *game.Main().GetUserInfo();
-  bunker_test::FixServerClock(user, &kNow);
+};
+
+TEST_F(EventsWindow, WritesAPngOfTheSeasonPassPageWithItsControlsInsideThePicture) {
+  UserInfo& user = User();
   std::string steps;
   for (int i = 1; i <= 6; ++i)
     steps += (i > 1 ? ", " : "") + ("[" + std::to_string(i) + ", " + std::to_string(5 * i) +
@@ -94,13 +107,8 @@ TEST(EventsWindow, WritesAPngOfTheSeasonPassPageWithItsControlsInsideThePicture)
            "Frame/Pass_Season/Pass1Btn", "Frame/Pass_Season/Pass2Btn", "Frame/Pass_Season/NormalBtn"});
 }
 
-TEST(EventsWindow, WritesAPngOfTheSevenDayPageWithItsControlsInsideThePicture) {
-  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  bunker_test::GameFixture game;
-  ASSERT_TRUE(game.ReachLobby());
-  game.StepFrames(2);
-  UserInfo& user = *game.Main().GetUserInfo();
-  bunker_test::FixServerClock(user, &kNow);
+TEST_F(EventsWindow, WritesAPngOfTheSevenDayPageWithItsControlsInsideThePicture) {
+  UserInfo& user = User();
   ASSERT_TRUE(bunker_test::ReadEventAnswer(
       user, "[[2001, \"SevenDayMission\", 0, 0, 87008, 87009, \"NewUser\", \"Left|Icon_NewUser7Days\", \"1|911\", []]]"));
   const struct {
@@ -123,6 +131,26 @@ TEST(EventsWindow, WritesAPngOfTheSevenDayPageWithItsControlsInsideThePicture) {
   Picture(game, *page, "seven_days.png", "UIMng/Popup/Lobby_Event_NewUser7Days/",
           {"Frame/Title", "Frame/Days/Day0", "Frame/Days/Day6", "Frame/Missions/Mission0", "Frame/Missions/Mission1",
            "Frame/Track/Milestones/Mileage0", "Frame/Track/Milestones/Mileage2", "Frame/PremiumBtn", "Frame/BtnClose"});
+}
+
+TEST_F(EventsWindow, WritesAPngOfTheStepPackagePageWithItsControlsInsideThePicture) {
+  UserInfo& user = User();
+  ASSERT_TRUE(bunker_test::ReadEventAnswer(user,
+      "[[3001, \"StepPackage\", 0, 0, 87010, 87011, \"StepPkg_Supply\", \"Left|Icon_StepPkg\", \"0|921|1\","
+      " [[1, 0, \"Item|4|50\"], [2, 0, \"Item|2|3000\"], [3, 0, \"Package|1|1\"], [4, 0, \"Item|3|50\"],"
+      " [5, 0, \"Item|4|80\"], [6, 0, \"Item|2|6000\"], [7, 0, \"Package|2|1\"]]],"
+      " [3002, \"StepPackage\", 0, 0, 87012, 87013, \"StepPkg_Veteran\", \"Left|Icon_StepPkg\", \"0|922|10\","
+      " [[1, 0, \"Item|4|100\"], [2, 0, \"Package|3|1\"], [3, 0, \"Item|4|200\"]]]]"));
+  // Bought two server days ago: days 1 and 2 taken, day 3 waits.
+  user.GetBuyInfo(921).Cnt = 1;
+  user.GetBuyInfo(921).BTime = kNow - 2 * 86'400'000;
+  ASSERT_TRUE(bunker_test::ReadEventAnswer(user, "[[3001, \"1|1|0|0|2|1|0|0\"]]", true));
+  ASSERT_TRUE(EventPopups::OnOpenEventAction(EventHudPos::Left, {user.GetEvent(3001), user.GetEvent(3002)}, {}));
+  PopupBase* page = game.Ui().GetLastPopup(PopupName::Lobby_Battle_StepPkg);
+  ASSERT_NE(page, nullptr);
+  Picture(game, *page, "step_pkg.png", "UIMng/Popup/Lobby_Battle_StepPkg/",
+          {"Frame/Tabs/Tab0", "Frame/Tabs/Tab1", "Frame/Title", "Frame/Desc", "Frame/LoadPool", "Frame/Steps/Step0",
+           "Frame/Steps/Step6", "Frame/BtnContent", "Frame/BtnClose"});
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ TEST_F(SeasonPassServerPath, TheIconOpensThePassWhoseStepsAndPassAreTakenOnTheSe
 
   // Step 1's free reward: granted once.
   TapAndWait(ladder + "Step0/Normal/Item0", [&] { return Pass()->Datas[0].IsNormalGet; });
+  EXPECT_FALSE(CloseRewardList().empty()) << "the granted reward is shown";
   Tap(ladder + "Step0/Normal/Item0");
   ASSERT_TRUE(StepUntil([&] { return bunker_test::OpenBox(game_->Ui(), PopupName::Msg_ItemDetail_Info) != nullptr; }, 120))
       << "a taken reward shows its details";
@@ -86,6 +87,7 @@ TEST_F(SeasonPassServerPath, TheIconOpensThePassWhoseStepsAndPassAreTakenOnTheSe
 
   // Receive-all takes step 2 (reached at 12) and leaves step 3 and the unbought passes.
   TapAndWait(kPage + "Pass_Season/NormalBtn", [&] { return Pass()->Datas[1].IsNormalGet; });
+  EXPECT_FALSE(CloseRewardList().empty());
   EXPECT_FALSE(Pass()->Datas[2].IsNormalGet);
   EXPECT_FALSE(Pass()->Datas[0].IsPassGet[0]);
   EXPECT_FALSE(Shown(kPage + "Pass_Season/NormalBtn/Alram"));
@@ -100,6 +102,7 @@ TEST_F(SeasonPassServerPath, TheIconOpensThePassWhoseStepsAndPassAreTakenOnTheSe
   EXPECT_FALSE(Shown(ladder + "Step0/Pass1/Item0/Lock"));
   EXPECT_TRUE(Shown(kPage + "Pass_Season/NormalBtn/Alram"));
   TapAndWait(kPage + "Pass_Season/NormalBtn", [&] { return Pass()->Datas[1].IsPassGet[0]; });
+  EXPECT_FALSE(CloseRewardList().empty());
   EXPECT_TRUE(Pass()->Datas[0].IsPassGet[0]);
   EXPECT_FALSE(Pass()->Datas[0].IsPassGet[1]) << "pass 2 is not bought";
 

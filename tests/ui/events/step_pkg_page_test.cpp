@@ -2,7 +2,8 @@
 // button through its course on the server clock: buy (not bought), claim (a step released),
 // a count-down to the next server day once today's step is taken, claim again after the reset,
 // all taken at the end; a package above the player's level says so and sends nothing; switching
-// tabs shows the other package, and closing during the count-down stops it.
+// tabs shows the other package and its picture (each loaded once), and closing during the
+// count-down stops it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -131,6 +132,35 @@ TEST_F(StepPkgPage, TabsSwitchPackagesAndALevelTooLowSaysSo) {
   game.StepFrames(2);
   EXPECT_NE(bunker_test::OpenBox(game.Ui(), PopupName::Msg_Notice), nullptr);
   EXPECT_FALSE(dynamic_cast<const Event_StepPackage*>(page->GetCurEvent())->IsBuy());
+}
+
+TEST_F(StepPkgPage, EachPackageShowsItsOwnPictureLoadedOnceAndHiddenWhenAnotherShows) {
+  Lobby_Battle_StepPkg* page = Open();
+  ASSERT_NE(page, nullptr);
+  engine::Object* supply = page->GetPackageImage(3001);
+  ASSERT_NE(supply, nullptr) << "the shown package's picture is loaded with the page";
+  EXPECT_EQ(supply->Parent(), page->LoadPool);
+  EXPECT_TRUE(supply->ActiveInHierarchy());
+  EXPECT_EQ(page->GetPackageImage(3002), nullptr) << "a package not shown yet has no picture";
+  const std::string tabs = std::string(kPage) + "Frame/Tabs/";
+  const struct {
+    const char* tab;
+    bool supplyShown;
+    bool veteranShown;
+  } steps[] = {{"Tab1", false, true}, {"Tab0", true, false}, {"Tab1", false, true}};
+  engine::Object* veteran = nullptr;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.tab);
+    ASSERT_TRUE(game.ui->Click(tabs + step.tab));
+    game.StepFrames(2);
+    if (veteran == nullptr) veteran = page->GetPackageImage(3002);
+    ASSERT_NE(veteran, nullptr);
+    EXPECT_EQ(page->GetPackageImage(3002), veteran) << "loaded the first time only";
+    EXPECT_EQ(page->GetPackageImage(3001), supply);
+    EXPECT_EQ(supply->ActiveInHierarchy(), step.supplyShown);
+    EXPECT_EQ(veteran->ActiveInHierarchy(), step.veteranShown);
+  }
+  EXPECT_EQ(page->LoadPool->ChildCount(), 2u);
 }
 
 }  // namespace

@@ -92,6 +92,12 @@ TEST_F(DailyMissionsPath, RowsSlideInInertThenAClaimLeavesTheListAndGoClosesWith
   game_->StepFrames(3);
   EXPECT_FLOAT_EQ(RowX(0), home0) << "the layout keeps the rows where the slide left them";
   EXPECT_FLOAT_EQ(RowX(1), home0);
+  // Laid out anew, the rows stay where the slide ended.
+  const float home1y = engine::ui::GetRectTransform(game_->engine.Find(kRows + "Row1"))->anchoredPosition.y;
+  page->Scroll->Active_Layout(false);
+  EXPECT_FLOAT_EQ(RowX(0), home0) << "the slide ends on the row's laid-out place";
+  EXPECT_FLOAT_EQ(RowX(1), home0);
+  EXPECT_FLOAT_EQ(engine::ui::GetRectTransform(game_->engine.Find(kRows + "Row1"))->anchoredPosition.y, home1y);
 
   // Claimed: granted by the server, the row goes, the rest stays in order.
   Tap(kRows + "Row0/ClaimBtn");
@@ -100,6 +106,7 @@ TEST_F(DailyMissionsPath, RowsSlideInInertThenAClaimLeavesTheListAndGoClosesWith
   EXPECT_EQ(ServerHeld(kGem), gems + 10);
   EXPECT_EQ(User().GetItemCnt(kGem), ServerHeld(kGem));
   EXPECT_TRUE(User().GetMission(0, kLoginMission)->IsEnd());
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kGem, 10}})) << "the mission's reward is shown";
 
   // Go: the page closes with the mission's index (here opened by the test, to hear the result).
   const int32_t next = Listed().front();

@@ -3,7 +3,8 @@
 // texts fall back to English, receive-all waits while an advert post does, a post is received
 // from its screen and all at once while the player no longer holds one of them, an advert post is
 // received only after a watched advert, a link post opens its link and stays, and a partner post
-// that cannot be fetched tells why. After each claim the player holds what the server holds.
+// that cannot be fetched tells why. After each claim the player holds what the server holds and
+// sees what it received.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -151,6 +152,7 @@ TEST_F(MailboxPath, APostIsReceivedFromItsScreenAndTheRestAllAtOnceWhileOneIsNoL
   EXPECT_TRUE(User().GetPost(a)->IsGet);
   EXPECT_EQ(User().GetItemCnt(kGem), gems + 10);
   EXPECT_EQ(ServerHeld(kGem), User().GetItemCnt(kGem));
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kGem, 10}})) << "the received reward is shown";
   // The row of the received post lost its mark at once.
   game_->StepFrames(2);
   EXPECT_FALSE(Shown(kMailPage + "Scroll/ViewItemPanel/Row2/Dot"));
@@ -165,6 +167,8 @@ TEST_F(MailboxPath, APostIsReceivedFromItsScreenAndTheRestAllAtOnceWhileOneIsNoL
   EXPECT_EQ(ServerHeld(kGem), User().GetItemCnt(kGem));
   EXPECT_EQ(ServerHeld(kCoin), User().GetItemCnt(kCoin));
   EXPECT_EQ(User().GetItemCnt(kGem), gems + 17);
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kCoin, 300}, {kGem, 7}}))
+      << "what the server granted, the post no longer held included";
   EXPECT_FALSE(User().IsMailAlram());
   EXPECT_FALSE(Shown(kMailPage + "Scroll/ViewItemPanel/Row0/Dot"));
   EXPECT_TRUE(Shown(kMailPage + "ReceiveAll/Disable")) << "nothing is left to receive";
@@ -217,6 +221,7 @@ TEST_F(MailboxPath, AnAdvertPostIsReceivedOnlyAfterAWatchedAdvertAndALinkPostOpe
   ASSERT_TRUE(StepUntil([&] { return User().GetPost(advert)->IsGet; }, 20'000));
   ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI(PopupName::Lobby_Setting_MailInfo); }));
   EXPECT_EQ(ServerHeld(kGem), gems + 5);
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kGem, 5}}));
   EXPECT_FALSE(game_->Ui().IsLoading());
   game_->StepFrames(2);
   // Received, its row only tells so.
@@ -317,6 +322,7 @@ TEST_F(MailboxPath, APartnerPostIsReceivedOnlyWhenThePlayerComesBackAfterALongEn
   ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI(PopupName::Lobby_Setting_MailInfo_Coupang); }));
   EXPECT_EQ(ServerHeld(kGem), gems + 2);
   EXPECT_EQ(User().GetItemCnt(kGem), ServerHeld(kGem));
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kGem, 2}}));
   // Its row now only tells that it was received.
   game_->StepFrames(2);
   Tap(kMailPage + "Scroll/ViewItemPanel/Row0");

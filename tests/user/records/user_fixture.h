@@ -27,11 +27,12 @@ struct Tables {
     td.UserLVInfo.MaxLV = std::max(td.UserLVInfo.MaxLV, lv);
     td.UserLVInfo.m_Store.push_back(std::move(rec));
   }
-  void Item(int idx, EItemType type, int value0 = 0) {
+  void Item(int idx, EItemType type, int value0 = 0, EGrade grade = EGrade::Normal) {
     auto rec = std::make_unique<TItemInfoData>();
     rec->Idx = idx;
     rec->Type = type;
     rec->Value[0] = value0;
+    rec->Grade = grade;
     td.ItemInfo.DIC_Idx[idx] = rec.get();
     td.ItemInfo.AllList.push_back(rec.get());
     td.ItemInfo.m_Store.push_back(std::move(rec));

@@ -1,13 +1,15 @@
 // The player's own count of mission events: which missions an event counts (kind and values, the
 // grade threshold of chips, the period, Login once a day, a step waiting on its predecessor's
 // reward but in guide mode, one event's missions, nothing once complete or while signed out), and
-// the list read from the server with its rewarded missions marked.
+// the list read from the server with its rewarded missions marked; what gained items count; the orders of mission lists
+// and mileage tracks.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <vector>
 
 #include "tests/user/records/user_fixture.h"
+#include "user/game_value_user_lookups.h"
 
 namespace {
 
@@ -124,6 +126,83 @@ TEST_F(UserMissions, TheListMarksRewardedMissionsAndTheNextStepCountsOnceItsPred
   user->GetMission(0, 4)->ETime = kNow - 43'200'000;
   user->Check_Mission();
   EXPECT_EQ(user->GetMission(0, 4), nullptr);
+}
+
+TEST_F(UserMissions, ListsPutMissionsToTakeFirstAndTheFinishedLastAndTracksGoByTarget) {
+  // idx -> (count, first reward taken); targets: 1, 2 of 5; 3 .. 6 of 2; 7 of 1.
+  const std::map<int, std::pair<int, bool>> states = {{1, {5, true}},  {2, {5, false}}, {3, {0, false}},
+                                                      {4, {2, false}}, {5, {1, false}}, {6, {0, true}},
+                                                      {7, {1, false}}};
+  const std::map<int, int> rank = {{1, 1000}, {2, 0}, {3, 1}, {4, 0}, {5, 1}, {6, 1000}, {7, 0}};
+  std::vector<UMission*> list;
+  for (const int idx : {6, 1, 7, 3, 5, 4, 2}) {
+    UMission* m = user->GetMission(idx == 7 ? kEvent : 0, idx);
+    ASSERT_NE(m, nullptr);
+    m->Cnt = states.at(idx).first;
+    m->IsReward[0] = states.at(idx).second;
+    EXPECT_EQ(GameValue::Mission_GetSortValue(*m), rank.at(idx)) << idx;
+    list.push_back(m);
+  }
+  const auto order = [](const std::vector<UMission*>& missions) {
+    std::vector<int> out;
+    for (const UMission* m : missions) out.push_back(m != nullptr ? m->Idx : -1);
+    return out;
+  };
+  std::vector<UMission*> missions = list;
+  missions.insert(missions.begin() + 2, nullptr);
+  GameValue::MissionListSort(missions);
+  EXPECT_EQ(order(missions), (std::vector<int>{2, 4, 7, 3, 5, 1, 6, -1}));
+
+  UMission unknown;  // no table row: counts as a target of 0
+  unknown.Bind(user.get());
+  unknown.Idx = 99;
+  std::vector<UMission*> track = list;
+  track.push_back(&unknown);
+  track.insert(track.begin(), nullptr);
+  GameValue::MileageListSort(track);
+  EXPECT_EQ(order(track), (std::vector<int>{99, 7, 3, 4, 5, 6, 1, 2, -1}));
+}
+
+TEST_F(UserMissions, GainedItemsCountTheirItemAndChipsTheirGrade) {
+  user->UserNo = 1;
+  tables.Item(30, EItemType::Chip, 2, EGrade::Epic);
+  tables.Item(31, EItemType::Chip, 2, EGrade::Rare);
+  tables.Item(40, EItemType::GameSpeed);
+  tables.Item(41, EItemType::Exp);
+  // idx, mode, kind, value 1 (the item), target, next; mission 2 counts chips of grade 3 or more.
+  Row(8, EMissionMode::Day, EMissionType::GetItem, 30, 100, 0);
+  Row(9, EMissionMode::Day, EMissionType::GetItem, 40, 100, 0);
+  Row(10, EMissionMode::Day, EMissionType::GetItem, 41, 100, 0);
+  for (const int idx : {8, 9, 10}) {
+    UMission m;
+    m.Bind(user.get());
+    m.Idx = idx;
+    user->Mission.push_back(m);
+  }
+  struct Gain {
+    const char* what;
+    int32_t item;
+    int32_t cnt;
+    std::map<int, int> counts;  ///< mission index -> count after the gain
+  };
+  const Gain gains[] = {
+      {"two chips of the grade", 30, 2, {{2, 2}, {8, 2}}},
+      {"a chip below the grade counts as an item only", 31, 3, {{2, 2}, {8, 2}}},
+      {"three days of a timed pass are one gain", 40, 3, {{2, 2}, {8, 2}, {9, 1}}},
+      {"experience is no item", 41, 50, {{2, 2}, {8, 2}, {9, 1}}},
+  };
+  for (const Gain& g : gains) {
+    SCOPED_TRACE(g.what);
+    RewardInfo r;
+    r.Type = ERewardType::Item;
+    r.Idx = g.item;
+    r.Cnt = g.cnt;
+    user->SetRewards({r});
+    for (const int idx : {2, 8, 9, 10}) {
+      const auto it = g.counts.find(idx);
+      EXPECT_EQ(user->GetMission(0, idx)->GetCnt(), it == g.counts.end() ? 0 : it->second) << idx;
+    }
+  }
 }
 
 }  // namespace
