@@ -23,8 +23,8 @@ bool AlarmTable::IsLeafAlarm(UserInfo& user, EContentType content) {
     case C::DailyMission: return user.IsMissionAlarm(0, EMissionMode::Day);
     case C::GoldPackage: return user.IsPremiumAlram(EItemIdx::GoldPackage_Daily, kGoldPackageDailyShop);
     case C::SilverPackage: return user.IsPremiumAlram(EItemIdx::SilverPackage_Daily, kSilverPackageDailyShop);
-    // Profiles are not built yet: nothing new to show.
-    case C::Profile: return false;
+    // A profile picture won and not looked at yet.
+    case C::Profile: return !user.NewProfile.empty();
     case C::MyItem_Chip: return user.IsChipAlram();
     case C::MyItem_Equip: return user.IsEquipAlram();
     case C::MyItem_Mix: return user.IsMixAlram();

@@ -32,6 +32,8 @@
 #include "ui/lobby/item_energy_shop_list.h"
 #include "ui/luckydraw/register_luckydraw_ui.h"
 #include "ui/patrol/lobby_battle_patrol.h"
+#include "ui/profile/lobby_profile.h"
+#include "ui/profile/lobby_profile_custom.h"
 #include "ui/profile/msg_lobby_profile_name_change.h"
 #include "ui/ranking/lobby_rank.h"
 #include "ui/scroll_view_item_controller.h"
@@ -67,6 +69,8 @@ void RegisterGameComponents(engine::Templates& templates) {
   templates.Register<Lobby_EnergyShop>();
   templates.Register<Item_EnergyShop_List>();
   templates.Register<Lobby_Battle_Patrol>();
+  templates.Register<Lobby_Profile>();
+  templates.Register<Lobby_Profile_Custom>();
   templates.Register<Msg_Lobby_Profile_NameChange>();
   templates.Register<Item_Rank_Podium>();
   templates.Register<Item_Rank_UserList>();

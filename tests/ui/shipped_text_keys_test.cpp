@@ -35,8 +35,11 @@
 #include "ui/lobby/item_stage_reward_list.h"
 #include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/patrol/lobby_battle_patrol.h"
+#include "ui/profile/lobby_profile.h"
+#include "ui/profile/lobby_profile_custom.h"
 #include "ui/profile/msg_lobby_profile_name_change.h"
 #include "ui/ranking/lobby_rank.h"
+#include "ui/setting/item_lobby_setting_config.h"
 #include "ui/title/terms_of_use.h"
 #include "ui/tutorial/tuto_proc_start.h"
 #include "user/user_info.h"
@@ -280,6 +283,19 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, Lobby_Rank::kMsgAlreadyLiked, 0, "ranking: already liked"},
         {Table::MsgBox, Lobby_Rank::kMsgLiked, 0, "ranking: liked"},
         {Table::UI, Lobby_Rank::kUiGuide, 0, "ranking: guide"},
+        {Table::UI, Lobby_Profile::kUiLevel, 1, "profile: level"},
+        {Table::UI, Lobby_Profile::kUiMaxLevel, 0, "profile: highest level"},
+        {Table::UI, Lobby_Profile::kUiNormalStage, 1, "profile: furthest normal stage"},
+        {Table::UI, Lobby_Profile::kUiEliteStage, 1, "profile: furthest elite stage"},
+        {Table::UI, Lobby_Profile::kUiNoStage, 0, "profile: nothing cleared"},
+        {Table::MsgBox, Lobby_Profile::kMsgCodeCopied, 0, "profile: code copied"},
+        {Table::MsgBox, Lobby_Profile_Custom::kMsgInUse, 0, "profile: already in use"},
+        {Table::UI, Item_Lobby_Setting_Config::kUiOn, 0, "options: on"},
+        {Table::UI, Item_Lobby_Setting_Config::kUiOff, 0, "options: off"},
+        {Table::UI, Item_Lobby_Setting_Config::kUiTermsUrl, 0, "options: terms address"},
+        {Table::UI, Item_Lobby_Setting_Config::kUiPrivacyUrl, 0, "options: privacy address"},
+        {Table::MsgBox, Item_Lobby_Setting_Config::kMsgMailSubject, 0, "options: contact mail subject"},
+        {Table::MsgBox, Item_Lobby_Setting_Config::kMsgMailBody, 5, "options: contact mail body"},
     };
     for (int grade = 0; grade < static_cast<int>(EGrade::END); ++grade) {
       u.push_back({Table::UI, grade + 1, 0, "grade colour"});

@@ -23,12 +23,3 @@ public:
   static void DescribeFields(auto&) {}
   void SetData(PopupBase*) override {}
 };
-
-/// The options tab's page until the options page itself takes its place in the template
-/// "Item/Setting/Item_Setting_Config": it shows its layout and does nothing of its own.
-class Item_Lobby_Setting_Placeholder : public Item_Lobby_Setting_Base {
-  BUNKER_COMPONENT(Item_Lobby_Setting_Placeholder)
-public:
-  static void DescribeFields(auto&) {}
-  void SetData(PopupBase*) override {}
-};

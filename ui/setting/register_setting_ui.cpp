@@ -2,6 +2,7 @@
 
 #include "engine/data/templates.h"
 #include "ui/setting/item_lobby_setting_base.h"
+#include "ui/setting/item_lobby_setting_config.h"
 #include "ui/setting/item_lobby_setting_mail.h"
 #include "ui/setting/lobby_setting.h"
 #include "ui/setting/lobby_setting_mail_info.h"
@@ -10,7 +11,7 @@
 void RegisterSettingUiComponents(engine::Templates& templates) {
   templates.Register<Lobby_Setting>();
   templates.Register<Item_Lobby_Setting_Notice>();
-  templates.Register<Item_Lobby_Setting_Placeholder>();
+  templates.Register<Item_Lobby_Setting_Config>();
   templates.Register<Item_Lobby_Setting_Mail>();
   templates.Register<Item_Setting_Mail_List>();
   templates.Register<Lobby_Setting_MailInfo>();
