@@ -42,6 +42,8 @@ void WebMng::SEND_REQ_DUNGEON_INFO(std::function<void(int32_t)> CB, bool ViewCon
   SendPost(std::move(record), ViewConframe, [this, CB = std::move(CB)](RES_BASE& res) {
     // The result code is not looked at: the state is read from whatever data came.
     const bool ok = user_ != nullptr && user_->READ_RES_DUNGEONINFO(res.data);
+    // The dungeon's mark follows the tries and rewards just read.
+    if (MainMng* main = ManagerLocator::MAIN(); ok && main != nullptr) main->Notices().Check_Alram(EContentType::Dungeon);
     if (CB) CB(ok ? EResultCode::SUCCESS : -1);
   });
 }

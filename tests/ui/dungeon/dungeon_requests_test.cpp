@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
+#include "core/managers/content_notices.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "core/managers/web_start_link.h"
@@ -93,7 +95,14 @@ protected:
 };
 
 TEST_F(DungeonRequests, ARunSpendsATryEndsWithItsLevelAndTheTrackPaysWhatTheServerGrants) {
+  // The state read tells the dungeon's mark: tries are left.
+  std::vector<bool> marks;
+  ContentNotices& notices = game_->Main().Notices();
+  const auto listener = notices.Add_AlramAction(EContentType::Dungeon, [&](bool on) { marks.push_back(on); });
   ASSERT_EQ(ReadDungeon(), 0);
+  notices.Remove_AlramAction(EContentType::Dungeon, listener);
+  ASSERT_FALSE(marks.empty());
+  EXPECT_TRUE(marks.back());
   UStage_Dungeon& d = User().GetDungeonStage();
   EXPECT_GE(d.Theme, 1);
   ASSERT_EQ(d.GetRemainCnt(), 2);
