@@ -91,6 +91,7 @@ struct Options {
   std::string server;    // empty: start the stand-in server on loopback
   std::string serverCa;  // the certificate to trust for --server (empty: the build's setting)
   bool testPanel = false;  // debug builds: the test panel over the lobby
+  bool noTutorials = false;  // a new player goes straight to the lobby
 };
 
 // Seconds the game waits for the stand-in server to say it listens. It answers as soon as it
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
   app.add_option("--click", options.clicks, "Tap the control at this path as soon as it can be tapped (repeatable, in order)");
   app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to this file");
   app.add_option("--server", options.server, "Game server base address (default: start the stand-in server on loopback)");
+  app.add_flag("--no-tutorials", options.noTutorials, "Lead no new player through the guided tutorials");
   app.add_option("--server-ca", options.serverCa, "Certificate (PEM) to trust for --server, e.g. a bunker-server's own");
 #ifndef NDEBUG
   app.add_flag("--test-panel", options.testPanel, "Open the test panel once the lobby shows (debug builds only)");
@@ -244,6 +246,7 @@ int main(int argc, char** argv) {
     context.serverCaFile = serverCaFile;
     context.affiliateHost = affiliateHost;
     context.signInTokens = signInTokens;
+    context.tutorials = !options.noTutorials;
     if (MainMng::Create(engine, std::move(context)) == nullptr) {
       engine::Log::Error("[App] the game's managers could not be made");
       return 1;

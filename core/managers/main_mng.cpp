@@ -43,6 +43,7 @@
 #include "core/managers/utile_factory.h"
 #include "ui/title/title.h"
 #include "ui/tutorial/tuto_check.h"
+#include "ui/tutorial/tutorials.h"
 #include "user/records/u_item.h"
 #include "user/user_info.h"
 #include "user/util/build_settings.h"
@@ -208,6 +209,7 @@ void MainMng::Init() {
   if (!m_BattleInfo) m_BattleInfo = std::make_unique<BattleInfo>();
   if (!m_Tuto) {
     m_Tuto = std::make_unique<TutoCheck>(m_User.get());
+    if (m_Context.tutorials) InstallTutorials(*m_Tuto);
     // A tutorial's end is stored by the server; without a server link it finishes here alone.
     m_Tuto->SetEndSender([](TutoKind kind, int32_t value, std::function<void()> done) {
       WebMng* web = ManagerLocator::WEB();

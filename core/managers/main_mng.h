@@ -56,6 +56,7 @@ struct MainMngContext {
   std::string serverUrl;                    ///< game server base address (empty: the build's addresses)
   std::string serverCaFile;                 ///< certificate the server link trusts (empty: the build's)
   std::string affiliateHost;                ///< the partner programme's base address (empty: the build's)
+  bool tutorials = true;                    ///< a new player is led through the guided tutorials
   /// The platform's local notifications (null: the stand-in the manager owns).
   std::shared_ptr<engine::services::ILocalNotifications> localNotifications;
   /// Where the sign-in stand-in gets its identity tokens (null: provider sign-in fails).

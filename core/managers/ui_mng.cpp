@@ -12,6 +12,7 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
 #include "ui/safe_area_controller.h"
+#include "ui/tutorial/tuto_check.h"
 #include "user/util/utile_class.h"
 
 namespace {
@@ -218,6 +219,15 @@ void UIMng::DestroyPiece(PopupBase* piece) {
 void UIMng::RemoveUI(PopupBase* popup) {
   Active_Interactable(true);
   if (popup == nullptr) return;
+  const PopupName removed = popup->GetPopupName();
+  RemovePiece(popup);
+  // A screen's close is where some guided tutorials begin (never over one that plays).
+  TutoCheck* tuto = TUTO();
+  if (tuto != nullptr && !tuto->IsTutoPlay() && tuto->TutoStart(TutoKind::None, TutoStartPos::RemoveUI, static_cast<int>(removed)))
+    tuto->Next();
+}
+
+void UIMng::RemovePiece(PopupBase* popup) {
   switch (popup->GetPopupPos()) {
     case PopupPos::MAINUI:
       if (m_MainUI.Get() == popup) Init_MainUI();

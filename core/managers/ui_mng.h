@@ -106,7 +106,8 @@ public:
   PopupName GetTutoPopupName() const { return TutoPopup; }
 
   // --- closing and queries -------------------------------------------------------------------------
-  /// Removes a piece that has ended (called by the piece): input on, the one below shown again.
+  /// Removes a piece that has ended (called by the piece): input on, the one below shown again;
+  /// then a guided tutorial that begins at this screen's close starts.
   void RemoveUI(PopupBase* popup);
   /// Removes the topmost popup of that name at once (no animation, no end callback).
   void CloseLastPopup(PopupName popup);
@@ -175,6 +176,8 @@ protected:
   void Awake() override;
 
 private:
+  /// Takes the piece out of its layer and destroys it.
+  void RemovePiece(PopupBase* popup);
   engine::Object* Panel(PopupPos pos) const;
   PopupBase* ShowTutoPiece(PopupName name, std::function<void()> cb);
   void DestroyPiece(PopupBase* piece);

@@ -30,7 +30,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 std::vector<std::string> GameToLobby(const fs::path& data, const std::vector<std::string>& extra) {
   std::vector<std::string> argv{BUNKER_PROGRAM, "--headless", "--frames", "20000", "--seed", "7", "--data", data.string(),
-                                "--click", "UIMng/Popup/Terms_of_Use/Frame/BtnAll",
+                                "--no-tutorials", "--click", "UIMng/Popup/Terms_of_Use/Frame/BtnAll",
                                 "--click", "UIMng/MsgBox/Msg_Notice/Frame/BtnOK",
                                 "--click", "UIMng/Popup/Terms_of_Use/Frame/BtnStart",
                                 "--click", "UIMng/Popup/Login/Frame/Btns/Guest",
@@ -42,7 +42,7 @@ std::vector<std::string> GameToLobby(const fs::path& data, const std::vector<std
 
 std::vector<std::string> GameAgainToLobby(const fs::path& data) {
   return {BUNKER_PROGRAM, "--headless", "--frames", "20000", "--seed", "7", "--data", data.string(),
-          "--click", "UIMng/Popup/Tap_To_Start/BtnTap"};
+          "--no-tutorials", "--click", "UIMng/Popup/Tap_To_Start/BtnTap"};
 }
 
 std::vector<std::string> Battle(const std::vector<std::string>& arguments) {

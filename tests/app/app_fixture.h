@@ -21,9 +21,11 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder);
 std::string ReadFile(const fs::path& path);
 void WriteFile(const fs::path& path, const std::string& text);
 
-/// The game's first start headless: taps through the terms, the guest login and "tap to start".
+/// The game's first start headless: taps through the terms, the guest login and "tap to start"
+/// (without the guided tutorials, which would lead the new player into the first battle).
 std::vector<std::string> GameToLobby(const fs::path& data, const std::vector<std::string>& extra = {});
-/// A later start of a player who signed in before: it signs in by itself, one tap to start.
+/// A later start of a player who signed in before: it signs in by itself, one tap to start
+/// (without the guided tutorials).
 std::vector<std::string> GameAgainToLobby(const fs::path& data);
 /// `bunker battle` with these arguments.
 std::vector<std::string> Battle(const std::vector<std::string>& arguments);

@@ -125,6 +125,7 @@ GameFixture::GameFixture(FixtureOptions options)
   context.adKit = adKit;
   context.remoteConfig = remoteConfig;
   context.attribution = attribution;
+  context.tutorials = options.tutorials;
   main = MainMng::Create(engine, std::move(context));
   if (main != nullptr) {
     if (ToolData* td = main->GetToolData()) td->SetLoadsInLockstep(true);

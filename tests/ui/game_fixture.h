@@ -60,6 +60,9 @@ struct FixtureOptions {
   /// A data folder of the test's own to start in (what an earlier start left); the fixture
   /// neither empties nor removes it. Empty: a fresh folder of the fixture's, removed at its end.
   std::filesystem::path dataDir;
+  /// The guided tutorials a new player meets. Off: every new player goes straight to the lobby
+  /// (tests of a tutorial install the steps they follow, or switch this on).
+  bool tutorials = false;
 };
 
 class GameFixture {

@@ -38,7 +38,14 @@ void ServerGameTest::SetUp() {
   options.serverCaFile = server_->CertificatePath();
   options.affiliateHost = options.serverUrl;  // the stand-in serves the partner programme too
   AdjustGame(options);
+  gameOptions_ = options;
   game_ = std::make_unique<GameFixture>(options);
+  ASSERT_NE(game_->main, nullptr);
+}
+
+void ServerGameTest::RestartGame() {
+  game_.reset();
+  game_ = std::make_unique<GameFixture>(gameOptions_);
   ASSERT_NE(game_->main, nullptr);
 }
 

@@ -51,6 +51,9 @@ protected:
   void FirstStartToTheTap();
   /// A fresh guest, by taps, into the lobby (PLAY).
   void FirstStartToTheLobby();
+  /// Quits the game and starts it again with the options it started with (a data folder of the
+  /// test's own, set in AdjustGame, keeps what the first run stored).
+  void RestartGame();
 
   UserInfo& User();
   WebMng& Web();
@@ -59,6 +62,7 @@ protected:
   std::filesystem::path dir_;
   std::unique_ptr<bunker_server::GameServer> server_;
   std::unique_ptr<GameFixture> game_;
+  FixtureOptions gameOptions_;  ///< what the game started with
 };
 
 }  // namespace bunker_test

@@ -159,7 +159,7 @@ bool Item_MAIN_Play_Lobby_Deck::IsLock(EContentType content, bool viewMsg) const
 }
 
 void Item_MAIN_Play_Lobby_Deck::OnClick_Equip(EContentType content) {
-  if (TutoLock({0, content}) || IsLock(content, true)) return;
+  if (TutoLock({0, static_cast<int>(content)}) || IsLock(content, true)) return;
   UIMng* ui = POPUP();
   if (ui == nullptr) return;
   const engine::Ref<Item_MAIN_Play_Lobby_Deck> self(this);
@@ -304,7 +304,7 @@ void Item_MAIN_Play_Lobby_Deck::OnClick_Mix() {
 // --- the inventory -----------------------------------------------------------------------------
 
 void Item_MAIN_Play_Lobby_Deck::OnClick_ItemListChange(EContentType content) {
-  if (TutoLock({0, content}) || IsLock(content, true)) return;
+  if (TutoLock({0, static_cast<int>(content)}) || IsLock(content, true)) return;
   SetItemList(content, nullptr);
 }
 
@@ -463,7 +463,7 @@ engine::Object* Item_MAIN_Play_Lobby_Deck::ViewOf(int index) const {
 }
 
 void Item_MAIN_Play_Lobby_Deck::Item_Select(const UItem& item) {
-  if (TutoLock({2, SelectTab, &item})) return;
+  if (TutoLock({2, static_cast<int>(SelectTab), &item})) return;
   UIMng* ui = POPUP();
   if (ui == nullptr) return;
   switch (SelectTab) {

@@ -31,8 +31,9 @@ void Lobby_Deck_ChipEquip::SetData(PopupPos pos, PopupName popup, PopupEndCB cb,
   if (aobjValue.size() > 1)
     if (const auto* page = std::any_cast<engine::Ref<Item_MAIN_Play_Lobby_Deck>>(&aobjValue[1])) _mainItemUI = *page;
   ChangeEquip(false);
-  if (TutoCheck* tuto = TUTO(); tuto != nullptr && tuto->IsTuto(TutoKind::EquipChip, 2)) tuto->Next();
   PopupBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+  // Filled and named: the tutorial can point into it.
+  if (TutoCheck* tuto = TUTO(); tuto != nullptr && tuto->IsTuto(TutoKind::EquipChip, 2)) tuto->Next();
 }
 
 void Lobby_Deck_ChipEquip::SetUI() {

@@ -58,8 +58,9 @@ void Lobby_Deck_GearEquip::SetData(PopupPos pos, PopupName popup, PopupEndCB cb,
   if (UserInfo* user = USER())
     if (const TItemInfoData* record = ItemLook::Record(_select.first))
       _current = user->GetDeckInfo(-1).GetEquipment(static_cast<EEquipType>(record->Value[0]));
-  if (TutoCheck* tuto = TUTO(); tuto != nullptr && tuto->IsTuto(TutoKind::EquipItem, 3)) tuto->Next();
   PopupBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+  // Filled and named: the tutorial can point into it.
+  if (TutoCheck* tuto = TUTO(); tuto != nullptr && tuto->IsTuto(TutoKind::EquipItem, 3)) tuto->Next();
 }
 
 void Lobby_Deck_GearEquip::SetUI() {

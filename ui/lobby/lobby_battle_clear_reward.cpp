@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "core/net/result_codes.h"
 #include "core/net/web_mng.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -194,12 +196,19 @@ void Lobby_Battle_ClearReward::ChestClickCB(Item_Stage_RewardList* row, int ches
   const engine::Ref<Lobby_Battle_ClearReward> self(this);
   const EContentType content = s->Content;
   _claiming = web->SEND_REQ_STAGE_STAR_REWARD(user->UserNo, static_cast<int32_t>(content), s->Idx, chest, clear->Star, claimed,
-                                              steps, [self, content](int32_t, const std::vector<RewardInfo>&) {
+                                              steps, [self, content](int32_t code, const std::vector<RewardInfo>& got) {
                                                 // Whatever the answer: the request layer has shown a failure and
-                                                // refreshed the stage data; the list is drawn again from it.
+                                                // refreshed the stage data; the list is drawn again from it. What
+                                                // a claim granted is shown in the reward list.
+                                                UIMng* screens = ManagerLocator::POPUP();
+                                                const bool shown = code == EResultCode::SUCCESS && !got.empty() &&
+                                                                   screens != nullptr &&
+                                                                   screens->Set_Popup(PopupName::Result_RewardList, {}, {got}) != nullptr;
                                                 if (TutoCheck* tuto = ManagerLocator::TUTO();
                                                     tuto != nullptr && tuto->IsTuto(TutoKind::ClearReward, 3)) {
                                                   tuto->Next();
+                                                  // No reward list to close: the guide goes on to the close button.
+                                                  if (!shown && tuto->IsTuto(TutoKind::ClearReward, 4)) tuto->Next();
                                                 }
                                                 if (UserInfo* u = ManagerLocator::USER()) u->SetClearRewardAlram(content);
                                                 if (!self) return;

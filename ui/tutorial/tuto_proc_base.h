@@ -4,8 +4,14 @@
 #include <functional>
 #include <memory>
 
+#include "core/managers/popup_name.h"
+#include "tables/table_enums_content.h"
+#include "tables/table_enums_items.h"
 #include "ui/tutorial/tuto_check.h"
 
+namespace engine {
+class Object;
+}
 namespace engine::ui {
 class RectTransform;
 }
@@ -28,8 +34,30 @@ protected:
 
   /// Points the tutorial overlay at `target` (nothing is framed when it is missing).
   static void PointAt(engine::ui::RectTransform* target);
+  /// Points the overlay at the rectangle of `target` (nothing is framed when it is missing).
+  static void PointAtObject(engine::Object* target);
   /// Closes the tutorial overlay.
   static void RemoveOverlay();
+  /// The lobby root's anchor `pos`, or none.
+  static engine::Object* LobbyAnchor(int pos);
+  /// Anchor `pos` of the lobby page of tab `tab` (the lobby root's menu number), or none.
+  static engine::Object* PageAnchor(int tab, int pos);
+  /// Anchor `pos` of the last open screen `screen`, or none.
+  static engine::Object* ScreenAnchor(PopupName screen, int pos);
+  /// Item 0 of the list whose scroll view is `list`, or none.
+  static engine::Object* FirstItem(engine::Object* list);
+  /// Holds the scroll view of `list` still (or lets it scroll again).
+  static void Freeze(engine::Object* list, bool frozen);
+  /// The lobby shows the page of tab `tab` (the lobby root's menu number).
+  static bool LobbyShows(int tab);
+  /// The content is locked for the player (no message shown).
+  static bool Locked(EContentType content);
+  /// The player owns an item of `type` with a count above 0.
+  static bool OwnsItemOfType(EItemType type);
+  /// The tutorial `kind` is finished.
+  static bool Finished(TutoKind kind);
+  /// Stores this tutorial as finished (the last step of the lobby tutorials).
+  static void SetEnd();
   /// Opens talk `idx`; its end performs this tutorial's next step.
   void Talk(int idx);
   /// This tutorial's own next step, for callbacks that may outlive it.
@@ -44,3 +72,13 @@ private:
 
 /// An integer argument at `i` (boxed as int), or nothing.
 const int* TutoArgInt(const TutoArgs& args, std::size_t i);
+/// The argument at `i` is the integer `value`.
+bool TutoArgIs(const TutoArgs& args, std::size_t i, int value);
+/// A record argument at `i` (boxed as a pointer to const T), or null.
+template <typename T>
+const T* TutoArgRecord(const TutoArgs& args, std::size_t i) {
+  if (i >= args.size()) return nullptr;
+  if (const auto* p = std::any_cast<const T*>(&args[i])) return *p;
+  if (const auto* p = std::any_cast<T*>(&args[i])) return *p;
+  return nullptr;
+}

@@ -7,25 +7,20 @@
 // stage that cannot start leaves the tutorial unfinished and leads into the lobby.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "battle/bunker/o_bunker.h"
 #include "battle/map/o_map.h"
-#include "battle/units/battle_obj_base.h"
 #include "battle/values/battle_info.h"
 #include "core/battle/battle_base_mng.h"
-#include "core/battle/battle_field.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
-#include "tests/ui/server_game_fixture.h"
-#include "tests/ui/tutorial/stored_tutorial.h"
+#include "tests/ui/tutorial/tuto_game_test.h"
 #include "tables/stage_tables.h"
 #include "tables/tool_data.h"
 #include "ui/battle/battle_levelup.h"
+#include "ui/battle/battle_result.h"
 #include "ui/boxes/msg_box_base.h"
-#include "ui/title/loading.h"
 #include "ui/tutorial/tuto_check.h"
 #include "ui/tutorial/tuto_proc_start.h"
 #include "user/user_info.h"
@@ -34,43 +29,14 @@ namespace {
 
 using Step = TutoProc_Start::TutoStep_Start;
 
-class TutoStartTest : public bunker_test::ServerGameTest {
+class TutoStartTest : public bunker_test::TutoGameTest {
 protected:
-  void AdjustServer(bunker_server::ServerOptions& options) override {
-    options.new_account = std::string(BUNKER_BINARY_DIR) + "/res/accounts/NewAccount.json";
-  }
   void SetUp() override {
-    ServerGameTest::SetUp();
+    TutoGameTest::SetUp();
     if (HasFatalFailure()) return;
     Tuto().SetTuto(TutoKind::Start, std::make_unique<TutoProc_Start>());
   }
-  TutoCheck& Tuto() { return *game_->Main().GetTutoCheck(); }
-  bool At(Step step) { return Tuto().IsTuto(TutoKind::Start, static_cast<int>(step)); }
-  int64_t Stored(int64_t kind) { return bunker_test::StoredTutorial(Store(), User().UserNo, kind); }
-  bool Reached(MainMng::State state) {
-    return std::find(game_->states.begin(), game_->states.end(), state) != game_->states.end();
-  }
-  /// From the first start through the tap-to-start until the loading has all its answers.
-  void ToTheEndOfTheLoading() {
-    FirstStartToTheTap();
-    if (HasFatalFailure()) return;
-    Tap("UIMng/Popup/Tap_To_Start/BtnTap");
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([&] {
-      auto* loading = dynamic_cast<Loading*>(game_->Ui().GetLastPopup(PopupName::Loading));
-      return loading != nullptr && loading->Progress() >= 1.0f;
-    }));
-  }
-  OBunker* Bunker() {
-    BattleBaseMng* battle = ManagerLocator::BATTLE();
-    BattleObjBase* b = battle != nullptr ? battle_field::GetBunker(battle->GetMap(), 0) : nullptr;
-    return b != nullptr ? b->AsBunker() : nullptr;
-  }
-  /// Closes the talk box by its skip button.
-  void SkipTalk() {
-    ASSERT_TRUE(StepUntil([&] { return game_->engine.Find("UIMng/Tuto/TalkBox") != nullptr; }));
-    Tap("UIMng/Tuto/TalkBox/BtnSkip");
-  }
+  int64_t Stored(int64_t kind) { return TutoGameTest::Stored(static_cast<TutoKind>(kind)); }
 };
 
 TEST_F(TutoStartTest, AFreshPlayerGoesFromTheLoadingIntoTheFirstBattleThroughItsFirstCardPick) {
@@ -127,6 +93,20 @@ TEST_F(TutoStartTest, AFreshPlayerGoesFromTheLoadingIntoTheFirstBattleThroughIts
   ASSERT_TRUE(StepUntil([&] { return At(Step::StagePlay_02); }));
   EXPECT_GT(game_->engine.GetTime().TimeScale(), 0.0f);
   EXPECT_TRUE(Tuto().IsTutoPlay()) << "the win is still to come";
+}
+
+TEST_F(TutoStartTest, TheFirstBattleIsWonAndTheServerKeepsTheTutorialFinished) {
+  ToTheEndOfTheLoading();
+  // Talk 3 at the first pick, then every pick by a tap on its first card until the result.
+  WinTheFirstBattle();
+  if (HasFatalFailure()) return;
+  auto* result = dynamic_cast<Battle_Result*>(game_->Ui().GetLastPopup(PopupName::Battle_Result));
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->IsWin()) << "the first battle is won";
+  ASSERT_TRUE(StepUntil([&] { return !Tuto().IsTutoPlay(); })) << "the end is answered";
+  EXPECT_EQ(Stored(static_cast<int>(TutoKind::Start)), 11);
+  EXPECT_TRUE(Tuto().IsEndTuto(TutoKind::Start, -1));
+  EXPECT_GT(User().GetStage(EContentType::Stage_Normal).Clear, 0) << "the first stage is cleared";
 }
 
 TEST_F(TutoStartTest, ARefusedStageStartLeadsIntoTheLobbyWithTheTutorialUnfinished) {

@@ -1,0 +1,132 @@
+// A new player led by the game's own tutorials from the first start: the first battle, then in
+// the lobby the stage-clear chest, a chip and an equipment piece, each step's control reached by
+// a tap on the control the overlay frames. The server keeps each tutorial's end; a start after a
+// stop in the middle resumes where the stored progress says.
+#include <gtest/gtest.h>
+
+#include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "tables/stage_tables.h"
+#include "tests/ui/tutorial/tuto_game_test.h"
+#include "ui/deck/item_main_play_lobby_deck.h"
+#include "ui/lobby/item_stage_reward_list.h"
+#include "ui/lobby/main_play.h"
+#include "ui/popup_base.h"
+#include "ui/scroll_view_item_controller.h"
+#include "ui/tutorial/tuto_check.h"
+#include "user/records/u_item.h"
+#include "user/user_info.h"
+
+namespace {
+
+using bunker_test::TutoGameTest;
+using Touch = TutoTouchCheckType;
+
+class TutoLobbyTest : public TutoGameTest {
+protected:
+  void AdjustGame(bunker_test::FixtureOptions& options) override {
+    options.tutorials = true;
+    options.dataDir = dir_ / "game";  // kept across a restart
+    std::filesystem::create_directories(options.dataDir);
+  }
+  MAIN_Play* Lobby() { return dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI()); }
+  Item_MAIN_Play_Lobby* Page(MAIN_Play::MenuItem tab) { return Lobby() != nullptr ? Lobby()->GetTabItem(tab) : nullptr; }
+  Item_MAIN_Play_Lobby_Deck* Deck() { return dynamic_cast<Item_MAIN_Play_Lobby_Deck*>(Page(MAIN_Play::MenuItem::Deck)); }
+  PopupBase* Screen(PopupName name) { return game_->Ui().GetLastPopup(name); }
+  /// Waits until the tutorial `kind` stands at `step`.
+  void WaitFor(TutoKind kind, int step) {
+    ASSERT_TRUE(StepUntil([&] { return At(kind, step); })) << ToString(kind) << " never reached step " << step;
+  }
+  /// The first row of the open clear-reward screen.
+  Item_Stage_RewardList* FirstRewardRow() {
+    PopupBase* screen = Screen(PopupName::Lobby_Battle_ClearReward);
+    engine::Object* list = screen != nullptr ? screen->GetTutoUI(1) : nullptr;
+    auto* items = list != nullptr ? list->GetComponent<ScrollRect_ViewItemController>() : nullptr;
+    return items != nullptr ? items->GetItem<Item_Stage_RewardList>(0) : nullptr;
+  }
+  /// The new player through the first battle back into the lobby.
+  void ToTheLobbyAfterTheFirstBattle() {
+    ToTheEndOfTheLoading();
+    if (HasFatalFailure()) return;
+    WinTheFirstBattle();
+    if (HasFatalFailure()) return;
+    Tap("UIMng/Popup/Battle_Result/Buttons/BtnClose");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::PLAY) && Lobby() != nullptr; }));
+  }
+  /// The clear-reward tutorial from its talk to the screen's close.
+  void ClearRewardTutorial() {
+    WaitFor(TutoKind::ClearReward, 1);
+    if (HasFatalFailure()) return;
+    SkipTalk();
+    if (HasFatalFailure()) return;
+    WaitFor(TutoKind::ClearReward, 2);
+    if (HasFatalFailure()) return;
+    Item_MAIN_Play_Lobby* battle = Page(MAIN_Play::MenuItem::Battle);
+    ASSERT_NE(battle, nullptr);
+    TapFramed(battle->GetTutoUI(0));
+    WaitFor(TutoKind::ClearReward, 3);
+    if (HasFatalFailure()) return;
+    Item_Stage_RewardList* row = FirstRewardRow();
+    ASSERT_NE(row, nullptr);
+    TapFramed(row->GetChest(0));
+    WaitFor(TutoKind::ClearReward, 4);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Stored(TutoKind::ClearReward), 6) << "the end is sent with the claim";
+    Tap("UIMng/Popup/Result_RewardList/Frame/BtnClose");
+    WaitFor(TutoKind::ClearReward, 5);
+    if (HasFatalFailure()) return;
+    TapFramed(Screen(PopupName::Lobby_Battle_ClearReward)->GetTutoUI(0));
+  }
+  /// The chip tutorial from the deck button to the equip.
+  void EquipChipTutorial() {
+    WaitFor(TutoKind::EquipChip, 1);
+    if (HasFatalFailure()) return;
+    TapFramed(Lobby()->GetTutoUI(2));
+    WaitFor(TutoKind::EquipChip, 2);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(Deck(), nullptr);
+    engine::Object* list = Deck()->GetTutoUI(0);
+    ASSERT_NE(list, nullptr);
+    TapFramed(list->GetComponent<ScrollRect_ViewItemController>()->GetItem(0));
+    WaitFor(TutoKind::EquipChip, 3);
+    if (HasFatalFailure()) return;
+    TapFramed(Screen(PopupName::Lobby_Deck_ChipEquip)->GetTutoUI(0));
+    ASSERT_TRUE(StepUntil([&] { return Tuto().IsEndTuto(TutoKind::EquipChip, -1); }));
+  }
+};
+
+TEST_F(TutoLobbyTest, ANewPlayerIsLedThroughTheFirstBattleTheClearRewardsAChipAndAPiece) {
+  ToTheLobbyAfterTheFirstBattle();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Stored(TutoKind::Start), 11);
+
+  // Talk 5 holds every touch; then the clear-reward button alone acts.
+  WaitFor(TutoKind::ClearReward, 1);
+  EXPECT_TRUE(Tuto().TouchCheckLock(Touch::MAIN_Play, {static_cast<int>(EContentType::Menu_Deck)}));
+  ClearRewardTutorial();
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Tuto().IsEndTuto(TutoKind::ClearReward, -1));
+
+  // The clear-reward screen's close starts the chip tutorial.
+  EquipChipTutorial();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Stored(TutoKind::EquipChip), 4);
+
+  // The chip screen's close (the equip closes it) starts the equipment tutorial on the open deck
+  // page.
+  ASSERT_TRUE(StepUntil([&] { return Screen(PopupName::Lobby_Deck_ChipEquip) == nullptr; }));
+  WaitFor(TutoKind::EquipItem, 2);
+  if (HasFatalFailure()) return;
+  TapFramed(Deck()->GetTutoUI(2));
+  WaitFor(TutoKind::EquipItem, 3);
+  if (HasFatalFailure()) return;
+  TapFramed(Deck()->GetTutoUI(0)->GetComponent<ScrollRect_ViewItemController>()->GetItem(0));
+  WaitFor(TutoKind::EquipItem, 4);
+  if (HasFatalFailure()) return;
+  TapFramed(Screen(PopupName::Lobby_Deck_GearEquip)->GetTutoUI(0));
+  ASSERT_TRUE(StepUntil([&] { return Tuto().IsEndTuto(TutoKind::EquipItem, -1); }));
+  EXPECT_EQ(Stored(TutoKind::EquipItem), 5);
+}
+
+}  // namespace
