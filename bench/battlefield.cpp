@@ -15,14 +15,16 @@
 // bunker's moving shots, and the bunker tops the shots up so that about 1,000 effects live (the
 // heroes' count is taken again every 60 frames). Decks: 0 the first hero group (Cao Cao, Dian Wei,
 // Diao Chan, Guan Yu, Liu Bei), 1 the second (Lu Bu, Sun Shangxiang, Xiahou Dun, Zhang Fei, Zhao
-// Yun), 2 all ten.
+// Yun), 2 all eleven (the two groups and Zhuge Liang). The heroes' stats are their level tables at
+// level 1 (the game's loadout set-up) with every card on top; a case whose heroes do not all
+// attack in the timed frames is refused (hero_attacks_per_s counts their attacks).
 //
 // BM_BattlefieldFrame_Boss/<kind> puts one of the game's bosses (kinds 90001-90010, the shipped
 // record and template) on the same field of the game's enemies and the bunker's moving shots, with
 // a bunker body that plays and never falls: the boss drops in, roars, walks up and strikes the
 // bunker with its charges, projectiles and warnings among the 1,000 effects. The field is warmed
 // until the boss's first strike (warmup_strikes 1); boss_strikes counts the strikes landed in the
-// 600 timed frames.
+// 600 timed frames. BM_BattlefieldFrame_Mixed/<kind> puts all eleven heroes and that boss on one field.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -36,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/bunker/bunker_loadout.h"
 #include "battle/effects/o_eff_move.h"
 #include "battle/enemies/enemy_battle_hooks.h"
 #include "battle/enemies/o_enemy.h"
@@ -318,6 +321,14 @@ struct HeroBattlefield {
     map->PlayerStatSource = [this](int) { return tables.stat.get(); };
     scene->Start();
     map->SetUnitMaxCnt(std::max(static_cast<int>(deck.size()), map->GetUnitMaxCnt()));
+    // The heroes' own stats (reach, cool time, power ...) come from their level tables, written
+    // by the game's loadout set-up at level 1; the cards add to them.
+    BattleInfo::PlayerInfo player;
+    for (int hero : deck) player.Unit[hero].LV = 1;
+    BunkerLoadoutInput loadout;
+    loadout.Player = &player;
+    DirectOptionSink sink(tables.td);
+    ApplyBunkerLoadout(tables.td, loadout, *tables.stat, sink);
     for (int hero : deck) {
       for (const TCardInfoData* card : tables.td.Get_TCardInfos(hero, false)) {
         for (const OptionInfo& op : card->Options) {
@@ -376,51 +387,93 @@ struct HeroBattlefield {
 
 }  // namespace
 
-static void BM_BattlefieldFrame_Heroes(benchmark::State& state) {
-  engine::Log::SetLevel(engine::LogLevel::Error);
-  static const std::vector<int> kDecks[] = {{6, 1, 11, 5, 8}, {7, 9, 10, 4, 3}, {6, 1, 11, 5, 8, 7, 9, 10, 4, 3}};
-  const auto deck = static_cast<std::size_t>(state.range(0));
-  HeroBattlefield field(kDecks[deck]);
-  if (field.battle == nullptr) {
+namespace {
+
+const std::vector<int> kFirstGroup = {6, 1, 11, 5, 8};
+const std::vector<int> kSecondGroup = {7, 9, 10, 4, 3};
+const std::vector<int> kAllEleven = {6, 1, 11, 5, 8, 7, 9, 10, 4, 3, 2};
+
+/// The heroes' attacks over the timed frames: each attack starts a cool time.
+struct HeroAttacks {
+  std::vector<int> before;
+  explicit HeroAttacks(const std::vector<OUnit*>& heroes) {
+    for (const OUnit* u : heroes) before.push_back(u->CoolTimeCnt);
+  }
+  /// Heroes that attacked at least once since the start, and their attacks in all.
+  std::pair<int, long long> Since(const std::vector<OUnit*>& heroes) const {
+    int attacking = 0;
+    long long attacks = 0;
+    for (std::size_t i = 0; i < heroes.size(); ++i) {
+      const int n = heroes[i]->CoolTimeCnt - before[i];
+      attacking += n > 0 ? 1 : 0;
+      attacks += n;
+    }
+    return {attacking, attacks};
+  }
+};
+
+/// Times the frames of a hero field and reports what its heroes and boss did in them. A field
+/// whose heroes never attack does not measure what it says: it is refused.
+void RunHeroFrames(benchmark::State& state, HeroBattlefield& field) {
+  if (field.battle == nullptr || (field.boss != nullptr && field.bunker == nullptr)) {
     state.SkipWithError(field.error.c_str());
     return;
   }
   const long long hitsBefore = field.battle->hits;
+  const long long strikesBefore = field.bunker != nullptr ? field.bunker->Strikes : 0;
+  const HeroAttacks attacks(field.heroes);
   for (auto _ : state) field.scene->Step(kDt);
   const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const auto [attacking, heroAttacks] = attacks.Since(field.heroes);
+  if (!field.heroes.empty() && attacking < static_cast<int>(field.heroes.size())) {
+    state.SkipWithError(("only " + std::to_string(attacking) + " of " + std::to_string(field.heroes.size()) +
+                         " heroes attacked in the timed frames")
+                            .c_str());
+    return;
+  }
   state.counters["hits_per_frame"] = static_cast<double>(field.battle->hits - hitsBefore) / frames;
   state.counters["enemies"] = static_cast<double>(field.scene->map->EnemyCount());
   state.counters["shots"] = static_cast<double>(field.battle->liveShots);
-  state.counters["hero_effects"] = static_cast<double>(field.heroEffects);
-  state.counters["heroes"] = static_cast<double>(field.heroes.size());
+  if (!field.heroes.empty()) {
+    state.counters["heroes"] = static_cast<double>(field.heroes.size());
+    state.counters["hero_attacks_per_s"] = static_cast<double>(heroAttacks) / (frames * kDt);
+  }
+  if (field.bunker != nullptr) {
+    state.counters["boss_strikes"] = static_cast<double>(field.bunker->Strikes - strikesBefore);
+    state.counters["warmup_strikes"] = static_cast<double>(strikesBefore);
+  }
+  // The heroes' and the boss's live effects at the last count (every 60 frames).
+  state.counters["own_effects"] = static_cast<double>(field.heroEffects);
   state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BattlefieldFrame_Heroes)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+static void BM_BattlefieldFrame_Heroes(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  static const std::vector<int> kDecks[] = {kFirstGroup, kSecondGroup, kAllEleven};
+  HeroBattlefield field(kDecks[static_cast<std::size_t>(state.range(0))]);
+  RunHeroFrames(state, field);
+}
+// 600 frames (10 s of battle) per run: every hero attacks in them.
+BENCHMARK(BM_BattlefieldFrame_Heroes)->DenseRange(0, 2)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 static void BM_BattlefieldFrame_Boss(benchmark::State& state) {
   engine::Log::SetLevel(engine::LogLevel::Error);
-  const int kind = static_cast<int>(state.range(0));
-  HeroBattlefield field({}, kind);
-  if (field.battle == nullptr || field.bunker == nullptr) {
-    state.SkipWithError(field.error.c_str());
-    return;
-  }
-  const long long hitsBefore = field.battle->hits;
-  const long long strikesBefore = field.bunker->Strikes;
-  for (auto _ : state) field.scene->Step(kDt);
-  const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.counters["hits_per_frame"] = static_cast<double>(field.battle->hits - hitsBefore) / frames;
-  state.counters["boss_strikes"] = static_cast<double>(field.bunker->Strikes - strikesBefore);
-  state.counters["warmup_strikes"] = static_cast<double>(strikesBefore);
-  state.counters["enemies"] = static_cast<double>(field.scene->map->EnemyCount());
-  state.counters["shots"] = static_cast<double>(field.battle->liveShots);
-  state.counters["boss_effects"] = static_cast<double>(field.heroEffects);
-  state.counters["frame_share_pct"] = benchmark::Counter(static_cast<double>(state.iterations()) / 6000.0,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  HeroBattlefield field({}, static_cast<int>(state.range(0)));
+  RunHeroFrames(state, field);
 }
 // 600 frames (10 s of battle) per run: every boss strikes in them.
 BENCHMARK(BM_BattlefieldFrame_Boss)->DenseRange(90001, 90010)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// All eleven heroes and a boss on one field.
+static void BM_BattlefieldFrame_Mixed(benchmark::State& state) {
+  engine::Log::SetLevel(engine::LogLevel::Error);
+  HeroBattlefield field(kAllEleven, static_cast<int>(state.range(0)));
+  RunHeroFrames(state, field);
+}
+BENCHMARK(BM_BattlefieldFrame_Mixed)->Arg(90001)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 static void RunFrames(benchmark::State& state, bool realShots) {
   engine::Log::SetLevel(engine::LogLevel::Error);

@@ -8,7 +8,7 @@
 //   Split        memchr over the plain text for line ends and commas
 // and, to see where the whole path spends its time, our own parts alone:
 //   OwnDecodeOnly     DecodeStoredText (Base64, AES, UTF-8 check)
-//   OwnParseOnly      CSV_Result over the plain text (includes one copy of the text)
+//   OwnParseOnly      CSV_Result over the plain text, handed over by move as the whole path does
 //   OwnTypedReadsOnly the typed readers over a parsed table
 // All rates are MB/s of table text. The whole path should cost at most 1.5x the sum of its
 // stages (times, not rates): no copies or allocations per field beyond what views avoid.
@@ -227,7 +227,14 @@ void OwnDecodeOnly(benchmark::State& state) {
 BENCHMARK(OwnDecodeOnly)->Unit(benchmark::kMillisecond);
 void OwnParseOnly(benchmark::State& state) {
   const Fixture& f = GetFixture();
-  for (auto _ : state) { CSV_Result csv(f.text); benchmark::DoNotOptimize(csv.Get_LineSize()); }
+  for (auto _ : state) {
+    // The whole path hands its decoded text over by move: the copy for each round is not timed.
+    state.PauseTiming();
+    std::string text = f.text;
+    state.ResumeTiming();
+    CSV_Result csv(std::move(text));
+    benchmark::DoNotOptimize(csv.Get_LineSize());
+  }
   SetRate(state);
 }
 BENCHMARK(OwnParseOnly)->Unit(benchmark::kMillisecond);
@@ -241,7 +248,7 @@ BENCHMARK(OwnTypedReadsOnly)->Unit(benchmark::kMillisecond);
 
 // Our stages one by one on the bytes of the bare library stages above (each should cost at most
 // 1.2 times its bare call): OwnBase64 beside StageBase64, OwnAes beside StageAes, OwnParseOnly
-// (with its one copy of the text) beside StageSplit; OwnUtf8Check is the check of a valid text.
+// beside StageSplit; OwnUtf8Check is the check of a valid text.
 void OwnBase64(benchmark::State& state) {
   const Fixture& f = GetFixture();
   engine::crypto::Bytes out(engine::crypto::Base64::MaxDecodedSize(f.stored.size()));

@@ -11,7 +11,6 @@ Component::~Component() { life_->alive = false; }
 
 Engine& Component::GetEngine() const { return object_->GetEngine(); }
 
-const Time& Component::GetTime() const { return object_->GetEngine().GetTime(); }
 
 bool Component::IsDestroying() const {
   return destroying_ || destroyed_ || (object_ != nullptr && object_->IsDestroying());
@@ -23,7 +22,10 @@ void Component::SetEnabled(bool enabled) {
   Refresh();
 }
 
-void Component::Attach(Object* object) { object_ = object; }
+void Component::Attach(Object* object) {
+  object_ = object;
+  time_ = object != nullptr ? &object->GetEngine().GetTime() : nullptr;
+}
 
 void Component::Refresh() {
   if (destroyed_ || object_ == nullptr) return;

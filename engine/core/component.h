@@ -39,6 +39,10 @@ constexpr bool OverridesFrameHooks() {
            ::engine::detail::OverridesFrameHooks<decltype(&TypeIdent::Update), decltype(&TypeIdent::LateUpdate), \
                                                  decltype(&TypeIdent::OnApplicationPause)>();       \
   }                                                                                                  \
+  bool UsesLateUpdate() const override {                                                             \
+    return typeid(*this) != typeid(TypeIdent) ||                                                     \
+           !std::is_same_v<decltype(&TypeIdent::LateUpdate), void (::engine::Component::*)()>;      \
+  }                                                                                                  \
                                                                                                      \
  private:
 
@@ -62,13 +66,16 @@ public:
   /// that have one are on the engine's frame list (thousands of battle shapes and shots have
   /// none). Types declared with BUNKER_COMPONENT answer from their declarations.
   virtual bool UsesFrameHooks() const { return true; }
+  /// Whether the engine must call LateUpdate: only those components are on the engine's late
+  /// list (most per-frame components have an Update alone). Implies UsesFrameHooks.
+  virtual bool UsesLateUpdate() const { return true; }
 
   /// The object this component is on.
   Object* GetObject() const { return object_; }
   /// The engine of that object.
   Engine& GetEngine() const;
-  /// The engine's frame clock.
-  const Time& GetTime() const;
+  /// The engine's frame clock (read by most per-frame hooks: kept at hand).
+  const Time& GetTime() const { return *time_; }
 
   /// Enabled flag of the component itself.
   bool Enabled() const { return enabled_; }
@@ -127,9 +134,11 @@ private:
   void RunDestroy();
 
   Object* object_ = nullptr;
+  const Time* time_ = nullptr;  // the clock of object_'s engine
   std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
   std::uint64_t routineOwner_ = 0;
   long updateSlot_ = -1;  // index in the engine's update list while on
+  long lateSlot_ = -1;    // index in the engine's late list while on (when it has a LateUpdate)
   bool enabled_ = true;
   bool awoken_ = false;
   bool on_ = false;

@@ -74,9 +74,9 @@ void Engine::Step(float seconds) {
   tweens_->Tick();
 
   ++iterating_;
-  const std::size_t lateCount = updates_.size();
+  const std::size_t lateCount = lateUpdates_.size();
   for (std::size_t i = 0; i < lateCount; ++i) {
-    Component* c = updates_[i];
+    Component* c = lateUpdates_[i];
     if (c != nullptr && c->started_) RunHook(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   --iterating_;
@@ -131,6 +131,11 @@ void Engine::EndActivationBatch() {
 void Engine::Subscribe(Component* component) {
   component->updateSlot_ = static_cast<long>(updates_.size());
   updates_.push_back(component);
+  // Both lists grow at the same moment, so the late list keeps the update list's order.
+  if (component->UsesLateUpdate()) {
+    component->lateSlot_ = static_cast<long>(lateUpdates_.size());
+    lateUpdates_.push_back(component);
+  }
 }
 
 void Engine::Unsubscribe(Component* component) {
@@ -138,17 +143,26 @@ void Engine::Unsubscribe(Component* component) {
   updates_[static_cast<std::size_t>(component->updateSlot_)] = nullptr;
   component->updateSlot_ = -1;
   ++updateHoles_;
+  if (component->lateSlot_ >= 0) {
+    lateUpdates_[static_cast<std::size_t>(component->lateSlot_)] = nullptr;
+    component->lateSlot_ = -1;
+  }
 }
 
 void Engine::CompactUpdateList() {
   if (iterating_ > 0 || updateHoles_ == 0) return;
-  std::size_t out = 0;
-  for (Component* c : updates_) {
-    if (c == nullptr) continue;
-    c->updateSlot_ = static_cast<long>(out);
-    updates_[out++] = c;
-  }
-  updates_.resize(out);
+  // Drops the holes of one frame list, keeping its order, and renumbers the slots.
+  auto CompactList = [](std::vector<Component*>& list, long Component::*slot) {
+    std::size_t out = 0;
+    for (Component* c : list) {
+      if (c == nullptr) continue;
+      c->*slot = static_cast<long>(out);
+      list[out++] = c;
+    }
+    list.resize(out);
+  };
+  CompactList(updates_, &Component::updateSlot_);
+  CompactList(lateUpdates_, &Component::lateSlot_);
   updateHoles_ = 0;
 }
 
@@ -377,6 +391,10 @@ std::string Engine::CheckObject(const Object* o, const Object* parent, const Sce
     const bool listed = slot >= 0 && static_cast<std::size_t>(slot) < updates_.size() &&
                         updates_[static_cast<std::size_t>(slot)] == c;
     if (listed != (c->IsActiveAndEnabled() && c->UsesFrameHooks())) return "component " + std::string(c->TypeName()) + " of '" + o->Path() + "' has a wrong update subscription";
+    const long late = c->lateSlot_;
+    const bool lateListed = late >= 0 && static_cast<std::size_t>(late) < lateUpdates_.size() &&
+                            lateUpdates_[static_cast<std::size_t>(late)] == c;
+    if (lateListed != (listed && c->UsesLateUpdate())) return "component " + std::string(c->TypeName()) + " of '" + o->Path() + "' has a wrong late subscription";
   }
   for (std::size_t i = 0; i < o->ChildCount(); ++i) {
     std::string fault = CheckObject(o->GetChild(i), o, scene, o->ActiveInHierarchy());
@@ -395,6 +413,10 @@ std::string Engine::ValidateTree() const {
   }
   std::sort(sorted.begin(), sorted.end());
   if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return "a component is listed twice for updates";
+  for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
+    const Component* c = lateUpdates_[i];
+    if (c != nullptr && c->lateSlot_ != static_cast<long>(i)) return "late list slot mismatch for " + std::string(c->TypeName());
+  }
   for (Scene* scene : LoadedScenes()) {
     for (const auto& root : scene->roots_) {
       std::string fault = CheckObject(root.get(), nullptr, scene, true);

@@ -179,6 +179,8 @@ private:
   std::unique_ptr<SceneManager> scenes_;
 
   std::vector<Component*> updates_;
+  // The components of updates_ that have a LateUpdate, in the same order; its holes are counted with those of updates_.
+  std::vector<Component*> lateUpdates_;
   std::size_t updateHoles_ = 0;
   int iterating_ = 0;
   std::vector<Ref<Component>> toStart_;

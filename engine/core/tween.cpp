@@ -13,8 +13,7 @@ namespace {
 constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
 
-void Tween::BeginPass() {
-  Object* object = target_.Get();
+void Tween::BeginPass(Object* object) {
   if (!fromCurrent_ || object == nullptr) return;
   switch (kind_) {
     case Kind::Move: from_ = object->Position(); break;
@@ -27,10 +26,9 @@ void Tween::BeginPass() {
   if (relative_) to_ = from_ + by_;
 }
 
-void Tween::Apply(float eased) {
+void Tween::Apply(Object* object, float eased) {
   // The ends are set exactly, whatever the curve's rounding.
   const Vec3 value = eased == 1.0f ? to_ : eased == 0.0f ? from_ : Vec3::LerpUnclamped(from_, to_, eased);
-  Object* object = target_.Get();
   switch (kind_) {
     case Kind::Value:
       if (onUpdateFloat_) onUpdateFloat_(value.x);
@@ -70,15 +68,15 @@ void Tween::Advance(const Time& time) {
   }
   if (!started_) {
     started_ = true;
-    BeginPass();
+    BeginPass(object);
   }
   elapsed_ += dt;
   if (elapsed_ < duration_ - kTimeEpsilon) {
     const float p = elapsed_ / duration_;
-    Apply(Evaluate(ease_, reversed_ ? 1.0f - p : p));
+    Apply(object, Evaluate(ease_, reversed_ ? 1.0f - p : p));
     return;
   }
-  Apply(reversed_ ? 0.0f : 1.0f);
+  Apply(object, reversed_ ? 0.0f : 1.0f);
   if (dead_) return;  // stopped from its own update callback
   const bool last = loop_ == TweenLoop::None || loopsLeft_ == 1;
   if (last) dead_ = true;
@@ -245,19 +243,23 @@ void TweenManager::Tick() {
   const long long frame = time_.FrameCount();
   // Tweens made during the pass (by callbacks) start in the next frame.
   const std::size_t count = tweens_.size();
+  // Tweens stopped by a callback during the pass ask for the compaction themselves (Stop).
+  bool anyDead = false;
   for (std::size_t i = 0; i < count; ++i) {
     Tween& t = *tweens_[i];
-    if (t.dead_ || t.createdFrame_ >= frame) continue;
-    try {
-      t.Advance(time_);
-    } catch (const std::exception& e) {
-      // A throwing callback ends its own tween, never the pass.
-      t.dead_ = true;
-      Log::Error("[Tween] tween {} '{}' stopped: its callback threw: {}", t.id_, t.name_, e.what());
+    if (!t.dead_ && t.createdFrame_ < frame) {
+      try {
+        t.Advance(time_);
+      } catch (const std::exception& e) {
+        // A throwing callback ends its own tween, never the pass.
+        t.dead_ = true;
+        Log::Error("[Tween] tween {} '{}' stopped: its callback threw: {}", t.id_, t.name_, e.what());
+      }
     }
+    anyDead |= t.dead_;
   }
   --ticking_;
-  needsCompact_ = true;
+  if (anyDead) needsCompact_ = true;
   Compact();
 }
 

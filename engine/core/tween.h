@@ -66,8 +66,8 @@ public:
 private:
   friend class TweenManager;
   void Advance(const Time& time);
-  void Apply(float eased);
-  void BeginPass();
+  void Apply(Object* object, float eased);
+  void BeginPass(Object* object);
 
   TweenId id_ = 0;
   Kind kind_ = Kind::Value;

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/log.h"
 #include "user/util/en_us_numbers.h"
 
@@ -99,7 +103,16 @@ void CSV_Result::AddField(std::string_view raw, bool quoted, bool needsRewrite) 
   // Pass 1: doubled quotes; pass 2: line feeds; pass 3: backslash n. Done in one sweep over the
   // text with a one-character look-back, which gives the same result as the three passes.
   const std::size_t start = m_rewritten.size();
+  // The runs between the characters that may need a rewrite go over in one piece.
+  const uint8_t rewriteClasses = kLF | kBackslash | (quoted ? kQuote : 0);
   for (std::size_t i = 0; i < raw.size(); ++i) {
+    std::size_t run = i;
+    while (run < raw.size() && (ClassOf(raw[run]) & rewriteClasses) == 0) ++run;
+    if (run > i) {
+      m_rewritten.append(raw.data() + i, run - i);
+      i = run;
+      if (i == raw.size()) break;
+    }
     char c = raw[i];
     if (quoted && c == '"' && i + 1 < raw.size() && raw[i + 1] == '"') {
       m_rewritten.push_back('"');
@@ -127,8 +140,9 @@ void CSV_Result::AddField(std::string_view raw, bool quoted, bool needsRewrite) 
 
 bool CSV_Result::TryPlainLine(const char*& p, const char* end) {
   // The common line: no quote, backslash or line feed, so its fields are the text between its
-  // commas as they stand. One pass finds the commas eight bytes at a time; any other line (or a
-  // line this pass cannot vouch for) is left to the general scanner.
+  // commas as they stand. One pass finds the commas eight bytes at a time; from the first field
+  // this pass cannot vouch for, the rest of the line is left to the general scanner (the fields
+  // before it are plain, so they split the same either way).
   const char* lineEnd = p;
   for (;;) {
     lineEnd = static_cast<const char*>(std::memchr(lineEnd, '\r', static_cast<std::size_t>(end - lineEnd)));
@@ -147,21 +161,45 @@ bool CSV_Result::TryPlainLine(const char*& p, const char* end) {
     fieldStart = fieldEnd + 1;
   };
   const char* q = p;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where the machine has the instructions for it.
+  const __m128i commaBytes = _mm_set1_epi8(',');
+  const __m128i quoteBytes = _mm_set1_epi8('"');
+  const __m128i backslashBytes = _mm_set1_epi8('\\');
+  const __m128i lineFeedBytes = _mm_set1_epi8('\n');
+  for (; q + 16 <= lineEnd; q += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const auto special = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quoteBytes), _mm_cmpeq_epi8(block, backslashBytes)),
+                     _mm_cmpeq_epi8(block, lineFeedBytes))));
+    auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, commaBytes)));
+    // The commas before the first byte that needs a closer look still end plain fields.
+    if (special != 0) commas &= (1u << __builtin_ctz(special)) - 1u;
+    for (; commas != 0; commas &= commas - 1) addField(q + __builtin_ctz(commas));
+    if (special != 0) {
+      p = fieldStart;
+      return false;
+    }
+  }
+#endif
   for (; q + 8 <= lineEnd; q += 8) {
     uint64_t word;
     std::memcpy(&word, q, 8);
-    if ((ByteMask(word, '"') | ByteMask(word, '\\') | ByteMask(word, '\n')) != 0) {
-      m_fields.resize(firstField);
-      return false;
-    }
-    for (uint64_t commas = ByteMask(word, ','); commas != 0; commas &= commas - 1) {
+    const uint64_t special = ByteMask(word, '"') | ByteMask(word, '\\') | ByteMask(word, '\n');
+    uint64_t commas = ByteMask(word, ',');
+    if (special != 0) commas &= (uint64_t{1} << (__builtin_ctzll(special) & ~7)) - 1;
+    for (; commas != 0; commas &= commas - 1) {
       addField(q + static_cast<unsigned>(__builtin_ctzll(commas)) / 8);
+    }
+    if (special != 0) {
+      p = fieldStart;
+      return false;
     }
   }
   for (; q < lineEnd; ++q) {
     const char c = *q;
     if (c == '"' || c == '\\' || c == '\n') {
-      m_fields.resize(firstField);
+      p = fieldStart;
       return false;
     }
     if (c == ',') addField(q);

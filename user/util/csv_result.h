@@ -164,8 +164,9 @@ private:
 
   void Parse();
   void AddField(std::string_view raw, bool quoted, bool needsRewrite);
-  // Splits one line with neither quotes nor rewrites and moves p past it; false (p unchanged,
-  // nothing added) for any other line.
+  // Splits one line with neither quotes nor rewrites and moves p past it. On any other line it
+  // adds the plain fields before the first field that may need the general scanner, moves p to
+  // that field's start and returns false.
   bool TryPlainLine(const char*& p, const char* end);
 
   std::string m_text;

@@ -1,6 +1,7 @@
 // Lifecycle hooks and the frame order, driven through Engine::Step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -338,4 +339,82 @@ TEST(Lifecycle, OnlyComponentsWithFrameHooksAreOnTheFrameList) {
   o->SetActive(true);
   EXPECT_EQ(engine.UpdateListSize(), 3u);
   EXPECT_EQ(engine.Validate(), "");
+}
+
+namespace {
+
+struct OnlyUpdate : engine::Component {
+  BUNKER_COMPONENT(OnlyUpdate)
+public:
+  Log* log = nullptr;
+  std::function<void()> onUpdate;
+  void Update() override {
+    log->push_back("OnlyUpdate.Update");
+    if (onUpdate) onUpdate();
+  }
+};
+// Adds a LateUpdate to an Update-only kind without declaring itself.
+struct UndeclaredLate : OnlyUpdate {
+  void LateUpdate() override { log->push_back("UndeclaredLate.LateUpdate"); }
+};
+
+// The LateUpdate lines of one frame, in order.
+Log LateLines(const Log& log) {
+  Log late;
+  for (const std::string& line : log) {
+    if (line.ends_with("LateUpdate")) late.push_back(line);
+  }
+  return late;
+}
+
+}  // namespace
+
+// Components with an Update alone are left out of the late pass, and the late pass keeps the
+// order the components were enabled in through disables (in the frame and between frames),
+// re-enables and subclasses that add a LateUpdate without declaring themselves.
+TEST(Lifecycle, LatePassRunsOnlyLateUpdatesInEnableOrder) {
+  Log log;
+  engine::Engine engine;
+  Probe* a = MakeProbe(engine, log, "A");
+  auto* u = engine.CreateObject("U")->AddComponent<OnlyUpdate>();
+  u->log = &log;
+  auto* l = engine.CreateObject("L")->AddComponent<OnlyLate>();
+  l->log = &log;
+  Probe* b = MakeProbe(engine, log, "B");
+  auto* d = engine.CreateObject("D")->AddComponent<UndeclaredLate>();
+  d->log = &log;
+  engine.Step(kStep);
+  EXPECT_EQ(LateLines(log), (Log{"A.LateUpdate", "OnlyLate.LateUpdate", "B.LateUpdate", "UndeclaredLate.LateUpdate"}));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "OnlyUpdate.Update"), 2);  // U's and D's Update
+
+  struct Case {
+    const char* name;
+    std::function<void()> act;  // between frames
+    std::function<void()> inUpdate;  // inside U's Update of the next frame
+    Log late;
+  };
+  const Case cases[] = {
+      {"B disabled in the frame misses the late pass", nullptr, [&] { b->SetEnabled(false); },
+       {"A.LateUpdate", "OnlyLate.LateUpdate", "UndeclaredLate.LateUpdate"}},
+      {"B enabled again goes last", [&] { b->SetEnabled(true); }, nullptr,
+       {"A.LateUpdate", "OnlyLate.LateUpdate", "UndeclaredLate.LateUpdate", "B.LateUpdate"}},
+      {"A's object off", [&] { a->GetObject()->SetActive(false); }, nullptr,
+       {"OnlyLate.LateUpdate", "UndeclaredLate.LateUpdate", "B.LateUpdate"}},
+      {"U off and on changes no late place", [&] { u->SetEnabled(false); u->SetEnabled(true); }, nullptr,
+       {"OnlyLate.LateUpdate", "UndeclaredLate.LateUpdate", "B.LateUpdate"}},
+      {"A back, L destroyed in the frame", [&] { a->GetObject()->SetActive(true); },
+       [&] { engine.Destroy(l->GetObject()); },
+       {"OnlyLate.LateUpdate", "UndeclaredLate.LateUpdate", "B.LateUpdate", "A.LateUpdate"}},
+      {"L gone", nullptr, nullptr, {"UndeclaredLate.LateUpdate", "B.LateUpdate", "A.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.act) c.act();
+    u->onUpdate = c.inUpdate;
+    log.clear();
+    engine.Step(kStep);
+    u->onUpdate = nullptr;
+    EXPECT_EQ(LateLines(log), c.late);
+    EXPECT_EQ(engine.Validate(), "");
+  }
 }

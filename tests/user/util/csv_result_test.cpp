@@ -67,6 +67,30 @@ TEST(CSV_Result, SplitsLinesAndFieldsAsTheTablesWriteThem) {
       {"quote after the first word is plain", "abcdefg,hi\"jk,\"q,r\"\r\nz", {{"abcdefg", "hi\"jk", "q,r"}, {"z"}}},
       {"CR alone inside a long line", "abcdefg\rhijklmn,o", {{"abcdefg\rhijklmn", "o"}}},
       {"LF alone inside a long line", "abcdefghij\nk,l\r\nm", {{"abcdefghij\r\nk", "l"}, {"m"}}},
+      // Plain fields in whole words before the first field that needs a closer look.
+      {"quoted field spanning lines after plain words", "abcdefgh,ijklmnop,\"q\r\nr\",s\r\nt",
+       {{"abcdefgh", "ijklmnop", "q\r\nr", "s"}, {"t"}}},
+      {"commas in the word of the quote", "abcdefgh,a,b,\"c,d\",e", {{"abcdefgh", "a", "b", "c,d", "e"}}},
+      {"trailing comma after a quoted field", "abcdefgh,ijklmnop,\"x\",\r\ny", {{"abcdefgh", "ijklmnop", "x"}, {"y"}}},
+      {"unclosed quote after plain words", "abcdefgh,ijklmnop,\"qr,s\r\nt", {{"abcdefgh", "ijklmnop", "qr,s"}, {"t"}}},
+      {"backslash n in a late field", "abcdefgh,ijklmnop,qrstuvw\\nx,y", {{"abcdefgh", "ijklmnop", "qrstuvw\r\nx", "y"}}},
+      {"LF in the last field of a long line", "abcdefgh,ijklmnop,q\nr", {{"abcdefgh", "ijklmnop", "q\r\nr"}}},
+      {"quote in the byte tail", "abcdefgh,ij,\"k\"", {{"abcdefgh", "ij", "k"}}},
+      // Sixteen-byte blocks: commas and the byte that matters at either side of a block edge.
+      {"commas at the ends of blocks", "abcdefghijklmno,pqrstuvwxyzabcde,,f",
+       {{"abcdefghijklmno", "pqrstuvwxyzabcde", "", "f"}}},
+      {"quote as the last byte of a block", "abc,efg,ijk,mn,\"q,r\",s", {{"abc", "efg", "ijk", "mn", "q,r", "s"}}},
+      {"quote as the first byte of the second block", "abc,efg,ijk,mno,\"q,r\",stuvwxyz0123",
+       {{"abc", "efg", "ijk", "mno", "q,r", "stuvwxyz0123"}}},
+      {"backslash n across a block edge", "a,b,c,d,e,f,g,hi\\nj,k", {{"a", "b", "c", "d", "e", "f", "g", "hi\r\nj", "k"}}},
+      {"LF in a later block after commas", "0123456789abcdef,012345,789abcdef\nx,y",
+       {{"0123456789abcdef", "012345", "789abcdef\r\nx", "y"}}},
+      // Rewritten fields keep the text between their rewrites as it stands.
+      {"rewrites at both ends of a long quoted field", "\"\"\"long text, then more\\n\"\r\nx",
+       {{"\"long text, then more\r\n"}, {"x"}}},
+      {"lone backslash and quote stay", "\"a\\b \" c\\\",d\\n\\", {{"a\\b \" c\\", "d\r\n\\"}}},
+      {"CR LF inside a rewritten field is not doubled", "\"one\r\ntwo\\nthree\nfour\"",
+       {{"one\r\ntwo\r\nthree\r\nfour"}}},
   };
   for (const Case& c : cases) {
     CSV_Result csv(c.text);
