@@ -160,8 +160,12 @@ engine::Routine Lobby_Battle_ClearReward::ShortCutEndInit() {
   }
   // A first row hidden or refilled before its gauge ended would never call back: its stopped
   // gauge ends the wait too, so the list never stays untouchable.
+  // The row is held through a checked handle: the list may destroy its views (a refill, the page
+  // closing) while this waits, and a row that is gone ends the wait as a stopped gauge does.
   Lobby_Battle_ClearReward* page = this;
-  co_await engine::WaitUntil{[page, first] { return page->_gaugesDone || first == nullptr || !first->IsGaugeRunning(); }};
+  const engine::Ref<Item_Stage_RewardList> firstRow(first);
+  const engine::Ref<Item_Stage_RewardList>* row = &firstRow;
+  co_await engine::WaitUntil{[page, row] { return page->_gaugesDone || !*row || !(*row)->IsGaugeRunning(); }};
   if (ScrollInteractImg != nullptr) ScrollInteractImg->blocksRaycasts = true;
   _openRoutine = 0;
 }
