@@ -20,6 +20,7 @@
 #include "tables/item_tables.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
+#include "tests/ui/window_popup.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
 #include "ui/deck/lobby_deck_chipequip.h"
@@ -68,16 +69,7 @@ struct DeckWindow : ::testing::Test {
     const engine::window::PixelImage image = window.Capture(game.engine);
     ASSERT_TRUE(image.IsValid());
     EXPECT_GT(DistinctColors(image), 8u) << name << ": not one flat colour";
-    const engine::Vec2 size = window.ScreenSize();
-    for (const char* control : controls) {
-      SCOPED_TRACE(control);
-      engine::Vec2 centre;
-      ASSERT_TRUE(game.ui->ScreenCenter(root + control, centre));
-      EXPECT_GT(centre.x, 0.0f);
-      EXPECT_LT(centre.x, size.x);
-      EXPECT_GT(centre.y, 0.0f);
-      EXPECT_LT(centre.y, size.y);
-    }
+    bunker_test::ExpectInsideWindow(window, game, root, controls);
   }
 };
 

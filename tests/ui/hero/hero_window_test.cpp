@@ -19,6 +19,7 @@
 #include "tables/tool_data.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
+#include "tests/ui/window_popup.h"
 #include "ui/boxes/msg_lobby_skin_status.h"
 #include "ui/hero/lobby_hq_shield.h"
 #include "ui/hero/lobby_skin_skinskill.h"
@@ -68,16 +69,7 @@ struct HeroWindow : ::testing::Test {
     const engine::window::PixelImage image = window.Capture(game.engine);
     ASSERT_TRUE(image.IsValid());
     EXPECT_GT(DistinctColors(image), 8u) << name << ": not one flat colour";
-    const engine::Vec2 size = window.ScreenSize();
-    for (const char* control : controls) {
-      SCOPED_TRACE(control);
-      engine::Vec2 centre;
-      ASSERT_TRUE(game.ui->ScreenCenter(root + control, centre));
-      EXPECT_GT(centre.x, 0.0f);
-      EXPECT_LT(centre.x, size.x);
-      EXPECT_GT(centre.y, 0.0f);
-      EXPECT_LT(centre.y, size.y);
-    }
+    bunker_test::ExpectInsideWindow(window, game, root, controls);
   }
 };
 

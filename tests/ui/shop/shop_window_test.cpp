@@ -15,6 +15,7 @@
 #include "engine/window/png_image.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
+#include "tests/ui/window_popup.h"
 #include "ui/lobby/main_play.h"
 #include "ui/shop/item_main_play_lobby_shop.h"
 #include "user/user_info.h"
@@ -39,16 +40,7 @@ void Save(engine::window::FrontEnd& window, bunker_test::GameFixture& game, cons
   const engine::window::PixelImage image = window.Capture(game.engine);
   ASSERT_TRUE(image.IsValid());
   EXPECT_GT(DistinctColors(image), 8u) << name << ": not one flat colour";
-  const engine::Vec2 size = window.ScreenSize();
-  for (const char* control : controls) {
-    SCOPED_TRACE(control);
-    engine::Vec2 centre;
-    ASSERT_TRUE(game.ui->ScreenCenter(root + control, centre));
-    EXPECT_GT(centre.x, 0.0f);
-    EXPECT_LT(centre.x, size.x);
-    EXPECT_GT(centre.y, 0.0f);
-    EXPECT_LT(centre.y, size.y);
-  }
+  bunker_test::ExpectInsideWindow(window, game, root, controls);
 }
 
 TEST(ShopWindow, WritesPngsOfTheShopPageItsLimitsAndTheGemShopBox) {
