@@ -7,8 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "tables/tool_data.h"
 #include "engine/core/log.h"
+#include "tables/item_kinds.h"
+#include "tables/tool_data.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ constexpr int32_t kExpItem = static_cast<int32_t>(EItemIdx::Exp);
 constexpr int32_t kEnergyItem = static_cast<int32_t>(EItemIdx::Energy);
 constexpr int64_t kDayMs = 86'400'000;
 
-// Item kinds 15 to 22 hold an end time.
-bool IsTimedType(EItemType type) {
-  const auto t = static_cast<int32_t>(type);
-  return t >= 15 && t <= 22;
-}
 constexpr int32_t kCoinItem = static_cast<int32_t>(EItemIdx::Coin);
 constexpr int32_t kTopHudUserLv = -998;
 constexpr int32_t kTopHudUserExp = 1;
@@ -146,7 +142,7 @@ std::unique_ptr<UItem> UserInfo::CreateItem(int32_t idx, int64_t seq) const {
   std::unique_ptr<UItem> item;
   if (type == EItemType::Equip)
     item = std::make_unique<UItem_Equip>();
-  else if (IsTimedType(type))
+  else if (IsTimedItemType(type))
     item = std::make_unique<UItem_Time>(m_clock);
   else if (type == EItemType::Energy)
     item = std::make_unique<UItem_Interval>(m_clock);

@@ -6,6 +6,7 @@
 #include "server/player_store.h"
 #include "server/rules/character_state.h"
 #include "server/rules/energy_settle.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
 #include "server/sql.h"
 #include "tables/active_condition.h"
@@ -192,7 +193,8 @@ GrantedItems ConvertLeftovers(const RuleContext& ctx, const TSkinInfoData& skin,
   if (item == nullptr || !item->Change || left <= 0) return granted;
   granted.emplace_back(item->Change->Idx, left * item->Change->Cnt);
   *ok = ctx.store.AddItem(ctx.user, skin.UpgradeItem, -left) &&
-        ctx.store.AddItem(ctx.user, granted.back().first, granted.back().second);
+        ctx.store.AddItem(ctx.user, granted.back().first, granted.back().second) &&
+        CountGains(ctx, granted, ctx.Now());
   return granted;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "server/player_store.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
 #include "server/sql.h"
 #include "tables/active_condition.h"
@@ -477,7 +478,7 @@ RuleAnswer DungeonSlotReward(const RuleContext& ctx) {
     }
     for (const auto& [idx, cnt] : granted)
       if (!ctx.store.AddItem(ctx.user, idx, cnt)) return false;
-    return true;
+    return CountGains(ctx, granted, ctx.Now());
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (code != outcome::kDone) return Outcome(code);
@@ -514,6 +515,7 @@ RuleAnswer DungeonSeasonReward(const RuleContext& ctx) {
     if (s.rank == 1) player.commander = true;
     for (const auto& [idx, cnt] : granted)
       if (!ctx.store.AddItem(ctx.user, idx, cnt)) return false;
+    if (!CountGains(ctx, granted, now)) return false;
     // Every settled week up to this one is done with: an older one waiting is not paid later.
     return ctx.store.Statement("UPDATE dungeon_seasons SET claimed = 1 WHERE user_no = ?1 AND week <= ?2",
                                {ctx.user, s.week}) &&

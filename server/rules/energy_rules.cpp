@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "server/player_store.h"
 #include "server/rules/energy_settle.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
 #include "user/util/energy_supply_rule.h"
 
@@ -104,7 +105,8 @@ RuleAnswer EnergySupplyReceive(const RuleContext& ctx) {
     }
     // A granted energy adds to the recharge up to now, as on the client.
     return store.SetEnergySupplies(ctx.user, last, kept) && SettleEnergy(store, ctx.tables, ctx.user, now) &&
-           (energy == 0 || store.AddItem(ctx.user, kItemEnergy, energy));
+           (energy == 0 || store.AddItem(ctx.user, kItemEnergy, energy)) &&
+           CountGains(ctx, {{kItemEnergy, energy}}, now);
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (code != 1) {

@@ -8,6 +8,7 @@
 #include "server/player_store.h"
 #include "server/rules/character_state.h"
 #include "server/rules/equipment_rules_state.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
 #include "tables/tool_data.h"
 
@@ -223,7 +224,8 @@ RuleAnswer DecomposeEquip(const RuleContext& ctx) {
       if (!ctx.store.AddItem(ctx.user, *idx, -*cnt)) return -2;
     }
     if ((shards > 0 && !ctx.store.AddItem(ctx.user, kShard, shards)) ||
-        (stones > 0 && !ctx.store.AddItem(ctx.user, kStone, stones)))
+        (stones > 0 && !ctx.store.AddItem(ctx.user, kStone, stones)) ||
+        !CountGains(ctx, {{kShard, shards}, {kStone, stones}}, ctx.Now()))
       return -2;
     return kDone;
   });
@@ -406,7 +408,7 @@ RuleAnswer MixOption(const RuleContext& ctx) {
       if (!ctx.store.AddItem(ctx.user, chip, -cnt)) return -2;
     for (const auto& [item, cnt] : granted)
       if (!ctx.store.AddItem(ctx.user, item, cnt)) return -2;
-    return kDone;
+    return CountGains(ctx, granted, ctx.Now()) ? kDone : -2;
   });
   return Finish(status, kDone, {}, granted);
 }
@@ -439,7 +441,8 @@ RuleAnswer RerollChip(const RuleContext& ctx) {
     if (prize == nullptr || prize->m_Info.Type != ERewardType::Item) return kGrade;
     granted.emplace_back(prize->m_Info.Idx, prize->m_Info.Cnt);
     return ctx.store.AddItem(ctx.user, kChangeItem, -price) && ctx.store.AddItem(ctx.user, *chip, -1) &&
-                   ctx.store.AddItem(ctx.user, prize->m_Info.Idx, prize->m_Info.Cnt)
+                   ctx.store.AddItem(ctx.user, prize->m_Info.Idx, prize->m_Info.Cnt) &&
+                   CountGains(ctx, granted, ctx.Now())
                ? kDone
                : -2;
   });

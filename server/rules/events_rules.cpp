@@ -350,7 +350,7 @@ RuleAnswer EventReward(const RuleContext& ctx) {
     if (!SettleEnergy(ctx.store, ctx.tables, ctx.user, now)) return false;
     for (const auto& [idx, cnt] : granted)
       if (!ctx.store.AddItem(ctx.user, idx, cnt)) return false;
-    return true;
+    return CountGains(ctx, granted, now);
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (plan.code != outcome::kDone) {

@@ -177,7 +177,7 @@ bool Grant(const RuleContext& ctx, const GrantedItems& items, std::int64_t now) 
   if (!SettleEnergy(ctx.store, ctx.tables, ctx.user, now)) return false;
   for (const auto& [idx, n] : items)
     if (n > 0 && !ctx.store.AddItem(ctx.user, idx, n)) return false;
-  return true;
+  return CountGains(ctx, items, now);
 }
 
 /// The player's generator for this request, from the seeded per-player source.

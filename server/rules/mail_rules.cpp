@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "server/player_store.h"
 #include "server/rules/energy_settle.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
 
 namespace bunker_server {
@@ -182,7 +183,7 @@ RuleAnswer RewardPost(const RuleContext& ctx) {
     if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return false;
     for (const auto& [idx, cnt] : granted)
       if (!store.AddItem(ctx.user, idx, cnt)) return false;
-    return true;
+    return CountGains(ctx, granted, now);
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (taken.empty()) engine::Log::Info("[Server] player {}: no post to take for {} (mode {})", ctx.user, *uid, *mode);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,7 @@
 #include "server/rules/energy_settle.h"
 #include "server/rules/rule_params.h"
 #include "tables/active_condition.h"
+#include "tables/item_kinds.h"
 #include "tables/tool_data.h"
 
 namespace bunker_server {
@@ -48,8 +50,19 @@ bool AddMission(PlayerStore& store, std::int64_t user, std::int64_t eid, std::in
       {user, eid, idx, stime, etime});
 }
 
-/// The player's missions of no event brought up to `now`: yesterday's Day missions dropped and
-/// today's made, the guide missions made once.
+/// The guide-mission event running at `now` (the first one), or none. Its missions live under
+/// its identity, where the lobby's guide line looks for them.
+const EventDef* RunningGuide(const RuleContext& ctx, std::int64_t now) {
+  for (const EventDef& def : ctx.events)
+    if (def.kind == event_kind::kGuideMission && def.days <= 0 && (def.stime <= 0 || now >= def.stime) &&
+        !(def.etime > 0 && now >= def.etime))
+      return &def;
+  return nullptr;
+}
+
+/// The player's missions brought up to `now`: yesterday's Day missions dropped and today's made,
+/// the guide missions made once under the running guide event. Guide missions a player holds
+/// from before they had an event (under no event) move to it with their counts.
 bool MakeMissions(const RuleContext& ctx, std::int64_t now) {
   if (ctx.tables == nullptr) return true;
   PlayerStore& store = ctx.store;
@@ -59,8 +72,14 @@ bool MakeMissions(const RuleContext& ctx, std::int64_t now) {
     return false;
   for (const TMissionInfoData* row : ctx.tables->Get_TMissionInfos(EMissionMode::Day))
     if (!AddMission(store, ctx.user, 0, row->m_Idx, reset, reset + kDayMs)) return false;
-  for (const TMissionInfoData* row : ctx.tables->Get_TMissionInfos(EMissionMode::Guide))
-    if (!AddMission(store, ctx.user, 0, row->m_Idx, 0, 0)) return false;
+  const EventDef* guide = RunningGuide(ctx, now);
+  if (guide == nullptr) return true;
+  for (const TMissionInfoData* row : ctx.tables->Get_TMissionInfos(EMissionMode::Guide)) {
+    if (!store.Statement("UPDATE OR IGNORE missions SET eid = ?2 WHERE user_no = ?1 AND eid = 0 AND idx = ?3",
+                         {ctx.user, guide->euid, row->m_Idx}) ||
+        !AddMission(store, ctx.user, guide->euid, row->m_Idx, guide->stime, guide->etime))
+      return false;
+  }
   return true;
 }
 
@@ -180,6 +199,7 @@ RuleAnswer RewardMission(const RuleContext& ctx) {
     if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return false;
     for (const auto& [idx, cnt] : granted)
       if (!store.AddItem(ctx.user, idx, cnt)) return false;
+    if (!CountGains(ctx, granted, now)) return false;
     for (const auto& [row, m] : claims)
       if ((row->m_Mode == EMissionMode::Day || row->m_Mode == EMissionMode::SevenDay) &&
           !CountMission(ctx, {EMissionType::Mission_Clear, static_cast<std::int64_t>(row->m_Mode), row->m_Group, row->m_Day, 1, m->eid},
@@ -201,21 +221,67 @@ constexpr RuleRow kRows[] = {
 }  // namespace
 
 bool CountMission(const RuleContext& ctx, const MissionEvent& e, std::int64_t now) {
-  if (ctx.tables == nullptr || e.count <= 0) return true;
+  return CountMissions(ctx, std::span<const MissionEvent>(&e, 1), now);
+}
+
+bool CountMissions(const RuleContext& ctx, std::span<const MissionEvent> events, std::int64_t now) {
+  if (ctx.tables == nullptr || events.empty()) return true;
   if (!MakeMissions(ctx, now)) return false;
   const std::int64_t resetMs = DailyResetMs(ctx);
-  const std::vector<StoredMission> all = MissionsOf(ctx.store, ctx.user);
-  for (const StoredMission& m : all) {
-    const TMissionInfoData* row = ctx.tables->Get_TMissionInfo(static_cast<int>(m.idx));
-    if (row == nullptr || row->m_Type == EMissionType::LVUP_User || !Matches(*row, e)) continue;
-    if (e.eid != 0 && e.eid != m.eid) continue;
-    if (!InPeriod(m, now) || !row->IsCheckTime(m.utime, now, resetMs)) continue;
-    if (Progress(ctx, *row, m) >= row->m_Cnt || Blocked(*ctx.tables, *row, m, all)) continue;
-    if (!ctx.store.Statement("UPDATE missions SET cnt = cnt + ?4, utime = ?5 WHERE user_no = ?1 AND eid = ?2 AND idx = ?3",
-                             {ctx.user, m.eid, m.idx, e.count, now}))
-      return false;
+  for (const MissionEvent& e : events) {
+    if (e.count <= 0) continue;
+    // Read afresh for each event: an earlier one may have completed a mission.
+    const std::vector<StoredMission> all = MissionsOf(ctx.store, ctx.user);
+    for (const StoredMission& m : all) {
+      const TMissionInfoData* row = ctx.tables->Get_TMissionInfo(static_cast<int>(m.idx));
+      if (row == nullptr || row->m_Type == EMissionType::LVUP_User || !Matches(*row, e)) continue;
+      if (e.eid != 0 && e.eid != m.eid) continue;
+      if (!InPeriod(m, now) || !row->IsCheckTime(m.utime, now, resetMs)) continue;
+      if (Progress(ctx, *row, m) >= row->m_Cnt || Blocked(*ctx.tables, *row, m, all)) continue;
+      if (!ctx.store.Statement(
+              "UPDATE missions SET cnt = cnt + ?4, utime = ?5 WHERE user_no = ?1 AND eid = ?2 AND idx = ?3",
+              {ctx.user, m.eid, m.idx, e.count, now}))
+        return false;
+    }
   }
   return true;
+}
+
+std::vector<MissionEvent> GainEvents(const ToolData& tables, const GrantedItems& items) {
+  // Stacks of one item are folded first, as the player's reward list folds them.
+  std::vector<std::pair<std::int64_t, std::int64_t>> folded;
+  for (const auto& [idx, cnt] : items) {
+    if (cnt <= 0) continue;
+    const auto same = std::find_if(folded.begin(), folded.end(), [idx = idx](const auto& f) { return f.first == idx; });
+    if (same != folded.end())
+      same->second += cnt;
+    else
+      folded.emplace_back(idx, cnt);
+  }
+  std::vector<MissionEvent> out;
+  for (const auto& [idx, cnt] : folded) {
+    const TItemInfoData* rec = idx >= 0 && idx <= std::numeric_limits<int>::max()
+                                   ? tables.Get_TItemInfo(static_cast<int>(idx))
+                                   : nullptr;
+    const EItemType type = rec != nullptr ? rec->Type : EItemType::Etc;
+    // Experience raises the level and is no item gained.
+    if (type == EItemType::Exp || idx == kItemExp) continue;
+    // Days of a timed item are one gain whatever their number.
+    if (IsTimedItemType(type)) {
+      out.push_back({EMissionType::GetItem, idx, 0, 0, 1});
+      continue;
+    }
+    if (type == EItemType::Chip)
+      out.push_back({EMissionType::GetChip, static_cast<std::int64_t>(rec->Grade), 0, 0, cnt});
+    out.push_back({EMissionType::GetItem, idx, 0, 0, cnt});
+  }
+  return out;
+}
+
+bool CountGains(const RuleContext& ctx, const GrantedItems& items, std::int64_t now) {
+  if (ctx.tables == nullptr) return true;
+  const std::vector<MissionEvent> events = GainEvents(*ctx.tables, items);
+  return CountMissions(ctx, events, now);
 }
 
 bool CountStageEnd(const RuleContext& ctx, std::int64_t content, std::int64_t idx, std::int64_t stars,

@@ -255,8 +255,8 @@ RuleAnswer Collect(const RuleContext& ctx, const std::string& text, std::optiona
     }
     // Time past the cap is lost; below it the part of an hour not collected keeps counting.
     after = Patrol{g.capped ? now : p->recent + static_cast<std::int64_t>(g.hours) * patrol_rule::kHourMs, stack};
-    return Grant(store, ctx.user, *claimed, granted) && SetPatrol(store, ctx.user, after) &&
-           CountMission(ctx, {EMissionType::Patrol, 1, 0, 0, 1}, now);
+    return Grant(store, ctx.user, *claimed, granted) && CountGains(ctx, granted, now) &&
+           SetPatrol(store, ctx.user, after) && CountMission(ctx, {EMissionType::Patrol, 1, 0, 0, 1}, now);
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (code != outcome::kDone) return Outcome(code);
@@ -310,7 +310,7 @@ RuleAnswer Fast(const RuleContext& ctx, std::int64_t kind, const std::string& te
       code = *booked == kBookAtLimit ? outcome::kLimit : outcome::kEtc;
       return true;
     }
-    return Grant(store, ctx.user, *claimed, granted) &&
+    return Grant(store, ctx.user, *claimed, granted) && CountGains(ctx, granted, now) &&
            CountMission(ctx, {EMissionType::Patrol, 2, 0, 0, rounds}, now);
   });
   if (!ok) return Retcd(retcd::kErrorDb);

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "server/player_store.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
 #include "server/sql.h"
 #include "tables/active_condition.h"
@@ -182,7 +183,7 @@ RuleAnswer RankLike(const RuleContext& ctx) {
       return false;
     for (const auto& [idx, n] : reward)
       if (!store.AddItem(ctx.user, idx, n)) return false;
-    return true;
+    return CountGains(ctx, reward, now);
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (code != outcome::kLiked) {

@@ -14,6 +14,7 @@
 #include "server/player_store.h"
 #include "server/rules/energy_settle.h"
 #include "server/rules/gacha_draw.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/rule_keys.h"
 #include "server/rules/rule_params.h"
 #include "server/rules/timedeal_rules.h"
@@ -167,6 +168,7 @@ std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoDa
   if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return std::nullopt;
   for (const auto& [idx, n] : grant.items)
     if (n > 0 && !store.AddItem(ctx.user, idx, n)) return std::nullopt;
+  if (!CountGains(ctx, grant.items, now)) return std::nullopt;
   if (!SetShopBuy(store, ctx.user, Booked(row, rec, cnt, now, resetMs))) return std::nullopt;
   granted.insert(granted.end(), grant.items.begin(), grant.items.end());
   return outcome::kBought;

@@ -212,6 +212,7 @@ RuleAnswer StageEnd(const RuleContext& ctx) {
     if (!SettleEnergy(store, ctx.tables, ctx.user, ctx.Now())) return false;
     for (const auto& [itemIdx, cnt] : granted)
       if (!store.AddItem(ctx.user, itemIdx, cnt)) return false;
+    if (!CountGains(ctx, granted, ctx.Now())) return false;
     // A horde run keeps its level, score and clear in the dungeon's records, not as a stage clear.
     const bool horde = run->content == static_cast<std::int64_t>(EContentType::Stage_Dungeon_Horde);
     if (!isAds && horde && !EndDungeonRun(ctx, run->idx, round, List(data, 9), ctx.Now())) return false;
@@ -282,7 +283,7 @@ RuleAnswer StageStepReward(const RuleContext& ctx) {
       if (!store.MarkStepClaimed(ctx.user, *content, *idx, s)) return false;
     for (const auto& [itemIdx, cnt] : granted)
       if (!store.AddItem(ctx.user, itemIdx, cnt)) return false;
-    return true;
+    return CountGains(ctx, granted, ctx.Now());
   });
   if (!ok) return Retcd(retcd::kErrorDb);
   if (code != 1) return Outcome(code);

@@ -3,6 +3,7 @@
 #include "server/player_store.h"
 #include "server/rules/character_state.h"
 #include "server/rules/energy_settle.h"
+#include "server/rules/missions_rules.h"
 #include "server/rules/profile_rules.h"
 #include "server/rules/shop_rules.h"
 #include "server/rules/stages_rules.h"
@@ -162,6 +163,7 @@ RuleAnswer UserLevelUp(const RuleContext& ctx) {
       }
     for (const auto& [itemIdx, cnt] : granted)
       if (!store.AddItem(ctx.user, itemIdx, cnt)) return false;
+    if (!CountGains(ctx, granted, ctx.Now())) return false;
     return store.SetLevel(ctx.user, lv) && store.AddItem(ctx.user, kItemExp, exp - held);
   });
   if (!ok) return Retcd(retcd::kErrorDb);

@@ -1,15 +1,20 @@
 // Missions on the stand-in server: the server counts them from the requests it handles (a stage
 // start counts Play, a stage end StageClear, Clear, the card picks and the minutes, the list the
 // day's Login once), makes the Day missions afresh at each daily reset, and grants a claim only
-// from its own count, once, in period and after the predecessor's reward.
+// from its own count, once, in period and after the predecessor's reward. Whatever it grants
+// counts the items and chips gained, in the write that grants them.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <map>
+#include <vector>
 
 #include "server/game_rules.h"
 #include "server/player_store.h"
+#include "server/rules/mail_rules.h"
+#include "server/rules/missions_rules.h"
 #include "server_fixture.h"
+#include "tables/tool_data.h"
 
 namespace {
 
@@ -24,8 +29,12 @@ constexpr const char* kFirstStage = "1001";
 // Day missions of the shipped table: Login (1), three battles, ten card picks; a chain of one
 // battle (105) then two more (106).
 constexpr int64_t kLogin = 100, kThreeBattles = 101, kCardPicks = 102, kFirstBattle = 105, kTwoMore = 106;
-// The first guide mission: clear stage 1003.
+// The first guide mission: clear stage 1003; the guide event the shipped events run.
 constexpr int64_t kGuideFirst = 301;
+constexpr int64_t kGuideEvent = 5001;
+// The day mission "gain five chips of grade Epic or above" and chips of the shipped item table.
+constexpr int64_t kFiveEpicChips = 107;
+constexpr int64_t kRareChip = 20011, kEpicChip = 20012, kLegendChip = 20013;
 
 /// One mission as the list sends it.
 struct Row {
@@ -75,6 +84,14 @@ protected:
     return Send("user.php", "rewardmission", {User(), list, std::to_string(eid)});
   }
   int64_t Held(int64_t idx) { return server_->Rules().Store().ItemCount(user_, idx); }
+  /// Mails `items` to the player and takes the post.
+  void MailAndTake(bunker_server::GrantedItems items) {
+    bunker_server::MailPost post;
+    post.rewards = std::move(items);
+    const auto uid = bunker_server::SendMail(server_->Rules().Store(), user_, post, clock_.load());
+    ASSERT_TRUE(uid.has_value());
+    ASSERT_EQ(Send("user.php", "rewardpost", {User(), "0", std::to_string(*uid)}).Retcd(), 0);
+  }
 
   std::atomic<int64_t> clock_{kT0};
 };
@@ -84,7 +101,9 @@ TEST_F(MissionRules, TheServerCountsFromItsOwnRequestsAndMakesDayMissionsAfreshA
   EXPECT_EQ(Of(list, kLogin).cnt, 1) << "the day's Login";
   EXPECT_EQ(Of(list, kLogin).stime, kDayStart);
   EXPECT_EQ(Of(list, kLogin).etime, kDayStart + kDay);
-  EXPECT_EQ(Of(list, kGuideFirst).etime, 0) << "guide missions have no period";
+  ASSERT_EQ(list.count({kGuideEvent, kGuideFirst}), 1u) << "guide missions live under the guide event";
+  EXPECT_EQ(list.count({0, kGuideFirst}), 0u);
+  EXPECT_EQ((list[{kGuideEvent, kGuideFirst}].etime), 0) << "guide missions have no period";
   EXPECT_EQ(Of(List(), kLogin).cnt, 1) << "Login once a day";
 
   PlayAndWin(4);
@@ -154,6 +173,82 @@ TEST_F(MissionRules, AClaimIsGrantedOnceFromTheServersCountAndAnythingElseGrants
   EXPECT_EQ(Claim({kThreeBattles}).Code(), 2);
   RestartServer();
   EXPECT_EQ(Held(kRewardItem), gems + 40);
+}
+
+TEST_F(MissionRules, WhatAGrantReportsFollowsTheItemsKind) {
+  const ToolData* tables = server_->Rules().Tables();
+  ASSERT_NE(tables, nullptr);
+  using bunker_server::MissionEvent;
+  struct Case {
+    const char* what;
+    bunker_server::GrantedItems items;
+    std::vector<MissionEvent> reported;  // type, value1, count
+  };
+  const auto item = [](int64_t idx, int64_t cnt) { return MissionEvent{EMissionType::GetItem, idx, 0, 0, cnt}; };
+  const auto chip = [](EGrade grade, int64_t cnt) {
+    return MissionEvent{EMissionType::GetChip, static_cast<int64_t>(grade), 0, 0, cnt};
+  };
+  const Case cases[] = {
+      {"coins: the amount", {{2, 300}}, {item(2, 300)}},
+      {"energy: the amount", {{5, 10}}, {item(5, 10)}},
+      {"a chip: its grade and the item", {{kEpicChip, 2}}, {chip(EGrade::Epic, 2), item(kEpicChip, 2)}},
+      {"stacks of one item folded", {{kRareChip, 1}, {2, 5}, {kRareChip, 3}},
+       {chip(EGrade::Rare, 4), item(kRareChip, 4), item(2, 5)}},
+      {"a timed item: one gain whatever its days", {{13, 30}}, {item(13, 1)}},
+      {"experience: nothing", {{1, 500}}, {}},
+      {"counts of 0 or less: nothing", {{2, 0}, {kEpicChip, -1}}, {}},
+      {"an item the table lacks: the item alone", {{987654, 2}}, {item(987654, 2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<MissionEvent> got = bunker_server::GainEvents(*tables, c.items);
+    ASSERT_EQ(got.size(), c.reported.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].type, c.reported[i].type) << i;
+      EXPECT_EQ(got[i].value1, c.reported[i].value1) << i;
+      EXPECT_EQ(got[i].count, c.reported[i].count) << i;
+    }
+  }
+}
+
+TEST_F(MissionRules, ChipsGrantedCountTheChipMissionByGradeAndItsClaimIsGranted) {
+  List();
+  // Four chips of the grade and one below it: four counted, the claim refused.
+  MailAndTake({{kEpicChip, 3}, {kLegendChip, 1}, {kRareChip, 1}});
+  EXPECT_EQ(Of(List(), kFiveEpicChips).cnt, 4);
+  const int64_t coins = Held(2);
+  EXPECT_EQ(Claim({kFiveEpicChips}).Code(), 2);
+  EXPECT_EQ(Held(2), coins);
+  // A fifth, from another grant: the count the client shows, and the claim pays.
+  MailAndTake({{kLegendChip, 1}});
+  EXPECT_EQ(Of(List(), kFiveEpicChips).cnt, 5);
+  ASSERT_EQ(Claim({kFiveEpicChips}).Code(), 1);
+  EXPECT_EQ(Held(2), coins + 500);
+  EXPECT_EQ(Of(List(), kFiveEpicChips).state, 2);
+  // A complete mission stops counting.
+  MailAndTake({{kEpicChip, 2}});
+  EXPECT_EQ(Of(List(), kFiveEpicChips).cnt, 5);
+}
+
+TEST_F(MissionRules, GuideMissionsAreClaimedUnderTheGuideEventAndKeepCountsHeldUnderNoEvent) {
+  // A player whose three bunker upgrades were counted under no event, as an older server kept them.
+  constexpr int64_t kThreeUpgrades = 310;
+  bunker_server::PlayerStore& store = server_->Rules().Store();
+  ASSERT_TRUE(store.Write([&] {
+    return store.Statement("INSERT INTO missions(user_no, eid, idx, cnt) VALUES(?1, 0, ?2, 3)", {user_, kThreeUpgrades});
+  }));
+  auto list = List();
+  ASSERT_EQ(list.count({kGuideEvent, kThreeUpgrades}), 1u);
+  EXPECT_EQ((list[{kGuideEvent, kThreeUpgrades}].cnt), 3) << "the count moved with the mission";
+  EXPECT_EQ(list.count({0, kThreeUpgrades}), 0u);
+
+  const int64_t coins = Held(2);
+  EXPECT_EQ(Claim({kThreeUpgrades}, 0).Code(), 2) << "under no event it is not the player's";
+  EXPECT_EQ(Held(2), coins);
+  ASSERT_EQ(Claim({kThreeUpgrades}, kGuideEvent).Code(), 1);
+  EXPECT_EQ(Held(2), coins + 1000);
+  EXPECT_EQ((List()[{kGuideEvent, kThreeUpgrades}].state), 2);
+  EXPECT_EQ(Claim({kThreeUpgrades}, kGuideEvent).Code(), 2) << "a replayed claim";
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 
 #include "core/managers/obj_mng.h"
 #include "core/net/web_mng.h"
-#include "engine/core/log.h"
 #include "ui/events/event_popups.h"
+#include "user/records/u_mission.h"
 #include "user/user_info.h"
 
-// The events and the time deals are the player's; the ranking is read from the server; the mission
-// list is read by the part that brings it; until then a request that would need it sends nothing
-// and says so.
+// The events, their missions and the time deals are the player's; the mission list, mission
+// claims and the ranking go to the server.
 
 namespace {
 std::vector<const UEventView*> AsViews(const std::vector<SEvent_Base*>& events) {
@@ -28,11 +27,25 @@ std::vector<const UEventView*> LobbySideLinks::GetPlayEvent(EventHudPos pos) con
   return user != nullptr ? AsViews(user->GetPlayEvent(pos)) : std::vector<const UEventView*>{};
 }
 
-const UMissionView* LobbySideLinks::GetGuideMission(const UEventView&) const { return nullptr; }
+const UMissionView* LobbySideLinks::GetGuideMission(const UEventView& event) const {
+  UserInfo* user = ManagerLocator::USER();
+  const auto* record = dynamic_cast<const SEvent_Base*>(&event);
+  if (user == nullptr || record == nullptr) return nullptr;
+  // The event's missions in stored order: the first not complete, or complete with its reward
+  // still to take; none once every one is taken.
+  for (const UMission* m : user->GetMissions(record->EUID))
+    if (!m->IS_Complete() || m->IsReceivable()) return m;
+  return nullptr;
+}
 
-bool LobbySideLinks::ReceiveMissionReward(const UMissionView&, std::function<void(int)>) {
-  engine::Log::Info("[LobbySide] mission rewards are not claimed from the lobby yet");
-  return false;
+bool LobbySideLinks::ReceiveMissionReward(const UMissionView& mission, std::function<void(int)> done) {
+  WebMng* web = ManagerLocator::WEB();
+  const auto* record = dynamic_cast<const UMission*>(&mission);
+  if (web == nullptr || record == nullptr) return false;
+  web->SEND_REQ_MISSIONREWARD({record}, 0, [done = std::move(done)](int32_t code) {
+    if (done) done(code);
+  });
+  return true;
 }
 
 bool LobbySideLinks::OnOpenEventAction(EventHudPos pos, const std::vector<const UEventView*>& events,
@@ -63,7 +76,14 @@ PopupBase* LobbySideLinks::OpenTimeDealPopup(EContentType content, PopupEndCB en
   return ui->Set_Popup(static_cast<PopupName>(static_cast<int32_t>(content) + 8015), std::move(end));
 }
 
-bool LobbySideLinks::Load_MissionList(std::function<void(int)>) { return false; }
+bool LobbySideLinks::Load_MissionList(std::function<void(int)> done) {
+  WebMng* web = ManagerLocator::WEB();
+  if (web == nullptr) return false;
+  web->SEND_REQ_MISSIONLIST([done = std::move(done)](int32_t code) {
+    if (done) done(code);
+  }, true);
+  return true;
+}
 
 bool LobbySideLinks::Load_RankList(EContentType content, std::function<void(int)> done) {
   WebMng* web = ManagerLocator::WEB();

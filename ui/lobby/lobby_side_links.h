@@ -1,10 +1,9 @@
 #pragma once
 // What the battle page's side buttons ask of contents that other parts of the lobby keep: the
 // events the player runs (their icons, the guide mission), the time deals and their screens, and
-// the lists loaded before the mission and ranking pages open. The page holds one; the parts that
-// bring a content fill its answer here, and until they do the answer is the one the game's state
-// gives today: no event runs, no list is loaded; the time deals answer from the player's records.
-// None of them claims a success.
+// the lists loaded before the mission and ranking pages open. The page holds one; the game's
+// answers them from the player's records and the server link (tests put in their own). None of
+// them claims a success it did not have.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,7 +22,8 @@ public:
   virtual std::vector<const UEventView*> GetPlayEvent(EventType type) const = 0;
   /// The running events with an icon at `pos`.
   virtual std::vector<const UEventView*> GetPlayEvent(EventHudPos pos) const = 0;
-  /// The current mission of a running guide-mission event, or nothing.
+  /// The current mission of a running guide-mission event (the first of its missions not complete
+  /// or with a reward waiting), or nothing.
   virtual const UMissionView* GetGuideMission(const UEventView& event) const = 0;
   /// Claims the reward of one mission; `done` gets the result. False when nothing was sent.
   virtual bool ReceiveMissionReward(const UMissionView& mission, std::function<void(int)> done) = 0;
