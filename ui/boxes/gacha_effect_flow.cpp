@@ -1,6 +1,7 @@
 #include "ui/boxes/gacha_effect_flow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tables/item_tables.h"
 #include "tables/tool_data.h"
@@ -22,6 +23,38 @@ EGrade GachaEffectFlow::TargetGrade(const ToolData& td, const std::vector<Reward
     if (const TItemInfoData* item = td.Get_TItemInfo(r.Idx)) best = std::max(best, item->Grade);
   }
   return best;
+}
+
+Color GachaEffectFlow::Vivid(Color c) {
+  const float r = std::clamp(c.r, 0.f, 1.f), g = std::clamp(c.g, 0.f, 1.f), b = std::clamp(c.b, 0.f, 1.f);
+  const float hi = std::max({r, g, b});
+  const float lo = std::min({r, g, b});
+  const float span = hi - lo;
+  float hue = 0.f;  // in sixths of a turn, 0..6
+  if (span > 0.f) {
+    if (hi == r)
+      hue = std::fmod((g - b) / span + 6.f, 6.f);
+    else if (hi == g)
+      hue = (b - r) / span + 2.f;
+    else
+      hue = (r - g) / span + 4.f;
+  }
+  const float sat = hi > 0.f ? std::min(span / hi * 1.4f, 1.f) : 0.f;
+  const float val = std::max(hi, 0.9f);
+  // Back from hue, saturation and value.
+  const float chroma = val * sat;
+  const float x = chroma * (1.f - std::fabs(std::fmod(hue, 2.f) - 1.f));
+  const float m = val - chroma;
+  float rr = 0.f, gg = 0.f, bb = 0.f;
+  switch (static_cast<int>(hue) % 6) {
+    case 0: rr = chroma, gg = x; break;
+    case 1: rr = x, gg = chroma; break;
+    case 2: gg = chroma, bb = x; break;
+    case 3: gg = x, bb = chroma; break;
+    case 4: rr = x, bb = chroma; break;
+    default: rr = chroma, bb = x; break;
+  }
+  return {rr + m, gg + m, bb + m, 1.f};
 }
 
 int GachaEffectFlow::BoxLook(int boxKind, int looks) { return std::clamp(boxKind - 1, 0, std::max(looks - 1, 0)); }

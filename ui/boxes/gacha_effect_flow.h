@@ -7,6 +7,7 @@
 
 #include "tables/reward_info.h"
 #include "tables/table_enums_items.h"
+#include "user/util/color.h"
 
 class ToolData;
 
@@ -34,6 +35,9 @@ public:
   static EGrade TargetGrade(const ToolData& td, const std::vector<RewardInfo>& rewards);
   /// The box look of a kind among `looks` looks.
   static int BoxLook(int boxKind, int looks);
+  /// A grade colour made vivid for the box: saturation x 1.4 (at most 1), value at least 0.9,
+  /// opaque.
+  static Color Vivid(Color c);
 
   void Tap() { m_Tap = true; }
   /// Opens the box at once, unless the opening has begun.

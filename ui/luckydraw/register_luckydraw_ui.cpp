@@ -1,6 +1,7 @@
 #include "ui/luckydraw/register_luckydraw_ui.h"
 
 #include "engine/data/templates.h"
+#include "ui/boxes/gacha_effect.h"
 #include "ui/boxes/msg_gacha_info.h"
 #include "ui/boxes/msg_luckydraw_ceilpick.h"
 #include "ui/boxes/msg_luckydraw_intro.h"
@@ -17,6 +18,7 @@
 #include "ui/luckydraw/luckydraw_result.h"
 
 void RegisterLuckyDrawUiComponents(engine::Templates& templates) {
+  templates.Register<Gacha_Effect>();
   templates.Register<Msg_GachaInfo>();
   templates.Register<Msg_GachaInfo_Chip>();
   templates.Register<Msg_LuckyDraw_Intro>();

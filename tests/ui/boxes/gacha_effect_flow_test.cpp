@@ -111,4 +111,27 @@ TEST(GachaEffectFlow, VibrationOnlyAboveEpicAndBoxLooks) {
   for (const auto& c : cases) EXPECT_EQ(GachaEffectFlow::BoxLook(c[0], c[1]), c[2]) << c[0] << "/" << c[1];
 }
 
+TEST(GachaEffectFlow, GradeColoursAreMadeVivid) {
+  struct Case {
+    Color in;
+    Color out;
+  };
+  // Saturation x 1.4 (at most 1), value raised to at least 0.9, always opaque.
+  const Case cases[] = {
+      {{1.f, 1.f, 1.f, 1.f}, {1.f, 1.f, 1.f, 1.f}},            // white stays white
+      {{0.2f, 0.2f, 0.2f, 0.5f}, {0.9f, 0.9f, 0.9f, 1.f}},     // a grey: no hue, brightened
+      {{1.f, 0.5f, 0.5f, 1.f}, {1.f, 0.3f, 0.3f, 1.f}},        // saturation 0.5 -> 0.7
+      {{0.f, 0.5f, 1.f, 1.f}, {0.f, 0.5f, 1.f, 1.f}},          // full saturation kept
+      {{0.4f, 0.2f, 0.8f, 1.f}, {0.3f, 0.f, 0.9f, 1.f}},       // 0.75 -> 1, value 0.8 -> 0.9
+      {{0.f, 0.f, 0.f, 1.f}, {0.9f, 0.9f, 0.9f, 1.f}},         // black: value only
+  };
+  for (const Case& c : cases) {
+    const Color v = GachaEffectFlow::Vivid(c.in);
+    EXPECT_NEAR(v.r, c.out.r, 1e-4f) << c.in.r << "," << c.in.g << "," << c.in.b;
+    EXPECT_NEAR(v.g, c.out.g, 1e-4f) << c.in.r << "," << c.in.g << "," << c.in.b;
+    EXPECT_NEAR(v.b, c.out.b, 1e-4f) << c.in.r << "," << c.in.g << "," << c.in.b;
+    EXPECT_EQ(v.a, 1.f);
+  }
+}
+
 }  // namespace

@@ -248,6 +248,12 @@ TEST_F(ShopPage, ADrawBoxPaysInKeysWhileEnoughAreHeldElseInGoodsAndListsTheDraw)
   EXPECT_EQ(premium->GetShopInfo(true)->m_Idx, 302) << "one key is short of a pack of draws";
   const int64_t gems = User().Cash();
   TapAndSettle(premium->OnePrice->GetObject());
+  // The box opening plays first; its skip opens the box at once and the list follows.
+  ASSERT_TRUE(StepUntil([&] {
+    const PopupBase* box = game_->Ui().GetLastPopup(PopupName::Gacha_Effect);
+    return box != nullptr && box->IsStart();
+  }));
+  Tap("UIMng/Popup/Gacha_Effect/BtnSkip");
   ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetLastPopup(PopupName::Result_RewardList_Gacha) != nullptr; }));
   auto* list = dynamic_cast<Result_RewardList*>(game_->Ui().GetLastPopup(PopupName::Result_RewardList_Gacha));
   ASSERT_NE(list, nullptr);
