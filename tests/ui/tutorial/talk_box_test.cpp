@@ -1,9 +1,11 @@
 // The talk box: a chain of talk lines shown one per tap, taps ignored during a line's delay on the
 // device clock (set here), a line without a background keeping the one before, a missing line
-// closing the box, and a close check that can keep it open.
+// closing the box, a close check that can keep it open, and the tutorials' talks kept apart.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "tests/ui/game_fixture.h"
 #include "tables/text_tables.h"
+#include "tables/tool_data.h"
 #include "ui/tutorial/talk_box.h"
 #include "user/util/utile_class.h"
 
@@ -62,28 +65,48 @@ TEST_F(TalkBoxTest, LinesFollowOnePerTapOnceTheirDelayHasPassed) {
   EXPECT_TRUE(box->Char->GetObject()->ActiveSelf());
   EXPECT_EQ(box->Char->sprite, "UI/Profile/Talk_Liu_Bei");
 
-  // Line 3 has no background: the one before stays.
-  SetClock(kNow + 2000);
   ASSERT_TRUE(Tap());
   game.StepFrames(1);
-  EXPECT_EQ(LineNo(*box), 3);
-  EXPECT_EQ(box->BG->sprite, "UI/Stroy/BG_Gate");
-  ASSERT_TRUE(Tap());
-  game.StepFrames(1);
-  EXPECT_EQ(LineNo(*box), 3) << "each line has its own delay";
-  SetClock(kNow + 3000);
-  ASSERT_TRUE(Tap());
-  game.StepFrames(1);
-  EXPECT_EQ(LineNo(*box), 4);
+  EXPECT_EQ(LineNo(*box), 2) << "each line has its own delay";
   EXPECT_EQ(ends, 0);
 
   // The last line has no follower: the next tap closes the box, once.
-  SetClock(kNow + 4000);
+  SetClock(kNow + 2000);
   ASSERT_TRUE(Tap());
   ASSERT_TRUE(game.StepUntil([&] { return ends > 0; }, 120));
   game.StepFrames(5);
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(game.engine.Find("UIMng/Tuto/TalkBox"), nullptr);
+}
+
+TEST_F(TalkBoxTest, ALineWithoutABackgroundKeepsTheOneBefore) {
+  TalkBox* box = Open(5);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->BG->sprite, "UI/Stroy/BG_Gate");
+  SetClock(kNow + 1000);
+  ASSERT_TRUE(Tap());
+  game.StepFrames(1);
+  EXPECT_EQ(LineNo(*box), 51);
+  EXPECT_EQ(box->BG->sprite, "UI/Stroy/BG_Gate");
+  EXPECT_EQ(box->Char->sprite, "UI/Profile/Talk_Zhang_Fei");
+}
+
+// Each talk the tutorials open ends before the line another of them opens: the first battle's
+// opening talk does not run on into the card pick's.
+TEST_F(TalkBoxTest, TheTutorialsTalksEndBeforeEachOther) {
+  const ToolData* td = game.Main().GetToolData();
+  ASSERT_NE(td, nullptr);
+  const std::vector<int> talks = {100, 1, 3, 5, 6};
+  for (const int start : talks) {
+    ASSERT_NE(td->Get_TTalkData(start), nullptr) << "talk " << start;
+    std::set<int> seen;
+    for (const TTalkInfoData* line = td->Get_TTalkData(start); line != nullptr && seen.insert(line->No).second;
+         line = td->Get_TTalkData(line->Next)) {
+      for (const int other : talks)
+        EXPECT_TRUE(other == start || line->No != other) << "talk " << start << " runs into talk " << other;
+      EXPECT_LT(seen.size(), 10u) << "talk " << start << " never ends";
+    }
+  }
 }
 
 TEST_F(TalkBoxTest, AMissingLineClosesTheBoxAtOnce) {
