@@ -119,12 +119,19 @@ protected:
     engine::ui::RectTransform* target = overlay != nullptr ? overlay->Target.Get() : nullptr;
     return target != nullptr ? target->GetObject() : nullptr;
   }
-  /// Whether `o` is `anchor` or lies inside or around it on one branch of the tree.
-  static bool OnBranch(const engine::Object* o, const engine::Object* anchor) {
-    for (const engine::Object* p = o; p != nullptr; p = p->Parent())
-      if (p == anchor) return true;
-    for (const engine::Object* p = anchor; p != nullptr; p = p->Parent())
-      if (p == o) return true;
+  /// Whether a touch that lands on `hit` reaches the control framed at `anchor`: the anchor when
+  /// a button lies in it, else the nearest button around it (a page or frame around the anchor
+  /// does not count: a list that takes no touches yet leaves the frame on top).
+  static bool Reaches(const engine::Object* hit, const engine::Object* anchor) {
+    const engine::Object* control = anchor;
+    if (anchor->GetComponentInChildren<engine::ui::Button>() == nullptr)
+      for (const engine::Object* p = anchor->Parent(); p != nullptr; p = p->Parent())
+        if (p->GetComponent<engine::ui::Button>() != nullptr) {
+          control = p;
+          break;
+        }
+    for (const engine::Object* p = hit; p != nullptr; p = p->Parent())
+      if (p == control) return true;
     return false;
   }
   /// Waits until the overlay frames `anchor` and a touch at its centre would reach it, then taps
@@ -135,7 +142,7 @@ protected:
     ASSERT_TRUE(StepUntil([&] {
       if (Framed() != anchor || !game_->ui->IsInputEnabled()) return false;
       center = anchor->GetComponent<engine::ui::RectTransform>()->WorldCenter().XY();
-      return OnBranch(game_->ui->RaycastTop(center), anchor);
+      return Reaches(game_->ui->RaycastTop(center), anchor);
     })) << "the overlay does not frame " << PathOf(anchor) << " where a touch reaches it";
     game_->ui->Click(center);
     game_->StepFrames(2);
