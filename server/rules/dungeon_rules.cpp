@@ -610,4 +610,20 @@ bool EndDungeonRun(const RuleContext& ctx, std::int64_t stageIdx, std::int64_t r
                              {ctx.user, clock->Week(now), player->tier, score});
 }
 
+std::optional<std::int64_t> HordeWeekOf(const RuleContext& ctx, std::int64_t now) {
+  const std::optional<DungeonClock> clock = ClockOf(ctx);
+  if (!clock) return std::nullopt;
+  return clock->Week(now);
+}
+
+std::int64_t HordeGradeOf(const ToolData& td, std::int64_t tier, std::int64_t rank, std::int64_t score) {
+  return GradeOf(td, tier, rank, score);
+}
+
+std::optional<std::int64_t> HordeTierOf(PlayerStore& store, std::int64_t user) {
+  const std::optional<DungeonPlayer> p = PlayerOf(store, user);
+  if (!p) return std::nullopt;
+  return p->tier;
+}
+
 }  // namespace bunker_server

@@ -12,8 +12,11 @@
 #include "server/rules/rule_row.h"
 
 class TStageInfoData;
+class ToolData;
 
 namespace bunker_server {
+
+class PlayerStore;
 
 /// The area's rows: "dungeon.php" "dungeoninfo", "dungeonlevel", "dungeonslotreward",
 /// "dungeonseasonreward".
@@ -42,5 +45,15 @@ std::optional<std::int64_t> StartDungeonRun(const RuleContext& ctx, const TStage
 /// passed every wave. False when a statement failed.
 bool EndDungeonRun(const RuleContext& ctx, std::int64_t stageIdx, std::int64_t round, const nlohmann::json& result,
                    std::int64_t now);
+
+/// The horde league's week `now` lies in (weeks begin on the settlement weekday); nothing without
+/// the horde dungeon's table record.
+std::optional<std::int64_t> HordeWeekOf(const RuleContext& ctx, std::int64_t now);
+
+/// The grade (the reward table's key) a place and score reach in a tier; -1 for none.
+std::int64_t HordeGradeOf(const ToolData& td, std::int64_t tier, std::int64_t rank, std::int64_t score);
+
+/// The player's league tier inside a read or write (1 for a player who never played).
+std::optional<std::int64_t> HordeTierOf(PlayerStore& store, std::int64_t user);
 
 }  // namespace bunker_server

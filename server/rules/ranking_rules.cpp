@@ -7,12 +7,14 @@
 
 #include "engine/core/log.h"
 #include "server/player_store.h"
+#include "server/rules/dungeon_rules.h"
 #include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
 #include "server/sql.h"
 #include "tables/active_condition.h"
 #include "tables/reward_info.h"
 #include "tables/table_enums_content.h"
+#include "tables/tool_data.h"
 
 namespace bunker_server {
 namespace {
@@ -38,7 +40,7 @@ constexpr std::int64_t kGoldForeverSaleRow = 50006;
 struct Ranked {
   std::int64_t user = 0;
   std::string nickname;
-  std::int64_t stageIdx = 0;
+  std::int64_t stageIdx = 0;  ///< the best stage, or the score of the horde league
   std::int64_t icon = 0, frame = 0;
 };
 
@@ -84,12 +86,138 @@ std::int64_t DayStart(const RuleContext& ctx, std::int64_t now) {
   return TimeInitInfo::DayReset(now, DailyResetMs(ctx.config));
 }
 
+/// The week's best horde scores in a tier, the highest first (the earlier account first on a tie).
+std::vector<Ranked> HordeRanking(PlayerStore& store, std::int64_t week, std::int64_t tier) {
+  std::vector<Ranked> out;
+  store.StatementWithTexts(
+      "SELECT s.user_no, u.nickname, s.score, u.profile_icon, u.profile_frame FROM dungeon_scores s "
+      "JOIN users u ON u.user_no = s.user_no WHERE s.week = ?1 AND s.tier = ?2 ORDER BY s.score DESC, s.user_no ASC",
+      {week, tier}, {},
+      [&](const SqlStatement& st) { out.push_back({st.Int(0), st.Text(1), st.Int(2), st.Int(3), st.Int(4)}); });
+  return out;
+}
+
+/// The band a grade key is in a tier, counted from 1 in the reward table's order (0: none).
+std::int64_t BandOf(const ToolData& td, std::int64_t tier, std::int64_t grade) {
+  const auto bands = td.DungeonTierReward.DIC_Tier.find(static_cast<int>(tier));
+  if (grade < 0 || bands == td.DungeonTierReward.DIC_Tier.end() || bands->second.count(static_cast<int>(grade)) == 0)
+    return 0;
+  return static_cast<std::int64_t>(std::distance(bands->second.begin(), bands->second.find(static_cast<int>(grade)))) + 1;
+}
+
+/// The looks and likes around a ranking, read inside the ranking's read: the likes each player
+/// received, the shown players' membership marks and the players the asker liked today.
+struct Surroundings {
+  std::map<std::int64_t, std::int64_t> likes;
+  std::vector<std::pair<bool, bool>> marks;
+  std::vector<std::int64_t> liked;
+};
+
+Surroundings SurroundingsOf(const RuleContext& ctx, const std::vector<Ranked>& all, std::int64_t now) {
+  Surroundings out;
+  out.likes = LikesReceived(ctx.store);
+  for (std::size_t i = 0; i < all.size() && i < kMaxRows; ++i) out.marks.push_back(Memberships(ctx.store, all[i].user, now));
+  out.liked = LikedSince(ctx.store, ctx.user, DayStart(ctx, now));
+  return out;
+}
+
+/// The shown rows: [rank, user, name, icon, frame, gold forever, gold, stage or score] and, for a
+/// stage ranking, the clear moment as text.
+void PackRows(Packer& pk, const std::vector<Ranked>& all, const Surroundings& around, bool clearTime) {
+  const std::size_t shown = std::min(all.size(), kMaxRows);
+  pk.pack_array(static_cast<std::uint32_t>(shown));
+  for (std::size_t i = 0; i < shown; ++i) {
+    const Ranked& r = all[i];
+    pk.pack_array(clearTime ? 9 : 8);
+    pk.pack(static_cast<std::int64_t>(i + 1));
+    pk.pack(r.user);
+    PackText(pk, r.nickname);
+    pk.pack(r.icon);
+    pk.pack(r.frame);
+    pk.pack(around.marks[i].first ? 1 : 0);
+    pk.pack(around.marks[i].second ? 1 : 0);
+    pk.pack(r.stageIdx);
+    if (clearTime) PackText(pk, "0");  // the stand-in keeps no clear moment
+  }
+}
+
+/// The packed likes received by the shown players: [[user, likes]...].
+void PackLikes(Packer& pk, const std::vector<Ranked>& all, std::size_t shown,
+               const std::map<std::int64_t, std::int64_t>& likes) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+  for (std::size_t i = 0; i < shown; ++i)
+    if (const auto it = likes.find(all[i].user); it != likes.end()) rows.emplace_back(all[i].user, it->second);
+  pk.pack_array(static_cast<std::uint32_t>(rows.size()));
+  for (const auto& [u, n] : rows) {
+    pk.pack_array(2);
+    pk.pack(u);
+    pk.pack(n);
+  }
+}
+
+/// The packed players liked today: [count, [users]].
+void PackLiked(Packer& pk, const std::vector<std::int64_t>& liked) {
+  pk.pack_array(2);
+  pk.pack(static_cast<std::int64_t>(liked.size()));
+  pk.pack_array(static_cast<std::uint32_t>(liked.size()));
+  for (const std::int64_t u : liked) pk.pack(u);
+}
+
+/// "rankinfo" of the horde league: the week's best scores in the player's tier -> [[rank, user,
+/// name, icon, frame, gold forever, gold, score] x up to 50, skins, [[user, likes]...], [own rank
+/// (0: no score this week), own score, [daily scores], tier, band, group], [likes given today,
+/// [players liked today]]]. The stand-in keeps each week's best score only, so the daily scores
+/// come empty, and it ranks a whole tier as one group.
+RuleAnswer HordeRankInfo(const RuleContext& ctx) {
+  const std::int64_t now = ctx.Now();
+  const std::optional<std::int64_t> week = HordeWeekOf(ctx, now);
+  if (!week || ctx.tables == nullptr) {
+    RuleAnswer out;
+    out.data = [](Packer& pk) { pk.pack_array(0); };
+    return out;
+  }
+  std::int64_t tier = 1;
+  std::vector<Ranked> all;
+  Surroundings around;
+  PlayerStore& store = ctx.store;
+  if (!store.Read([&] {
+        const std::optional<std::int64_t> t = HordeTierOf(store, ctx.user);
+        if (!t) return false;
+        tier = *t;
+        all = HordeRanking(store, *week, tier);
+        around = SurroundingsOf(ctx, all, now);
+        return true;
+      }))
+    return Retcd(retcd::kErrorDb);
+  const auto mine = std::find_if(all.begin(), all.end(), [&](const Ranked& r) { return r.user == ctx.user; });
+  const std::int64_t myRank = mine == all.end() ? 0 : static_cast<std::int64_t>(mine - all.begin() + 1);
+  const std::int64_t myScore = mine == all.end() ? 0 : mine->stageIdx;
+  const std::int64_t band = myRank > 0 ? BandOf(*ctx.tables, tier, HordeGradeOf(*ctx.tables, tier, myRank, myScore)) : 0;
+  RuleAnswer out;
+  out.data = [all = std::move(all), around = std::move(around), myRank, myScore, tier, band](Packer& pk) {
+    pk.pack_array(5);
+    PackRows(pk, all, around, false);
+    pk.pack_array(0);  // skins: the stand-in keeps none of other players' looks here
+    PackLikes(pk, all, std::min(all.size(), kMaxRows), around.likes);
+    pk.pack_array(6);
+    pk.pack(myRank);
+    pk.pack(myScore);
+    pk.pack_array(0);
+    pk.pack(tier);
+    pk.pack(band);
+    pk.pack(0);
+    PackLiked(pk, around.liked);
+  };
+  return out;
+}
+
 /// "rankinfo": [user, content] -> [[rank, user, name, icon, frame, gold forever, gold, stage,
 /// "clear time"] x up to 50, skins, [[user, likes]...], [own rank, own stage, own clear time],
 /// [likes given today, [players liked today]]]; an empty list for a content without a ranking
 /// kept here.
 RuleAnswer RankInfo(const RuleContext& ctx) {
   const std::optional<std::int64_t> content = Int(ctx.data, 1);
+  if (content && *content == static_cast<std::int64_t>(EContentType::Stage_Dungeon_Horde)) return HordeRankInfo(ctx);
   if (!content || *content != static_cast<std::int64_t>(EContentType::Stage_Normal)) {
     RuleAnswer out;
     out.data = [](Packer& pk) { pk.pack_array(0); };
@@ -97,55 +225,26 @@ RuleAnswer RankInfo(const RuleContext& ctx) {
   }
   const std::int64_t now = ctx.Now();
   std::vector<Ranked> all;
-  std::map<std::int64_t, std::int64_t> likes;
-  std::vector<std::pair<bool, bool>> marks;
-  std::vector<std::int64_t> liked;
+  Surroundings around;
   PlayerStore& store = ctx.store;
   if (!store.Read([&] {
         all = NormalRanking(store);
-        likes = LikesReceived(store);
-        for (std::size_t i = 0; i < all.size() && i < kMaxRows; ++i) marks.push_back(Memberships(store, all[i].user, now));
-        liked = LikedSince(store, ctx.user, DayStart(ctx, now));
+        around = SurroundingsOf(ctx, all, now);
         return true;
       }))
     return Retcd(retcd::kErrorDb);
   RuleAnswer out;
-  out.data = [user = ctx.user, all = std::move(all), likes = std::move(likes), marks = std::move(marks),
-              liked = std::move(liked)](Packer& pk) {
-    const std::size_t shown = std::min(all.size(), kMaxRows);
+  out.data = [user = ctx.user, all = std::move(all), around = std::move(around)](Packer& pk) {
     pk.pack_array(5);
-    pk.pack_array(static_cast<std::uint32_t>(shown));
-    std::vector<std::pair<std::int64_t, std::int64_t>> likeRows;
-    for (std::size_t i = 0; i < shown; ++i) {
-      const Ranked& r = all[i];
-      pk.pack_array(9);
-      pk.pack(static_cast<std::int64_t>(i + 1));
-      pk.pack(r.user);
-      PackText(pk, r.nickname);
-      pk.pack(r.icon);
-      pk.pack(r.frame);
-      pk.pack(marks[i].first ? 1 : 0);
-      pk.pack(marks[i].second ? 1 : 0);
-      pk.pack(r.stageIdx);
-      PackText(pk, "0");  // the stand-in keeps no clear moment
-      if (const auto it = likes.find(r.user); it != likes.end()) likeRows.emplace_back(r.user, it->second);
-    }
+    PackRows(pk, all, around, true);
     pk.pack_array(0);  // skins: the stand-in keeps none of other players' looks here
-    pk.pack_array(static_cast<std::uint32_t>(likeRows.size()));
-    for (const auto& [u, n] : likeRows) {
-      pk.pack_array(2);
-      pk.pack(u);
-      pk.pack(n);
-    }
+    PackLikes(pk, all, std::min(all.size(), kMaxRows), around.likes);
     const auto mine = std::find_if(all.begin(), all.end(), [&](const Ranked& r) { return r.user == user; });
     pk.pack_array(3);
     pk.pack(mine == all.end() ? std::int64_t{0} : static_cast<std::int64_t>(mine - all.begin() + 1));
     pk.pack(mine == all.end() ? std::int64_t{0} : mine->stageIdx);
     pk.pack(0);
-    pk.pack_array(2);
-    pk.pack(static_cast<std::int64_t>(liked.size()));
-    pk.pack_array(static_cast<std::uint32_t>(liked.size()));
-    for (const std::int64_t u : liked) pk.pack(u);
+    PackLiked(pk, around.liked);
   };
   return out;
 }

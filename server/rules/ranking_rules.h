@@ -1,7 +1,8 @@
 #pragma once
 // The rankings and their likes: the normal stage ranking worked out from every player's stored
-// best clear, the likes a player gives (never to themself, once a day per player, at most the
-// configured number a day, each paid with the configured reward) and the count given today.
+// best clear, the horde league from the week's best scores in the player's tier, the likes a
+// player gives (never to themself, once a day per player, at most the configured number a day,
+// each paid with the configured reward) and the count given today.
 #include <span>
 
 #include "server/rules/rule_row.h"

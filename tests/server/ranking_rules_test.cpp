@@ -81,7 +81,7 @@ TEST_F(RankingRules, TheRankingShowsTheFurthestFiftyAndThePlayersOwnPlace) {
   EXPECT_EQ(own.Item(0).AsInteger(), 61);
   EXPECT_EQ(own.Item(1).AsInteger(), 1010);
   EXPECT_EQ(own.Item(2).GetType(), MsgPackType::Integer);
-  EXPECT_EQ(server_test::Dump(Ranking(3).Data()), "[]") << "no horde ranking kept yet";
+  EXPECT_EQ(server_test::Dump(Ranking(2).Data()), "[]") << "no elite stage ranking";
 }
 
 TEST_F(RankingRules, ALikeIsTheSignedInPlayersOwnOncePerPlayerADayWithinTheLimit) {

@@ -31,6 +31,7 @@ void Lobby_Rank::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs
       if (self) self->HandleBackButton();
     });
   }
+  if (IsHorde()) BindHorde();
   SetTab(_CurrentTab);
   PopupBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
 }
@@ -42,6 +43,14 @@ URank* Lobby_Rank::GetRankInfo() const {
 
 void Lobby_Rank::SetTab(EContentType type) {
   _CurrentTab = type;
+  if (IsHorde()) {
+    SetHordeList();
+    if (const ToolData* td = TDATA(); td != nullptr && TitleLabel != nullptr) TitleLabel->text = GameValue::GetRankTitle(*td, type);
+    ItemLook::Show(GuidePopup, false);
+    SetUI();
+    SetHordeTab(0);
+    return;
+  }
   const URank* rank = GetRankInfo();
   const int ranked = rank != nullptr ? static_cast<int>(rank->RankInfoItems().size()) : 0;
   _rowCount = std::min(GameValue::RANK_VISIBLE_MAX_COUNT, ranked);
@@ -81,17 +90,29 @@ void Lobby_Rank::SetUI() {
     PopupBase::SetUI();
     return;
   }
-  if (MyList != nullptr) MyList->SetData({0, _CurrentTab, rank->MyRankInfo()});
+  const RankInfo mine = rank->MyRankInfo();
+  if (MyList != nullptr) {
+    if (IsHorde() && mine.Rank <= 0) MyList->SetHeader(Ui(kUiUnranked), "");
+    else MyList->SetData({0, _CurrentTab, mine});
+  }
   const std::vector<const RankInfo*> items = rank->RankInfoItems();
   const engine::Ref<Lobby_Rank> self(this);
   for (std::size_t i = 0; i < Top3Panels.size(); ++i) {
     Item_Rank_Podium* podium = Top3Panels[i];
     if (podium == nullptr) continue;
-    if (i >= items.size()) {
+    // The league's places come by rank (the last entry of that rank), the normal ones in order.
+    const RankInfo* shown = nullptr;
+    if (IsHorde()) {
+      for (const RankInfo* e : items)
+        if (e->Rank == static_cast<int32_t>(i) + 1) shown = e;
+    } else if (i < items.size()) {
+      shown = items[i];
+    }
+    if (shown == nullptr) {
       podium->SetData({}, {});
       continue;
     }
-    const RankInfo& entry = *items[i];
+    const RankInfo& entry = *shown;
     const bool notLiked = !rank->IsLiked(entry.UserNo);
     // The heart hands back the player shown, whatever place the list gives him.
     const int64_t userNo = entry.UserNo;
@@ -100,6 +121,7 @@ void Lobby_Rank::SetUI() {
     });
   }
   if (Scroll != nullptr && _listBound) Scroll->Refresh();
+  if (IsHorde()) SetHordeUI(*rank);
   PopupBase::SetUI();
 }
 
@@ -123,9 +145,12 @@ void Lobby_Rank::HandleGuideButton() {
   if (GuidePopup == nullptr) return;
   const bool show = !GuidePopup->ActiveSelf();
   GuidePopup->SetActive(show);
-  if (show && GuideLabel != nullptr) {
-    if (const ToolData* td = TDATA()) GuideLabel->text = td->GetString(kUiGuide);
-  }
+  if (show && GuideLabel != nullptr) GuideLabel->text = Ui(kUiGuide);
+}
+
+std::string Lobby_Rank::Ui(int key) const {
+  const ToolData* td = TDATA();
+  return td != nullptr ? td->GetString(key) : std::string();
 }
 
 void Lobby_Rank::Close(int result) {
