@@ -16,6 +16,9 @@
 #include "ui/deck/item_lobby_deck_equip_dismantle.h"
 #include "ui/deck/item_lobby_deck_equip_option.h"
 #include "ui/deck/item_lobby_deck_equip_upgrade.h"
+#include "ui/deck/item_lobby_deck_training_skin.h"
+#include "ui/deck/item_lobby_deck_training_upgrade.h"
+#include "ui/deck/lobby_deck_training.h"
 #include "ui/deck/lobby_deck_upgrade.h"
 
 void RegisterDeckUiComponents(engine::Templates& templates) {
@@ -45,4 +48,12 @@ void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Item_Info_Equip_Dismantle>();
   templates.Register<Item_Lobby_Deck_Equip_Dismantle>();
   templates.Register<Item_Lobby_Deck_Equip_Option>();
+  templates.Register<Item_Lobby_Deck_TrainingBase>();
+  templates.Register<Lobby_Deck_Training>();
+  templates.Register<Item_Deck_Traning_GradeUI>();
+  templates.Register<Item_Deck_Traning_UpgradeCard>();
+  templates.Register<Item_Lobby_Deck_Training_Upgrade>();
+  templates.Register<Item_Lobby_Deck_Training_SkinBase>();
+  templates.Register<Item_Lobby_Deck_Training_BunkerSkin>();
+  templates.Register<Item_Lobby_Deck_Training_WeaponSkin>();
 }

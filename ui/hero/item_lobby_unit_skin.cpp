@@ -17,6 +17,7 @@
 #include "tables/upgrade_tables.h"
 #include "ui/hero/hero_lists.h"
 #include "ui/hero/lobby_unit.h"
+#include "ui/hero/skin_page_steps.h"
 #include "ui/items/item_info.h"
 #include "ui/items/item_skin_cards.h"
 #include "ui/items/item_sources.h"
@@ -24,18 +25,9 @@
 
 std::string Item_Lobby_Unit_Skin::FormatOption(double value) { return GameValue::GetSkinOptionFormat(value); }
 
-int Item_Lobby_Unit_Skin::Level(const TSkinInfoData& skin) const {
-  UserInfo* user = USER();
-  return user != nullptr ? user->GetSkinLV(skin.Idx) : 0;
-}
+int Item_Lobby_Unit_Skin::Level(const TSkinInfoData& skin) const { return SkinPageSteps::Level(skin); }
 
-bool Item_Lobby_Unit_Skin::CanPay(const TSkinInfoData& skin) const {
-  UserInfo* user = USER();
-  const ToolData* td = TDATA();
-  if (user == nullptr || td == nullptr) return false;
-  const TUpgrade_SkinData* up = td->Get_TUpgrade_Skin(skin.Grade, Level(skin));
-  return up != nullptr && user->GetItemCnt(skin.UpgradeItem) >= up->Price;
-}
+bool Item_Lobby_Unit_Skin::CanPay(const TSkinInfoData& skin) const { return SkinPageSteps::CanPay(skin); }
 
 void Item_Lobby_Unit_Skin::SetData(Lobby_Unit* main, const UUnit& unit) {
   _mainUI = main;
@@ -46,26 +38,15 @@ void Item_Lobby_Unit_Skin::SetData(Lobby_Unit* main, const UUnit& unit) {
   _currentData = nullptr;
   SetScroll();
   if (Scroll != nullptr) Scroll->InitPosition(0);
-  const int worn = unit.Skin;
-  const auto it = std::find_if(_skinList.begin(), _skinList.end(), [worn](const TSkinInfoData* s) { return s->Idx == worn; });
-  _selectIdx = it != _skinList.end() ? static_cast<int>(it - _skinList.begin()) : 0;
+  _selectIdx = SkinPageSteps::PositionOfIdx(_skinList, unit.Skin);
   _currentData = _skinList.empty() ? nullptr : _skinList[static_cast<std::size_t>(_selectIdx)];
   SetUI();
   Refresh();
 }
 
 void Item_Lobby_Unit_Skin::SetScroll() {
-  UserInfo* user = USER();
-  auto open = [user](const TSkinInfoData* s) { return user != nullptr && user->IsOpenSkin(s->Idx); };
-  std::stable_sort(_skinList.begin(), _skinList.end(), [&](const TSkinInfoData* a, const TSkinInfoData* b) {
-    if (open(a) != open(b)) return open(a);
-    if (a->Grade != b->Grade) return a->Grade > b->Grade;
-    return a->Idx > b->Idx;
-  });
-  if (_currentData != nullptr) {
-    const auto it = std::find(_skinList.begin(), _skinList.end(), _currentData);
-    _selectIdx = it != _skinList.end() ? static_cast<int>(it - _skinList.begin()) : 0;
-  }
+  SkinPageSteps::Sort(_skinList);
+  if (_currentData != nullptr) _selectIdx = SkinPageSteps::PositionOf(_skinList, _currentData);
   if (Scroll == nullptr) return;
   const engine::Ref<Item_Lobby_Unit_Skin> self(this);
   BindHeroList(*Scroll, IconTemplate, static_cast<int>(_skinList.size()),
@@ -95,11 +76,7 @@ engine::Object* Item_Lobby_Unit_Skin::Scroll_ItemChange(engine::Object* view, in
   icon->SetData(skin, [self, offset](const TSkinInfoData& s) {
     if (self) self->SkinIconClickCB(s, offset);
   });
-  const bool open = user != nullptr && user->IsOpenSkin(skin.Idx);
-  icon->ActiveStar(open);
-  icon->ActiveUse(user != nullptr && user->GetUnit(_unitIdx).Skin == skin.Idx);
-  icon->ActiveSelect(offset == _selectIdx);
-  icon->ActiveDot(CanPay(skin) && Level(skin) < skin.MaxLevel);
+  SkinPageSteps::MarkCard(*icon, skin, true, user != nullptr && user->GetUnit(_unitIdx).Skin == skin.Idx, offset == _selectIdx);
   return view;
 }
 
@@ -129,45 +106,25 @@ void Item_Lobby_Unit_Skin::SetUI() {
   ItemLook::Show(TryUnlockSet, !open);
   if (open) {
     const bool worn = user->GetUnit(_unitIdx).Skin == skin.Idx;
-    if (EquipBtn != nullptr) {
-      engine::render::Sprite bg;
-      bg.name = worn ? _unEquipImage : _equipImage;
-      EquipBtn->SetBG(bg);
-      EquipBtn->SetLabel(td->GetString(worn ? kUiUnEquip : kUiEquip));
-    }
+    if (EquipBtn != nullptr) SkinPageSteps::SetEquipButton(*EquipBtn, worn, _unEquipImage, _equipImage);
     ItemLook::Show(RankUpBtn, lv < skin.MaxLevel);
   } else {
     // The unlock is paid with the level row's price, so the tag shows that count.
-    const TUpgrade_SkinData* up = td->Get_TUpgrade_Skin(skin.Grade, lv);
-    PriceInfo price;
-    price.Type = EPriceType::Item;
-    price.Value = skin.UpgradeItem;
-    price.Cnt = up != nullptr ? up->Price : 0;
     const engine::Ref<Item_Lobby_Unit_Skin> self(this);
-    if (Price != nullptr) Price->SetData_Bg(price, [self](const RewardInfo& reward) {
-      UIMng* ui = POPUP();
-      UserInfo* u = USER();
-      if (!self || ui == nullptr || u == nullptr) return;
-      ui->Set_MsgBox(PopupName::Msg_ItemDetail_Info, {}, {std::any(&static_cast<const UItem&>(u->GetItem(reward.Idx))), std::any(false)});
+    if (Price != nullptr) Price->SetData_Bg(SkinPageSteps::LevelPrice(skin), [self](const RewardInfo& reward) {
+      if (self) SkinPageSteps::ShowHeldItem(reward);
     });
     if (UnlockBtn != nullptr) UnlockBtn->ActiveAlram(CanPay(skin));
   }
   const std::vector<const TItemOptionInfoData*> options = skin.GetItemOption_Option(*td);
   for (std::size_t i = 0; i < options.size() && i < Stats.size(); ++i) {
-    if (Stats[i] == nullptr) continue;
-    ItemLook::Show(Stats[i]->GetObject(), true);
-    const std::vector<OptionInfo>& ops = td->GetItemOptions(options[i]->Idx);
-    const double value = ops.empty() ? 0.0 : static_cast<double>(skin.GetOptionValue(*td, ops.front(), lv));
-    Stats[i]->SetData(skin.GetOptionDesc(*td, *options[i], 1), FormatOption(value));
+    if (Stats[i] != nullptr) SkinPageSteps::SetStatLine(*Stats[i], skin, *options[i], lv);
   }
   const std::vector<const TItemOptionInfoData*> skills = skin.GetItemOption_SkinSkill(*td);
   ItemLook::Show(SkinSkillObj, !skills.empty());
   if (!skills.empty() && SkinSkillIcon != nullptr) {
-    const std::vector<OptionInfo>& ops = td->GetItemOptions(skills.front()->Idx);
-    UUnit owner;
-    owner.Idx = ops.empty() ? 0 : ops.front().Unit;
     const engine::Ref<Item_Lobby_Unit_Skin> self(this);
-    SkinSkillIcon->SetData(*skills.front(), owner.GetIcon(*td), std::max(lv, 1), [self](const TItemOptionInfoData& o) {
+    SkinPageSteps::SetSkillIcon(*SkinSkillIcon, *skills.front(), lv, [self](const TItemOptionInfoData& o) {
       if (self) self->OnClick_SkinSkillIcon(o);
     });
   }
@@ -182,10 +139,7 @@ void Item_Lobby_Unit_Skin::SkinIconClickCB(const TSkinInfoData& skin, int positi
 
 void Item_Lobby_Unit_Skin::OnClick_Arrow(int direction) {
   if (_skinList.empty()) return;
-  const int count = static_cast<int>(_skinList.size());
-  _selectIdx += direction;
-  if (_selectIdx < 0) _selectIdx = count - 1;
-  if (_selectIdx >= count) _selectIdx = 0;
+  _selectIdx = SkinPageSteps::Wrap(_selectIdx, direction, static_cast<int>(_skinList.size()));
   _currentData = _skinList[static_cast<std::size_t>(_selectIdx)];
   SetUI();
   Refresh();
@@ -240,23 +194,7 @@ void Item_Lobby_Unit_Skin::UnlockEndCB(int result) {
   UIMng* ui = POPUP();
   if (user == nullptr || td == nullptr || _currentData == nullptr) return;
   const TSkinInfoData& skin = *_currentData;
-  if (result == kNotEnough) {
-    const TUpgrade_SkinData* up = td->Get_TUpgrade_Skin(skin.Grade, Level(skin));
-    const int need = up != nullptr ? up->Price : 0;
-    if (user->GetItemCnt(skin.UpgradeItem) < need && ui != nullptr) {
-      PriceInfo price;
-      price.Type = EPriceType::Item;
-      price.Value = skin.UpgradeItem;
-      price.Cnt = need;
-      const engine::Ref<Lobby_Unit> main(_mainUI);
-      ui->Set_MsgBox(PopupName::Msg_ItemDetail_Info,
-                     [main](int r, PopupBase*) {
-                       if (main) GameValue::SourceDefaultCB(r, main.Get());
-                     },
-                     {std::any(price), std::any(true)});
-      return;
-    }
-  }
+  if (result == kNotEnough && SkinPageSteps::OpenShortBox(skin, _mainUI)) return;
   if (result != 0) {
     // A refusal unlocked nothing: redraw only, never the unlock notice.
     SetScroll();

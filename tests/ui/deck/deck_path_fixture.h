@@ -107,11 +107,44 @@ protected:
     return s ? static_cast<int>(s->deckIdx) : -1;
   }
 
+  /// Taps `button` of the deck page and steps until the tab popup `name` has opened; its path
+  /// (ending in "/") goes to hostPath_.
+  template <typename Host>
+  Host* OpenHost(const std::string& button, PopupName name) {
+    Tap(P() + button);
+    Host* popup = nullptr;
+    EXPECT_TRUE(StepUntil([&] {
+      popup = dynamic_cast<Host*>(game_->Ui().GetLastPopup(name));
+      return popup != nullptr && popup->IsStart();
+    }));
+    if (popup != nullptr) hostPath_ = popup->GetObject()->Path() + "/";
+    return popup;
+  }
+  /// The host's page of `tab` as T; its path (ending in "/") goes to pageRoot_.
+  template <typename T, typename Host>
+  T* Page(Host& host, EContentType tab) {
+    auto* page = dynamic_cast<T*>(host.GetPage(tab));
+    EXPECT_NE(page, nullptr) << "no page for tab " << static_cast<int>(tab);
+    if (page != nullptr) pageRoot_ = page->GetObject()->Path() + "/";
+    return page;
+  }
+  void Give(int32_t idx, int64_t cnt) {
+    ASSERT_TRUE(Store().Write([&] { return Store().AddItem(User().UserNo, idx, cnt); }));
+  }
+  void CloseMsgBoxes() {
+    for (int i = 0; i < 4 && game_->Ui().IS_MsgUI(); ++i) {
+      game_->Ui().GetMsgBox()->Close(0);
+      game_->StepFrames(20);
+    }
+  }
+
   /// Path of the page's root, ending in "/".
   const std::string& P() const { return pagePath_; }
 
   MAIN_Play* lobby_ = nullptr;
   std::string pagePath_;
+  std::string hostPath_;
+  std::string pageRoot_;
 };
 
 }  // namespace deck_test

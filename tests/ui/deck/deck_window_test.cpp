@@ -24,6 +24,7 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
 #include "ui/deck/lobby_deck_chipequip.h"
+#include "ui/deck/lobby_deck_training.h"
 #include "ui/deck/lobby_deck_upgrade.h"
 #include "user/records/u_item.h"
 #include "ui/items/item_info.h"
@@ -241,6 +242,43 @@ TEST_F(DeckWindow, WritesPngsOfTheUpgradePopupsLevelOptionDismantleAndAscendPage
   Save(window, game, "deck_ascend.png", root,
        {"Frame/Pages/Item_Lobby_Deck_Equip_Ascend/Select/Row", "Frame/Pages/Item_Lobby_Deck_Equip_Ascend/BtnAscend",
         "Frame/Pages/Item_Lobby_Deck_Equip_Ascend/Slots/Booster/Row"});
+}
+
+TEST_F(DeckWindow, WritesPngsOfTheTrainingPopupsUpgradeCannonAndBunkerSkinPages) {
+  bunker_test::GameFixture game;
+  engine::window::FrontEnd window;
+  MAIN_Play* lobby = Enter(game, window, "Bunker deck training");
+  ASSERT_NE(lobby, nullptr);
+  UserInfo& user = *game.Main().GetUserInfo();
+  user.GetItem(2)._Cnt = 5000;
+  user.GetItem(6002)._Cnt = 4;
+  user.Bunker.LV = 3;
+  user.Bunker.Upgrade = {2, 5, 1};
+  user.Skin[100] = 3;
+  user.Bunker.Skin[ESkinType::Bunker] = 100;
+  lobby->OnClick_Deck();
+  Draw(window, game, 20);
+  game.Ui().Set_Popup(PopupName::Lobby_Deck_Training);
+  Draw(window, game, 40);
+  auto* host = dynamic_cast<Lobby_Deck_Training*>(game.Ui().GetLastPopup(PopupName::Lobby_Deck_Training));
+  ASSERT_NE(host, nullptr);
+  const std::string root = host->GetObject()->Path() + "/";
+  const std::string up = "Frame/Pages/Item_Lobby_Deck_Training_Upgrade/";
+  Save(window, game, "deck_training.png", root,
+       {"Tabs/Upgrade", "Tabs/BunkerSkin", (up + "Head/TitleGrade/Title").c_str(), (up + "Bar/Track").c_str(),
+        (up + "Cards/Card0/Progress").c_str(), (up + "Cards/Card2/Prices/Price0").c_str(), "Frame/BtnClose"});
+  host->StateChange(EContentType::Training_WeaponSkin);
+  Draw(window, game, 10);
+  const std::string cannon = "Frame/Pages/Item_Lobby_Deck_Training_WeaponSkin/";
+  Save(window, game, "deck_training_cannon.png", root,
+       {(cannon + "Show/Weapon").c_str(), (cannon + "Show/Title").c_str(), (cannon + "Stats/Stat0").c_str(),
+        (cannon + "Icons/ViewItemPanel/Skin0").c_str(), (cannon + "Unlock/Btn").c_str(), (cannon + "Unlock/Price").c_str()});
+  host->StateChange(EContentType::Training_BunkerSkin);
+  Draw(window, game, 10);
+  const std::string bunker = "Frame/Pages/Item_Lobby_Deck_Training_BunkerSkin/";
+  Save(window, game, "deck_training_bunker.png", root,
+       {(bunker + "Show/Bunker").c_str(), (bunker + "Show/Star").c_str(), (bunker + "Stats/Stat0").c_str(),
+        (bunker + "Owned/EquipBtn").c_str(), (bunker + "Owned/RankUpBtn").c_str(), (bunker + "Icons/ViewItemPanel/Skin1").c_str()});
 }
 
 }  // namespace

@@ -29,24 +29,7 @@ constexpr int32_t kStone = 2011;
 class UpgradePath : public DeckPathTest {
 protected:
   Lobby_Deck_Upgrade* OpenUpgrade(const char* button = "Bottom/Upgrade") {
-    Tap(P() + button);
-    Lobby_Deck_Upgrade* popup = nullptr;
-    EXPECT_TRUE(StepUntil([&] {
-      popup = dynamic_cast<Lobby_Deck_Upgrade*>(game_->Ui().GetLastPopup(PopupName::Lobby_Deck_Upgrade));
-      return popup != nullptr && popup->IsStart();
-    }));
-    if (popup != nullptr) hostPath_ = popup->GetObject()->Path() + "/";
-    return popup;
-  }
-  template <typename T>
-  T* Page(Lobby_Deck_Upgrade& host, EContentType tab) {
-    auto* page = dynamic_cast<T*>(host.GetPage(tab));
-    EXPECT_NE(page, nullptr) << "no page for tab " << static_cast<int>(tab);
-    if (page != nullptr) pageRoot_ = page->GetObject()->Path() + "/";
-    return page;
-  }
-  void Give(int32_t idx, int64_t cnt) {
-    ASSERT_TRUE(Store().Write([&] { return Store().AddItem(User().UserNo, idx, cnt); }));
+    return OpenHost<Lobby_Deck_Upgrade>(button, PopupName::Lobby_Deck_Upgrade);
   }
   /// Gives the materials of the position's next level.
   void GivePrice(EEquipType pos, int level) {
@@ -79,14 +62,6 @@ protected:
     ASSERT_TRUE(StepUntil([&] { return done != kNoResult; }));
     ASSERT_EQ(done, EResultCode::SUCCESS);
   }
-  void CloseMsgBoxes() {
-    for (int i = 0; i < 4 && game_->Ui().IS_MsgUI(); ++i) {
-      game_->Ui().GetMsgBox()->Close(0);
-      game_->StepFrames(20);
-    }
-  }
-  std::string hostPath_;
-  std::string pageRoot_;
 };
 
 TEST_F(UpgradePath, TheHostMakesEachPageOnceAndThePressedTabAgainChangesNothing) {
