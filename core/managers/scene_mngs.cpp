@@ -1,5 +1,7 @@
 #include "core/managers/scene_mngs.h"
 
+#include <algorithm>
+
 #include "core/managers/alarm_table.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/sound_mng.h"
@@ -127,22 +129,41 @@ engine::Routine PlayMng::StartUp() {
       co_return;
     }
   }
-  // 9-11. The entry popups (loading-position events, dungeon auto reward, first purchase) finish
-  // at once until their screens exist.
+  // 9. The events placed at the loading, group by group; an opened step package makes this a
+  // first-access entry.
   Step("loading_events");
+  co_await OpenLoadingEvents();
+  bool isFirstAccess = std::find(m_OpenedEvents.begin(), m_OpenedEvents.end(), EventType::StepPackage) != m_OpenedEvents.end();
+  // 10. The horde dungeon's automatic rewards.
   Step("dungeon_auto_reward");
-  if (firstLobby) Step("first_pay");
+  co_await CheckDungeonAutoReward();
+  // 11. The first purchase offer, on the first entry only.
+  if (firstLobby) {
+    Step("first_pay");
+    co_await OpenFirstPayPopup();
+    isFirstAccess = isFirstAccess || m_FirstPayShown;
+  }
   // 12. Back from a horde dungeon: no offers.
   if (IsBackFromDungeon()) {
     m_ChainEnded = true;
     co_return;
   }
-  // 13-17. The clear package and time-deal offers and the clear guide, likewise.
-  ClearPkg_CurType = ClearPackageRecommendType::None;
+  // 13. The clear-package offer is chosen first: its reason decides whether the limited deal
+  // waits.
   Step("clear_package_data");
+  const ClearPackageRecommendType clearType = SetClearPackageData(firstLobby, isFirstAccess);
+  if (clearType == ClearPackageRecommendType::Lose) {
+    if (UserInfo* now = USER()) now->ClearTimeDealLastStageLose();
+  }
+  // 14-17. The time-deal windows, the clear-package offer, the limited deal held back for it and
+  // the clear guide, each awaited.
   Step("timedeal_popups");
+  co_await OpenTimeDealPopups(firstLobby, isFirstAccess, clearType);
   Step("clear_package_popup");
+  co_await OpenClearPackagePopup();
   Step("timedeal_defer_popup");
+  co_await OpenTimeDealDeferPopup(clearType);
   Step("clear_guide");
+  co_await CheckClearGuide();
   m_ChainEnded = true;
 }
