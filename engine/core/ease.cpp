@@ -1,8 +1,11 @@
 #include "engine/core/ease.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 
@@ -33,7 +36,14 @@ float Raw(Ease ease, float t) {
     case Ease::Linear: return t;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+    case Ease::InOutQuad: {
+      // Both halves from the distance to the nearer end, then a pick by mask: no jump on the half
+      // (tweens of any phase run side by side), the same values as the two formulas.
+      const float u = std::min(t, 1.0f - t);
+      const float v = 2.0f * u * u;
+      const std::uint32_t low = 0u - static_cast<std::uint32_t>(t < 0.5f);
+      return std::bit_cast<float>((std::bit_cast<std::uint32_t>(v) & low) | (std::bit_cast<std::uint32_t>(1.0f - v) & ~low));
+    }
     case Ease::InCubic: return t * t * t;
     case Ease::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
     case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;

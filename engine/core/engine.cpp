@@ -17,7 +17,9 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       routines_(std::make_unique<RoutineScheduler>(time_)),
       tweens_(std::make_unique<TweenManager>(time_)),
-      scenes_(std::make_unique<SceneManager>(*this, config_.firstSceneName)) {}
+      scenes_(std::make_unique<SceneManager>(*this, config_.firstSceneName)) {
+  tweens_->WatchDestroyQueue(&toDestroy_);
+}
 
 Engine::~Engine() {
   tearingDown_ = true;

@@ -52,9 +52,9 @@ void Tween::Apply(Object* object, float eased) {
   if (onUpdateFloat_) onUpdateFloat_(eased);
 }
 
-void Tween::Advance(const Time& time) {
+void Tween::Advance(const Time& time, bool destroysPending) {
   Object* object = target_.Get();
-  if (hasTarget_ && (object == nullptr || object->IsDestroying())) {
+  if (hasTarget_ && (object == nullptr || (destroysPending && object->IsDestroying()))) {
     dead_ = true;  // its object is gone or goes at the end of this frame
     return;
   }
@@ -249,7 +249,7 @@ void TweenManager::Tick() {
     Tween& t = *tweens_[i];
     if (!t.dead_ && t.createdFrame_ < frame) {
       try {
-        t.Advance(time_);
+        t.Advance(time_, destroyQueue_ == nullptr || !destroyQueue_->empty());
       } catch (const std::exception& e) {
         // A throwing callback ends its own tween, never the pass.
         t.dead_ = true;

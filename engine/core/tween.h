@@ -65,35 +65,36 @@ public:
 
 private:
   friend class TweenManager;
-  void Advance(const Time& time);
+  void Advance(const Time& time, bool destroysPending);
   void Apply(Object* object, float eased);
   void BeginPass(Object* object);
 
-  TweenId id_ = 0;
-  Kind kind_ = Kind::Value;
+  // What every frame's step reads comes first, together (a few hundred tweens a frame).
   Ref<Object> target_;
   bool hasTarget_ = false;
-  std::string name_;
+  bool unscaled_ = false;
+  bool started_ = false;
+  bool reversed_ = false;
+  bool dead_ = false;
+  bool relative_ = false;
+  bool fromCurrent_ = false;  // start value read from the object when the tween starts
+  Kind kind_ = Kind::Value;
   Ease ease_ = Ease::OutExpo;
   TweenLoop loop_ = TweenLoop::None;
   int loopsLeft_ = -1;
-  bool unscaled_ = false;
   float duration_ = 1.0f;
   float delay_ = 0.0f;
   float delayDone_ = 0.0f;
   float elapsed_ = 0.0f;
-  bool started_ = false;
-  bool reversed_ = false;
-  bool dead_ = false;
   long long createdFrame_ = 0;  // first advanced in the frame after this one
   Vec3 from_{};
   Vec3 to_{};
   Vec3 by_{};          // relative amount (RotateBy in x)
-  bool relative_ = false;
-  bool fromCurrent_ = false;  // start value read from the object when the tween starts
+  TweenId id_ = 0;
   std::function<void(float)> onUpdateFloat_;
   std::function<void(Vec3)> onUpdateVector_;
   std::function<void()> onComplete_;
+  std::string name_;
 };
 
 /// Runs every tween of the engine once per frame, after routines.
@@ -145,12 +146,16 @@ public:
   void DropDeadTargets();
   /// Advances every tween by one frame.
   void Tick();
+  /// The engine's queue of objects to destroy at the end of the frame: while it is empty no
+  /// object is being destroyed, and the step skips asking each target.
+  void WatchDestroyQueue(const std::vector<Ref<Object>>* queue) { destroyQueue_ = queue; }
 
 private:
   Tween& Make(Tween::Kind kind, Object* target, float seconds);
   void Compact();
 
   const Time& time_;
+  const std::vector<Ref<Object>>* destroyQueue_ = nullptr;
   std::vector<std::unique_ptr<Tween>> tweens_;
   TweenId lastId_ = 0;
   int ticking_ = 0;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <numbers>
 
 #include "engine/core/engine.h"
@@ -71,6 +73,20 @@ TEST(Ease, MidpointsMatchPennersFormulas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(engine::EaseName(c.ease)));
     EXPECT_NEAR(engine::Evaluate(c.ease, c.t), c.expected, 1e-5f);
+  }
+}
+
+// The in-out quad curve gives exactly what its two halves' formulas give (tweens feed positions
+// that later frames build on: a rounding change would move them).
+TEST(Ease, InOutQuadGivesItsHalvesFormulasToTheBit) {
+  for (int i = 1; i < 4096; ++i) {
+    const float t = static_cast<float>(i) / 4096.0f;
+    const float expected = t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+    ASSERT_EQ(engine::Evaluate(engine::Ease::InOutQuad, t), expected) << "t = " << t;
+  }
+  for (const float t : {0.5f, std::nextafter(0.5f, 0.0f), std::nextafter(0.5f, 1.0f), 1e-20f, std::nextafter(1.0f, 0.0f)}) {
+    const float expected = t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+    EXPECT_EQ(engine::Evaluate(engine::Ease::InOutQuad, t), expected) << "t = " << t;
   }
 }
 
@@ -244,6 +260,61 @@ TEST_F(TweenTest, TweensOfDestroyedObjectsAreDroppedAndHiddenOnesWait) {
   hidden->SetActive(true);
   StepFrames(29);
   EXPECT_EQ(hidden->LocalScale(), (engine::Vec3{3.0f, 3.0f, 3.0f}));
+}
+
+// Asks for destruction from inside a frame, before the tween pass.
+struct DestroyInUpdate : engine::Component {
+  BUNKER_COMPONENT(DestroyInUpdate)
+public:
+  engine::Object* victim = nullptr;
+  void Update() override {
+    if (victim != nullptr) victim->Destroy();
+    victim = nullptr;
+  }
+};
+
+// A target destroyed during a frame, before its tween's turn in that frame's pass, gets no
+// further step: by an update before the pass, through its parent, or by an earlier tween's
+// callback; an object destroyed elsewhere leaves the other tweens running.
+TEST_F(TweenTest, ATargetDestroyedInTheFrameGetsNoStepInIt) {
+  struct Case {
+    const char* name;
+    bool throughParent;   // the parent is destroyed, the tween is on its child
+    bool byEarlierTween;  // an earlier tween's update asks for it (else a component's Update)
+    bool otherObject;     // something else is destroyed: the tween runs on
+  } cases[] = {
+      {"update destroys the target", false, false, false},
+      {"update destroys the parent", true, false, false},
+      {"earlier tween destroys the target", false, true, false},
+      {"earlier tween destroys the parent", true, true, false},
+      {"another object goes", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine eng;
+    engine::TweenManager& tw = eng.Tweens();
+    engine::Object* parent = eng.CreateObject("Parent");
+    engine::Object* target = eng.CreateObject("Target", parent);
+    engine::Object* other = eng.CreateObject("Other");
+    engine::Object* victim = c.otherObject ? other : c.throughParent ? parent : target;
+    engine::Object* host = eng.CreateObject("Host");
+    auto* killer = host->AddComponent<DestroyInUpdate>();
+    bool armed = false;
+    tw.Value(nullptr, 0.0f, 1.0f, 10.0f).OnUpdate([&](float) {
+      if (armed && c.byEarlierTween) victim->Destroy();
+      armed = false;
+    });
+    int steps = 0;
+    tw.Value(target, 0.0f, 1.0f, 10.0f).OnUpdate([&](float) { ++steps; });
+    eng.Step(kStep);
+    ASSERT_EQ(steps, 1);
+    armed = true;
+    if (!c.byEarlierTween) killer->victim = victim;
+    eng.Step(kStep);
+    EXPECT_EQ(steps, c.otherObject ? 2 : 1);
+    eng.Step(kStep);
+    EXPECT_EQ(steps, c.otherObject ? 3 : 1);
+  }
 }
 
 }  // namespace
