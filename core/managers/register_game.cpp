@@ -20,6 +20,7 @@
 #include "ui/setting/register_setting_ui.h"
 #include "ui/missions/register_missions_ui.h"
 #include "ui/events/register_event_ui.h"
+#include "ui/dungeon/register_dungeon_ui.h"
 #include "ui/items/register_items.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/popup_base.h"
@@ -93,6 +94,7 @@ void RegisterGameComponents(engine::Templates& templates) {
   RegisterSettingUiComponents(templates);
   RegisterMissionsUiComponents(templates);
   RegisterEventUiComponents(templates);
+  RegisterDungeonUiComponents(templates);
   RegisterEffComponents(templates);
   RegisterEnemyComponents(templates);
 }

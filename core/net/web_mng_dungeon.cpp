@@ -89,7 +89,7 @@ void WebMng::SEND_REQ_DUNGEON_SLOTREWARD(std::function<void(int32_t)> CB) {
       StartResultCodeMsg(code, [this, CB] { SEND_REQ_DUNGEON_INFO(CB, true); });
       return;
     }
-    if (user_ != nullptr) user_->SetRewards(res.GetRewards());
+    ViewRewards(res.GetRewards());
     SEND_REQ_DUNGEON_INFO(CB, true);
   });
 }
@@ -123,7 +123,7 @@ void WebMng::SEND_REQ_DUNGEON_SEASONREWARD(std::function<void(int32_t)> CB) {
     d.MaxRewardTier = maxTier;
     d.IsCommander = commander > 0;
     user_->SetNewProfile(shut);
-    user_->SetRewards(res.GetRewards());
+    ViewRewards(res.GetRewards());
     if (CB) CB(EResultCode::SUCCESS);
   });
 }

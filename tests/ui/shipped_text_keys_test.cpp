@@ -38,6 +38,7 @@
 #include "ui/profile/lobby_profile.h"
 #include "ui/profile/lobby_profile_custom.h"
 #include "ui/profile/msg_lobby_profile_name_change.h"
+#include "ui/dungeon/lobby_dungeon_horde.h"
 #include "ui/ranking/lobby_rank.h"
 #include "ui/setting/item_lobby_setting_config.h"
 #include "ui/title/terms_of_use.h"
@@ -299,6 +300,16 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, Lobby_Rank::kUiBandScore, 1, "horde league: band's least score (score)"},
         {Table::UI, Lobby_Rank::kUiBandRange, 2, "horde league: band's places (first, last)"},
         {Table::UI, Lobby_Rank::kUiBandFrom, 1, "horde league: last band's places (first)"},
+        {Table::UI, Lobby_Dungeon_Horde::kUiOpenTime, 2, "horde: another theme opens (days, hours)"},
+        {Table::UI, Lobby_Dungeon_Horde::kUiBestScore, 1, "horde: best score"},
+        {Table::UI, Lobby_Dungeon_Horde::kUiLevel, 1, "horde: level"},
+        {Table::UI, Lobby_Dungeon_Horde::kUiChallenge, 0, "horde: challenge"},
+        {Table::UI, Lobby_Dungeon_Horde::kUiTakeReward, 0, "horde: take the track's rewards"},
+        {Table::UI, Lobby_Dungeon_Horde::kUiToToday, 0, "horde: back to today's theme"},
+        {Table::UI, Lobby_Dungeon_Horde::kUiRuleTitle, 0, "horde: rules title"},
+        {Table::UI, Lobby_Dungeon_Horde::kUiRuleBody, 0, "horde: rules"},
+        {Table::MsgBox, Lobby_Dungeon_Horde::kMsgSettling, 0, "horde: the week is settled"},
+        {Table::MsgBox, Lobby_Dungeon_Horde::kMsgNoWeekScore, 0, "horde: no score this week"},
         {Table::UI, Lobby_Profile::kUiLevel, 1, "profile: level"},
         {Table::UI, Lobby_Profile::kUiMaxLevel, 0, "profile: highest level"},
         {Table::UI, Lobby_Profile::kUiNormalStage, 1, "profile: furthest normal stage"},

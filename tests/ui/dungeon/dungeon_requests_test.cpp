@@ -18,6 +18,7 @@
 #include "server/game_server.h"
 #include "server/player_store.h"
 #include "tables/stage_tables.h"
+#include "tests/ui/dungeon/dungeon_server_test.h"
 #include "tests/ui/server_game_fixture.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
@@ -29,29 +30,15 @@ constexpr int kCoin = 2;
 constexpr int kFreeGem = 3;
 constexpr int kHorde = 3;
 constexpr int64_t kDay = 86'400'000;
-constexpr int64_t kT0 = 1'767'614'400'000;  // Monday 2026-01-05 12:00 UTC, the dungeon's first day
 
-class DungeonRequests : public bunker_test::ServerGameTest {
+class DungeonRequests : public bunker_test::DungeonServerTest {
 protected:
-  void AdjustServer(bunker_server::ServerOptions& o) override { o.clock = [this] { return clock_.load(); }; }
-  void SetUp() override {
-    ServerGameTest::SetUp();
-    FirstStartToTheLobby();
-    // The dungeon opens at player level 10 on both sides ...
-    bunker_server::PlayerStore& store = Store();
-    ASSERT_TRUE(store.Write(
-        [&] { return store.Statement("UPDATE users SET lv = 10 WHERE user_no = ?1", {User().UserNo}); }));
-    User().LV = 10;
-    // ... after the tenth normal stage (the client's own lock).
-    User().GetStage(EContentType::Stage_Normal).Clear = 1010;
-  }
   int32_t Wait(const std::function<void(std::function<void(int32_t)>)>& send) {
     int32_t code = -2;
     send([&](int32_t c) { code = c; });
     EXPECT_TRUE(StepUntil([&] { return code != -2; }));
     return code;
   }
-  int32_t ReadDungeon() { return Wait([&](auto cb) { Web().SEND_REQ_DUNGEON_INFO(cb, false); }); }
   /// Starts the horde's play stage; its run key, empty when refused.
   std::string StartRun() {
     const TStageInfoData* stage = User().GetDungeonStage().GetPlayStage();
@@ -85,7 +72,6 @@ protected:
     Web().SEND_REQ_STAGE_END(User().UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
     ASSERT_TRUE(StepUntil([&] { return ended; }));
   }
-  std::atomic<int64_t> clock_{kT0};
   /// The server's highest run level on `stage`, read through the state answer.
   int32_t ServerMaxLv(int32_t stage) {
     EXPECT_EQ(ReadDungeon(), 0);

@@ -1,0 +1,185 @@
+// The horde dungeon's pages against the stand-in server run in-process, driven by taps from the
+// lobby: the battle tab's dungeon button opens the entry page, its horde button reads the state
+// and opens the horde page; the arrows cycle the themes (today's theme 1 of 3, the one before it
+// is theme 3, opening two days after today's reset); a claim from a track icon is paid by the
+// server and shown in the reward list; the challenge starts a horde battle whose try is spent on
+// both sides. Also the page's pure rules: the theme distance, the track's bars, the boss fit.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "core/managers/main_mng.h"
+#include "core/managers/ui_mng.h"
+#include "core/net/web_mng.h"
+#include "engine/core/object.h"
+#include "engine/data/settings.h"
+#include "engine/ui/text.h"
+#include "server/game_server.h"
+#include "server/player_store.h"
+#include "tables/tool_data.h"
+#include "tests/ui/dungeon/dungeon_server_test.h"
+#include "ui/boxes/msg_box_base.h"
+#include "ui/dungeon/lobby_dungeon.h"
+#include "ui/dungeon/lobby_dungeon_horde.h"
+#include "user/records/u_stage.h"
+#include "user/user_info.h"
+
+namespace {
+
+constexpr int kHorde = 3;
+constexpr int64_t kDay = 86'400'000;
+constexpr int64_t kHour = 3'600'000;
+constexpr const char* kDungeonBtn = "UIMng/Main/Play/Pages/Item_MAIN_Play_Lobby_Battle/Etc/Dungeon";
+constexpr const char* kEntry = "UIMng/Popup/Lobby_Dungeon/Frame/";
+constexpr const char* kHordePage = "UIMng/Popup/Lobby_Dungeon_Horde/Frame/";
+
+TEST(DungeonHordeRules, AThemeBehindTodaysOpensInTheNextCycle) {
+  struct Case {
+    int view, theme, cnt;
+    int64_t expect;  ///< from today's reset
+  };
+  const Case cases[] = {
+      {2, 1, 3, 1 * kDay}, {3, 1, 3, 2 * kDay}, {1, 2, 3, 2 * kDay}, {1, 3, 3, 1 * kDay}, {2, 2, 3, 0}, {1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.view) + " of " + std::to_string(c.cnt) + ", today " + std::to_string(c.theme));
+    const int64_t reset = 10 * kDay;
+    if (c.cnt == 0) {
+      EXPECT_EQ(Lobby_Dungeon_Horde::ThemeOpenIn(c.view, c.theme, c.cnt, reset, reset + kHour), 0);
+      continue;
+    }
+    EXPECT_EQ(Lobby_Dungeon_Horde::ThemeOpenIn(c.view, c.theme, c.cnt, reset, reset + kHour), c.expect - kHour);
+  }
+}
+
+class DungeonPages : public bunker_test::DungeonServerTest {
+protected:
+  void SetUp() override {
+    clock_ = kT0 + kHour / 2;
+    DungeonServerTest::SetUp();
+    // The buff box has opened by itself today already.
+    game_->Main().GetSettings()->SetString(Lobby_Dungeon_Horde::BuffOpenKey(User().UserNo), std::to_string(kT0));
+    Read();
+  }
+  void Read() { ASSERT_EQ(ReadDungeon(), 0); }
+  Lobby_Dungeon_Horde* OpenHorde() {
+    Tap(kDungeonBtn);
+    EXPECT_TRUE(StepUntil([&] {
+      auto* page = dynamic_cast<Lobby_Dungeon*>(game_->Ui().GetLastPopup());
+      return page != nullptr && page->IsStart();
+    }));
+    Tap(std::string(kEntry) + "HordeBtn");
+    Lobby_Dungeon_Horde* page = nullptr;
+    EXPECT_TRUE(StepUntil([&] {
+      page = dynamic_cast<Lobby_Dungeon_Horde*>(game_->Ui().GetLastPopup());
+      return page != nullptr && page->IsStart();
+    }));
+    return page;
+  }
+  std::string Text(const std::string& path) const {
+    const engine::Object* o = game_->engine.Find(kHordePage + path);
+    const auto* t = o != nullptr ? o->GetComponent<engine::ui::Text>() : nullptr;
+    return t != nullptr ? t->text : "<none>";
+  }
+  bool Shown(const std::string& path) const {
+    const engine::Object* o = game_->engine.Find(kHordePage + path);
+    return o != nullptr && o->ActiveInHierarchy();
+  }
+  std::string Ui(int key, const FormatArgs& args = {}) const { return game_->Main().GetToolData()->GetString(key, args); }
+  int ServerPlays() {
+    int plays = 0;
+    Store().Read([&] {
+      return Store().Statement("SELECT play_cnt FROM dungeon_players WHERE user_no = ?1", {User().UserNo},
+                               [&](const auto& st) { plays = static_cast<int>(st.Int(0)); });
+    });
+    return plays;
+  }
+};
+
+TEST_F(DungeonPages, TheArrowsCycleTheThemesAndAnotherThemeShowsWhenItOpens) {
+  Lobby_Dungeon_Horde* page = OpenHorde();
+  ASSERT_NE(page, nullptr);
+  const UStage_Dungeon& d = User().GetDungeonStage();
+  ASSERT_EQ(d.Theme, 1);
+  EXPECT_EQ(page->ViewTheme(), 1);
+  EXPECT_TRUE(Shown("BestScore"));
+  EXPECT_FALSE(Shown("OpenTime"));
+  EXPECT_TRUE(Shown("CountBtn"));
+  EXPECT_EQ(Text("CountBtn/Label"), "2/2");
+  EXPECT_EQ(Text("ChallengeBtn/Label"), Ui(Lobby_Dungeon_Horde::kUiChallenge));
+  EXPECT_EQ(Text("Level"), Ui(Lobby_Dungeon_Horde::kUiLevel, {1}));
+  EXPECT_EQ(Text("BestScore"), Ui(Lobby_Dungeon_Horde::kUiBestScore, {"0"}));
+
+  // Back from theme 1: the last theme, opening (themes - 1) days after today's reset
+  // (midnight; now is half past noon, so whole hours read 11).
+  const int themes = d.TData()->ThemeCnt;
+  ASSERT_GE(themes, 2);
+  Tap(std::string(kHordePage) + "Prev");
+  EXPECT_EQ(page->ViewTheme(), themes);
+  EXPECT_TRUE(Shown("OpenTime"));
+  EXPECT_FALSE(Shown("BestScore"));
+  EXPECT_FALSE(Shown("CountBtn"));
+  EXPECT_EQ(Text("OpenTime"), Ui(Lobby_Dungeon_Horde::kUiOpenTime, {themes - 2, 11}));
+  EXPECT_EQ(Text("ChallengeBtn/Label"), Ui(Lobby_Dungeon_Horde::kUiToToday));
+  // Forward past the last theme comes round to the first, then the second opens tomorrow.
+  Tap(std::string(kHordePage) + "Next");
+  EXPECT_EQ(page->ViewTheme(), 1);
+  Tap(std::string(kHordePage) + "Next");
+  EXPECT_EQ(page->ViewTheme(), 2);
+  EXPECT_EQ(Text("OpenTime"), Ui(Lobby_Dungeon_Horde::kUiOpenTime, {0, 11}));
+  // The challenge button first leads back to today's theme; nothing is sent.
+  Tap(std::string(kHordePage) + "ChallengeBtn");
+  EXPECT_EQ(page->ViewTheme(), 1);
+  EXPECT_EQ(ServerPlays(), 0);
+  EXPECT_EQ(game_->Main().GetState(), MainMng::State::PLAY);
+}
+
+TEST_F(DungeonPages, ATrackIconTakesTheOpenSlotsAndTheRewardListShowsWhatTheServerPaid) {
+  // A run of today's stage reached level 5 on the server: two slots are open, the third half.
+  const int32_t stage = User().GetDungeonStage().GetThemeStage(1)->Idx;
+  ASSERT_TRUE(Store().Write([&] {
+    return Store().Statement("INSERT INTO dungeon_records(user_no, stage, max_lv) VALUES(?1, ?2, 5)", {User().UserNo, stage});
+  }));
+  Read();
+  ASSERT_TRUE(User().GetDungeonStage().IsCanReward());
+  Lobby_Dungeon_Horde* page = OpenHorde();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Text("ChallengeBtn/Label"), Ui(Lobby_Dungeon_Horde::kUiTakeReward));
+  const float bars[] = {1.0f, 1.0f, 0.5f, 0.0f, 0.0f};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(page->Slots[static_cast<std::size_t>(i)]->Bar->GetAmount(), bars[i]);
+    EXPECT_FALSE(Shown("Track/Slot" + std::to_string(i) + "/Check"));
+  }
+  const int64_t coins = User().Coin();
+  Tap(std::string(kHordePage) + "Track/Slot1/Icon/Item");
+  const auto shown = CloseRewardList();
+  ASSERT_EQ(shown.size(), 1u) << "the two slots' coins merged";
+  EXPECT_EQ(shown[0], std::make_pair(2, 150 + 250));
+  EXPECT_EQ(User().Coin(), coins + 400);
+  EXPECT_EQ(Store().ItemCount(User().UserNo, 2), User().Coin());
+  ASSERT_TRUE(StepUntil([&] { return Shown("Track/Slot1/Check"); }));
+  EXPECT_TRUE(Shown("Track/Slot0/Check"));
+  EXPECT_FALSE(Shown("Track/Slot2/Check"));
+  EXPECT_EQ(Text("ChallengeBtn/Label"), Ui(Lobby_Dungeon_Horde::kUiChallenge));
+  // Now a track icon opens its information box instead.
+  Tap(std::string(kHordePage) + "Track/Slot3/Icon/Item");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr; }));
+  EXPECT_EQ(game_->Ui().GetMsgBox()->GetPopupName(), PopupName::Msg_ItemDetail_Info);
+}
+
+TEST_F(DungeonPages, TheChallengeStartsAHordeBattleAndSpendsATryOnBothSides) {
+  Lobby_Dungeon_Horde* page = OpenHorde();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(User().GetDungeonStage().GetRemainCnt(), 2);
+  Tap(std::string(kHordePage) + "ChallengeBtn");
+  ASSERT_TRUE(StepUntil([&] { return game_->Main().GetState() == MainMng::State::STAGE; }));
+  EXPECT_EQ(User().GetDungeonStage().GetRemainCnt(), 1) << "on the client";
+  EXPECT_EQ(ServerPlays(), 1) << "on the server";
+  const BattleInfo* info = game_->Main().GetBattleInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(static_cast<int>(info->Content), kHorde);
+}
+
+}  // namespace

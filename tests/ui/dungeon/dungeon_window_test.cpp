@@ -1,0 +1,67 @@
+// The horde dungeon's pages drawn by the window front end, each saved as a PNG in a folder of its
+// own under the build folder: the entry page, and the horde page of a player at level 2 of
+// today's theme whose run reached level 5 with the first slot taken; their named controls lie
+// inside the picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/managers/ui_mng.h"
+#include "engine/data/settings.h"
+#include "tests/ui/game_fixture.h"
+#include "tests/ui/window_popup.h"
+#include "ui/dungeon/lobby_dungeon.h"
+#include "ui/dungeon/lobby_dungeon_horde.h"
+#include "user/records/u_stage.h"
+#include "user/user_info.h"
+
+namespace {
+
+class DungeonWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_NE(game.main, nullptr);
+    ASSERT_TRUE(game.ReachLobby());
+    game.StepFrames(2);
+    UserInfo& user = *game.Main().GetUserInfo();
+    UStage_Dungeon& d = user.GetDungeonStage();
+    d.Theme = 1;
+    d.Levels = {2, 1};
+    d.Tier = 2;
+    d.IsWeekScore = true;
+    const TStageInfoData* stage = d.GetThemeStage(1);
+    ASSERT_NE(stage, nullptr);
+    UStage_DungeonRecord r;
+    r.Idx = stage->Idx;
+    r.MaxLV = 5;
+    r.RewardStates.assign(10, false);
+    r.RewardStates[0] = true;
+    r.BestScore = 251'340;
+    d.Records = {r};
+    // The buff box has opened by itself today already.
+    game.Main().GetSettings()->SetString(Lobby_Dungeon_Horde::BuffOpenKey(user.UserNo), "9999999999999");
+  }
+  bunker_test::GameFixture game;
+};
+
+TEST_F(DungeonWindow, WritesAPngOfTheEntryPage) {
+  PopupBase* page = game.Ui().Set_Popup(PopupName::Lobby_Dungeon);
+  ASSERT_NE(page, nullptr);
+  bunker_test::DrawPopupPicture(game, *page, "Bunker dungeon", "window_dungeon", "dungeon.png", "UIMng/Popup/Lobby_Dungeon/",
+                                {"Frame/Title", "Frame/BtnClose", "Frame/HordeBtn", "Frame/Banner/Rewards/R0/Item",
+                                 "Frame/Banner/Rewards/R2/Item"});
+}
+
+TEST_F(DungeonWindow, WritesAPngOfTheHordePage) {
+  PopupBase* page = game.Ui().Set_Popup(PopupName::Lobby_Dungeon_Horde);
+  ASSERT_NE(page, nullptr);
+  bunker_test::DrawPopupPicture(game, *page, "Bunker horde dungeon", "window_dungeon_horde", "dungeon_horde.png",
+                                "UIMng/Popup/Lobby_Dungeon_Horde/",
+                                {"Frame/Timer", "Frame/TierBtn", "Frame/BuffBtn", "Frame/PassBtn", "Frame/Prev", "Frame/Next",
+                                 "Frame/Boss/BossImg", "Frame/BestScore", "Frame/Level", "Frame/Track/Slot0/Icon/Item",
+                                 "Frame/Track/Slot8/Icon/Item", "Frame/Track/Clear/Icon/Item", "Frame/ChallengeBtn",
+                                 "Frame/CountBtn"});
+}
+
+}  // namespace
