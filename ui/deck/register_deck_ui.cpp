@@ -5,6 +5,7 @@
 #include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
 #include "ui/boxes/msg_lobby_deck_filter.h"
 #include "ui/boxes/msg_lobby_deck_filter_dismantle.h"
+#include "ui/boxes/msg_notice_option_change.h"
 #include "ui/boxes/msg_notice_value_change.h"
 #include "ui/deck/item_bunker_equip_slot.h"
 #include "ui/deck/item_deck_chip_rows.h"
@@ -26,6 +27,7 @@ void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Item_Bunker_EquipSlot>();
   templates.Register<Item_Bunker_EquipSlot_Chip>();
   templates.Register<Msg_Notice_Value_Change>();
+  templates.Register<Msg_Notice_Option_Change>();
   templates.Register<Item_Deck_Fillter_List>();
   templates.Register<Msg_Lobby_Deck_Filter>();
   templates.Register<Item_Deck_ChipEquip_List>();

@@ -224,6 +224,17 @@ TEST_F(DeckWindow, WritesPngsOfTheUpgradePopupsLevelOptionDismantleAndAscendPage
        {"Frame/Pages/Item_Lobby_Deck_Equip_Option/Select/Row", "Frame/Pages/Item_Lobby_Deck_Equip_Option/Slots/Booster/Row",
         "Frame/Pages/Item_Lobby_Deck_Equip_Option/Options/ViewItemPanel/Option3",
         "Frame/Pages/Item_Lobby_Deck_Equip_Option/ScrapPrice", "Frame/Pages/Item_Lobby_Deck_Equip_Option/BtnRefine"});
+  UItem_Equip rolled;
+  rolled.Idx = 10004;
+  rolled.BeforeOptions = {{0, {110, 12}}, {1, {120, 22}}, {2, {140, 30}}, {3, {111, 7}}};
+  rolled.CurrentOptions = {{0, {110, 12}}, {1, {120, 40}}, {2, {111, 18}}, {3, {111, 7}}};
+  game.Ui().Set_MsgBox(PopupName::Msg_Notice_Option_Change, {}, {std::any(&rolled)});
+  Draw(window, game, 60);
+  ASSERT_TRUE(game.Ui().IS_MsgUI());
+  Save(window, game, "deck_option_result.png", "UIMng/MsgBox/Msg_Notice_Option_Change/",
+       {"Frame/Rows/Row0", "Frame/Rows/Row1", "Frame/BtnOK"});
+  game.Ui().GetMsgBox()->OnYES();
+  Draw(window, game, 30);
   game.Ui().Set_MsgBox(PopupName::Msg_Lobby_Deck_EquipOption_Prob, {},
                        {std::any(static_cast<const TItemInfoData*>(ItemLook::Record(10004)))});
   Draw(window, game, 30);

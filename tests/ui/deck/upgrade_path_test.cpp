@@ -13,11 +13,14 @@
 #include "tables/upgrade_tables.h"
 #include "ui/boxes/msg_item_detail_info.h"
 #include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
+#include "ui/boxes/msg_notice_option_change.h"
+#include "ui/hero/item_option_rows.h"
 #include "ui/deck/item_lobby_deck_equip_dismantle.h"
 #include "ui/deck/item_lobby_deck_equip_option.h"
 #include "ui/deck/item_lobby_deck_equip_upgrade.h"
 #include "ui/deck/lobby_deck_upgrade.h"
 #include "user/game_value_user_lookups.h"
+#include "user/records/u_item_equip_options.h"
 
 namespace {
 
@@ -322,6 +325,16 @@ TEST_F(UpgradePath, RefineWithTwoLocksPaysForThemKeepsThemAndWaitsForTheCheck) {
     EXPECT_EQ(mark.options.at(line).second, page->Piece()->CurrentOptions.at(line).second) << "line " << line;
   EXPECT_FALSE(page->RefineBtn->GetObject()->ActiveSelf());
   EXPECT_TRUE(page->CheckBtn->GetObject()->ActiveSelf());
+  // The result box lists the lines that changed, old against new.
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_MsgUI(); }, 60));
+  auto* result = dynamic_cast<Msg_Notice_Option_Change*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(result, nullptr) << "the refine result box opens";
+  std::size_t changed = 0;
+  for (const auto& [line, now] : page->Piece()->CurrentOptions) changed += page->Piece()->BeforeOptions.at(line) != now ? 1 : 0;
+  std::size_t shown = 0;
+  for (Item_Before_AfterText* row : result->List) shown += row->GetObject()->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shown, changed);
+  EXPECT_LE(changed, 2u) << "the locked lines never change";
   CloseMsgBoxes();
   const int64_t left = ServerCount(kShard);
   page->OnClick_Refine();
@@ -483,6 +496,68 @@ TEST_F(UpgradePath, DismantleListFilter) {
     item.IsLock = c.locked;
     EXPECT_EQ(Item_Lobby_Deck_Equip_Dismantle::IsTabItem(item, c.freeCnt, c.grades, c.tierRow), c.listed);
   }
+}
+
+TEST_F(UpgradePath, TheRefineResultBoxListsChangedLinesAndCountsRaisedValuesUp) {
+  const ToolData& td = *ManagerLocator::TDATA();
+  UItem_Equip piece;
+  piece.Idx = kShieldLegend;
+  struct Line {
+    std::pair<int32_t, int32_t> before, now;
+    const char* shows;  // "skip", "count" (both values, counting up) or "names" (no values)
+  };
+  const std::vector<Line> lines{{{110, 10}, {110, 10}, "skip"}, {{110, 10}, {110, 25}, "count"}, {{120, 30}, {140, 12}, "names"},
+                                {{141, 5}, {111, 40}, "count"}, {{140, 7}, {140, 7}, "skip"}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    piece.BeforeOptions[static_cast<int>(i)] = lines[i].before;
+    piece.CurrentOptions[static_cast<int>(i)] = lines[i].now;
+  }
+  game_->Ui().Set_MsgBox(PopupName::Msg_Notice_Option_Change, {}, {std::any(&piece)});
+  auto* box = dynamic_cast<Msg_Notice_Option_Change*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(box, nullptr);
+  ASSERT_GE(box->List.size(), 4u);
+  EXPECT_EQ(box->CountingRows(), 2u);
+  const std::string color = td.GetString(Msg_Notice_Option_Change::kUiChangeColor);
+  std::size_t row = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string kind = lines[i].shows;
+    if (kind == "skip") continue;
+    SCOPED_TRACE(i);
+    Item_Before_AfterText* ui = box->List[row++];
+    EXPECT_TRUE(ui->GetObject()->ActiveSelf());
+    const std::string oldName = EquipOptions::GetBeforeOptionName(td, piece, static_cast<int>(i));
+    const std::string newName = EquipOptions::GetOptionName(td, piece, static_cast<int>(i));
+    EXPECT_FALSE(newName.empty());
+    if (kind == "names") {
+      EXPECT_EQ(ui->_before->text, oldName);
+      EXPECT_EQ(ui->_after->text, newName) << "a value that fell shows no numbers";
+    } else {
+      EXPECT_EQ(ui->_before->text, oldName + " +" + std::to_string(lines[i].before.second));
+    }
+  }
+  for (std::size_t r = row; r < box->List.size(); ++r) EXPECT_FALSE(box->List[r]->GetObject()->ActiveSelf()) << "row " << r;
+
+  // After 0.2 s the count runs from the old value and reaches the new one by 0.7 s.
+  Item_Before_AfterText* counting = box->List[0];
+  const std::string name = EquipOptions::GetOptionName(td, piece, 1);
+  const std::string final = name + " +<color=#" + color + ">25</color>";
+  EXPECT_EQ(box->FormatAfter(name, 25.9F), final) << "the value is cut to a whole number";
+  game_->StepFrames(16);
+  const std::string mid = counting->_after->text;
+  EXPECT_NE(mid, final) << "counting up a little after the delay";
+  EXPECT_NE(mid, box->FormatAfter(name, 25.0F));
+  game_->StepFrames(40);
+  EXPECT_EQ(counting->_after->text, final);
+  EXPECT_EQ(counting->_before->text, EquipOptions::GetBeforeOptionName(td, piece, 1) + " +10") << "the first text stays";
+  CloseMsgBoxes();
+
+  // Nothing changed: no rows, no count.
+  piece.BeforeOptions = piece.CurrentOptions;
+  game_->Ui().Set_MsgBox(PopupName::Msg_Notice_Option_Change, {}, {std::any(&piece)});
+  box = dynamic_cast<Msg_Notice_Option_Change*>(game_->Ui().GetMsgBox());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->CountingRows(), 0u);
+  for (Item_Before_AfterText* ui : box->List) EXPECT_FALSE(ui->GetObject()->ActiveSelf());
 }
 
 }  // namespace
