@@ -1,10 +1,13 @@
 #include "ui/boxes/msg_luckydraw_ceilpick.h"
 
+#include <any>
+
 #include "core/managers/ui_mng.h"
 #include "core/net/web_mng.h"
 #include "engine/core/object.h"
 #include "tables/game_value_luckydraw.h"
 #include "tables/item_tables.h"
+#include "tables/shop_tables.h"
 #include "tables/skin_tables.h"
 #include "tables/tool_data.h"
 #include "ui/boxes/msg_luckydraw_intro.h"
@@ -60,12 +63,37 @@ const Event_LuckyDraw* Msg_LuckyDraw_CeilPick::GetEvent() const {
   return user != nullptr && m_EUID != 0 ? dynamic_cast<const Event_LuckyDraw*>(user->GetEvent(m_EUID)) : nullptr;
 }
 
+const TItemInfoData* Msg_LuckyDraw_CeilPick::GetBox() const {
+  const ToolData* td = TDATA();
+  return td != nullptr && m_BoxIdx != 0 ? td->Get_TItemInfo(m_BoxIdx) : nullptr;
+}
+
 void Msg_LuckyDraw_CeilPick::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
+  const ToolData* td = TDATA();
+  const TItemInfoData* const* box = !aobjValue.empty() ? std::any_cast<const TItemInfoData*>(&aobjValue[0]) : nullptr;
+  m_BoxIdx = box != nullptr && *box != nullptr ? (*box)->Idx : 0;
+  m_SelectOut.reset();
+  if (m_BoxIdx != 0) {
+    // A skin box: its draw group's rewards, the current choice when given.
+    m_EUID = 0;
+    _list.clear();
+    if (const TGachaGroupData* group = td != nullptr ? td->Get_TGachaGroup((*box)->Value[0]) : nullptr)
+      for (const TGachaData* row : group->m_Datas)
+        if (row != nullptr) _list.push_back(row->m_Info);
+    const int32_t* current = aobjValue.size() > 1 ? std::any_cast<int32_t>(&aobjValue[1]) : nullptr;
+    _select = current != nullptr ? *current : 0;
+    if (aobjValue.size() > 2)
+      if (const auto* out = std::any_cast<std::shared_ptr<int32_t>>(&aobjValue[2])) m_SelectOut = *out;
+    if (m_Title != nullptr) m_Title->SetText((*box)->GetName(*td));
+    SetList();
+    SetOKBtnUI();
+    MsgBoxBase::SetData(pos, popup, std::move(cb), std::move(aobjValue));
+    return;
+  }
   const Event_LuckyDraw* evt = Msg_LuckyDraw_Intro::EventArg(aobjValue);
   m_EUID = evt != nullptr ? evt->EUID : 0;
   _list = evt != nullptr ? evt->GetCeilPickList() : std::vector<RewardInfo>{};
   _select = evt != nullptr ? evt->CeilPickIdx : 0;
-  const ToolData* td = TDATA();
   if (m_Title != nullptr && td != nullptr && evt != nullptr) {
     std::string title;
     for (const TItemInfoData* item : td->Get_TItemInfos(EItemType::Select))
@@ -118,10 +146,15 @@ void Msg_LuckyDraw_CeilPick::OnClick_OK() {
                      GameValue::GetLuckyDrawString(*td, GameValue::LUCKYDRAW_STR_PICK_NEED, "원하시는 스킨을 선택하고 진행해주세요"));
     return;
   }
+  // A skin box's choice is the shop's to keep: nothing is sent.
+  if (m_BoxIdx != 0) {
+    Accept();
+    return;
+  }
   const Event_LuckyDraw* evt = GetEvent();
   // The current choice again sends nothing.
   if (evt == nullptr || _select == evt->CeilPickIdx) {
-    OnYES();
+    Accept();
     return;
   }
   const int32_t code = evt->CheckPick(_select);
@@ -138,8 +171,13 @@ void Msg_LuckyDraw_CeilPick::OnClick_OK() {
       self->CheckResultCode(result, false);
       return;
     }
-    self->OnYES();
+    self->Accept();
   });
+}
+
+void Msg_LuckyDraw_CeilPick::Accept() {
+  if (m_SelectOut) *m_SelectOut = _select;
+  OnYES();
 }
 
 void Msg_LuckyDraw_CeilPick::CheckResultCode(int32_t code, bool isAppCheck) {

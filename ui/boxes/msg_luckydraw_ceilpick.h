@@ -1,9 +1,12 @@
 #pragma once
 // The choice of a lucky draw's guaranteed reward among its skins: one row per choosable reward
 // with the player's state for it and a mark on the chosen one. OK sends the pick (nothing when it
-// is the current one) and closes with 1 once the server has taken it.
+// is the current one) and closes with 1 once the server has taken it. The same box chooses the
+// contents of a skin box bought in the shop: the box's draw group is listed, and OK closes with 1
+// and the choice, which the shop keeps.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/ui/graphic.h"
@@ -14,6 +17,7 @@
 #include "ui/items/item_info.h"
 
 class Event_LuckyDraw;
+class TItemInfoData;
 
 /// One choosable reward: its icon, name, the player's state for its skin and the chosen mark.
 class Item_LuckyDraw_CeilPick_List : public ObjMng {
@@ -55,11 +59,15 @@ public:
     f.Method("OnClick_OK", &Msg_LuckyDraw_CeilPick::OnClick_OK);
   }
 
-  /// [0] the event.
+  /// Event mode: [0] the event. Box mode: [0] the skin box's item record (const TItemInfoData*),
+  /// [1] (optional) the current choice (int32_t), [2] (optional) where the accepted choice is
+  /// written (std::shared_ptr<int32_t>).
   void SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) override;
   void SelectCB(const RewardInfo& reward);
   void OnClick_OK();
   int32_t Select() const { return _select; }
+  /// The skin box chosen for (box mode), or none.
+  const TItemInfoData* GetBox() const;
   const std::vector<Item_LuckyDraw_CeilPick_List*>& GetRows() const { return m_Rows; }
 
 private:
@@ -67,7 +75,10 @@ private:
   void SetOKBtnUI();
   void CheckResultCode(int32_t code, bool isAppCheck);
   const Event_LuckyDraw* GetEvent() const;
+  void Accept();
   int64_t m_EUID = 0;
+  int32_t m_BoxIdx = 0;  ///< the skin box's item index; 0 in event mode
+  std::shared_ptr<int32_t> m_SelectOut;
   std::vector<RewardInfo> _list;
   int32_t _select = 0;
   std::vector<Item_LuckyDraw_CeilPick_List*> m_Rows;

@@ -1,8 +1,9 @@
 // The lucky draws' page against the stand-in server, driven by taps: the lobby's icon opens it,
 // a draw button plays the board's animation and opens the result, the result draws again, a
 // tab change while a draw plays is refused, and the player holds what the server holds after
-// every step; on the grid the ceiling is picked through the pick box, reached, refused while it
-// waits and taken from the pick panel; a draw the currency does not cover is refused.
+// every step; a board hidden mid-draw shows its owed result when the page returns; on the grid
+// the ceiling is picked through the pick box, reached, refused while it waits and taken from the
+// pick panel; a draw the currency does not cover is refused.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -182,6 +183,47 @@ TEST_F(LuckyDrawPage, DrawsOnceAndTenTimesThroughTheBoardAndTheResult) {
   // The winners button opens the winners of the kind.
   Tap(path + "BtnRecord");
   ASSERT_TRUE(StepUntil([&] { return bunker_test::OpenBox(game_->Ui(), PopupName::Msg_LuckyDraw_Record) != nullptr; }, 300));
+}
+
+TEST_F(LuckyDrawPage, ABoardHiddenMidDrawShowsItsResultOnItsReturn) {
+  ServerGive(kCoin, 200);
+  Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
+  ASSERT_NE(page, nullptr);
+  auto* board = dynamic_cast<Item_LuckyDraw_RouletteType*>(page->GetBoard());
+  ASSERT_NE(board, nullptr);
+  const engine::Ref<Item_LuckyDraw_Base> alive(board);
+  Tap(Board(*Draw(kRoulette)) + "Draw0");
+  ASSERT_TRUE(StepUntil([&] { return board->IsPlaying(); }, 300));
+  game_->StepFrames(5);
+  Settle();
+  const std::string drawn = ServerState();
+  EXPECT_EQ(ClientState(), drawn) << "the draw is charged and granted before the wheel stops";
+
+  // Another screen opens over the page mid-draw: the page and its board are hidden.
+  PopupBase* over = game_->Ui().Set_Popup(PopupName::Lobby_EnergyShop);
+  ASSERT_NE(over, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return over->IsStart(); }, 300));
+  EXPECT_FALSE(board->GetObject()->ActiveInHierarchy());
+  EXPECT_FALSE(board->IsPlaying()) << "a hidden board stops its draw";
+  game_->StepFrames(600);  // longer than the wheel turns
+  EXPECT_EQ(game_->Ui().GetLastPopup(PopupName::LuckyDraw_Result), nullptr) << "no result over the other screen";
+  EXPECT_TRUE(game_->ui->IsInputEnabled()) << "the other screen takes touches";
+
+  // Back on the page: the board shows the result it owes, once.
+  over->Close(0);
+  ASSERT_TRUE(StepUntil([&] { return Result() != nullptr; }, 600)) << "the owed result";
+  ASSERT_TRUE(alive.IsValid());
+  EXPECT_FALSE(board->IsPlaying());
+  ASSERT_EQ(Result()->GetRewards().size(), 1u);
+  EXPECT_EQ(ClientState(), drawn) << "showing it sends nothing";
+  CloseResult();
+  EXPECT_EQ(ClientState(), ServerState());
+  over = game_->Ui().Set_Popup(PopupName::Lobby_EnergyShop);
+  ASSERT_NE(over, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return over->IsStart(); }, 300));
+  over->Close(0);
+  game_->StepFrames(60);
+  EXPECT_EQ(game_->Ui().GetLastPopup(PopupName::LuckyDraw_Result), nullptr) << "the owed result shows once";
 }
 
 TEST_F(LuckyDrawPage, TheCeilingIsPickedReachedRefusedAndTaken) {
