@@ -14,6 +14,7 @@
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/ui/text.h"
 #include "tests/ui/tutorial/tuto_game_test.h"
 #include "tables/stage_tables.h"
@@ -66,6 +67,9 @@ TEST_F(TutoStartTest, AFreshPlayerGoesFromTheLoadingIntoTheFirstBattleThroughIts
   SkipTalk();
   ASSERT_TRUE(StepUntil([&] { return At(Step::StagePlay_DragPop); }));
   EXPECT_NE(game_->Ui().GetTutoUI(), nullptr) << "the drag overlay";
+  engine::Object* guide = game_->engine.Find("UIMng/Tuto/TutoUI_CircleDrag/Guide");
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->GetComponent<engine::ui::Text>()->text, "Drag on the field to aim the bunker.") << "it says what to do";
   EXPECT_EQ(game_->engine.GetTime().TimeScale(), 0.0f) << "still stopped while the player aims";
 
   // The player's drag gives the bunker the map's marker as its target.
