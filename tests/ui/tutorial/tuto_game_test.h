@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "battle/bunker/o_bunker.h"
@@ -93,9 +94,11 @@ protected:
   void ThroughTheDrag() {
     using Step = TutoProc_Start::TutoStep_Start;
     ASSERT_TRUE(StepUntil([&] { return At(Step::Talk1); }));
+    if (atBattleStep_) atBattleStep_(Step::Talk1);
     SkipTalk();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([&] { return At(Step::StagePlay_DragPop); }));
+    if (atBattleStep_) atBattleStep_(Step::StagePlay_DragPop);
     OBunker* bunker = Bunker();
     ASSERT_NE(bunker, nullptr);
     OMap* map = ManagerLocator::BATTLE()->GetMap();
@@ -109,10 +112,14 @@ protected:
     ThroughTheDrag();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([&] { return At(TutoProc_Start::TutoStep_Start::Talk3); }, 60000));
+    ASSERT_TRUE(StepUntil([&] { return game_->engine.Find("UIMng/Tuto/TalkBox") != nullptr; }));
+    if (atBattleStep_) atBattleStep_(TutoProc_Start::TutoStep_Start::Talk3);
     SkipTalk();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(PlayToTheResult(200000)) << "the first battle never ended";
   }
+  /// What a test does at the first battle's talks and drag, before the fixture moves on.
+  std::function<void(TutoProc_Start::TutoStep_Start)> atBattleStep_;
   /// The control the tutorial overlay frames, or none.
   engine::Object* Framed() {
     auto* overlay = dynamic_cast<TutoUI*>(game_->Ui().GetTutoUI());

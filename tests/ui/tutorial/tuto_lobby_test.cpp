@@ -14,7 +14,7 @@
 #include "tables/stage_tables.h"
 #include "tables/tool_data.h"
 #include "tests/ui/lobby/lobby_steps.h"
-#include "tests/ui/tutorial/tuto_game_test.h"
+#include "tests/ui/tutorial/tuto_lobby_steps.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
 #include "ui/lobby/item_stage_reward_list.h"
 #include "ui/lobby/main_play.h"
@@ -26,29 +26,12 @@
 
 namespace {
 
-using bunker_test::TutoGameTest;
 using Touch = TutoTouchCheckType;
 
-class TutoLobbyTest : public TutoGameTest {
+class TutoLobbyTest : public bunker_test::TutoLobbySteps {
 protected:
-  void AdjustGame(bunker_test::FixtureOptions& options) override {
-    options.tutorials = true;
-    options.dataDir = dir_ / "game";  // kept across a restart
-    std::filesystem::create_directories(options.dataDir);
-  }
-  MAIN_Play* Lobby() { return dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI()); }
-  Item_MAIN_Play_Lobby* Page(MAIN_Play::MenuItem tab) { return Lobby() != nullptr ? Lobby()->GetTabItem(tab) : nullptr; }
-  Item_MAIN_Play_Lobby_Deck* Deck() { return dynamic_cast<Item_MAIN_Play_Lobby_Deck*>(Page(MAIN_Play::MenuItem::Deck)); }
-  PopupBase* Screen(PopupName name) { return game_->Ui().GetLastPopup(name); }
-  /// Waits until the tutorial `kind` stands at `step`.
-  void WaitFor(TutoKind kind, int step) {
-    ASSERT_TRUE(StepUntil([&] { return At(kind, step); })) << ToString(kind) << " never reached step " << step;
-    if (atStep_) atStep_(kind, step);
-  }
   /// Which touches each lobby step lets act, and taps on other real controls that change nothing.
   void TouchesOfTheLobbySteps(TutoKind kind, int step);
-  /// What a test checks at each step reached (before the step's control is tapped).
-  std::function<void(TutoKind, int)> atStep_;
   /// One touch a screen reports to the tutorial, and whether the step lets it act.
   struct TouchCase {
     const char* what;
@@ -72,105 +55,6 @@ protected:
   const UItem* DeckItem(std::size_t i) {
     const auto& items = Deck()->GetTabItems();
     return i < items.size() ? items[i] : nullptr;
-  }
-  /// The first row of the open clear-reward screen.
-  Item_Stage_RewardList* FirstRewardRow() {
-    PopupBase* screen = Screen(PopupName::Lobby_Battle_ClearReward);
-    engine::Object* list = screen != nullptr ? screen->GetTutoUI(1) : nullptr;
-    auto* items = list != nullptr ? list->GetComponent<ScrollRect_ViewItemController>() : nullptr;
-    return items != nullptr ? items->GetItem<Item_Stage_RewardList>(0) : nullptr;
-  }
-  /// The new player through the first battle back into the lobby.
-  void ToTheLobbyAfterTheFirstBattle() {
-    ToTheEndOfTheLoading();
-    if (HasFatalFailure()) return;
-    WinTheFirstBattle();
-    if (HasFatalFailure()) return;
-    Tap("UIMng/Popup/Battle_Result/Buttons/BtnClose");
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::PLAY) && Lobby() != nullptr; }));
-  }
-  /// The clear-reward tutorial from its talk until the first row's chest is pointed at.
-  void ToTheClearRewardChest() {
-    WaitFor(TutoKind::ClearReward, 1);
-    if (HasFatalFailure()) return;
-    SkipTalk();
-    if (HasFatalFailure()) return;
-    WaitFor(TutoKind::ClearReward, 2);
-    if (HasFatalFailure()) return;
-    Item_MAIN_Play_Lobby* battle = Page(MAIN_Play::MenuItem::Battle);
-    ASSERT_NE(battle, nullptr);
-    TapFramed(battle->GetTutoUI(0));
-    WaitFor(TutoKind::ClearReward, 3);
-  }
-  /// The chest claimed: the end is stored with the claim and the reward list shows.
-  void ClaimTheClearRewardChest() {
-    Item_Stage_RewardList* row = FirstRewardRow();
-    ASSERT_NE(row, nullptr);
-    TapFramed(row->GetChest(0));
-    WaitFor(TutoKind::ClearReward, 4);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(Stored(TutoKind::ClearReward), 6) << "the end is sent with the claim";
-  }
-  /// The clear-reward tutorial from its talk to the screen's close.
-  void ClearRewardTutorial() {
-    ToTheClearRewardChest();
-    if (HasFatalFailure()) return;
-    ClaimTheClearRewardChest();
-    if (HasFatalFailure()) return;
-    Tap("UIMng/Popup/Result_RewardList/Frame/BtnClose");
-    WaitFor(TutoKind::ClearReward, 5);
-    if (HasFatalFailure()) return;
-    TapFramed(Screen(PopupName::Lobby_Battle_ClearReward)->GetTutoUI(0));
-  }
-  /// The chip tutorial from the deck button until the chip screen's equip is pointed at.
-  void ToTheChipEquip() {
-    WaitFor(TutoKind::EquipChip, 1);
-    if (HasFatalFailure()) return;
-    TapFramed(Lobby()->GetTutoUI(2));
-    WaitFor(TutoKind::EquipChip, 2);
-    if (HasFatalFailure()) return;
-    ASSERT_NE(Deck(), nullptr);
-    engine::Object* list = Deck()->GetTutoUI(0);
-    ASSERT_NE(list, nullptr);
-    TapFramed(list->GetComponent<ScrollRect_ViewItemController>()->GetItem(0));
-    WaitFor(TutoKind::EquipChip, 3);
-  }
-  /// The chip tutorial from the deck button to the equip.
-  void EquipChipTutorial() {
-    ToTheChipEquip();
-    if (HasFatalFailure()) return;
-    TapFramed(Screen(PopupName::Lobby_Deck_ChipEquip)->GetTutoUI(0));
-    ASSERT_TRUE(StepUntil([&] { return Tuto().IsEndTuto(TutoKind::EquipChip, -1); }));
-  }
-  /// The equipment tutorial, standing at its equipment tab, until the equipment screen's equip
-  /// is pointed at.
-  void ToTheGearEquip() {
-    WaitFor(TutoKind::EquipItem, 2);
-    if (HasFatalFailure()) return;
-    TapFramed(Deck()->GetTutoUI(2));
-    WaitFor(TutoKind::EquipItem, 3);
-    if (HasFatalFailure()) return;
-    TapFramed(Deck()->GetTutoUI(0)->GetComponent<ScrollRect_ViewItemController>()->GetItem(0));
-    WaitFor(TutoKind::EquipItem, 4);
-  }
-  /// The equipment screen's equip, to the tutorial's end.
-  void EquipThePiece() {
-    TapFramed(Screen(PopupName::Lobby_Deck_GearEquip)->GetTutoUI(0));
-    ASSERT_TRUE(StepUntil([&] { return Tuto().IsEndTuto(TutoKind::EquipItem, -1); }));
-  }
-  /// Quits the game and starts it again through the tap-to-start (the sign-in is remembered).
-  void StartAgain() {
-    RestartGame();
-    if (HasFatalFailure()) return;
-    Tap("UIMng/Popup/Tap_To_Start/BtnTap");
-  }
-  /// Starts again into the lobby, once its screen is up.
-  void StartAgainToTheLobby() {
-    StartAgain();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::PLAY) && Lobby() != nullptr; }))
-        << "never reached the lobby";
   }
 };
 
