@@ -57,7 +57,7 @@ void WebMng::SendSupplyClaim(int64_t keyTime, std::function<void(int32_t)> CB) {
         const int32_t code = res.GetResultCode();
         if (code == EResultCode::SUCCESS) {
           // Only what the server granted is credited.
-          if (user_ != nullptr) user_->SetRewards(res.GetRewards());
+          ViewRewards(res.GetRewards());
         } else if (code != EResultCode::ERROR_ENERGYSHOP_NOTARGET) {
           StartResultCodeMsg(code, {});
           return;

@@ -157,7 +157,7 @@ void WebMng::SEND_REQ_EQUIP_DISMANTLE(const std::vector<std::tuple<int32_t, int6
           r.Cnt = static_cast<int32_t>(std::min<int64_t>(n, INT32_MAX));
           rewards.push_back(r);
         }
-        if (!rewards.empty()) user_->SetRewards(rewards);
+        ViewRewards(rewards);
         if (CB) CB(EResultCode::SUCCESS);
       },
       REQ_EQUIPDISMANTLE_RESULT_CODE_MAKER);

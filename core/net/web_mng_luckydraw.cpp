@@ -126,7 +126,7 @@ void WebMng::SEND_REQ_LUCKYDRAW_CEIL(const Event_LuckyDraw& evt, std::function<v
             evt->CeilCnt = 0;
             evt->IsCeilReady = false;
           }
-          if (user_ != nullptr) user_->SetRewards(res.GetRewards());
+          ViewRewards(res.GetRewards());
         } else if (code != EResultCode::ERROR_EVENT_CEIL_PICK && code != EResultCode::ERROR_EVENT_INFO) {
           StartResultCodeMsg(code, [CB, code] {
             if (CB) CB(code);

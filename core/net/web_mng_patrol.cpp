@@ -121,7 +121,7 @@ void WebMng::SEND_REQ_PATROL_REWARD_DEFAULT(std::function<void(int32_t)> CB) {
         user_->RecentPatrolTime = recent;
         user_->PatrolChipStack = stack;
         // The server granted what it accepted of the claim: credit its list, not our own.
-        user_->SetRewards(res.GetRewards());
+        ViewRewards(res.GetRewards());
         user_->CheckMission(EMissionType::Patrol, 1, 0, 0, 1, 0);
         if (CB) CB(EResultCode::SUCCESS);
       },
@@ -214,7 +214,7 @@ void WebMng::SEND_REQ_PATROL_REWARD_FAST(int32_t shopIdx, int32_t cnt, bool /*Vi
             user_->UseItem(row->m_Price.Value, row->m_Price.Cnt, 0);
         }
         user_->Buy(user_->GetBuyInfo(shopIdx), true, 1);
-        user_->SetRewards(res.GetRewards());
+        ViewRewards(res.GetRewards());
         user_->CheckMission(EMissionType::Patrol, 2, 0, 0, cnt, 0);
         if (CB) CB(EResultCode::SUCCESS);
       },

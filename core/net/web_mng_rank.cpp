@@ -57,7 +57,7 @@ void WebMng::SEND_REQ_RANK_LIKE(EContentType contentTypeIdx, int64_t targetUserN
         // The entry liked is found again by its player: the list may have been read anew since.
         if (RankInfo* shown = user_->GetRank(contentTypeIdx).FindOther(targetUserNo)) ++shown->LikeCount;
         user_->AddLikeTarget(contentTypeIdx, targetUserNo);
-        user_->SetRewards(res.GetRewards());
+        ViewRewards(res.GetRewards());
         if (CB) CB(EResultCode::SUCCESS);
       },
       REQ_RANKLIKE_RESULT_CODE_MAKER);

@@ -316,7 +316,7 @@ bool WebMng::SEND_REQ_STAGE_STAR_REWARD(int64_t userNo, int32_t content, int32_t
         }
         if (user_ != nullptr) {
           user_->SetStarRewardsClaimed(static_cast<EContentType>(content), stageIdx, star);
-          user_->SetRewards(res.GetRewards());
+          ViewRewards(res.GetRewards());
         }
         if (CB) CB(code, res.GetRewards());
       },

@@ -63,7 +63,7 @@ void WebMng::SEND_REQ_SHOP_BUY(int32_t shopIdx, bool ViewConframe, std::function
         }
         if (user_ != nullptr) {
           user_->Buy(user_->GetBuyInfo(shopIdx), true, 1);
-          user_->SetRewards(res.GetRewards());
+          ViewRewards(res.GetRewards());
         }
         if (CB) CB(EResultCode::SUCCESS);
       },

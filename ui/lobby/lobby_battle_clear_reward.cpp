@@ -201,13 +201,13 @@ void Lobby_Battle_ClearReward::ChestClickCB(Item_Stage_RewardList* row, int ches
   const EContentType content = s->Content;
   _claiming = web->SEND_REQ_STAGE_STAR_REWARD(user->UserNo, static_cast<int32_t>(content), s->Idx, chest, clear->Star, claimed,
                                               steps, [self, content](int32_t code, const std::vector<RewardInfo>& got) {
-                                                // Whatever the answer: the request layer has shown a failure and
-                                                // refreshed the stage data; the list is drawn again from it. What
-                                                // a claim granted is shown in the reward list.
+                                                // Whatever the answer: the request layer has shown a failure, or
+                                                // the granted rewards in the reward list, and refreshed the stage
+                                                // data; the list is drawn again from it.
                                                 UIMng* screens = ManagerLocator::POPUP();
                                                 const bool shown = code == EResultCode::SUCCESS && !got.empty() &&
                                                                    screens != nullptr &&
-                                                                   screens->Set_Popup(PopupName::Result_RewardList, {}, {got}) != nullptr;
+                                                                   screens->IS_PopupUI(PopupName::Result_RewardList);
                                                 if (TutoCheck* tuto = ManagerLocator::TUTO();
                                                     tuto != nullptr && tuto->IsTuto(TutoKind::ClearReward, 3)) {
                                                   tuto->Next();

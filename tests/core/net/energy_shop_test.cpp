@@ -146,6 +146,7 @@ TEST_F(EnergyShopLive, TooLittleEnergyOpensTheShopAndRowsAndClaimAllTakeSupplies
   sent = server_->RequestCount();
   Tap(rows[2].path);
   Settle(sent, 2);
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kEnergy, kQty}})) << "the energy taken is shown";
   const int64_t recharged = 4;  // 20.5 minutes at one unit per 5
   EXPECT_EQ(User().GetItemCnt(kEnergy), recharged + kQty);
   ExpectSameAsServer();
@@ -169,6 +170,7 @@ TEST_F(EnergyShopLive, TooLittleEnergyOpensTheShopAndRowsAndClaimAllTakeSupplies
   sent = server_->RequestCount();
   Tap("UIMng/Popup/Lobby_EnergyShop/Frame/ClaimBtn");
   Settle(sent, 2);
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kEnergy, 2 * kQty}}));
   EXPECT_EQ(User().GetItemCnt(kEnergy), recharged + 3 * kQty);
   ExpectSameAsServer();
   EXPECT_TRUE(User().SupplyEnergyList.empty());

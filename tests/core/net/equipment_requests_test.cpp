@@ -194,6 +194,8 @@ TEST_F(EquipmentRequests, ADismantleOfEveryFreeCopyGrantsTheServersYields) {
   EXPECT_EQ(User().GetItemCnt(kStone) - stones, expected[1].second);
   EXPECT_EQ(expected[0].second, 10);
   EXPECT_EQ(expected[1].second, 16);
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kShard, 10}, {kStone, 16}}))
+      << "the shards and stones are shown";
   EXPECT_EQ(ClientState(), ServerState());
 }
 

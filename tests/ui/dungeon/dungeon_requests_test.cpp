@@ -4,6 +4,7 @@
 // that was cut off, its stored level deleted whatever the answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -112,6 +113,7 @@ TEST_F(DungeonRequests, ARunSpendsATryEndsWithItsLevelAndTheTrackPaysWhatTheServ
 
   const int64_t coins = User().Coin();
   EXPECT_EQ(Wait([&](auto cb) { Web().SEND_REQ_DUNGEON_SLOTREWARD(cb); }), 0);
+  EXPECT_FALSE(CloseRewardList().empty()) << "the slots' rewards are shown";
   EXPECT_GT(User().Coin(), coins);
   EXPECT_EQ(Store().ItemCount(User().UserNo, kCoin), User().Coin());
   record = d.GetRecord(stage);
@@ -178,6 +180,9 @@ TEST_F(DungeonRequests, AWeekLaterTheSeasonRewardWaitsIsPaidOnceAndMarksTheTierR
   EXPECT_EQ(d.MaxRewardTier, 1);
   EXPECT_TRUE(d.IsCommander);
   EXPECT_EQ(User().GetItemCnt(kFreeGem), gems + 110) << "tier 1's first grade";
+  const std::vector<std::pair<int, int>> seasonShown = CloseRewardList();
+  EXPECT_NE(std::find(seasonShown.begin(), seasonShown.end(), std::pair<int, int>{kFreeGem, 110}), seasonShown.end())
+      << "the season's reward is shown";
   EXPECT_EQ(Store().ItemCount(User().UserNo, kFreeGem), User().GetItemCnt(kFreeGem));
 
   // A second claim: refused with its message, then the code; nothing paid.

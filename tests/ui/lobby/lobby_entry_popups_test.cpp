@@ -333,6 +333,7 @@ TEST_F(LobbyEntryPopups, TheFirstEntryOfARunOffersTheRefineDealWhichIsBoughtByTa
   // The only deal bought, the screen closes and the chain ends with nothing more.
   ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI(PopupName::Lobby_Timedeal_LimitPack); }, 600));
   ASSERT_TRUE(StepUntil([&] { return Play()->IsChainEnded(); }));
+  EXPECT_FALSE(CloseRewardList().empty()) << "the deal's contents are shown";
   EXPECT_FALSE(game_->Ui().IS_PopupUI());
   EXPECT_FALSE(User().IsTimeDealDefer());
 }

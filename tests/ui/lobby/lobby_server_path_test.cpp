@@ -221,6 +221,7 @@ TEST_F(LobbyPath, StarChestsAreClaimedOnceFromTheBattlePageWhateverTheTaps) {
   EXPECT_EQ(stored->got[2], 0);
   const int64_t gemsAfter = user.GetItemCnt(4) + user.GetItemCnt(3);
   EXPECT_GT(gemsAfter, gemsBefore) << "the chests' gems arrived";
+  EXPECT_FALSE(CloseRewardList().empty()) << "the chests' rewards are shown";
 
   // Tapping a taken chest shows what it held and sends nothing.
   Tap(kPage + "Rate/Chests/Chest0");

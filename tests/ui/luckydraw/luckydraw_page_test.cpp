@@ -282,6 +282,9 @@ TEST_F(LuckyDrawPage, TheCeilingIsPickedReachedRefusedAndTaken) {
   Tap(path + "Pick");
   ASSERT_TRUE(StepUntil([&] { return !grid->IsCeilReady; }, 600));
   Settle();
+  const std::vector<std::pair<int, int>> shown = CloseRewardList();
+  ASSERT_EQ(shown.size(), 1u) << "the ceiling's reward is shown";
+  EXPECT_EQ(shown[0].first, kSkinA);
   EXPECT_GT(User().GetItemCnt(kSkinA), skins);
   EXPECT_EQ(grid->GetCeilRemain(), grid->GetCeilMax());
   EXPECT_TRUE(Shown(path + "Ceil"));

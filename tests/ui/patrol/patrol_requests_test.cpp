@@ -6,6 +6,7 @@
 // paid and granted as the server decides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -146,6 +147,10 @@ TEST_F(PatrolRequests, TheCollectTappedOnThePageIsGrantedByTheServer) {
   game_->StepFrames(3);
   EXPECT_GT(User().Coin(), coins);
   EXPECT_EQ(ServerHeld(kCoin), User().Coin());
+  const std::vector<std::pair<int, int>> shown = CloseRewardList();
+  const auto coin = std::find_if(shown.begin(), shown.end(), [](const auto& r) { return r.first == kCoin; });
+  ASSERT_NE(coin, shown.end()) << "the collect's rewards are shown";
+  EXPECT_EQ(coin->second, User().Coin() - coins);
   EXPECT_EQ(page->StackCount(), 0) << "the page redraws from the new patrol start";
   EXPECT_TRUE(page->RewardList().empty());
 }
@@ -172,6 +177,7 @@ TEST_F(PatrolRequests, FastPatrolsThroughRows39To41AreBookedPaidAndGrantedByTheS
     EXPECT_EQ(ServerHeld(kGem), User().Cash());
     EXPECT_GT(User().Coin(), coins);
     EXPECT_EQ(ServerHeld(kCoin), User().Coin());
+    EXPECT_FALSE(CloseRewardList().empty()) << "the fast patrol's rewards are shown";
     EXPECT_EQ(User().GetBuyInfo(static_cast<int32_t>(c.row)).TotalCnt, bought + 1);
   }
   EXPECT_EQ(User().RecentPatrolTime, kT0) << "a fast patrol leaves the patrol clock alone";

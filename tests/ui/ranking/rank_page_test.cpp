@@ -152,6 +152,7 @@ TEST_F(RankPage, APodiumHeartLikesThatPlayerOnceAndASecondTouchSendsNothing) {
   EXPECT_FALSE(Shown(item + "Heart/Glow"));
   Tap("UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
   ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{2, 500}})) << "the like's reward is shown";
 
   // Again: message 47 at once, no request, nothing counted.
   Tap(std::string(kPage) + item + "Heart");

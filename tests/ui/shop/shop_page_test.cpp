@@ -156,6 +156,7 @@ TEST_F(ShopPage, TabsBadgesAndAFreeAndAGemGoodBoughtByTouch) {
   ASSERT_NE(free, nullptr);
   const int64_t coins = User().Coin();
   TapAndSettle(free->Price->GetObject());
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kCoin, 100}})) << "the good bought is shown";
   EXPECT_EQ(User().Coin(), coins + 100);
   EXPECT_EQ(ServerHeld(kCoin), User().Coin());
   EXPECT_TRUE(Shown(free->SoldOut));
@@ -173,6 +174,7 @@ TEST_F(ShopPage, TabsBadgesAndAFreeAndAGemGoodBoughtByTouch) {
   EXPECT_EQ(weekly->LimitCnt->text, "2/2 left");
   const int64_t gems = User().Cash();
   TapAndSettle(weekly->Price->GetObject());
+  EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{7, 1}}));
   EXPECT_EQ(User().Cash(), gems - 150);
   EXPECT_EQ(ServerHeld(kGem), User().Cash());
   EXPECT_EQ(weekly->LimitCnt->text, "1/2 left");
@@ -209,6 +211,7 @@ TEST_F(ShopPage, AChainShowsItsFirstBuyableGoodThenItsHeadSoldOut) {
     SCOPED_TRACE(shown);
     ASSERT_EQ(good->GetTData()->m_Idx, shown);
     TapAndSettle(good->Price->GetObject());
+    EXPECT_FALSE(CloseRewardList().empty()) << "the package's contents are shown";
     EXPECT_EQ(User().GetBuyInfo(shown).Cnt, 1);
     EXPECT_EQ(ServerHeld(kGem), User().Cash()) << "the price paid and the package's gems granted alike";
   }

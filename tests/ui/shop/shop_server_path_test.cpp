@@ -78,6 +78,7 @@ TEST_F(ShopServerPath, TheEnergyShopsGemButtonBuysOnBothSidesUntilNoneAreLeftTod
     SCOPED_TRACE(left);
     Tap(kShop + "CashOffer/CashBtn");
     ASSERT_TRUE(StepUntil([&] { return User().CashEnergyCnt() == left && !User().ShopBuySending; }));
+    EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kEnergy, 30}})) << "the energy bought is shown";
     const int bought = 5 - left;
     EXPECT_EQ(User().Cash(), 1'000 - 50 * bought);
     EXPECT_EQ(User().GetItemCnt(kEnergy), energy + 30 * bought);
@@ -202,7 +203,10 @@ TEST_F(ShopAdvertPath, TheEnergyShopsAdvertButtonBuysOnlyWhenTheAdvertPaysOutOrI
     game_->StepFrames(600);
     EXPECT_EQ(OpenBoxText(), c.notice);
     CloseBox();
-    if (c.bought) ++bought;
+    if (c.bought) {
+      EXPECT_EQ(CloseRewardList(), (std::vector<std::pair<int, int>>{{kEnergy, 15}})) << "the energy bought is shown";
+      ++bought;
+    }
     EXPECT_EQ(User().GetItemCnt(kEnergy), energy + (c.bought ? 15 : 0));
     EXPECT_EQ(server_->RequestCount(), sent + (c.bought ? 1 : 0));
     EXPECT_EQ(ServerHeld(kEnergy), User().GetItemCnt(kEnergy));
