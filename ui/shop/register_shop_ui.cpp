@@ -10,6 +10,7 @@
 #include "ui/shop/lobby_timedeal_diapack.h"
 #include "ui/shop/lobby_timedeal_equippack.h"
 #include "ui/shop/lobby_timedeal_limitpack.h"
+#include "ui/shop/msg_clear_guide.h"
 #include "ui/shop/shop_package_clearpkg.h"
 
 void RegisterShopUiComponents(engine::Templates& templates) {
@@ -33,4 +34,5 @@ void RegisterShopUiComponents(engine::Templates& templates) {
   templates.Register<Lobby_Timedeal_EquipPack>();
   templates.Register<Lobby_Timedeal_LimitPack>();
   templates.Register<Shop_Package_ClearPkg>();
+  templates.Register<Msg_ClearGuide>();
 }

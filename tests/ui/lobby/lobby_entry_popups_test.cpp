@@ -50,7 +50,6 @@ protected:
   void AdjustGame(bunker_test::FixtureOptions& o) override {
     // The first purchase box comes with the dungeon pages; a plain box stands in for it here.
     o.extraTemplates["MsgBox/Msg_Lobby_FirstPay"] = kPlainBox;
-    o.extraTemplates["MsgBox/Msg_ClearGuide"] = kPlainBox;
     // One device over restarts: the second run signs in with the guest the first one stored.
     o.dataDir = dir_ / "device";
     std::filesystem::create_directories(o.dataDir);

@@ -16,6 +16,7 @@
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
 #include "tests/ui/window_popup.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/lobby/main_play.h"
 #include "ui/shop/item_main_play_lobby_shop.h"
 #include "user/user_info.h"
@@ -75,6 +76,21 @@ TEST(ShopWindow, WritesPngsOfTheShopPageItsLimitsAndTheGemShopBox) {
   ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_CashShop), nullptr);
   Draw(window, game, 40);
   Save(window, game, "cash_shop.png", "UIMng/MsgBox/Msg_CashShop/", {"Frame/Title", "Frame/Grid/Good101", "Frame/BtnShop"});
+}
+
+TEST(ShopWindow, WritesAPngOfTheClearGuide) {
+  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  bunker_test::GameFixture game;
+  ASSERT_TRUE(game.ReachLobby());
+  UserInfo& user = *game.Main().GetUserInfo();
+  for (int no = 1; no <= 5; ++no) user.SetClearStage(EContentType::Stage_Normal, 1000 + no, 3, 1.0f, 10, 60);
+  user.GetItem(2)._Cnt = 1'000'000;
+  AlarmTable::CheckContentLock();
+  const PopupBase* box = game.Ui().Set_MsgBox(PopupName::Msg_ClearGuide);
+  ASSERT_NE(box, nullptr);
+  bunker_test::DrawPopupPicture(game, *box, "Bunker clear guide", "window_shop", "clear_guide.png",
+                                "UIMng/MsgBox/Msg_ClearGuide/",
+                                {"Frame/Title", "Frame/Msg", "Frame/List/Elite/Btn", "Frame/List/ClearReward/Btn", "Frame/BtnClose"});
 }
 
 }  // namespace
