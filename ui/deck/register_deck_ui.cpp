@@ -2,6 +2,7 @@
 
 #include "engine/data/templates.h"
 #include "ui/boxes/msg_lobby_deck_chip_boxes.h"
+#include "ui/boxes/msg_lobby_deck_equipeffect_prob.h"
 #include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
 #include "ui/boxes/msg_lobby_deck_filter.h"
 #include "ui/boxes/msg_lobby_deck_filter_dismantle.h"
@@ -42,6 +43,8 @@ void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Msg_Lobby_Deck_ChipOpChange_Prob>();
   templates.Register<Msg_Lobby_Deck_ChipStat>();
   templates.Register<Msg_Lobby_Deck_EquipOption_Prob>();
+  templates.Register<Msg_Lobby_Deck_EquipEffect_Prob>();
+  templates.Register<Msg_Lobby_Deck_EquipEffect_ProbDetail>();
   templates.Register<Msg_Lobby_Deck_Filter_Dismantle>();
   templates.Register<Item_Lobby_Deck_UpgradeBase>();
   templates.Register<Lobby_Deck_Upgrade>();

@@ -243,6 +243,19 @@ TEST_F(DeckWindow, WritesPngsOfTheUpgradePopupsLevelOptionDismantleAndAscendPage
        {"Frame/Cnt/ViewItemPanel/Row1", "Frame/System/ViewItemPanel/Row3", "Frame/Value/ViewItemPanel/Row0", "Frame/BtnOK"});
   game.Ui().GetMsgBox()->OnYES();
   Draw(window, game, 30);
+  game.Ui().Set_MsgBox(PopupName::Msg_Lobby_Deck_EquipEffect_Prob);
+  Draw(window, game, 30);
+  ASSERT_TRUE(game.Ui().IS_MsgUI());
+  Save(window, game, "deck_effect_odds.png", "UIMng/MsgBox/Msg_Lobby_Deck_EquipEffect_Prob/",
+       {"Frame/Rows/ViewItemPanel/Star0", "Frame/Rows/ViewItemPanel/Star2", "Frame/BtnOK"});
+  game.Ui().Set_MsgBox(PopupName::Msg_Lobby_Deck_Effect_Prob, {}, {std::any(2)});
+  Draw(window, game, 30);
+  Save(window, game, "deck_effect_star_odds.png", "UIMng/MsgBox/Msg_Lobby_Deck_Effect_Prob/",
+       {"Frame/Title", "Frame/Rows/ViewItemPanel/Row0", "Frame/Rows/ViewItemPanel/Row5", "Frame/BtnOK"});
+  game.Ui().GetMsgBox()->OnYES();
+  Draw(window, game, 30);
+  game.Ui().GetMsgBox()->OnYES();
+  Draw(window, game, 30);
   host->StateChange(EContentType::Equip_Dismantle);
   Draw(window, game, 10);
   Save(window, game, "deck_dismantle.png", root,

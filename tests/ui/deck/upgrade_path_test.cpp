@@ -12,6 +12,7 @@
 #include "tables/item_tables.h"
 #include "tables/upgrade_tables.h"
 #include "ui/boxes/msg_item_detail_info.h"
+#include "ui/boxes/msg_lobby_deck_equipeffect_prob.h"
 #include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
 #include "ui/boxes/msg_notice_option_change.h"
 #include "ui/hero/item_option_rows.h"
@@ -21,6 +22,7 @@
 #include "ui/deck/lobby_deck_upgrade.h"
 #include "user/game_value_user_lookups.h"
 #include "user/records/u_item_equip_options.h"
+#include "user/util/number_format.h"
 
 namespace {
 
@@ -40,6 +42,28 @@ protected:
     ASSERT_NE(row, nullptr);
     for (const PriceInfo& price : row->Price)
       if (price.Cnt > 0) Give(price.Value, price.Cnt);
+  }
+  /// A Legend shield worn and the upgrade popup open on its option page (pageRoot_ set).
+  void OpenLegendOptionPage() {
+    Give(kShieldLegend, 1);
+    ReloadPlayer();
+    WearShield(kShieldLegend);
+    ASSERT_NE(OpenDeckTab(), nullptr);
+    Lobby_Deck_Upgrade* host = OpenUpgrade();
+    ASSERT_NE(host, nullptr);
+    Tap(hostPath_ + "Tabs/Option");
+    ASSERT_NE(Page<Item_Lobby_Deck_Equip_Option>(*host, EContentType::Equip_Option), nullptr);
+  }
+  /// Taps `path` and steps until a box of type T has opened; none when it did not.
+  template <typename T>
+  T* TapForBox(const std::string& path) {
+    Tap(path);
+    T* box = nullptr;
+    const bool opened = StepUntil([&] {
+      box = dynamic_cast<T*>(game_->Ui().GetMsgBox());
+      return box != nullptr && box->IsStart();
+    });
+    return opened ? box : nullptr;
   }
   std::optional<bunker_server::EquipmentState> ServerEquipment() {
     std::optional<bunker_server::EquipmentState> s;
@@ -419,20 +443,9 @@ TEST_F(UpgradePath, OptionOddsShowTheTiersChancesAndTheDrawTablesShares) {
   EXPECT_EQ(Box::GetStr(td, 0, "수치 상승"), "수치 상승");
 
   // Opened from the option page for a Legend piece: the option list's shares add up to one.
-  Give(kShieldLegend, 1);
-  ReloadPlayer();
-  WearShield(kShieldLegend);
-  ASSERT_NE(OpenDeckTab(), nullptr);
-  Lobby_Deck_Upgrade* host = OpenUpgrade();
-  ASSERT_NE(host, nullptr);
-  Tap(hostPath_ + "Tabs/Option");
-  ASSERT_NE(Page<Item_Lobby_Deck_Equip_Option>(*host, EContentType::Equip_Option), nullptr);
-  Tap(pageRoot_ + "BtnProb");
-  Box* box = nullptr;
-  ASSERT_TRUE(StepUntil([&] {
-    box = dynamic_cast<Box*>(game_->Ui().GetMsgBox());
-    return box != nullptr && box->IsStart();
-  }));
+  ASSERT_NO_FATAL_FAILURE(OpenLegendOptionPage());
+  Box* box = TapForBox<Box>(pageRoot_ + "BtnProb");
+  ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->CntList().size(), 2u);
   EXPECT_EQ(box->SystemList().size(), 4u);
   EXPECT_EQ(box->ValueList().size(), 1u);
@@ -558,6 +571,39 @@ TEST_F(UpgradePath, TheRefineResultBoxListsChangedLinesAndCountsRaisedValuesUp) 
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->CountingRows(), 0u);
   for (Item_Before_AfterText* ui : box->List) EXPECT_FALSE(ui->GetObject()->ActiveSelf());
+}
+
+TEST_F(UpgradePath, EffectOddsListTheWeighedStarsAndEachStarsEffectsWithTheirShares) {
+  const ToolData& td = *ManagerLocator::TDATA();
+  ASSERT_NO_FATAL_FAILURE(OpenLegendOptionPage());
+  auto* stars = TapForBox<Msg_Lobby_Deck_EquipEffect_Prob>(pageRoot_ + "BtnEffectProb");
+  ASSERT_NE(stars, nullptr);
+  std::vector<int> weighed;
+  for (int star = 0; star <= td.Get_MaxEquipEffectStar(); ++star)
+    if (td.Get_EquipEffectStarTotalProb(star) > 0) weighed.push_back(star);
+  EXPECT_EQ(stars->StarList(), weighed) << "a star the draw never gives is not listed";
+  ASSERT_FALSE(weighed.empty());
+  EXPECT_EQ(std::find(weighed.begin(), weighed.end(), 0), weighed.end()) << "our table weighs no zero-star effect";
+
+  auto* detail = TapForBox<Msg_Lobby_Deck_EquipEffect_ProbDetail>(stars->GetObject()->Path() + "/Frame/Rows/ViewItemPanel/Star0");
+  ASSERT_NE(detail, nullptr);
+  const int star = weighed.front();
+  EXPECT_EQ(detail->Title->text, td.GetString(Msg_Lobby_Deck_EquipEffect_ProbDetail::kUiStarTitle, {star}));
+  std::size_t effects = 0;
+  for (const TEquipEffectStarData* e : td.Get_TEquipEffectStars(star)) effects += e->Prob > 0 && e->GetEffect(td) != nullptr ? 1 : 0;
+  ASSERT_EQ(detail->Rows().size(), effects);
+  double sum = 0;
+  for (const auto& [name, share] : detail->Rows()) {
+    EXPECT_FALSE(name.empty());
+    ASSERT_EQ(share.find('.') + 5, share.size() - 1) << share << ": four decimals";
+    sum += std::stod(share.substr(0, share.size() - 1));
+  }
+  EXPECT_NEAR(sum, 100.0, 0.001);
+  const TEquipEffectStarData* first = td.Get_TEquipEffectStars(star).front();
+  EXPECT_EQ(detail->Rows().front().second,
+            NumberFormat::Format(static_cast<double>(first->Prob) / td.Get_EquipEffectStarTotalProb(star), "0.0000%"));
+  EXPECT_TRUE(Msg_Lobby_Deck_EquipEffect_ProbDetail::StarRows(td, td.Get_MaxEquipEffectStar() + 1).empty())
+      << "a star without effects lists nothing";
 }
 
 }  // namespace
