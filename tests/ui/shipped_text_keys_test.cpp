@@ -39,6 +39,7 @@
 #include "ui/profile/lobby_profile_custom.h"
 #include "ui/profile/msg_lobby_profile_name_change.h"
 #include "ui/dungeon/lobby_dungeon_horde.h"
+#include "ui/dungeon/lobby_dungeon_season_reward.h"
 #include "ui/ranking/lobby_rank.h"
 #include "ui/setting/item_lobby_setting_config.h"
 #include "ui/title/terms_of_use.h"
@@ -310,6 +311,7 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, Lobby_Dungeon_Horde::kUiRuleBody, 0, "horde: rules"},
         {Table::MsgBox, Lobby_Dungeon_Horde::kMsgSettling, 0, "horde: the week is settled"},
         {Table::MsgBox, Lobby_Dungeon_Horde::kMsgNoWeekScore, 0, "horde: no score this week"},
+        {Table::UI, Lobby_Dungeon_SeasonReward::kUiPromoted, 1, "horde season: promoted (tier name)"},
         {Table::UI, Lobby_Profile::kUiLevel, 1, "profile: level"},
         {Table::UI, Lobby_Profile::kUiMaxLevel, 0, "profile: highest level"},
         {Table::UI, Lobby_Profile::kUiNormalStage, 1, "profile: furthest normal stage"},

@@ -22,6 +22,7 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/dungeon/lobby_dungeon.h"
 #include "ui/dungeon/lobby_dungeon_horde.h"
+#include "ui/dungeon/lobby_dungeon_season_reward.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
 
@@ -180,6 +181,56 @@ TEST_F(DungeonPages, TheChallengeStartsAHordeBattleAndSpendsATryOnBothSides) {
   const BattleInfo* info = game_->Main().GetBattleInfo();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(static_cast<int>(info->Content), kHorde);
+}
+
+TEST_F(DungeonPages, AWeekLaterTheSeasonRewardOpensFirstHoldsThroughItsPromotionAndIsClaimedOnce) {
+  const int32_t stage = User().GetDungeonStage().GetPlayStage()->Idx;
+  const std::string key = StartRun();
+  ASSERT_FALSE(key.empty());
+  EndRun(stage, key, 5);
+  clock_ += 7 * kDay;  // the next Monday: last week is settled, the player promoted
+  Read();
+  const UStage_Dungeon& d = User().GetDungeonStage();
+  ASSERT_TRUE(d.IsSeasonReward);
+  ASSERT_LT(d.SeasonTier, d.Tier);
+
+  Tap(kDungeonBtn);
+  Tap(std::string(kEntry) + "HordeBtn");
+  Lobby_Dungeon_SeasonReward* reward = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (reward = dynamic_cast<Lobby_Dungeon_SeasonReward*>(game_->Ui().GetLastPopup())) != nullptr; }));
+  const std::string root = "UIMng/Popup/Lobby_Dungeon_SeasonReward/Frame/";
+  const auto shown = [&](const std::string& path) {
+    const engine::Object* o = game_->engine.Find(root + path);
+    return o != nullptr && o->ActiveInHierarchy();
+  };
+  EXPECT_TRUE(shown("Promote"));
+  EXPECT_TRUE(shown("PromoteIcon"));
+  EXPECT_EQ(reward->Podiums[0]->GetRankInfo()->UserNo, User().UserNo) << "the only player ranked";
+  EXPECT_FALSE(reward->Podiums[1]->GetRankInfo().has_value()) << "an empty place";
+  EXPECT_FALSE(reward->Podiums[2]->GetRankInfo().has_value());
+  // Tier 1's first grade: 110 free gems and a key, with a profile picture.
+  ASSERT_EQ(reward->ShownRewards().size(), 2u);
+  EXPECT_TRUE(shown("Preview1/R0/Item"));
+  EXPECT_TRUE(shown("Preview1/R1/Item"));
+  EXPECT_FALSE(shown("Preview1/R2/Item"));
+
+  // While the promotion plays, neither close nor receive does anything.
+  ASSERT_TRUE(reward->IsPromotePlaying());
+  game_->ui->Click(root + "BtnClose");
+  game_->ui->Click(root + "ReceiveBtn");
+  game_->StepFrames(2);
+  EXPECT_FALSE(reward->IsClosing());
+  EXPECT_TRUE(User().GetDungeonStage().IsSeasonReward) << "nothing claimed";
+  ASSERT_TRUE(StepUntil([&] { return !reward->IsPromotePlaying(); }));
+
+  const int64_t gems = User().GetItemCnt(3);
+  Tap(root + "ReceiveBtn");
+  const auto paid = CloseRewardList();
+  EXPECT_EQ(paid, (std::vector<std::pair<int, int>>{{3, 110}, {7, 1}}));
+  EXPECT_EQ(User().GetItemCnt(3), gems + 110);
+  EXPECT_EQ(Store().ItemCount(User().UserNo, 3), User().GetItemCnt(3));
+  EXPECT_FALSE(User().GetDungeonStage().IsSeasonReward);
+  ASSERT_TRUE(StepUntil([&] { return dynamic_cast<Lobby_Dungeon_Horde*>(game_->Ui().GetLastPopup()) != nullptr; }));
 }
 
 }  // namespace

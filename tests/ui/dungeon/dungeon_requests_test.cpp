@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kCoin = 2;
 constexpr int kFreeGem = 3;
-constexpr int kHorde = 3;
 constexpr int64_t kDay = 86'400'000;
 
 class DungeonRequests : public bunker_test::DungeonServerTest {
@@ -40,39 +39,8 @@ protected:
     EXPECT_TRUE(StepUntil([&] { return code != -2; }));
     return code;
   }
-  /// Starts the horde's play stage; its run key, empty when refused.
-  std::string StartRun() {
-    const TStageInfoData* stage = User().GetDungeonStage().GetPlayStage();
-    EXPECT_NE(stage, nullptr);
-    if (stage == nullptr) return {};
-    int32_t code = -2;
-    std::string key;
-    Web().SEND_REQ_STAGE_START(User().UserNo, kHorde, stage->Idx, stage->Energy, {},
-                               [&](int32_t c, const std::string& k) {
-                                 code = c;
-                                 key = k;
-                               });
-    EXPECT_TRUE(StepUntil([&] { return code != -2; }));
-    return code == EResultCode::SUCCESS ? key : std::string{};
-  }
   engine::Settings& Settings() { return *game_->Main().GetSettings(); }
   std::string LevelKey() { return std::to_string(User().UserNo) + "_DungeonLV"; }
-  /// Ends a horde run at level `lv` with a few kills.
-  void EndRun(int32_t stage, const std::string& key, int32_t lv) {
-    WebMng::StageEnd end;
-    end.content = kHorde;
-    end.stageIdx = stage;
-    end.stageKey = key;
-    end.round = 3;
-    end.runTime = 200.0f;
-    end.rate = 0.5f;
-    end.dungeonLv = lv;
-    end.kills = {10, 2, 1};
-    end.dungeonScore = 1;
-    bool ended = false;
-    Web().SEND_REQ_STAGE_END(User().UserNo, end, [&](const std::vector<RewardInfo>&) { ended = true; });
-    ASSERT_TRUE(StepUntil([&] { return ended; }));
-  }
   /// The server's highest run level on `stage`, read through the state answer.
   int32_t ServerMaxLv(int32_t stage) {
     EXPECT_EQ(ReadDungeon(), 0);

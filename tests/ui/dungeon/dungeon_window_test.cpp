@@ -64,4 +64,31 @@ TEST_F(DungeonWindow, WritesAPngOfTheHordePage) {
                                  "Frame/CountBtn"});
 }
 
+TEST_F(DungeonWindow, WritesAPngOfTheSeasonRewardWithAPromotion) {
+  UStage_Dungeon& d = game.Main().GetUserInfo()->GetDungeonStage();
+  d.IsSeasonReward = true;
+  d.SeasonTier = 1;
+  d.SeasonGrade = 0;
+  d.SeasonRank = 2;
+  d.SeasonScore = 251'340;
+  const char* names[] = {"Aria", "Me", "Cyra"};
+  for (int i = 0; i < 3; ++i) {
+    RankInfo r;
+    r.Rank = i + 1;
+    r.UserNo = i == 1 ? game.Main().GetUserInfo()->UserNo : 700 + i;
+    r.NickName = names[i];
+    r.Score = 300'000 - 20'000 * i;
+    r.CannonSkinIdx = 110;
+    r.BunkerSkinIdx = 100;
+    d.SeasonTop3.push_back(r);
+  }
+  PopupBase* page = game.Ui().Set_Popup(PopupName::Lobby_Dungeon_SeasonReward);
+  ASSERT_NE(page, nullptr);
+  bunker_test::DrawPopupPicture(game, *page, "Bunker season reward", "window_dungeon_season", "dungeon_season.png",
+                                "UIMng/Popup/Lobby_Dungeon_SeasonReward/",
+                                {"Frame/Title", "Frame/BtnClose", "Frame/Podium/Place1/Item", "Frame/Podium/Place3/Item",
+                                 "Frame/MyBox/Row", "Frame/Promote", "Frame/PromoteIcon", "Frame/Preview0/IconSlot",
+                                 "Frame/Preview1/R0/Item", "Frame/ReceiveBtn"});
+}
+
 }  // namespace
