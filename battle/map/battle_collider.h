@@ -16,6 +16,16 @@ class OMap;
 /// A battle object's collision shape on the map.
 class BattleCollider : public engine::Component {
   BUNKER_COMPONENT(BattleCollider)
+  // What the map's every-frame check reads, first and together: a thousand colliders a frame,
+  // each in its own corner of the heap.
+  engine::Ref<OMap> m_Map;
+  engine::physics::ShapeId m_Shape;
+  // The local transform last copied while the parent was flat (world = local).
+  const engine::Object* m_LastParent = nullptr;
+  engine::Vec3 m_LastPos;
+  float m_LastRot = 0.0f;
+  engine::Vec3 m_LastScale;
+
 public:
   // --- template fields ----------------------------------------------------------------------
   std::string kind = "Box";         ///< "Box", "Circle", "Capsule" or "Polygon"
@@ -71,13 +81,6 @@ private:
   void MakeShape();
   void DropShape();
 
-  engine::Ref<OMap> m_Map;
-  engine::physics::ShapeId m_Shape;
   mutable std::string m_KindText;  ///< the kind text last parsed
   mutable engine::physics::ShapeKind m_Kind = engine::physics::ShapeKind::Box;
-  // The local transform last copied while the parent was flat (world = local).
-  engine::Vec3 m_LastPos;
-  engine::Vec3 m_LastScale;
-  float m_LastRot = 0.0f;
-  const engine::Object* m_LastParent = nullptr;
 };

@@ -691,9 +691,39 @@ void OMap::OnObjMoved(BattleObjBase* obj) {
   }
 }
 
+namespace {
+
+// Asks for the cache lines of the first `bytes` of *p (a hint: it changes nothing).
+template <typename T>
+void Prefetch(const T* p, std::size_t bytes = sizeof(T)) {
+  const auto* at = reinterpret_cast<const char*>(p);
+#if defined(__GNUC__) || defined(__clang__)
+  for (std::size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off);
+#else
+  (void)at;
+  (void)bytes;
+#endif
+}
+
+// A collider's check reads the component's own fields and the sync state declared first.
+void PrefetchCollider(const BattleCollider* c) { Prefetch(c, 192); }
+
+// Its object's parent and local transform.
+void PrefetchObject(const engine::Object* o) { Prefetch(o); }
+
+}  // namespace
+
 void OMap::SyncShapes() {
   RefreshFlatPanels();
-  for (BattleCollider* c : m_Colliders) c->SyncIfMoved();
+  // Each check reads its collider and its object, scattered over the heap: the colliders a few
+  // places ahead and their objects are fetched while the current ones are checked.
+  constexpr std::size_t kAhead = 6;
+  const std::size_t count = m_Colliders.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + 2 * kAhead < count) PrefetchCollider(m_Colliders[i + 2 * kAhead]);
+    if (i + kAhead < count) PrefetchObject(m_Colliders[i + kAhead]->GetObject());
+    m_Colliders[i]->SyncIfMoved();
+  }
   for (BattleObjBase* obj : m_AimDirty) obj->Slots().aimDirty = false;
   m_AimDirty.clear();
   m_MaxAimReach = 0.0f;
