@@ -376,6 +376,13 @@ void AccountMng::InitLoginType() {
   m_pLogin = nullptr;
 }
 
+bool AccountMng::ForgetGuest() {
+  m_Secure.DeleteKey(GUEST_ID_KEY);
+  if (m_Secure.Flush()) return true;
+  engine::Log::Error("[{}] the deleted account's guest id could not be removed", DebugTitle);
+  return false;
+}
+
 std::string AccountMng::GetID(int32_t eAcc) {
   IFAccount* kind = Slot(eAcc);
   return kind != nullptr ? kind->GetID() : std::string();

@@ -134,6 +134,9 @@ public:
   void Logout(IFAccount::LogoutCB cb, int32_t eAcc = -1);
   /// Forgets the sign-in kind (no kind is signed out).
   void InitLoginType();
+  /// Forgets this install's guest id (after its account was deleted): the next guest sign-in
+  /// starts a new account. False when the protected store could not be written.
+  bool ForgetGuest();
 
   /// Id, token, e-mail and name of the current kind (-1) or a slot; empty without a kind.
   std::string GetID(int32_t eAcc = -1);

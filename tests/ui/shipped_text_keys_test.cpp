@@ -41,6 +41,7 @@
 #include "ui/dungeon/lobby_dungeon_horde.h"
 #include "ui/dungeon/lobby_dungeon_season_reward.h"
 #include "ui/ranking/lobby_rank.h"
+#include "ui/setting/lobby_setting_account.h"
 #include "ui/setting/item_lobby_setting_config.h"
 #include "ui/title/terms_of_use.h"
 #include "ui/tutorial/tuto_proc_start.h"
@@ -285,6 +286,13 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, Lobby_Rank::kMsgAlreadyLiked, 0, "ranking: already liked"},
         {Table::MsgBox, Lobby_Rank::kMsgLiked, 0, "ranking: liked"},
         {Table::UI, Lobby_Rank::kUiGuide, 0, "ranking: guide"},
+        {Table::MsgBox, Lobby_Setting_Account::kMsgLinked, 0, "account: already linked"},
+        {Table::MsgBox, Lobby_Setting_Account::kMsgLogOut, 0, "account: sign out?"},
+        {Table::MsgBox, Lobby_Setting_Account::kMsgDelete, 0, "account: delete?"},
+        {Table::MsgBox, Lobby_Setting_Account::kMsgDeleting, 0, "account: deletion under way"},
+        {Table::UI, Lobby_Setting_Account::kUiTitle, 0, "account: boxes' title"},
+        {Table::UI, Lobby_Setting_Account::kUiDeleteYes, 0, "account: delete box's yes"},
+        {Table::UI, Lobby_Setting_Account::kUiDeleteNo, 0, "account: delete box's no"},
         {Table::UI, Lobby_Rank::kUiTimer, 3, "horde league: countdown (hours, minutes, seconds)"},
         {Table::UI, Lobby_Rank::kUiTier, 1, "horde league: tier (tier name)"},
         {Table::UI, Lobby_Rank::kUiPromote, 1, "horde league: promotions (count)"},

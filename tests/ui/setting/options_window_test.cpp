@@ -1,6 +1,7 @@
 // The settings popup on its options tab drawn by the window front end with music off, saved as a
 // PNG in a folder of its own under the build folder; its named controls lie inside the picture
-// and the picture is not one flat colour.
+// and the picture is not one flat colour. The account page and the deletion's typed check are
+// drawn the same way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +10,9 @@
 #include "core/managers/ui_mng.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_popup.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/setting/lobby_setting.h"
+#include "ui/setting/lobby_setting_account.h"
 
 namespace {
 
@@ -26,6 +29,24 @@ TEST(OptionsWindow, WritesAPngOfTheOptionsTabWithItsControlsInsideThePicture) {
                                 "UIMng/Popup/Lobby_Setting/Frame/Pages/Item_Setting_Config/",
                                 {"BgSound", "EffSound", "Vib", "Alram", "Language", "Account", "Ask", "Service", "Privacy",
                                  "Version"});
+}
+
+TEST(OptionsWindow, WritesPngsOfTheAccountPageAndTheDeletionCheck) {
+  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  bunker_test::GameFixture game;
+  ASSERT_NE(game.main, nullptr);
+  ASSERT_TRUE(game.ReachLobby());
+  game.StepFrames(2);
+  auto* page = dynamic_cast<Lobby_Setting_Account*>(game.Ui().Set_Popup(PopupName::Lobby_Setting_Account));
+  ASSERT_NE(page, nullptr);
+  bunker_test::DrawPopupPicture(game, *page, "Bunker account", "window_options", "account.png",
+                                "UIMng/Popup/Lobby_Setting_Account/Frame/",
+                                {"Title", "BtnBack", "List/Guest/Name", "List/Guest/CheckBox", "List/Google/BtnLink",
+                                 "List/Google/NoLink", "BtnLogOut", "BtnDelete"});
+  MsgBoxBase* check = game.Ui().Set_MsgBox(PopupName::Msg_Setting_Delete_Check);
+  ASSERT_NE(check, nullptr);
+  bunker_test::DrawPopupPicture(game, *check, "Bunker account deletion", "window_options", "delete_check.png",
+                                "UIMng/MsgBox/Msg_Setting_Delete_Check/Frame/", {"Title", "Msg", "Input", "Btn", "BtnClose"});
 }
 
 }  // namespace
