@@ -1,9 +1,11 @@
 // The lucky draw's requests of the real server link against the stand-in server: a draw is booked
 // and credited from the answer only, a second press while one is on its way draws nothing, the
 // ceiling is picked, reached, refused while it waits and received once, the winners are read, and
-// after every refusal the player holds what the server holds.
+// after every refusal (an event ended while on screen among them) the player holds what the
+// server holds.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <sstream>
 
@@ -23,10 +25,13 @@ constexpr int64_t kGrid = 6001, kRoulette = 6003;
 constexpr int32_t kGridOne = 1301, kGridTen = 1302, kRouletteOne = 1305, kRouletteTen = 1306;
 constexpr int32_t kCoin = 7101, kTicket = 7102, kSkinA = 6001, kSkinB = 6002;
 constexpr int32_t kNoResult = -12345;
+constexpr int64_t kInTheRun = 1'780'000'000'000, kRunEnds = 1'830'297'600'000;  // the draws' run, ms
 constexpr const char* kBoxOK = "UIMng/MsgBox/Msg_OK/Frame/BtnOK";
 
 class LuckyDrawRequests : public bunker_test::ServerGameTest {
 protected:
+  /// The server's clock: a day inside the shipped draws' run, moved by tests.
+  void AdjustServer(bunker_server::ServerOptions& o) override { o.clock = [this] { return clock_.load(); }; }
   void SetUp() override {
     ServerGameTest::SetUp();
     if (HasFatalFailure()) return;
@@ -80,6 +85,7 @@ protected:
       out.prizes = r.size();
     });
   }
+  std::atomic<int64_t> clock_{kInTheRun};
   int32_t SendAndWait(const std::function<void(std::function<void(int32_t)>)>& send, bool box = false) {
     int32_t done = kNoResult;
     send([&](int32_t c) { done = c; });
@@ -192,6 +198,21 @@ TEST_F(LuckyDrawRequests, RefusalsLeaveThePlayerAsTheServerHoldsIt) {
   EXPECT_EQ(grid.CeilPickIdx, 0);
   EXPECT_EQ(SendAndWait([&](auto cb) { Web().SEND_REQ_LUCKYDRAW_PICK(grid, kSkinB, cb); }), 0);
   EXPECT_EQ(grid.CeilPickIdx, kSkinB);
+  EXPECT_EQ(ClientState(), ServerState());
+}
+
+TEST_F(LuckyDrawRequests, ADrawAfterTheEventEndedIsRefusedQuietlyAndChargesNothing) {
+  ServerGive(kCoin, 100);
+  ReadAll();
+  // The draw ends while the player still has it on screen.
+  clock_ = kRunEnds + 60'000;
+  DrawResult r;
+  SendDraw(kRoulette, kRouletteOne, r);
+  ASSERT_TRUE(StepUntil([&] { return r.calls > 0; }));
+  EXPECT_EQ(r.code, luckydraw_code::kNotRunning) << "quiet: the board shows the end notice";
+  EXPECT_FALSE(game_->Ui().IS_MsgUI());
+  EXPECT_EQ(r.prizes, 0u);
+  EXPECT_EQ(User().GetItemCnt(kCoin), 100);
   EXPECT_EQ(ClientState(), ServerState());
 }
 

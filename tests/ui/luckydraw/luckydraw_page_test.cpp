@@ -226,6 +226,31 @@ TEST_F(LuckyDrawPage, ABoardHiddenMidDrawShowsItsResultOnItsReturn) {
   EXPECT_EQ(game_->Ui().GetLastPopup(PopupName::LuckyDraw_Result), nullptr) << "the owed result shows once";
 }
 
+TEST_F(LuckyDrawPage, SideButtonsAndTabsMarkFreeGoodsUntilTheyAreTaken) {
+  Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
+  ASSERT_NE(page, nullptr);
+  // Each draw's shop has a free good and an advert good; the exchange sells only for its ticket.
+  EXPECT_TRUE(Shown(kPage + "Side/LuckyShop/Alram"));
+  EXPECT_FALSE(Shown(kPage + "Side/ChangeShop/Alram")) << "no free exchange good";
+  EXPECT_TRUE(Shown(kPage + "Tabs/Tab0/Alram"));
+  EXPECT_TRUE(Shown(kPage + "Tabs/Tab1/Alram"));
+  // Every free and advert good taken today, as the server books it: the marks go.
+  const int64_t now = User().ServerTimeMs();
+  ASSERT_TRUE(Store().Write([&] {
+    for (const auto& [row, limit] : std::vector<std::pair<int64_t, int64_t>>{{1401, 1}, {1402, 3}, {1403, 1}, {1404, 3}, {1405, 1}, {1406, 3}})
+      if (!Store().Statement("INSERT INTO shop_buys(user_no, shop_idx, cnt, btime, total_cnt) VALUES(?1, ?2, ?3, ?4, ?3)",
+                             {User().UserNo, row, limit, now}, {}))
+        return false;
+    return true;
+  }));
+  ReadAll();
+  page->SetUI();
+  game_->StepFrames(2);
+  EXPECT_FALSE(Shown(kPage + "Side/LuckyShop/Alram"));
+  EXPECT_FALSE(Shown(kPage + "Tabs/Tab0/Alram")) << "nothing else of the draw waits";
+  EXPECT_FALSE(Shown(kPage + "Tabs/Tab1/Alram"));
+}
+
 TEST_F(LuckyDrawPage, TheCeilingIsPickedReachedRefusedAndTaken) {
   ServerGive(kCoin, 1000);
   Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
