@@ -22,6 +22,7 @@
 #include "engine/data/assets.h"
 #include "ui/battle/battle_pause.h"
 #include "ui/battle/battle_result.h"
+#include "ui/boxes/msg_battle_mixinfo.h"
 #include "ui/boxes/msg_lobby_skin_rankup.h"
 #include "ui/hero/item_lobby_hq_list.h"
 #include "ui/hero/item_lobby_unit_skin.h"
@@ -161,6 +162,8 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, Item_Lobby_Deck_Equip_Dismantle::kUiSelected, 2, "dismantle: ticked against listed"},
         {Table::MsgBox, Item_Lobby_Deck_Equip_Option::kMsgDescTitle, 0, "option page: help title"},
         {Table::UI, 170049, 1, "equipment effect odds: a star's title"},
+        {Table::UI, Msg_Battle_MixInfo::kUiNotHeld, 0, "merge card box: card not held"},
+        {Table::UI, Msg_Battle_MixInfo::kUiHeld, 0, "merge card box: card held"},
         {Table::UI, 170050, 0, "option odds: line count heading"},
         {Table::UI, Msg_Lobby_Deck_EquipOption_Prob::kUiLineCount, 1, "option odds: a line count"},
         {Table::UI, 170052, 0, "option odds: change rules heading"},

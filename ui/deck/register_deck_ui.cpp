@@ -1,6 +1,7 @@
 #include "ui/deck/register_deck_ui.h"
 
 #include "engine/data/templates.h"
+#include "ui/boxes/msg_battle_mixinfo.h"
 #include "ui/boxes/msg_lobby_deck_chip_boxes.h"
 #include "ui/boxes/msg_lobby_deck_equipeffect_prob.h"
 #include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
@@ -40,6 +41,7 @@ void RegisterDeckUiComponents(engine::Templates& templates) {
   templates.Register<Lobby_Deck_EquipDetail>();
   templates.Register<Lobby_Deck_Mix>();
   templates.Register<Msg_Lobby_Deck_RowList>();
+  templates.Register<Msg_Battle_MixInfo>();
   templates.Register<Msg_Lobby_Deck_ChipOpChange_Prob>();
   templates.Register<Msg_Lobby_Deck_ChipStat>();
   templates.Register<Msg_Lobby_Deck_EquipOption_Prob>();

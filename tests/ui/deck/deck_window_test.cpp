@@ -17,10 +17,13 @@
 #include "engine/ui/ui_system.h"
 #include "engine/window/front_end.h"
 #include "engine/window/png_image.h"
+#include "tables/card_tables.h"
 #include "tables/item_tables.h"
+#include "tables/tool_data.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_pictures.h"
 #include "tests/ui/window_popup.h"
+#include "ui/battle/battle_screen_host.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
 #include "ui/deck/lobby_deck_chipequip.h"
@@ -303,6 +306,24 @@ TEST_F(DeckWindow, WritesPngsOfTheTrainingPopupsUpgradeCannonAndBunkerSkinPages)
   Save(window, game, "deck_training_bunker.png", root,
        {(bunker + "Show/Bunker").c_str(), (bunker + "Show/Star").c_str(), (bunker + "Stats/Stat0").c_str(),
         (bunker + "Owned/EquipBtn").c_str(), (bunker + "Owned/RankUpBtn").c_str(), (bunker + "Icons/ViewItemPanel/Skin1").c_str()});
+}
+
+TEST_F(DeckWindow, WritesAPngOfTheMergeCardBox) {
+  bunker_test::GameFixture game;
+  engine::window::FrontEnd window;
+  ASSERT_NE(Enter(game, window, "Bunker merge cards"), nullptr);
+  const ToolData* td = ManagerLocator::TDATA();
+  ASSERT_NE(td, nullptr);
+  int unit = -1;
+  for (const TCardInfoData* card : td->Get_TCardInfos(false))
+    if (card != nullptr && card->Type == ECardType::Mix && unit < 0) unit = card->Unit;
+  ASSERT_GE(unit, 0) << "our table has a merge card";
+  game.Ui().Set_MsgBox(PopupName::Msg_Battle_MixInfo, {}, {std::any(unit), std::any(std::shared_ptr<BattleScreenHost>())});
+  Draw(window, game, 40);
+  ASSERT_TRUE(game.Ui().IS_MsgUI());
+  Save(window, game, "merge_cards.png", "UIMng/MsgBox/Msg_Battle_MixInfo/",
+       {"Frame/Partners/ViewItemPanel", "Frame/Cards/FirstSlot/First", "Frame/Cards/ResultSlot/Result", "Frame/Cards/Get",
+        "Frame/BtnOK"});
 }
 
 }  // namespace
