@@ -126,7 +126,9 @@ RuleAnswer UpUnit(const RuleContext& ctx) {
     const std::vector<PriceInfo> prices = rec->GetPrices(*ctx.tables, static_cast<int>(*unit));
     if (!Holds(ctx.store, ctx.user, prices)) return kItem;
     ++hero.lv;
-    if (!Pay(ctx.store, ctx.user, prices) || !SaveHero(ctx.store, ctx.user, *unit, hero)) return -2;
+    if (!Pay(ctx.store, ctx.user, prices) || !SaveHero(ctx.store, ctx.user, *unit, hero) ||
+        !CountMission(ctx, {EMissionType::Upgrade_Unit, *unit, 0, 0, 1}, ctx.Now()))
+      return -2;
     return kDone;
   });
   return Finish(status, kDone, Values(kDone, {}));
@@ -280,7 +282,10 @@ RuleAnswer UpBunker(const RuleContext& ctx) {
       s.bunker.up = {0, 0, 0};
     }
     after = s.bunker;
-    return Pay(ctx.store, ctx.user, rec->Price) && SaveBunker(ctx.store, ctx.user, s.bunker) ? kDone : -2;
+    return Pay(ctx.store, ctx.user, rec->Price) && SaveBunker(ctx.store, ctx.user, s.bunker) &&
+                   CountMission(ctx, {EMissionType::Upgrade_Bunker, 0, 0, 0, 1}, ctx.Now())
+               ? kDone
+               : -2;
   });
   return Finish(status, kDone, [after](Packer& pk) {
     pk.pack_array(3);
@@ -305,7 +310,9 @@ RuleAnswer UpShield(const RuleContext& ctx) {
     if (next == nullptr) return kMax;
     const std::vector<PriceInfo> price{next->Price};
     if (!Holds(ctx.store, ctx.user, price)) return kItem;
-    if (!Pay(ctx.store, ctx.user, price) || !SaveShield(ctx.store, ctx.user, s.shieldLv + 1)) return -2;
+    if (!Pay(ctx.store, ctx.user, price) || !SaveShield(ctx.store, ctx.user, s.shieldLv + 1) ||
+        !CountMission(ctx, {EMissionType::UseItem, next->Price.Value, 0, 0, next->Price.Cnt}, ctx.Now()))
+      return -2;
     values = {s.shieldLv + 1, ctx.store.ItemCount(ctx.user, kPlateUncommon), ctx.store.ItemCount(ctx.user, kPlateEpic)};
     return kDone;
   });
@@ -331,7 +338,9 @@ RuleAnswer UpShieldSkill(const RuleContext& ctx) {
     if (next == nullptr) return kMax;
     const std::vector<PriceInfo> price{next->Price};
     if (!Holds(ctx.store, ctx.user, price)) return kItem;
-    if (!Pay(ctx.store, ctx.user, price) || !SaveShieldSkill(ctx.store, ctx.user, *idx, lv + 1)) return -2;
+    if (!Pay(ctx.store, ctx.user, price) || !SaveShieldSkill(ctx.store, ctx.user, *idx, lv + 1) ||
+        !CountMission(ctx, {EMissionType::UseItem, next->Price.Value, 0, 0, next->Price.Cnt}, ctx.Now()))
+      return -2;
     values = {lv + 1, ctx.store.ItemCount(ctx.user, kPlateRare)};
     return kDone;
   });
@@ -437,7 +446,10 @@ RuleAnswer ChangeChip(const RuleContext& ctx) {
       for (const auto& [where, other] : d->second.chips)
         if (other == *chip && where != std::pair{*pos, slot}) ++worn;
     if (ctx.store.ItemCount(ctx.user, *chip) < worn) return kRefused;
-    return SaveDeckChip(ctx.store, ctx.user, *deck, *pos, slot, *chip) ? kDone : -2;
+    return SaveDeckChip(ctx.store, ctx.user, *deck, *pos, slot, *chip) &&
+                   CountMission(ctx, {EMissionType::Equip_Chip, 0, 0, 0, 1}, ctx.Now())
+               ? kDone
+               : -2;
   });
   return Finish(status, kDone, Values(kDone, {}));
 }

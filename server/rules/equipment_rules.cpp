@@ -148,7 +148,8 @@ RuleAnswer UpEquip(const RuleContext& ctx) {
     if (rec == nullptr) return kLevel;
     if (!HoldsPrices(ctx.store, ctx.user, rec->Price)) return kItem;
     return PayPrices(ctx.store, ctx.user, rec->Price) &&
-                   SaveEquipLevel(ctx.store, ctx.user, static_cast<std::int64_t>(*pos), lv + 1)
+                   SaveEquipLevel(ctx.store, ctx.user, static_cast<std::int64_t>(*pos), lv + 1) &&
+                   CountMission(ctx, {EMissionType::Upgrade_Equip, static_cast<std::int64_t>(*pos), 0, 0, 1}, ctx.Now())
                ? kDone
                : -2;
   });
@@ -164,12 +165,14 @@ RuleAnswer UpEquipBatch(const RuleContext& ctx) {
     if (list.empty()) return kLevel;
     std::vector<PriceInfo> prices;
     std::map<std::int64_t, std::int64_t> reach;
+    std::map<std::int64_t, std::int64_t> gained;  // levels per position
     for (const nlohmann::json& entry : list) {
       const std::optional<EEquipType> pos = Position(Int(entry, 0));
       const std::optional<std::int64_t> to = Int(entry, 1);
       if (!pos || !to || !reach.emplace(static_cast<std::int64_t>(*pos), *to).second) return kLevel;
       const std::int64_t lv = s.equipment.Level(static_cast<std::int64_t>(*pos));
       if (*to <= lv || *to > ctx.tables->Get_MaxLV_Equip(*pos)) return kLevel;
+      gained[static_cast<std::int64_t>(*pos)] = *to - lv;
       for (std::int64_t l = lv; l < *to; ++l) {
         const TUpgrade_EquipData* rec = ctx.tables->Get_TUpgrade_Equip(*pos, static_cast<int>(l));
         if (rec == nullptr) return kLevel;
@@ -179,7 +182,9 @@ RuleAnswer UpEquipBatch(const RuleContext& ctx) {
     if (!HoldsPrices(ctx.store, ctx.user, prices)) return kItem;
     if (!PayPrices(ctx.store, ctx.user, prices)) return -2;
     for (const auto& [pos, to] : reach)
-      if (!SaveEquipLevel(ctx.store, ctx.user, pos, to)) return -2;
+      if (!SaveEquipLevel(ctx.store, ctx.user, pos, to) ||
+          !CountMission(ctx, {EMissionType::Upgrade_Equip, pos, 0, 0, gained[pos]}, ctx.Now()))
+        return -2;
     return kDone;
   });
   return Finish(status, kDone);
@@ -306,8 +311,12 @@ RuleAnswer RefineEquip(const RuleContext& ctx) {
       changes.push_back({line, before, mark.options[line]});
     }
     mark.refineShards += cost;
-    return ctx.store.AddItem(ctx.user, kShard, -cost) && SaveItemMark(ctx.store, ctx.user, *idx, *seq, mark) ? kDone
-                                                                                                            : -2;
+    return ctx.store.AddItem(ctx.user, kShard, -cost) && SaveItemMark(ctx.store, ctx.user, *idx, *seq, mark) &&
+                   CountMission(ctx,
+                                {EMissionType::Equip_Option, info->Value[0], static_cast<std::int64_t>(info->Grade), 0, 1},
+                                ctx.Now())
+               ? kDone
+               : -2;
   });
   return Finish(status, kDone, [changes](Packer& pk) {
     pk.pack_array(2);
@@ -408,6 +417,11 @@ RuleAnswer MixOption(const RuleContext& ctx) {
       if (!ctx.store.AddItem(ctx.user, chip, -cnt)) return -2;
     for (const auto& [item, cnt] : granted)
       if (!ctx.store.AddItem(ctx.user, item, cnt)) return -2;
+    for (const auto& [item, cnt] : granted) {
+      const TItemInfoData* made = ctx.tables->Get_TItemInfo(static_cast<int>(item));
+      const std::int64_t grade = made != nullptr ? static_cast<std::int64_t>(made->Grade) : 0;
+      if (!CountMission(ctx, {EMissionType::Chip_Mix, grade, 0, 0, 1}, ctx.Now())) return -2;
+    }
     return CountGains(ctx, granted, ctx.Now()) ? kDone : -2;
   });
   return Finish(status, kDone, {}, granted);

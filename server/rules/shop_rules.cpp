@@ -140,6 +140,11 @@ std::int64_t StorePurchases(PlayerStore& store, std::int64_t user) {
 
 namespace {
 
+/// Counts a booked buy of `row` as the player's missions count it: the row's group and index.
+bool CountStoreBuy(const RuleContext& ctx, const TShopInfoData& row, std::int64_t cnt, std::int64_t now) {
+  return CountMission(ctx, {EMissionType::StoreBuy, static_cast<std::int64_t>(row.m_Group), row.m_Idx, 0, cnt}, now);
+}
+
 /// Pays `cnt` buys of `row` priced by its own price, grants the reward and books the record, all
 /// inside the caller's write. The outcome, or nothing when a statement failed.
 std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoData& row, std::int64_t cnt,
@@ -169,7 +174,8 @@ std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoDa
   for (const auto& [idx, n] : grant.items)
     if (n > 0 && !store.AddItem(ctx.user, idx, n)) return std::nullopt;
   if (!CountGains(ctx, grant.items, now)) return std::nullopt;
-  if (!SetShopBuy(store, ctx.user, Booked(row, rec, cnt, now, resetMs))) return std::nullopt;
+  if (!SetShopBuy(store, ctx.user, Booked(row, rec, cnt, now, resetMs)) || !CountStoreBuy(ctx, row, cnt, now))
+    return std::nullopt;
   granted.insert(granted.end(), grant.items.begin(), grant.items.end());
   return outcome::kBought;
 }
@@ -193,7 +199,8 @@ std::optional<std::int64_t> BookPaidBuy(const RuleContext& ctx, const TShopInfoD
     if (price < 0 || store.ItemCount(ctx.user, priceRow.m_Price.Value) < price) return kBookPriceShort;
     if (price > 0 && !store.AddItem(ctx.user, priceRow.m_Price.Value, -price)) return std::nullopt;
   }
-  if (!SetShopBuy(store, ctx.user, Booked(row, rec, 1, now, resetMs))) return std::nullopt;
+  if (!SetShopBuy(store, ctx.user, Booked(row, rec, 1, now, resetMs)) || !CountStoreBuy(ctx, row, 1, now))
+    return std::nullopt;
   return kBookDone;
 }
 
@@ -209,7 +216,8 @@ std::optional<std::int64_t> BookBuyAt(const RuleContext& ctx, const TShopInfoDat
     if (pay < 0 || store.ItemCount(ctx.user, price.Value) < pay) return kBookPriceShort;
     if (pay > 0 && !store.AddItem(ctx.user, price.Value, -pay)) return std::nullopt;
   }
-  if (!SetShopBuy(store, ctx.user, Booked(row, rec, 1, now, resetMs))) return std::nullopt;
+  if (!SetShopBuy(store, ctx.user, Booked(row, rec, 1, now, resetMs)) || !CountStoreBuy(ctx, row, 1, now))
+    return std::nullopt;
   return kBookDone;
 }
 
@@ -260,6 +268,9 @@ RuleAnswer ShopBuyOne(const RuleContext& ctx) {
     const std::optional<std::int64_t> done = BuyInWrite(ctx, *row, 1, pick, now, rng, granted);
     failed = !done;
     code = done.value_or(outcome::kRefused);
+    // A row paid by an advert counts the advert watched.
+    failed = failed || (code == outcome::kBought && row->m_Price.Type == EPriceType::ADs &&
+                        !CountMission(ctx, {EMissionType::Ads, 0, 0, 0, 1}, now));
     return code == outcome::kBought && !failed;
   });
   if (failed || (!ok && code == outcome::kBought)) return Retcd(retcd::kErrorDb);
@@ -302,7 +313,12 @@ RuleAnswer ShopMultiBuy(const RuleContext& ctx) {
       code = done.value_or(outcome::kRefused);
       if (failed || code != outcome::kBought) return false;
     }
-    return true;
+    // The boxes opened count under the first row's group value; an advert draw counts its advert.
+    const TShopInfoData& first = *entries.front().first;
+    const bool advert = first.m_Price.Type == EPriceType::ADs;
+    failed = (advert && !CountMission(ctx, {EMissionType::Ads, 0, 0, 0, 1}, now)) ||
+             !CountMission(ctx, {EMissionType::Gacha_Box, first.m_GroupValue, 0, 0, advert ? 1 : draws}, now);
+    return !failed;
   });
   if (failed || (!ok && code == outcome::kBought)) return Retcd(retcd::kErrorDb);
   if (code != outcome::kBought) return Outcome(code);

@@ -121,6 +121,7 @@ RuleAnswer StageStart(const RuleContext& ctx) {
         code = *started;
         return true;
       }
+      if (!CountMission(ctx, {EMissionType::Dungeon_Play, 0, 0, 0, 1}, now)) return false;
     }
     key = RandomHex(16);
     return !key.empty() && store.AddItem(ctx.user, kItemEnergy, -stage->Energy) && store.AddPlay(ctx.user, *content) &&
@@ -219,8 +220,10 @@ RuleAnswer StageEnd(const RuleContext& ctx) {
     if (!isAds && !horde && stars > 0 &&
         !store.RecordClear(StageClear{run->content, run->idx, stars, {0, 0, 0}, round, runTime, rate}, ctx.user))
       return false;
-    // The missions the end counts, from the server's own stars and the checked run time.
+    // The missions the end counts, from the server's own stars and the checked run time; the
+    // advert repeat counts its advert.
     if (!isAds && !CountStageEnd(ctx, run->content, run->idx, stars, runTime, List(data, 8), ctx.Now())) return false;
+    if (isAds && !CountMission(ctx, {EMissionType::Ads, 0, 0, 0, 1}, ctx.Now())) return false;
     // A run that cleared nothing has no bonus to double.
     return store.MarkRun(key, true, isAds || stars == 0);
   });

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -84,6 +86,10 @@ protected:
     return Send("user.php", "rewardmission", {User(), list, std::to_string(eid)});
   }
   int64_t Held(int64_t idx) { return server_->Rules().Store().ItemCount(user_, idx); }
+  void Give(int64_t idx, int64_t cnt) {
+    bunker_server::PlayerStore& store = server_->Rules().Store();
+    ASSERT_TRUE(store.Write([&] { return store.AddItem(user_, idx, cnt); }));
+  }
   /// Mails `items` to the player and takes the post.
   void MailAndTake(bunker_server::GrantedItems items) {
     bunker_server::MailPost post;
@@ -249,6 +255,55 @@ TEST_F(MissionRules, GuideMissionsAreClaimedUnderTheGuideEventAndKeepCountsHeldU
   EXPECT_EQ(Held(2), coins + 1000);
   EXPECT_EQ((List()[{kGuideEvent, kThreeUpgrades}].state), 2);
   EXPECT_EQ(Claim({kThreeUpgrades}, kGuideEvent).Code(), 2) << "a replayed claim";
+}
+
+TEST_F(MissionRules, TheRequestsThatCountOnThePlayersSideCountOnTheServer) {
+  // The seven-day event's first day is made with the player's event list.
+  ASSERT_EQ(Send("user.php", "eventinfo", {User()}).Retcd(), 0);
+  ASSERT_EQ(Send("user.php", "eventuserinfo", {User()}).Retcd(), 0);
+  constexpr int64_t kSevenDays = 2001;
+  const auto character = [&](const std::string& mode, std::vector<int64_t> values) {
+    nlohmann::json data = nlohmann::json::array({User()});
+    for (const int64_t v : values) data.push_back(std::to_string(v));
+    return Send("character.php", mode, data).Code();
+  };
+  struct Case {
+    const char* what;
+    std::pair<int64_t, int64_t> mission;  // event, index
+    std::function<void()> request;
+  };
+  const Case cases[] = {
+      {"a bunker step: Upgrade_Bunker", {kGuideEvent, 310},
+       [&] {
+         Give(2, 500);
+         ASSERT_EQ(character("upbunker", {0}), 1);
+       }},
+      {"an equipment level: Upgrade_Equip", {kGuideEvent, 311},
+       [&] {
+         Give(2, 160);
+         Give(7001, 1);
+         ASSERT_EQ(character("upequip", {1, 2}), 1);
+       }},
+      {"a hero level: Upgrade_Unit", {kSevenDays, 211},
+       [&] {
+         Give(2, 200);
+         Give(5001, 1);
+         ASSERT_EQ(character("upunit", {1, 2}), 1);
+       }},
+      {"a shop buy: StoreBuy", {kGuideEvent, 320},
+       [&] { ASSERT_EQ(Send("payment.php", "shopbuy", {User(), "504", "0"}).Code(), 1); }},
+      {"a good paid by an advert: Ads", {0, 103},
+       [&] { ASSERT_EQ(Send("payment.php", "shopbuy", {User(), "501", "0"}).Code(), 1); }},
+  };
+  auto list = List();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(list.count(c.mission), 1u);
+    const int64_t before = list[c.mission].cnt;
+    c.request();
+    list = List();
+    EXPECT_EQ(list[c.mission].cnt, before + 1);
+  }
 }
 
 }  // namespace
