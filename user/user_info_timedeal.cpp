@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "engine/core/log.h"
 #include "engine/data/settings.h"
 #include "tables/item_tables.h"
 #include "tables/shop_tables.h"
@@ -22,6 +23,12 @@
 #include "user/user_info.h"
 
 namespace {
+
+/// A deal decision: to the player's deal log and to the debug log.
+void DealLine(const UserInfo& user, const std::string& text) {
+  user.TimeDealLog(text);
+  engine::Log::Debug("[TimeDeal] {}", text);
+}
 
 constexpr int64_t kMinuteMs = 60'000;
 /// The head row of the cash-package chain.
@@ -230,7 +237,7 @@ void UserInfo::CheckTimeDeal(const std::vector<EShopCondType>& types, int64_t va
       const UTimeDealInfo* deal = GetTimeDeal(row->m_ShopIdx);
       if (deal != nullptr && deal->IsRest(*this) && CheckShopCondition(row, row->m_Cond1Type, value, equip) &&
           CheckShopCondition(row, row->m_Cond2Type, value, equip))
-        TimeDealLog(fmt::format("{} 조건 채움 → 휴식 중이라 열지 않음 (휴식 끝 {})", row->m_ShopIdx,
+        DealLine(*this, fmt::format("{} 조건 채움 → 휴식 중이라 열지 않음 (휴식 끝 {})", row->m_ShopIdx,
                                 TimeDealLogTime(deal->Etime)));
       continue;
     }
@@ -256,7 +263,7 @@ bool UserInfo::CheckReopen(const TShopConditionData* row) {
   const int roll = m_hooks.RandomRange ? m_hooks.RandomRange(0, 100) : 0;
   const int prob = GetTestRefineReopenProb(m_hooks.GetConfigValueInt ? m_hooks.GetConfigValueInt("REFINEPKG_REOPEN_PROB") : 0);
   const bool open = roll < prob;
-  TimeDealLog(fmt::format("{} 다시 열기 확률 : 굴림 {} < 확률 {} → {}", row->m_ShopIdx, roll, prob,
+  DealLine(*this, fmt::format("{} 다시 열기 확률 : 굴림 {} < 확률 {} → {}", row->m_ShopIdx, roll, prob,
                           open ? "성공 (연다)" : "실패 (휴식 시작)"));
   if (!open) StartTimeDealRest(row);
   return open;
@@ -271,7 +278,7 @@ void UserInfo::StartTimeDealRest(const TShopConditionData* row) {
   const UTimeDealInfo& base = deal != nullptr ? *deal : fresh;
   const std::vector<int32_t> values = base.GetValuesWithRest(m_tdata, 1);
   const int64_t end = now + GetTestRefineRestTime(GetTimeDealConfigTime("REFINEPKG_REOPEN_WAIT_MIN"));
-  TimeDealLog(fmt::format("{} 휴식 시작 (휴식 끝 {})", row->m_ShopIdx, TimeDealLogTime(end)));
+  DealLine(*this, fmt::format("{} 휴식 시작 (휴식 끝 {})", row->m_ShopIdx, TimeDealLogTime(end)));
   m_hooks.SendTimeDealInfo(row->m_ShopIdx, now, end, values, {});
 }
 
@@ -282,7 +289,7 @@ void UserInfo::OpenTrack(EShopCondTrack track, const std::vector<const TShopCond
     if (best == nullptr || row->IsHigherThan(*m_tdata, best)) best = row;
 
   if (IsTrackStarting(track)) {
-    TimeDealLog(fmt::format("{} 트랙 판매 시작 응답 대기 중 → 조건 채운 상품은 대기로 둠", TrackName(track)));
+    DealLine(*this, fmt::format("{} 트랙 판매 시작 응답 대기 중 → 조건 채운 상품은 대기로 둠", TrackName(track)));
     best = nullptr;
   } else if (const UTimeDealInfo* active = GetTrackActiveDeal(track)) {
     const TShopConditionData* activeRow = active->ConditionData(m_tdata);
@@ -324,9 +331,9 @@ void UserInfo::StartTimeDeal(const TShopConditionData* row, bool waiting) {
   const std::vector<int32_t> values = (deal != nullptr ? *deal : fresh).GetValuesWithStart(m_tdata);
   if (!waiting) m_StartingDeals[row->m_ShopIdx] = row->m_Track;
   if (waiting)
-    TimeDealLog(fmt::format("{} 대기로 둠 (트랙에 더 높은 상품이 판매 중)", row->m_ShopIdx));
+    DealLine(*this, fmt::format("{} 대기로 둠 (트랙에 더 높은 상품이 판매 중)", row->m_ShopIdx));
   else
-    TimeDealLog(fmt::format("{} 판매 시작 (끝 {})", row->m_ShopIdx, TimeDealLogTime(now + length)));
+    DealLine(*this, fmt::format("{} 판매 시작 (끝 {})", row->m_ShopIdx, TimeDealLogTime(now + length)));
   m_hooks.SendTimeDealInfo(row->m_ShopIdx, now, now + length, values, {});
 }
 
@@ -353,11 +360,11 @@ void UserInfo::EndTimeDeal(UTimeDealInfo& deal) {
   if (row == nullptr || row->m_Group == EShopCondGroup::Equip) return;
   deal.EndChecked = true;
   if (deal.ExpiredOnLoad) {
-    TimeDealLog(fmt::format("{} 판매 창 끝 (접속 전에 끝남, 서버 값 그대로 [{}])", deal.ShopIdx, fmt::join(deal.Values, ", ")));
+    DealLine(*this, fmt::format("{} 판매 창 끝 (접속 전에 끝남, 서버 값 그대로 [{}])", deal.ShopIdx, fmt::join(deal.Values, ", ")));
     return;
   }
   deal.Values = deal.GetValuesWithEnd(m_tdata, static_cast<int32_t>(FailGameCount));
-  TimeDealLog(fmt::format("{} 판매 창 끝 → 클라 끝 처리 (값 [{}])", deal.ShopIdx, fmt::join(deal.Values, ", ")));
+  DealLine(*this, fmt::format("{} 판매 창 끝 → 클라 끝 처리 (값 [{}])", deal.ShopIdx, fmt::join(deal.Values, ", ")));
 }
 
 void UserInfo::SeenTimeDeal(int32_t shopIdx) {
@@ -367,7 +374,7 @@ void UserInfo::SeenTimeDeal(int32_t shopIdx) {
   if (row == nullptr) return;
   const int64_t now = ServerTimeMs();
   const int64_t end = now + int64_t{row->m_SellMin} * kMinuteMs;
-  TimeDealLog(fmt::format("{} 처음 보임 → 판매 시간 다시 잡음 (끝 {})", shopIdx, TimeDealLogTime(end)));
+  DealLine(*this, fmt::format("{} 처음 보임 → 판매 시간 다시 잡음 (끝 {})", shopIdx, TimeDealLogTime(end)));
   m_hooks.SendTimeDealInfo(shopIdx, now, end, deal->CopyValues(), {});
 }
 
