@@ -6,6 +6,7 @@
 #include "core/managers/sound_mng.h"
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "ui/items/item_info.h"
 #include "user/records/event_luckydraw.h"
 #include "user/util/utile_class.h"
@@ -195,31 +196,88 @@ int Item_LuckyDraw_RouletteType::GetArrowSlot() const {
   return luckydraw::SlotAtAngle(m_Angle, static_cast<int>(Slots.size()));
 }
 
+void Item_LuckyDraw_RouletteType::SetBoard(float angle) {
+  if (Wheel == nullptr) return;
+  Wheel->SetLocalRotation(angle);
+  // Icons stay upright while the wheel turns.
+  for (Item_Info_Item* slot : Slots)
+    if (slot != nullptr) slot->GetObject()->SetLocalRotation(-angle);
+  if (PickFrame != nullptr) PickFrame->SetLocalRotation(-angle);
+}
+
+void Item_LuckyDraw_RouletteType::SetPickUI() {
+  Item_LuckyDraw_Base::SetPickUI();
+  if (PickIcon != nullptr && PickPlus != nullptr) {
+    engine::Object* icon = PickIcon->GetObject();
+    const engine::Vec3 at = icon->LocalPosition();
+    icon->SetLocalPosition({at.x, PickPlus->ActiveSelf() ? PickIconY : 0.f, at.z});
+  }
+  SetPickFrame();
+}
+
+void Item_LuckyDraw_RouletteType::SetPickFrame() {
+  m_PickFrameSlot = -1;
+  if (PickFrame == nullptr) return;
+  const Event_LuckyDraw* evt = GetEvent();
+  const std::vector<RewardInfo> items = evt != nullptr ? evt->GetItemList() : std::vector<RewardInfo>{};
+  for (std::size_t i = 0; i < Slots.size() && !items.empty(); ++i) {
+    if (Slots[i] == nullptr || !Slots[i]->GetObject()->ActiveSelf() || !evt->IsPickup(items[i % items.size()])) continue;
+    m_PickFrameSlot = static_cast<int>(i);
+    break;
+  }
+  PickFrame->SetActive(m_PickFrameSlot >= 0);
+  if (m_PickFrameSlot < 0) return;
+  // The frame lies beside the slots in the wheel: it takes the place of the slot's cell there.
+  engine::Object* place = Slots[static_cast<std::size_t>(m_PickFrameSlot)]->GetObject();
+  if (place->Parent() != PickFrame->Parent() && place->Parent() != nullptr) place = place->Parent();
+  const auto* from = place->GetComponent<engine::ui::RectTransform>();
+  if (auto* to = PickFrame->GetComponent<engine::ui::RectTransform>(); from != nullptr && to != nullptr)
+    to->SetAnchoredPosition(from->anchoredPosition);
+  PickFrame->SetLocalRotation(Wheel != nullptr ? -Wheel->LocalRotation() : 0.f);
+}
+
+void Item_LuckyDraw_RouletteType::FireCenter(const std::string& trigger) {
+  if (CenterAnim != nullptr && !trigger.empty()) CenterAnim->SetTrigger(trigger);
+}
+
 engine::Routine Item_LuckyDraw_RouletteType::Play(std::vector<RewardInfo> rewards) {
+  if (CenterAnim != nullptr) CenterAnim->animator.ResetAllTriggers();
+  FireCenter(HideTriggerName);
+  for (Item_Info_Item* slot : Slots)
+    if (slot != nullptr) slot->SetSelect(false);
   PlaySound(kSndGachaStart);
   const int n = static_cast<int>(Slots.size());
   for (std::size_t i = 0; i < rewards.size() && n > 0; ++i) {
-    if (IsSkipRequested()) co_return;
+    if (IsSkipRequested()) break;
     const int target = GetSlotPos(rewards[i]);
     if (target < 0) continue;
-    if (i > 0) co_await WaitOrSkip(0.3f);
-    const auto ending = static_cast<luckydraw::RouletteEnding>(RandomIn(0, 2));
+    if (i > 0) co_await WaitOrSkip(nextTime);
+    // Only the pickup creeps up to the arrow or overshoots and rolls back.
+    const Event_LuckyDraw* evt = GetEvent();
+    const bool pickup = evt != nullptr && evt->IsPickup(rewards[i]);
+    const auto ending = static_cast<luckydraw::RouletteEnding>(pickup ? RandomIn(1, 2) : 0);
     const luckydraw::RoulettePlan plan = luckydraw::PlanRoulette(wheel, n, target, m_Angle, RandomIn(turnsMin, turnsMax), ending);
     luckydraw::RouletteReplay replay(plan.path);
     while (!replay.Done()) {
       if (IsSkipRequested()) replay.Finish();
       const int pins = replay.Advance(GetTime().DeltaTime());
       if (pins > 0) PlaySound(kSndButton);
-      if (Wheel != nullptr) Wheel->SetLocalRotation(plan.AngleAt(replay.Index()));
+      SetBoard(plan.AngleAt(replay.Index()));
       if (Arrow != nullptr && replay.ArrowStart() >= 0.f)
-        Arrow->SetLocalRotation(luckydraw::ArrowSwing((replay.Elapsed() - replay.ArrowStart()) / 0.15f, arrowSwing));
+        Arrow->SetLocalRotation(luckydraw::ArrowSwing((replay.Elapsed() - replay.ArrowStart()) / std::max(arrowTime, 1e-3f), arrowSwing));
       if (replay.Done()) break;
       co_await engine::NextFrame{};
     }
     m_Angle = plan.RestAngle();
-    if (Wheel != nullptr) Wheel->SetLocalRotation(m_Angle);
+    SetBoard(m_Angle);
     if (Arrow != nullptr) Arrow->SetLocalRotation(0.f);
-    if (IsSkipRequested()) co_return;
+    if (IsSkipRequested()) break;
     PlaySound(kSndReward);
+    // The won slot stays marked a moment.
+    Item_Info_Item* won = Slots[static_cast<std::size_t>(target)];
+    if (won != nullptr) won->SetSelect(true);
+    co_await WaitOrSkip(highlightTime);
+    if (won != nullptr) won->SetSelect(false);
   }
+  FireCenter(ShowTriggerName);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator_component.h"
 #include "ui/luckydraw/grid_light_path.h"
 #include "ui/luckydraw/item_luckydraw_base.h"
 #include "ui/luckydraw/roulette_path.h"
@@ -102,27 +103,54 @@ public:
   /// The wheel turned under the fixed arrow; slot i lies at i slot angles from the top.
   engine::Object* Wheel = nullptr;
   engine::Object* Arrow = nullptr;
+  /// The centre piece: hidden by its trigger as a draw starts, shown by the other as it ends.
+  engine::anim::AnimatorComponent* CenterAnim = nullptr;
+  std::string ShowTriggerName;
+  std::string HideTriggerName;
+  /// The frame over the pickup's slot, turning with the wheel and kept upright like the slots.
+  engine::Object* PickFrame = nullptr;
+  /// The pick panel icon's height while no prize is chosen (the plus mark shown).
+  float PickIconY = 0.f;
   int turnsMin = 3;
   int turnsMax = 4;
   float arrowSwing = 12.f;
+  float arrowTime = 0.2f;      ///< seconds of one arrow swing
+  float highlightTime = 0.5f;  ///< seconds the won slot stays marked
+  float nextTime = 0.3f;       ///< seconds before each later spin of one draw
   luckydraw::RouletteParams wheel;
 
   static void DescribeFields(auto& f) {
     Item_LuckyDraw_Base::DescribeFields(f);
     f.Field("Wheel", &Item_LuckyDraw_RouletteType::Wheel);
     f.Field("Arrow", &Item_LuckyDraw_RouletteType::Arrow);
+    f.Field("CenterAnim", &Item_LuckyDraw_RouletteType::CenterAnim);
+    f.Field("ShowTriggerName", &Item_LuckyDraw_RouletteType::ShowTriggerName);
+    f.Field("HideTriggerName", &Item_LuckyDraw_RouletteType::HideTriggerName);
+    f.Field("PickFrame", &Item_LuckyDraw_RouletteType::PickFrame);
+    f.Field("PickIconY", &Item_LuckyDraw_RouletteType::PickIconY);
     f.Field("turnsMin", &Item_LuckyDraw_RouletteType::turnsMin);
     f.Field("turnsMax", &Item_LuckyDraw_RouletteType::turnsMax);
+    f.Field("arrowTime", &Item_LuckyDraw_RouletteType::arrowTime);
+    f.Field("highlightTime", &Item_LuckyDraw_RouletteType::highlightTime);
+    f.Field("nextTime", &Item_LuckyDraw_RouletteType::nextTime);
   }
 
   /// The wheel's angle, kept within [0, 360) between spins.
   float GetWheelAngle() const { return m_Angle; }
   /// The slot under the arrow now.
   int GetArrowSlot() const;
+  /// The slot the pick frame lies over, -1 while it is hidden.
+  int GetPickFrameSlot() const { return m_PickFrameSlot; }
+  void SetPickUI() override;
 
 protected:
   engine::Routine Play(std::vector<RewardInfo> rewards) override;
 
 private:
+  /// Turns the wheel to `angle` and keeps the slots and the pick frame upright.
+  void SetBoard(float angle);
+  void SetPickFrame();
+  void FireCenter(const std::string& trigger);
   float m_Angle = 0.f;
+  int m_PickFrameSlot = -1;
 };

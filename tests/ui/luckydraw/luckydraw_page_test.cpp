@@ -24,6 +24,7 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/boxes/msg_luckydraw_ceilpick.h"
 #include "ui/boxes/msg_luckydraw_record.h"
+#include "ui/items/item_info.h"
 #include "ui/luckydraw/item_luckydraw_kinds.h"
 #include "ui/luckydraw/lobby_event_luckydraw.h"
 #include "ui/luckydraw/luckydraw_popups.h"
@@ -157,7 +158,20 @@ TEST_F(LuckyDrawPage, DrawsOnceAndTenTimesThroughTheBoardAndTheResult) {
   page->Close(0);
   EXPECT_EQ(page->GetEvent()->EUID, kRoulette) << "no tab change while a draw plays";
   EXPECT_FALSE(page->IsClosing()) << "no closing while a draw plays";
-  ASSERT_TRUE(StepUntil([&] { return Result() != nullptr; }, 3000));
+  ASSERT_NE(board->CenterAnim, nullptr);
+  EXPECT_EQ(board->CenterAnim->animator.GetCurrentStateInfo(0).name, "Hidden") << "the centre piece hides while the wheel turns";
+  game_->StepFrames(20);
+  for (Item_Info_Item* slot : board->Slots)
+    EXPECT_FLOAT_EQ(slot->GetObject()->LocalRotation(), -board->Wheel->LocalRotation()) << "the prizes stay upright";
+  // The won slot is marked a moment before the result opens.
+  int marked = -1;
+  ASSERT_TRUE(StepUntil([&] {
+    for (std::size_t i = 0; i < board->Slots.size(); ++i)
+      if (board->Slots[i]->Select != nullptr && board->Slots[i]->Select->ActiveSelf()) marked = static_cast<int>(i);
+    return Result() != nullptr;
+  }, 3000));
+  EXPECT_EQ(marked, board->GetArrowSlot()) << "the slot under the arrow was marked";
+  EXPECT_EQ(board->CenterAnim->animator.GetCurrentStateInfo(0).name, "Shown");
   EXPECT_FALSE(board->IsPlaying());
   EXPECT_EQ(Result()->GetRewards().size(), 1u);
   EXPECT_EQ(board->GetArrowSlot(), board->GetSlotRewards().empty() ? -1 : board->GetArrowSlot());
