@@ -23,6 +23,12 @@
 #include "ui/dungeon/lobby_dungeon.h"
 #include "ui/dungeon/lobby_dungeon_horde.h"
 #include "ui/dungeon/lobby_dungeon_season_reward.h"
+#include "ui/dungeon/msg_lobby_dungeon_boxes.h"
+#include "ui/dungeon/msg_lobby_first_pay.h"
+#include "ui/lobby/main_play.h"
+#include "tables/shop_tables.h"
+#include "user/util/utile_class.h"
+#include "engine/ui/selectable.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
 
@@ -231,6 +237,131 @@ TEST_F(DungeonPages, AWeekLaterTheSeasonRewardOpensFirstHoldsThroughItsPromotion
   EXPECT_EQ(Store().ItemCount(User().UserNo, 3), User().GetItemCnt(3));
   EXPECT_FALSE(User().GetDungeonStage().IsSeasonReward);
   ASSERT_TRUE(StepUntil([&] { return dynamic_cast<Lobby_Dungeon_Horde*>(game_->Ui().GetLastPopup()) != nullptr; }));
+}
+
+TEST_F(DungeonPages, TheBuffBoxShowsACardPerBuffAndHidesItsRefreshOnceUsedUp) {
+  // The last run took three buffs.
+  ASSERT_TRUE(Store().Write([&] {
+    return Store().Statement("UPDATE dungeon_players SET buffs = '1,2,3' WHERE user_no = ?1", {User().UserNo});
+  }));
+  Lobby_Dungeon_Horde* page = OpenHorde();
+  ASSERT_NE(page, nullptr);
+  const std::string box = "UIMng/MsgBox/Msg_Lobby_Dungeon_Buff/Frame/";
+  const auto shown = [&](const std::string& path) {
+    const engine::Object* o = game_->engine.Find(box + path);
+    return o != nullptr && o->ActiveInHierarchy();
+  };
+  Tap(std::string(kHordePage) + "BuffBtn");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr && game_->Ui().GetMsgBox()->IsStart(); }));
+  EXPECT_TRUE(shown("Cards/Card0/Item"));
+  EXPECT_TRUE(shown("Cards/Card2/Item"));
+  EXPECT_FALSE(shown("Cards/Card3/Item")) << "three buffs, four cards";
+  EXPECT_TRUE(shown("RefreshBtn"));
+  Tap(box + "BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
+
+  // The advert refresh used up for today: the button is gone.
+  ShopBuyInfo& refresh = User().GetBuyInfo(static_cast<int32_t>(EShopIdx::Dungeon_BuffRefresh_ADs));
+  refresh.Cnt = 3;
+  refresh.BTime = static_cast<int64_t>(game_->Main().GetUtile()->Get_ServerTime_Milli());
+  Tap(std::string(kHordePage) + "BuffBtn");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr && game_->Ui().GetMsgBox()->IsStart(); }));
+  EXPECT_FALSE(shown("RefreshBtn"));
+}
+
+TEST_F(DungeonPages, WithoutTriesTheChallengeOffersATryForGemsThatTheServerSells) {
+  const std::string box = "UIMng/MsgBox/Msg_Lobby_Dungeon_BuyCount/Frame/";
+  const auto Dimmed = [&] {
+    const auto* buy = dynamic_cast<const Msg_Lobby_Dungeon_BuyCount*>(game_->Ui().GetMsgBox());
+    return buy != nullptr && buy->BuyBtn != nullptr && buy->BuyBtn->Disable != nullptr && buy->BuyBtn->Disable->ActiveSelf();
+  };
+  for (int i = 0; i < 2; ++i) {
+    const int32_t stage = User().GetDungeonStage().GetPlayStage()->Idx;
+    const std::string key = StartRun();
+    ASSERT_FALSE(key.empty());
+    EndRun(stage, key, 1);
+  }
+  Read();
+  ASSERT_EQ(User().GetDungeonStage().GetRemainCnt(), 0);
+  Lobby_Dungeon_Horde* page = OpenHorde();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(Text("CountBtn/Label"), "0/2");
+  // Too few gems: the buy button is dimmed.
+  Tap(std::string(kHordePage) + "ChallengeBtn");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr && game_->Ui().GetMsgBox()->IsStart(); }));
+  EXPECT_EQ(game_->Ui().GetMsgBox()->GetPopupName(), PopupName::Msg_Lobby_Dungeon_BuyCount);
+  EXPECT_TRUE(Dimmed());
+  Tap(box + "BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
+
+  // Gems from the server; the player's items read again, then the dungeon as the loading does.
+  ASSERT_TRUE(Store().AddItem(User().UserNo, 4, 500));
+  ReadAll();
+  Read();
+  Tap(std::string(kHordePage) + "CountBtn");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr && game_->Ui().GetMsgBox()->IsStart(); }));
+  ASSERT_EQ(game_->Ui().GetMsgBox()->GetPopupName(), PopupName::Msg_Lobby_Dungeon_BuyCount);
+  EXPECT_FALSE(Dimmed());
+  Tap(box + "BuyBtn");
+  ASSERT_TRUE(StepUntil([&] {
+    const MsgBoxBase* top = game_->Ui().GetMsgBox();
+    return top != nullptr && top->GetPopupName() == PopupName::Msg_Notice;
+  }));
+  EXPECT_EQ(game_->Ui().GetMsgBox()->GetMsgText(),
+            game_->Main().GetToolData()->GetString(ToolData::StringTable::MsgBox, Msg_Lobby_Dungeon_BuyCount::kMsgBought));
+  EXPECT_EQ(User().GetItemCnt(4), 400) << "the first try costs 100";
+  EXPECT_EQ(Store().ItemCount(User().UserNo, 4), 400);
+  EXPECT_EQ(User().GetDungeonStage().GetRemainCnt(), 1);
+  Tap("UIMng/MsgBox/Msg_Notice/Frame/BtnOK");
+  ASSERT_TRUE(StepUntil([&] { return Text("CountBtn/Label") == "1/2"; }));
+  Read();
+  EXPECT_EQ(User().GetDungeonStage().GetRemainCnt(), 1) << "on the server";
+}
+
+TEST_F(DungeonPages, TheFirstPaymentGiftNeedsAStorePurchaseAndIsTakenOnce) {
+  const TShopInfoData* row = game_->Main().GetToolData()->GetShopInfo(EShopIdx::FirstPay);
+  ASSERT_NE(row, nullptr);
+  const std::string box = "UIMng/MsgBox/Msg_Lobby_FirstPay/Frame/";
+  const auto open = [&] {
+    ASSERT_NE(game_->Ui().Set_MsgBox(PopupName::Msg_Lobby_FirstPay, {}, {row}), nullptr);
+    ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr && game_->Ui().GetMsgBox()->IsStart(); }));
+  };
+  const auto shown = [&](const std::string& path) {
+    const engine::Object* o = game_->engine.Find(box + path);
+    return o != nullptr && o->ActiveInHierarchy();
+  };
+  auto* lobby = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
+  ASSERT_NE(lobby, nullptr);
+  // No store purchase yet: only the way to the shop, which it takes.
+  open();
+  EXPECT_TRUE(shown("Btn"));
+  EXPECT_FALSE(shown("ReceiveBtn"));
+  EXPECT_TRUE(shown("Reward/Item"));
+  Tap(box + "Btn");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
+  EXPECT_TRUE(StepUntil([&] { return lobby->GetState() == MAIN_Play::MenuItem::Shop; }));
+
+  // A store purchase counted by the server: the gift is taken once.
+  ASSERT_TRUE(Store().Write([&] { return Store().Statement("UPDATE users SET iap_count = 1 WHERE user_no = ?1", {User().UserNo}); }));
+  ReadAll();
+  ASSERT_EQ(User().iap_count, 1);
+  open();
+  EXPECT_FALSE(shown("Btn"));
+  EXPECT_TRUE(shown("ReceiveBtn"));
+  Tap(box + "ReceiveBtn");
+  const auto paid = CloseRewardList();
+  EXPECT_FALSE(paid.empty());
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
+  EXPECT_TRUE(User().GetBuyInfo(row->m_Idx).IsSoldOut(User()));
+
+  // Again: the claim is off and closes the box, nothing is sent.
+  open();
+  const auto* receive = game_->engine.Find(box + "ReceiveBtn")->GetComponent<engine::ui::Button>();
+  ASSERT_NE(receive, nullptr);
+  EXPECT_FALSE(receive->interactable);
+  dynamic_cast<Msg_Lobby_FirstPay*>(game_->Ui().GetMsgBox())->OnClick_Receive();
+  EXPECT_FALSE(Web().IsNetConnect());
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "tests/ui/window_popup.h"
 #include "ui/dungeon/lobby_dungeon.h"
 #include "ui/dungeon/lobby_dungeon_horde.h"
+#include "tables/shop_tables.h"
+#include "tables/tool_data.h"
+#include "ui/boxes/msg_box_base.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
 
@@ -89,6 +92,33 @@ TEST_F(DungeonWindow, WritesAPngOfTheSeasonRewardWithAPromotion) {
                                 {"Frame/Title", "Frame/BtnClose", "Frame/Podium/Place1/Item", "Frame/Podium/Place3/Item",
                                  "Frame/MyBox/Row", "Frame/Promote", "Frame/PromoteIcon", "Frame/Preview0/IconSlot",
                                  "Frame/Preview1/R0/Item", "Frame/ReceiveBtn"});
+}
+
+TEST_F(DungeonWindow, WritesPngsOfTheBuffTryAndFirstPaymentBoxes) {
+  game.Main().GetUserInfo()->GetDungeonStage().Buffs = {1, 2, 3};
+  struct Case {
+    PopupName box;
+    PopupArgs args;
+    const char* folder;
+    const char* file;
+    const char* root;
+  };
+  const TShopInfoData* firstPay = game.Main().GetToolData()->GetShopInfo(EShopIdx::FirstPay);
+  ASSERT_NE(firstPay, nullptr);
+  const Case cases[] = {
+      {PopupName::Msg_Lobby_Dungeon_Buff, {}, "window_dungeon_buff", "dungeon_buff.png", "UIMng/MsgBox/Msg_Lobby_Dungeon_Buff/"},
+      {PopupName::Msg_Lobby_Dungeon_BuyCount, {}, "window_dungeon_buycount", "dungeon_buycount.png",
+       "UIMng/MsgBox/Msg_Lobby_Dungeon_BuyCount/"},
+      {PopupName::Msg_Lobby_FirstPay, {firstPay}, "window_first_pay", "first_pay.png", "UIMng/MsgBox/Msg_Lobby_FirstPay/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    MsgBoxBase* box = game.Ui().Set_MsgBox(c.box, {}, c.args);
+    ASSERT_NE(box, nullptr);
+    bunker_test::DrawPopupPicture(game, *box, "Bunker dungeon box", c.folder, c.file, c.root, {"Frame/Title", "Frame/BtnClose"});
+    box->Close(0);
+    game.StepFrames(30);
+  }
 }
 
 }  // namespace
