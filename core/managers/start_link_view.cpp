@@ -1,5 +1,7 @@
 #include "core/managers/start_link_view.h"
 
+#include <any>
+
 #include "tables/tool_data.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
@@ -58,9 +60,13 @@ void UIMngWebView::OpenMessage(const WebMngMessage& message, std::function<void(
       engine::Log::Warn("[Net] the energy shop could not be opened");
     return;
   }
+  // The maintenance box shows the configured window and counts down to its end.
+  if (message.popup == WebMngPopup::Msg_ServerCheck &&
+      ui->Set_MsgBox(PopupName::Msg_ServerCheck, end, {std::any(message.arg), std::any(message.arg2)}) != nullptr)
+    return;
   const std::string text = MessageText(message);
-  // The network-state and server-check boxes have no screens of their own yet: the plain box
-  // with one button shows their text and runs their close action.
+  // The network-state box has no screen of its own yet (nor the maintenance box when its screen
+  // is missing): the plain box with one button shows the text and runs the close action.
   if (ui->Set_MsgBox(PopupName::Msg_OK, text, end) == nullptr)
     engine::Log::Error("[Net] no message box could show: {}", text);
 }

@@ -42,6 +42,7 @@
 #include "ui/dungeon/lobby_dungeon_horde.h"
 #include "ui/dungeon/lobby_dungeon_season_reward.h"
 #include "ui/ranking/lobby_rank.h"
+#include "ui/boxes/msg_server_check.h"
 #include "ui/setting/lobby_setting_account.h"
 #include "ui/setting/item_lobby_setting_config.h"
 #include "ui/title/terms_of_use.h"
@@ -290,6 +291,7 @@ const std::vector<TextUse>& TextUses() {
         {Table::MsgBox, Lobby_Rank::kMsgLiked, 0, "ranking: liked"},
         {Table::UI, Lobby_Rank::kUiGuide, 0, "ranking: guide"},
         {Table::MsgBox, Lobby_Setting_Account::kMsgLinked, 0, "account: already linked"},
+        {Table::MsgBox, Msg_ServerCheck::kMsgMaintenance, 0, "server maintenance"},
         {Table::MsgBox, Lobby_Setting_Account::kMsgLogOut, 0, "account: sign out?"},
         {Table::MsgBox, Lobby_Setting_Account::kMsgDelete, 0, "account: delete?"},
         {Table::MsgBox, Lobby_Setting_Account::kMsgDeleting, 0, "account: deletion under way"},

@@ -1,6 +1,7 @@
 #include "ui/setting/register_setting_ui.h"
 
 #include "engine/data/templates.h"
+#include "ui/boxes/msg_server_check.h"
 #include "ui/boxes/msg_setting_delete_check.h"
 #include "ui/setting/item_account_list.h"
 #include "ui/setting/item_lobby_setting_base.h"
@@ -22,4 +23,5 @@ void RegisterSettingUiComponents(engine::Templates& templates) {
   templates.Register<Lobby_Setting_Account>();
   templates.Register<Item_Account_List>();
   templates.Register<Msg_Setting_Delete_Check>();
+  templates.Register<Msg_ServerCheck>();
 }

@@ -1,16 +1,19 @@
 // The settings popup on its options tab drawn by the window front end with music off, saved as a
 // PNG in a folder of its own under the build folder; its named controls lie inside the picture
-// and the picture is not one flat colour. The account page and the deletion's typed check are
-// drawn the same way.
+// and the picture is not one flat colour. The account page, the deletion's typed check and the
+// maintenance box are drawn the same way.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdlib>
+#include <string>
 
 #include "core/managers/sound_mng.h"
 #include "core/managers/ui_mng.h"
 #include "tests/ui/game_fixture.h"
 #include "tests/ui/window_popup.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/boxes/msg_server_check.h"
 #include "ui/setting/lobby_setting.h"
 #include "ui/setting/lobby_setting_account.h"
 
@@ -47,6 +50,13 @@ TEST(OptionsWindow, WritesPngsOfTheAccountPageAndTheDeletionCheck) {
   ASSERT_NE(check, nullptr);
   bunker_test::DrawPopupPicture(game, *check, "Bunker account deletion", "window_options", "delete_check.png",
                                 "UIMng/MsgBox/Msg_Setting_Delete_Check/Frame/", {"Title", "Msg", "Input", "Btn", "BtnClose"});
+  check->OnNO();
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().GetMsgBox() == nullptr; }, 120));
+  MsgBoxBase* maintenance = game.Ui().Set_MsgBox(
+      PopupName::Msg_ServerCheck, {}, {std::any(std::string("2026-01-01 00:00:00")), std::any(std::string("2999-01-01 06:00:00"))});
+  ASSERT_NE(maintenance, nullptr);
+  bunker_test::DrawPopupPicture(game, *maintenance, "Bunker maintenance", "window_options", "server_check.png",
+                                "UIMng/MsgBox/Msg_ServerCheck/Frame/", {"Title", "Msg", "Timer", "BtnOK"});
 }
 
 }  // namespace
