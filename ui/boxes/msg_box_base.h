@@ -66,8 +66,15 @@ public:
   virtual void OnClickBtn(int btn);
   /// Fills in the title and the text; returns the box.
   virtual MsgBoxBase* SetMsg(const std::string& title, const std::string& msg);
+  /// Opens the box; a notice (plain, value or option change) opened while a guided tutorial
+  /// plays closes on its own after kTutoNoticeSeconds of real time (the tutorial lets none of its buttons act).
+  void SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) override;
+  static constexpr float kTutoNoticeSeconds = 1.5f;
   /// The title shown.
   std::string GetTitleText() const;
   /// The text shown.
   std::string GetMsgText() const;
+
+private:
+  engine::Routine CloseNoticeLater();
 };
