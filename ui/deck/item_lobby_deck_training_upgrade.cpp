@@ -273,6 +273,7 @@ engine::Routine Item_Lobby_Deck_Training_Upgrade::BarAnim(float before, float ta
 }
 
 void Item_Lobby_Deck_Training_Upgrade::ClickUpgrade(int idx) {
+  if (TutoLocked({0, idx})) return;
   UserInfo* user = USER();
   if (user == nullptr) return;
   const engine::Ref<Item_Lobby_Deck_Training_Upgrade> self(this);
@@ -337,10 +338,17 @@ void Item_Lobby_Deck_Training_Upgrade::AnimCompleteCB() {
   SetBar(_beforeAnimProegress);
 }
 
+bool Item_Lobby_Deck_Training_Upgrade::TutoLocked(std::initializer_list<std::any> args) const {
+  TutoCheck* tuto = TUTO();
+  return tuto != nullptr && tuto->TouchCheckLock(TutoTouchCheckType::Item_Lobby_Deck_Training_Upgrade, TutoArgs(args));
+}
+
 void Item_Lobby_Deck_Training_Upgrade::OnClick_Status() {
+  if (TutoLocked({1})) return;
   if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Training_Upgrade_StatInfo);
 }
 
 void Item_Lobby_Deck_Training_Upgrade::OnClick_CardInfo() {
+  if (TutoLocked({2})) return;
   if (UIMng* ui = POPUP()) ui->Set_Popup(PopupName::Lobby_Unit_AllCardInfo, {}, {std::any(0)});
 }

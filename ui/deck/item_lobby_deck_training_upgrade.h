@@ -4,7 +4,9 @@
 // next. A raise goes to the server; when the last raise of a level lifts the bunker a level, the
 // cards show complete, the bar fills in 0.5 s, and after a 0.5 s pause the "LevelUp" animation
 // plays, whose events redraw the marks and then open the new level's cards.
+#include <any>
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -160,6 +162,8 @@ private:
   int RaisesDone() const;
   void BindCards(const TUpgrade_BunkerData& row);
   engine::Routine BarAnim(float before, float target, float time, float delay, bool thenLevelUp);
+  /// The guided tutorial swallows this touch (arguments: the control, then its option).
+  bool TutoLocked(std::initializer_list<std::any> args) const;
 
   const TUpgrade_BunkerData* _currentData = nullptr;
   float _beforeAnimProegress = 0.0F;

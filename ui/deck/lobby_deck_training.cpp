@@ -72,7 +72,11 @@ void Lobby_Deck_Training::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, 
   if (tuto != nullptr && tuto->IsTuto(TutoKind::Training, kTutoOpened)) tuto->Next();
 }
 
-void Lobby_Deck_Training::OnClick_Tab(EContentType state) { StateChange(state); }
+void Lobby_Deck_Training::OnClick_Tab(EContentType state) {
+  TutoCheck* tuto = TUTO();
+  if (tuto != nullptr && tuto->TouchCheckLock(TutoTouchCheckType::Lobby_Deck_Training, {1, static_cast<int>(state)})) return;
+  StateChange(state);
+}
 
 void Lobby_Deck_Training::StateChange(EContentType state) {
   MainMng* main = MAIN();
@@ -96,6 +100,7 @@ void Lobby_Deck_Training::SetMenuUI(EContentType state) {
 
 void Lobby_Deck_Training::Close(int result) {
   TutoCheck* tuto = TUTO();
+  if (tuto != nullptr && tuto->TouchCheckLock(TutoTouchCheckType::Lobby_Deck_Training, {0})) return;
   if (tuto != nullptr && tuto->IsTuto(TutoKind::Training, kTutoClose)) tuto->Next();
   PopupBase::Close(result);
 }

@@ -294,7 +294,14 @@ void Item_Lobby_Unit_Upgrade::ActionEndCB(int result) {
   const ToolData* td = TDATA();
   UIMng* ui = POPUP();
   if (user == nullptr || td == nullptr) return;
+  // The hero tutorial waits at its step 4 for the card-unlock box to close; a level-up that opens
+  // no box (no card at the new level, or a refusal) passes that step at once.
+  const auto passTutoBox = [] {
+    TutoCheck* tuto = TUTO();
+    if (tuto != nullptr && tuto->IsTuto(TutoKind::Unit_Upgrade, 4)) tuto->Next();
+  };
   if (result != 0) {
+    passTutoBox();
     // A refusal gains no level: redraw, and show the first cost the player cannot pay, if any.
     if (Main != nullptr) Main->SetUI();
     SetUI();
@@ -324,6 +331,8 @@ void Item_Lobby_Unit_Upgrade::ActionEndCB(int result) {
                      if (self && self->Scroll != nullptr) self->Scroll->Refresh(ScrollRect_ViewItemController::RefreshMode::Normal);
                    },
                    {std::any(UnitIdx)});
+  } else {
+    passTutoBox();
   }
   if (MainMng* main = MAIN()) {
     main->Notices().Check_Alram(EContentType::Unit_Upgrade);
