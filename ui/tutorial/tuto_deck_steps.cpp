@@ -28,7 +28,7 @@ engine::Object* Anchor(int pos) {
 }
 
 bool IsDeckMenu(TutoTouchCheckType type, const TutoArgs& args) {
-  return type == TutoTouchCheckType::MAIN_Play && TutoArgIs(args, 0, static_cast<int>(EContentType::Menu_Deck));
+  return TutoIsLobbyMenu(type, args, EContentType::Menu_Deck);
 }
 
 bool IsFirstItem(TutoTouchCheckType type, const TutoArgs& args, int tab) {

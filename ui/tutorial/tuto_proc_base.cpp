@@ -98,6 +98,14 @@ bool TutoProcBase::Finished(TutoKind kind) {
   return tuto != nullptr && tuto->IsEndTuto(kind, -1);
 }
 
+bool TutoIsLobbyMenu(TutoTouchCheckType type, const TutoArgs& args, EContentType menu) {
+  return type == TutoTouchCheckType::MAIN_Play && TutoArgIs(args, 0, static_cast<int>(menu));
+}
+
+bool TutoIsBattleStart(TutoTouchCheckType type, const TutoArgs& args) {
+  return type == TutoTouchCheckType::Item_MAIN_Play_Lobby_Battle && TutoArgIs(args, 0, 0);
+}
+
 void TutoProcBase::SetEnd() {
   if (TutoCheck* tuto = ManagerLocator::TUTO()) tuto->SetEnd();
 }

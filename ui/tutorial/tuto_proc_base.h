@@ -70,6 +70,10 @@ private:
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 
+/// The lobby menu's button of `menu` was pressed.
+bool TutoIsLobbyMenu(TutoTouchCheckType type, const TutoArgs& args, EContentType menu);
+/// The battle page's battle start was pressed.
+bool TutoIsBattleStart(TutoTouchCheckType type, const TutoArgs& args);
 /// An integer argument at `i` (boxed as int), or nothing.
 const int* TutoArgInt(const TutoArgs& args, std::size_t i);
 /// The argument at `i` is the integer `value`.

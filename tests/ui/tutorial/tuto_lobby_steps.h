@@ -1,7 +1,7 @@
 #pragma once
 // A new player against the stand-in server with the guided tutorials on, and the taps that take
-// it through them: the first battle into the lobby, the clear-reward chest, the chip and the
-// equipment piece, and a restart of the game in the middle.
+// it through them: the first battle into the lobby, the clear-reward chest, the chip, the
+// equipment piece, the training raise and the hero level-up, and a restart of the game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,12 +10,16 @@
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "tests/ui/tutorial/tuto_game_test.h"
+#include "ui/battle/battle_result.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
+#include "ui/deck/lobby_deck_training.h"
+#include "ui/hero/item_lobby_unit.h"
 #include "ui/lobby/item_stage_reward_list.h"
 #include "ui/lobby/main_play.h"
 #include "ui/popup_base.h"
 #include "ui/scroll_view_item_controller.h"
 #include "ui/tutorial/tuto_check.h"
+#include "user/user_info.h"
 
 namespace bunker_test {
 
@@ -122,6 +126,93 @@ protected:
   void EquipThePiece() {
     TapFramed(Screen(PopupName::Lobby_Deck_GearEquip)->GetTutoUI(0));
     ASSERT_TRUE(StepUntil([&] { return Tuto().IsEndTuto(TutoKind::EquipItem, -1); }));
+  }
+  /// The new player from the first start through the clear-reward, chip and equipment tutorials.
+  void ThroughTheDeckTutorials() {
+    ToTheLobbyAfterTheFirstBattle();
+    if (HasFatalFailure()) return;
+    ClearRewardTutorial();
+    if (HasFatalFailure()) return;
+    EquipChipTutorial();
+    if (HasFatalFailure()) return;
+    ToTheGearEquip();
+    if (HasFatalFailure()) return;
+    EquipThePiece();
+  }
+  /// After the training tutorial's battle start: that battle won and closed, back to the lobby.
+  void WinTheTrainingBattle() {
+    ASSERT_TRUE(StepUntil([&] { return game_->Main().IS_State(MainMng::State::STAGE); })) << "the battle start goes on";
+    ASSERT_TRUE(PlayToTheResult(200000)) << "the second battle never ended";
+    auto* result = dynamic_cast<Battle_Result*>(game_->Ui().GetLastPopup(PopupName::Battle_Result));
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(result->IsWin()) << "the second stage is won with the starting deck";
+    Tap("UIMng/Popup/Battle_Result/Buttons/BtnClose");
+  }
+  /// The open training screen's first raise button, or none.
+  engine::Object* RaiseButton() {
+    PopupBase* screen = Screen(PopupName::Lobby_Deck_Training);
+    engine::Object* page = screen != nullptr ? screen->GetTutoUI(0) : nullptr;
+    auto* shown = page != nullptr ? page->GetComponent<Item_Lobby_Deck_TrainingBase>() : nullptr;
+    return shown != nullptr ? shown->GetTutoUI(0) : nullptr;
+  }
+  /// The training tutorial, standing at the deck page's training button, to its battle start.
+  void TrainingTutorial() {
+    WaitFor(TutoKind::Training, 2);
+    if (HasFatalFailure()) return;
+    TapFramed(Deck()->GetTutoUI(5));
+    WaitFor(TutoKind::Training, 3);
+    if (HasFatalFailure()) return;
+    TapFramed(RaiseButton());
+    WaitFor(TutoKind::Training, 4);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Stored(TutoKind::Training), 8) << "the end is sent with the raise";
+    EXPECT_EQ(User().Bunker.Upgrade[0], 1) << "the first option is raised";
+    // The raise's notices close by themselves; then the close is tapped.
+    TapFramed(Screen(PopupName::Lobby_Deck_Training)->GetTutoUI(1));
+    WaitFor(TutoKind::Training, 5);
+    if (HasFatalFailure()) return;
+    TapFramed(Lobby()->GetTutoUI(3));
+    WaitFor(TutoKind::Training, 6);
+    if (HasFatalFailure()) return;
+    SkipTalk();
+    WaitFor(TutoKind::Training, 7);
+    if (HasFatalFailure()) return;
+    TapFramed(Page(MAIN_Play::MenuItem::Battle)->GetTutoUI(1));
+    ASSERT_TRUE(StepUntil([&] { return Tuto().IsEndTuto(TutoKind::Training, -1); }));
+  }
+  /// The hero tutorial from the lobby's hero button to its battle start.
+  void UnitUpgradeTutorial() {
+    WaitFor(TutoKind::Unit_Upgrade, 1);
+    if (HasFatalFailure()) return;
+    TapFramed(Lobby()->GetTutoUI(4));
+    WaitFor(TutoKind::Unit_Upgrade, 2);
+    if (HasFatalFailure()) return;
+    engine::Object* heroes = Page(MAIN_Play::MenuItem::Unit)->GetTutoUI(0);
+    ASSERT_NE(heroes, nullptr);
+    TapFramed(heroes->GetComponent<ScrollRect_ViewItemController>()->GetItem(0));
+    WaitFor(TutoKind::Unit_Upgrade, 3);
+    if (HasFatalFailure()) return;
+    PopupBase* hero = Screen(PopupName::Lobby_Unit);
+    ASSERT_NE(hero, nullptr);
+    auto* page = hero->GetTutoUI(0) != nullptr ? hero->GetTutoUI(0)->GetComponent<Item_Lobby_Unit>() : nullptr;
+    ASSERT_NE(page, nullptr);
+    TapFramed(page->GetTutoUI(0));
+    ASSERT_TRUE(StepUntil([&] { return Stored(TutoKind::Unit_Upgrade) == 8; })) << "the end is sent with the level-up";
+    // The card-unlock box, when the new level opens a card, closes by its own button.
+    ASSERT_TRUE(StepUntil([&] {
+      return At(TutoKind::Unit_Upgrade, 5) || game_->Ui().IS_PopupUI(PopupName::Msg_Unlock_Card);
+    }));
+    if (game_->Ui().IS_PopupUI(PopupName::Msg_Unlock_Card)) Tap("UIMng/MsgBox/Msg_Unlock_Card/Frame/BtnOK");
+    WaitFor(TutoKind::Unit_Upgrade, 5);
+    if (HasFatalFailure()) return;
+    TapFramed(Screen(PopupName::Lobby_Unit)->GetTutoUI(1));
+    WaitFor(TutoKind::Unit_Upgrade, 6);
+    if (HasFatalFailure()) return;
+    TapFramed(Lobby()->GetTutoUI(3));
+    WaitFor(TutoKind::Unit_Upgrade, 7);
+    if (HasFatalFailure()) return;
+    TapFramed(Page(MAIN_Play::MenuItem::Battle)->GetTutoUI(1));
+    ASSERT_TRUE(StepUntil([&] { return Tuto().IsEndTuto(TutoKind::Unit_Upgrade, -1); }));
   }
   /// Quits the game and starts it again through the tap-to-start (the sign-in is remembered).
   void StartAgain() {

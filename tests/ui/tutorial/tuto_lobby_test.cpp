@@ -255,14 +255,42 @@ TEST_F(TutoLobbyTest, AStartAfterAStopInTheMiddleResumesWhereTheServerSays) {
   EquipThePiece();
   if (HasFatalFailure()) return;
 
-  // Every tutorial done: the next start goes to the lobby with none playing.
+  // The equipment tutorial done: the next start runs the training tutorial from the lobby root.
+  StartAgainToTheLobby();
+  if (HasFatalFailure()) return;
+  WaitFor(TutoKind::Training, 1);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Tuto().GetNowTuto(), TutoKind::Training);
+  for (const auto& [kind, end] : {std::pair{TutoKind::Start, 11}, std::pair{TutoKind::ClearReward, 6},
+                                  std::pair{TutoKind::EquipChip, 4}, std::pair{TutoKind::EquipItem, 5}})
+    EXPECT_EQ(Stored(kind), end) << ToString(kind);
+}
+
+// After the equipment piece the training tutorial follows on the open deck page (a raise, the
+// close, back to the battle page and into the next stage); back in the lobby after that win the
+// hero tutorial levels hero 1; then every start goes to the lobby with none playing.
+TEST_F(TutoLobbyTest, TheTrainingAndTheHeroGuidesFollowAndThenNoneIsOffered) {
+  ThroughTheDeckTutorials();
+  if (HasFatalFailure()) return;
+  const int heroLevel = User().GetUnitLV(1);
+  TrainingTutorial();
+  if (HasFatalFailure()) return;
+
+  // The second stage won opens the hero menu; the lobby after it runs the hero tutorial.
+  WinTheTrainingBattle();
+  if (HasFatalFailure()) return;
+  UnitUpgradeTutorial();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(User().GetUnitLV(1), heroLevel + 1) << "hero 1 is levelled";
+
   StartAgainToTheLobby();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(StepUntil([&] { return Lobby()->IsStart() && game_->ui->IsInputEnabled(); }));
   game_->StepFrames(30);
   EXPECT_FALSE(Tuto().IsTutoPlay());
   for (const auto& [kind, end] : {std::pair{TutoKind::Start, 11}, std::pair{TutoKind::ClearReward, 6},
-                                  std::pair{TutoKind::EquipChip, 4}, std::pair{TutoKind::EquipItem, 5}})
+                                  std::pair{TutoKind::EquipChip, 4}, std::pair{TutoKind::EquipItem, 5},
+                                  std::pair{TutoKind::Training, 8}, std::pair{TutoKind::Unit_Upgrade, 8}})
     EXPECT_EQ(Stored(kind), end) << ToString(kind);
 }
 

@@ -1,6 +1,6 @@
 // The guided tutorials as a new player sees them in the window front end, against the stand-in
 // server run in-process: the first battle's talks and its aiming overlay, then in the lobby the
-// talk and the frames of the clear-reward, chest, chip and equip steps. Each step is saved as a
+// talk and the frames of the clear-reward, chest, chip, equip, training and hero steps. Each step is saved as a
 // PNG in a folder of its own.
 #include <gtest/gtest.h>
 
@@ -53,20 +53,20 @@ TEST_F(TutoStepsWindow, TheFirstBattleAndTheLobbyStepsAsThePlayerSeesThem) {
   atStep_ = [this](TutoKind kind, int step) {
     const std::string name = "tuto_" + std::string(ToString(kind)) + "_" + std::to_string(step) + ".png";
     const bool shown = (kind == TutoKind::ClearReward && step <= 3) || kind == TutoKind::EquipChip ||
-                       (kind == TutoKind::EquipItem && step >= 2);
+                       (kind == TutoKind::EquipItem && step >= 2) ||
+                       (kind == TutoKind::Training && (step <= 4 || step == 7)) ||
+                       (kind == TutoKind::Unit_Upgrade && step != 4 && step != 6);
     if (shown) Snap(name);
   };
-  ToTheLobbyAfterTheFirstBattle();
+  ThroughTheDeckTutorials();
   if (HasFatalFailure()) return;
-  ClearRewardTutorial();
+  TrainingTutorial();
   if (HasFatalFailure()) return;
-  EquipChipTutorial();
+  WinTheTrainingBattle();
   if (HasFatalFailure()) return;
-  ToTheGearEquip();
+  UnitUpgradeTutorial();
   if (HasFatalFailure()) return;
-  EquipThePiece();
-  if (HasFatalFailure()) return;
-  EXPECT_EQ(saved_, 12);
+  EXPECT_EQ(saved_, 21);
 }
 
 }  // namespace
