@@ -5,11 +5,22 @@
 // box after it, and the presets (an open one chosen, a locked one bought).
 #include "tests/ui/deck/deck_path_fixture.h"
 
+#include <filesystem>
+
 namespace {
 
 using namespace deck_test;
 
 class DeckPagePath : public DeckPathTest {};
+
+/// The same device over a restart of the game: the second run signs in as the guest of the first.
+class DeckRestartPath : public DeckPathTest {
+protected:
+  void AdjustGame(bunker_test::FixtureOptions& o) override {
+    o.dataDir = dir_ / "device";
+    std::filesystem::create_directories(o.dataDir);
+  }
+};
 
 TEST_F(DeckPagePath, EnteringShowsTheChipTabWithClearedFiltersAndThePowerWithoutABox) {
   Item_MAIN_Play_Lobby_Deck* page = OpenDeckTab();
@@ -246,6 +257,52 @@ TEST_F(DeckPagePath, TheFilterBoxLeavesAllByOneRowAndTheListTakesItsChoiceOnlyOn
   Tap(box + "BtnYes");
   ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_MsgUI(); }));
   EXPECT_EQ(Listed(*page).size(), 4u);
+}
+
+TEST_F(DeckRestartPath, ChipsPiecesAndPresetsSetOnTheServerAreThereAfterARestart) {
+  ASSERT_TRUE(Store().Write([&] { return Store().AddItem(User().UserNo, kGem, 200); }));
+  ReloadPlayer();
+  Item_MAIN_Play_Lobby_Deck* page = OpenDeckTab();
+  ASSERT_NE(page, nullptr);
+  Tap(P() + "Presets/ViewItemPanel/Preset3");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_MsgUI(); }));
+  Tap("UIMng/MsgBox/Msg_YN/Frame/BtnYes");
+  ASSERT_TRUE(StepUntil([&] { return User().IsOpenPreset(3); }));
+  game_->StepFrames(20);
+  while (game_->Ui().IS_MsgUI()) {
+    game_->Ui().GetMsgBox()->Close(0);
+    game_->StepFrames(20);
+  }
+  Tap(P() + "Presets/ViewItemPanel/Preset3");
+  ASSERT_TRUE(StepUntil([&] { return User().DeckIdx == 3; }));
+  for (const auto& [slot, chip] : std::vector<std::pair<int, int32_t>>{{0, kChipShieldE}, {1, kChipShieldR}}) {
+    int32_t code = kNoResult;
+    Web().SEND_REQ_DECK_CHIP_SET(3, EEquipType::Shield, slot, chip, [&](int32_t c) { code = c; });
+    ASSERT_TRUE(StepUntil([&] { return code != kNoResult; }));
+    ASSERT_EQ(code, 0);
+  }
+  int32_t code = kNoResult;
+  Web().SEND_REQ_DECK_Equip_SET(3, EEquipType::Radar, kRadarEpic, 0, [&](int32_t c) { code = c; });
+  ASSERT_TRUE(StepUntil([&] { return code != kNoResult; }));
+  ASSERT_EQ(code, 0);
+
+  RestartGame();
+  Tap("UIMng/Popup/Tap_To_Start/BtnTap");
+  ASSERT_NO_FATAL_FAILURE(WaitForTheLobby());
+  EXPECT_EQ(User().DeckIdx, 3) << "the preset chosen last";
+  EXPECT_TRUE(User().IsOpenPreset(3)) << "the bought preset stays bought";
+  EXPECT_EQ(User().GetOpenPresetCnt(), 4);
+  UDeck& deck = User().GetDeckInfo(-1);
+  EXPECT_EQ(deck.GetChips(EEquipType::Shield)[0], kChipShieldE);
+  EXPECT_EQ(deck.GetChips(EEquipType::Shield)[1], kChipShieldR);
+  EXPECT_EQ(deck.GetEquipment(EEquipType::Radar).first, kRadarEpic);
+  EXPECT_EQ(User().GetDeckInfo(0).GetChips(EEquipType::Shield)[0], 0) << "the first preset kept its own sockets";
+
+  page = OpenDeckTab();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Equip.at(EEquipType::Shield)->GetChip(0)->ChipIdx(), kChipShieldE) << "the socket shows its chip again";
+  EXPECT_EQ(page->PresetScroll->m_TotalCnt(), 5) << "four open presets and one locked";
+  EXPECT_EQ(ServerDeck(), 3);
 }
 
 }  // namespace

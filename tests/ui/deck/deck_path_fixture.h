@@ -52,11 +52,7 @@ protected:
     if (HasFatalFailure()) return;
     FirstStartToTheLobby();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([&] {
-      const auto* play = dynamic_cast<PlayMng*>(game_->Main().GetSceneMng());
-      lobby_ = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
-      return lobby_ != nullptr && lobby_->IsStart() && play != nullptr && play->IsChainEnded() && game_->ui->IsInputEnabled();
-    }));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheLobby());
     ASSERT_TRUE(Store().Write([&] {
       bunker_server::StageClear clear;
       clear.content = 1;
@@ -70,6 +66,14 @@ protected:
       return ok;
     }));
     ReloadPlayer();
+  }
+  /// Steps until the lobby is shown, its entry chain has ended and it takes touches.
+  void WaitForTheLobby() {
+    ASSERT_TRUE(StepUntil([&] {
+      const auto* play = dynamic_cast<PlayMng*>(game_->Main().GetSceneMng());
+      lobby_ = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
+      return lobby_ != nullptr && lobby_->IsStart() && play != nullptr && play->IsChainEnded() && game_->ui->IsInputEnabled();
+    }));
   }
   void ReloadPlayer() {
     int32_t done = kNoResult;
