@@ -201,6 +201,9 @@ std::optional<std::int64_t> BookPaidBuy(const RuleContext& ctx, const TShopInfoD
   }
   if (!SetShopBuy(store, ctx.user, Booked(row, rec, 1, now, resetMs)) || !CountStoreBuy(ctx, row, 1, now))
     return std::nullopt;
+  // A row paid by an advert (the advert fast patrol) counts the advert watched.
+  if (row.m_Price.Type == EPriceType::ADs && !CountMission(ctx, {EMissionType::Ads, 0, 0, 0, 1}, now))
+    return std::nullopt;
   return kBookDone;
 }
 

@@ -294,6 +294,11 @@ TEST_F(MissionRules, TheRequestsThatCountOnThePlayersSideCountOnTheServer) {
        [&] { ASSERT_EQ(Send("payment.php", "shopbuy", {User(), "504", "0"}).Code(), 1); }},
       {"a good paid by an advert: Ads", {0, 103},
        [&] { ASSERT_EQ(Send("payment.php", "shopbuy", {User(), "501", "0"}).Code(), 1); }},
+      {"the advert fast patrol: Ads", {0, 103},
+       [&] {
+         Give(4, 30);  // it pays the paid row's base price too
+         ASSERT_EQ(Send("patrol.php", "patrolreward", {User(), "2", "Item|2|1", "0"}).Code(), 1);
+       }},
   };
   auto list = List();
   for (const Case& c : cases) {
