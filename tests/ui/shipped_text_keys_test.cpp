@@ -292,6 +292,8 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, Lobby_Rank::kUiGuide, 0, "ranking: guide"},
         {Table::MsgBox, Lobby_Setting_Account::kMsgLinked, 0, "account: already linked"},
         {Table::MsgBox, Msg_ServerCheck::kMsgMaintenance, 0, "server maintenance"},
+        {Table::MsgBox, Item_Lobby_Setting_Config::kMsgCouponMail, 0, "options: a coupon's reward is in the mailbox"},
+        {Table::UI, Item_Lobby_Setting_Config::kUiNoticeTitle, 0, "options: coupon notice title"},
         {Table::MsgBox, Lobby_Setting_Account::kMsgLogOut, 0, "account: sign out?"},
         {Table::MsgBox, Lobby_Setting_Account::kMsgDelete, 0, "account: delete?"},
         {Table::MsgBox, Lobby_Setting_Account::kMsgDeleting, 0, "account: deletion under way"},

@@ -24,6 +24,7 @@ Vibration DeviceVibration(MainMng* main) {
 }  // namespace
 
 void Item_Lobby_Setting_Config::SetData(PopupBase*) {
+  IsCoupon = false;
   SetSoundBtn(BgSoundBtn, SoundMng::BGM);
   SetSoundBtn(EffSoundBtn, SoundMng::EFF);
   SetSwitches();
@@ -116,4 +117,41 @@ void Item_Lobby_Setting_Config::OnClick_Privacy() {
   const ToolData* td = TDATA();
   if (main != nullptr && main->GetDevice() != nullptr && td != nullptr)
     Utile_Class::OpenURL(*main->GetDevice(), td->GetString(kUiPrivacyUrl));
+}
+
+void Item_Lobby_Setting_Config::OnClick_Coupon() {
+  MainMng* main = MAIN();
+  const WebMng* web = WEB();
+  const UserInfo* user = USER();
+  const Utile_Class* utile = UTILE();
+  if (main == nullptr || main->GetDevice() == nullptr || web == nullptr || user == nullptr || utile == nullptr) return;
+  // The configured pattern takes the player's code and the language.
+  const std::string pattern = web->GetConfigValue(WebConfig::ANDROID_COUPON_URL);
+  if (pattern.empty()) return;
+  const std::string url = Utile_Class::StringFormat(pattern, {user->CSID, utile->m_LanguageCode()});
+  IsCoupon = true;
+  Utile_Class::OpenURL(*main->GetDevice(), url);
+}
+
+void Item_Lobby_Setting_Config::OnApplicationPause(bool paused) {
+  if (paused || !IsCoupon) return;
+  IsCoupon = false;
+  WebMng* web = WEB();
+  if (web == nullptr) return;
+  const engine::Ref<Item_Lobby_Setting_Config> self(this);
+  // A coupon redeemed on the page is decided by the server, which puts its reward in the mailbox.
+  web->SEND_REQ_POST_INFO([self](int32_t code) {
+    if (!self || code != 0) return;
+    const UserInfo* user = ManagerLocator::USER();
+    if (user == nullptr) return;
+    for (const UPost& post : user->Posts) {
+      if (post.Type != static_cast<int32_t>(PostType::CouponReward) || post.IsGet) continue;
+      UIMng* ui = ManagerLocator::POPUP();
+      const ToolData* td = ManagerLocator::TDATA();
+      if (ui != nullptr && td != nullptr)
+        ui->Set_MsgBox(PopupName::Msg_Notice, td->GetString(kUiNoticeTitle),
+                       td->GetString(ToolData::StringTable::MsgBox, kMsgCouponMail));
+      return;
+    }
+  });
 }

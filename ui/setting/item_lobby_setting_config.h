@@ -21,6 +21,9 @@ public:
   /// app).
   static constexpr int kMsgMailSubject = 18;
   static constexpr int kMsgMailBody = 7;
+  /// A coupon's reward waits in the mailbox (title UI 53).
+  static constexpr int kMsgCouponMail = 100;
+  static constexpr int kUiNoticeTitle = 53;
   /// Vibration when it is switched on, milliseconds.
   static constexpr int kVibrateMs = 50;
 
@@ -48,6 +51,7 @@ public:
     f.Method("OnClick_Ask", &Item_Lobby_Setting_Config::OnClick_Ask);
     f.Method("OnClick_Servie", &Item_Lobby_Setting_Config::OnClick_Servie);
     f.Method("OnClick_Privacy", &Item_Lobby_Setting_Config::OnClick_Privacy);
+    f.Method("OnClick_Coupon", &Item_Lobby_Setting_Config::OnClick_Coupon);
   }
 
   /// Reads every switch again.
@@ -61,9 +65,18 @@ public:
   void OnClick_Ask();
   void OnClick_Servie();
   void OnClick_Privacy();
+  /// Opens the coupon page outside the game (the server's address for this player and
+  /// language); nothing without an address. The next return to the game reloads the mailbox.
+  void OnClick_Coupon();
+  /// Back from the coupon page: the mailbox is read again and a coupon's reward waiting there
+  /// is announced.
+  void OnApplicationPause(bool paused) override;
+  bool IsCouponOpen() const { return IsCoupon; }
 
 private:
   void SetSoundBtn(Item_Content* btn, int group);
   void ToggleSound(Item_Content* btn, int group);
   void SetSwitches();
+  /// The coupon page was opened: the next return to the game looks at the mailbox again.
+  bool IsCoupon = false;
 };

@@ -30,7 +30,7 @@ TEST(OptionsWindow, WritesAPngOfTheOptionsTabWithItsControlsInsideThePicture) {
   ASSERT_NE(setting, nullptr);
   bunker_test::DrawPopupPicture(game, *setting, "Bunker options", "window_options", "options.png",
                                 "UIMng/Popup/Lobby_Setting/Frame/Pages/Item_Setting_Config/",
-                                {"BgSound", "EffSound", "Vib", "Alram", "Language", "Account", "Ask", "Service", "Privacy",
+                                {"BgSound", "EffSound", "Vib", "Alram", "Language", "Account", "Ask", "Service", "Privacy", "Coupon",
                                  "Version"});
 }
 
