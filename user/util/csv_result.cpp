@@ -140,19 +140,10 @@ void CSV_Result::AddField(std::string_view raw, bool quoted, bool needsRewrite) 
 
 bool CSV_Result::TryPlainLine(const char*& p, const char* end) {
   // The common line: no quote, backslash or line feed, so its fields are the text between its
-  // commas as they stand. One pass finds the commas eight bytes at a time; from the first field
-  // this pass cannot vouch for, the rest of the line is left to the general scanner (the fields
-  // before it are plain, so they split the same either way).
-  const char* lineEnd = p;
-  for (;;) {
-    lineEnd = static_cast<const char*>(std::memchr(lineEnd, '\r', static_cast<std::size_t>(end - lineEnd)));
-    if (!lineEnd) {
-      lineEnd = end;
-      break;
-    }
-    if (lineEnd + 1 < end && lineEnd[1] == '\n') break;
-    ++lineEnd;
-  }
+  // commas as they stand. One pass finds the commas and the line's CR LF sixteen (or eight) bytes
+  // at a time; from the first field this pass cannot vouch for, the rest of the line is left to
+  // the general scanner (the fields before it are plain, so they split the same either way). A
+  // CR not followed by LF is text.
   const std::size_t firstField = m_fields.size();
   const char* fieldStart = p;
   auto addField = [&](const char* fieldEnd) {
@@ -160,50 +151,77 @@ bool CSV_Result::TryPlainLine(const char*& p, const char* end) {
                                 static_cast<uint32_t>(fieldEnd - fieldStart), 0});
     fieldStart = fieldEnd + 1;
   };
+  auto endsLine = [end](const char* cr) { return cr + 1 < end && cr[1] == '\n'; };
+  // Handles one block of `width` bytes at q given its masks (bit i for byte i, `step` bits a
+  // byte): the commas before the first stop end fields; the stop is the line's end (true, with
+  // lineEnd set) or a byte for the general scanner (true, lineEnd null). False: read on.
+  const char* lineEnd = nullptr;
+  bool handOver = false;
+  auto block = [&](const char* q, uint64_t special, uint64_t crs, uint64_t commas, unsigned step) {
+    uint64_t stop = special;
+    for (uint64_t cr = crs; cr != 0; cr &= cr - 1) {
+      const auto bit = static_cast<unsigned>(__builtin_ctzll(cr));
+      if (endsLine(q + bit / step)) {
+        stop |= uint64_t{1} << bit;
+        break;
+      }
+    }
+    if (stop == 0) {
+      for (; commas != 0; commas &= commas - 1) addField(q + static_cast<unsigned>(__builtin_ctzll(commas)) / step);
+      return false;
+    }
+    const auto first = static_cast<unsigned>(__builtin_ctzll(stop));
+    commas &= (uint64_t{1} << first) - 1;
+    for (; commas != 0; commas &= commas - 1) addField(q + static_cast<unsigned>(__builtin_ctzll(commas)) / step);
+    if ((special >> first & 1) != 0) {
+      handOver = true;
+    } else {
+      lineEnd = q + first / step;
+    }
+    return true;
+  };
   const char* q = p;
+  bool stopped = false;
 #if defined(__SSE2__)
   // Sixteen bytes at a time where the machine has the instructions for it.
   const __m128i commaBytes = _mm_set1_epi8(',');
   const __m128i quoteBytes = _mm_set1_epi8('"');
   const __m128i backslashBytes = _mm_set1_epi8('\\');
   const __m128i lineFeedBytes = _mm_set1_epi8('\n');
-  for (; q + 16 <= lineEnd; q += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  const __m128i crBytes = _mm_set1_epi8('\r');
+  for (; !stopped && q + 16 <= end; q += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
     const auto special = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quoteBytes), _mm_cmpeq_epi8(block, backslashBytes)),
-                     _mm_cmpeq_epi8(block, lineFeedBytes))));
-    auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, commaBytes)));
-    // The commas before the first byte that needs a closer look still end plain fields.
-    if (special != 0) commas &= (1u << __builtin_ctz(special)) - 1u;
-    for (; commas != 0; commas &= commas - 1) addField(q + __builtin_ctz(commas));
-    if (special != 0) {
-      p = fieldStart;
-      return false;
-    }
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quoteBytes), _mm_cmpeq_epi8(bytes, backslashBytes)),
+                     _mm_cmpeq_epi8(bytes, lineFeedBytes))));
+    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crBytes)));
+    const auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, commaBytes)));
+    stopped = block(q, special, crs, commas, 1);
   }
 #endif
-  for (; q + 8 <= lineEnd; q += 8) {
+  for (; !stopped && q + 8 <= end; q += 8) {
     uint64_t word;
     std::memcpy(&word, q, 8);
     const uint64_t special = ByteMask(word, '"') | ByteMask(word, '\\') | ByteMask(word, '\n');
-    uint64_t commas = ByteMask(word, ',');
-    if (special != 0) commas &= (uint64_t{1} << (__builtin_ctzll(special) & ~7)) - 1;
-    for (; commas != 0; commas &= commas - 1) {
-      addField(q + static_cast<unsigned>(__builtin_ctzll(commas)) / 8);
-    }
-    if (special != 0) {
-      p = fieldStart;
-      return false;
-    }
+    stopped = block(q, special, ByteMask(word, '\r'), ByteMask(word, ','), 8);
   }
-  for (; q < lineEnd; ++q) {
+  for (; !stopped && q < end; ++q) {
     const char c = *q;
     if (c == '"' || c == '\\' || c == '\n') {
-      p = fieldStart;
-      return false;
+      handOver = true;
+      stopped = true;
+    } else if (c == '\r' && endsLine(q)) {
+      lineEnd = q;
+      stopped = true;
+    } else if (c == ',') {
+      addField(q);
     }
-    if (c == ',') addField(q);
   }
+  if (handOver) {
+    p = fieldStart;
+    return false;
+  }
+  if (lineEnd == nullptr) lineEnd = end;
   // The empty field after a trailing comma is not a field.
   if (fieldStart < lineEnd || m_fields.size() == firstField) addField(lineEnd);
   p = lineEnd < end ? lineEnd + 2 : end;

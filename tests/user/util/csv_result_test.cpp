@@ -85,6 +85,18 @@ TEST(CSV_Result, SplitsLinesAndFieldsAsTheTablesWriteThem) {
       {"backslash n across a block edge", "a,b,c,d,e,f,g,hi\\nj,k", {{"a", "b", "c", "d", "e", "f", "g", "hi\r\nj", "k"}}},
       {"LF in a later block after commas", "0123456789abcdef,012345,789abcdef\nx,y",
        {{"0123456789abcdef", "012345", "789abcdef\r\nx", "y"}}},
+      // The line end found in the same pass as the commas: CR LF at and across block and word
+      // edges, lone CRs before it, and what follows it left to the next line.
+      {"CR LF split over a block edge", "abcdefghijklmn,\r\nq,r", {{"abcdefghijklmn"}, {"q", "r"}}},
+      {"CR LF as the first bytes of a block", "abcdefghijklmnop\r\nq\"r,s", {{"abcdefghijklmnop"}, {"q\"r", "s"}}},
+      {"lone CRs before the line end", "ab\rcd,e\r\rf,ghijklmnopq\r\nx\ry", {{"ab\rcd", "e\r\rf", "ghijklmnopq"}, {"x\ry"}}},
+      {"quote and LF after the line end belong to the next line", "a,b\r\n\"c,d\",e\nf\r\ng",
+       {{"a", "b"}, {"c,d", "e\r\nf"}, {"g"}}},
+      {"several short lines in one block", "a,b\r\nc\r\n,d\r\ne,\r\nf", {{"a", "b"}, {"c"}, {"", "d"}, {"e"}, {"f"}}},
+      {"lone CR next to the end of the text", "abcdefghijklmnopqrs,t\rz", {{"abcdefghijklmnopqrs", "t\rz"}}},
+      {"CR LF at a word edge in the tail", "0123456789abcdef0123456,\r\nx", {{"0123456789abcdef0123456"}, {"x"}}},
+      {"backslash before the line end, plain line after", "abcdefghijklmnopqr\\n,s\r\nt,u",
+       {{"abcdefghijklmnopqr\r\n", "s"}, {"t", "u"}}},
       // Rewritten fields keep the text between their rewrites as it stands.
       {"rewrites at both ends of a long quoted field", "\"\"\"long text, then more\\n\"\r\nx",
        {{"\"long text, then more\r\n"}, {"x"}}},
