@@ -1,6 +1,7 @@
 #include "ui/setting/register_setting_ui.h"
 
 #include "engine/data/templates.h"
+#include "ui/boxes/msg_reviewer_code.h"
 #include "ui/boxes/msg_server_check.h"
 #include "ui/boxes/msg_setting_delete_check.h"
 #include "ui/setting/item_account_list.h"
@@ -24,4 +25,5 @@ void RegisterSettingUiComponents(engine::Templates& templates) {
   templates.Register<Item_Account_List>();
   templates.Register<Msg_Setting_Delete_Check>();
   templates.Register<Msg_ServerCheck>();
+  templates.Register<Msg_ReviewerCode>();
 }

@@ -1,7 +1,7 @@
 // The settings popup on its options tab drawn by the window front end with music off, saved as a
 // PNG in a folder of its own under the build folder; its named controls lie inside the picture
-// and the picture is not one flat colour. The account page, the deletion's typed check and the
-// maintenance box are drawn the same way.
+// and the picture is not one flat colour. The account page, the deletion's typed check, the
+// maintenance box and the reviewer's code box are drawn the same way.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -57,6 +57,12 @@ TEST(OptionsWindow, WritesPngsOfTheAccountPageAndTheDeletionCheck) {
   ASSERT_NE(maintenance, nullptr);
   bunker_test::DrawPopupPicture(game, *maintenance, "Bunker maintenance", "window_options", "server_check.png",
                                 "UIMng/MsgBox/Msg_ServerCheck/Frame/", {"Title", "Msg", "Timer", "BtnOK"});
+  maintenance->OnYES();
+  ASSERT_TRUE(game.StepUntil([&] { return game.Ui().GetMsgBox() == nullptr; }, 120));
+  MsgBoxBase* reviewer = game.Ui().Set_MsgBox(PopupName::Msg_ReviewerCode);
+  ASSERT_NE(reviewer, nullptr);
+  bunker_test::DrawPopupPicture(game, *reviewer, "Bunker reviewer code", "window_options", "reviewer_code.png",
+                                "UIMng/MsgBox/Msg_ReviewerCode/Frame/", {"Title", "Msg", "Input", "Btn", "BtnClose"});
 }
 
 }  // namespace
