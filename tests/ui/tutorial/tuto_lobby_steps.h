@@ -11,6 +11,7 @@
 #include "core/managers/ui_mng.h"
 #include "tests/ui/tutorial/tuto_game_test.h"
 #include "ui/battle/battle_result.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/deck/item_main_play_lobby_deck.h"
 #include "ui/deck/lobby_deck_training.h"
 #include "ui/hero/item_lobby_unit.h"
@@ -199,10 +200,12 @@ protected:
     TapFramed(page->GetTutoUI(0));
     ASSERT_TRUE(StepUntil([&] { return Stored(TutoKind::Unit_Upgrade) == 8; })) << "the end is sent with the level-up";
     // The card-unlock box, when the new level opens a card, closes by its own button.
-    ASSERT_TRUE(StepUntil([&] {
-      return At(TutoKind::Unit_Upgrade, 5) || game_->Ui().IS_PopupUI(PopupName::Msg_Unlock_Card);
-    }));
-    if (game_->Ui().IS_PopupUI(PopupName::Msg_Unlock_Card)) Tap("UIMng/MsgBox/Msg_Unlock_Card/Frame/BtnOK");
+    const auto unlockBox = [&] {
+      const MsgBoxBase* box = game_->Ui().GetMsgBox();
+      return box != nullptr && box->GetPopupName() == PopupName::Msg_Unlock_Card;
+    };
+    ASSERT_TRUE(StepUntil([&] { return At(TutoKind::Unit_Upgrade, 5) || unlockBox(); }));
+    if (unlockBox()) Tap("UIMng/MsgBox/Msg_Unlock_Card/Frame/BtnOK");
     WaitFor(TutoKind::Unit_Upgrade, 5);
     if (HasFatalFailure()) return;
     TapFramed(Screen(PopupName::Lobby_Unit)->GetTutoUI(1));
