@@ -375,18 +375,22 @@ EContentType Item_MAIN_Play_Lobby_Deck::InventoryTab(const TItemInfoData& record
 }
 
 bool Item_MAIN_Play_Lobby_Deck::IsTabItem(const UItem& item, const UDeck& deck) const {
+  const ToolData* td = TDATA();
+  return td != nullptr && IsTabItem(*td, item, deck, SelectTab, _equipFillter, _unitFillter);
+}
+
+bool Item_MAIN_Play_Lobby_Deck::IsTabItem(const ToolData& td, const UItem& item, const UDeck& deck, EContentType tab,
+                                          const std::set<int>& equipFilter, const std::set<int>& unitFilter) {
   if (GameValue::GetCnt(deck, item) <= 0) return false;
-  const TItemInfoData* record = ItemLook::Record(item.Idx);
-  if (record == nullptr || InventoryTab(*record) != SelectTab) return false;
-  const bool anyEquip = _equipFillter.contains(-1) || _equipFillter.contains(record->Value[0]);
+  const TItemInfoData* record = td.Get_TItemInfo(item.Idx);
+  if (record == nullptr || InventoryTab(*record) != tab) return false;
+  const bool anyEquip = equipFilter.contains(-1) || equipFilter.contains(record->Value[0]);
   if (record->Type == EItemType::Equip) return anyEquip;
   if (record->Type != EItemType::Chip) return true;
   if (!anyEquip) return false;
-  if (_unitFillter.contains(-1)) return true;
-  const ToolData* td = TDATA();
-  if (td == nullptr) return false;
-  const std::vector<OptionInfo>& options = td->GetItemOptions(record->Value[1]);
-  return std::any_of(options.begin(), options.end(), [&](const OptionInfo& o) { return _unitFillter.contains(o.Unit); });
+  if (unitFilter.contains(-1)) return true;
+  const std::vector<OptionInfo>& options = td.GetItemOptions(record->Value[1]);
+  return std::any_of(options.begin(), options.end(), [&](const OptionInfo& o) { return unitFilter.contains(o.Unit); });
 }
 
 void Item_MAIN_Play_Lobby_Deck::ItemScrollSetData() {

@@ -132,6 +132,9 @@ public:
   void ItemScrollSetData();
   /// Whether an item belongs in the list: held outside the deck, of the tab, through the filters.
   bool IsTabItem(const UItem& item, const UDeck& deck) const;
+  /// The same rule for any tab and filters.
+  static bool IsTabItem(const ToolData& td, const UItem& item, const UDeck& deck, EContentType tab,
+                        const std::set<int>& equipFilter, const std::set<int>& unitFilter);
   const std::vector<UItem*>& GetTabItems() const { return TabItems; }
   /// The inventory tab of an item: the one its record names, else the tab of its kind
   /// (chips, equipment, materials; None for currencies and other kinds).
