@@ -216,6 +216,8 @@ TEST_F(DungeonPages, AWeekLaterTheSeasonRewardOpensFirstHoldsThroughItsPromotion
   EXPECT_FALSE(reward->Podiums[2]->GetRankInfo().has_value());
   // Tier 1's first grade: 110 free gems and a key, with a profile picture.
   ASSERT_EQ(reward->ShownRewards().size(), 2u);
+  EXPECT_TRUE(shown("Preview0/IconSlot"));
+  EXPECT_FALSE(User().IsNewProfile(5));
   EXPECT_TRUE(shown("Preview1/R0/Item"));
   EXPECT_TRUE(shown("Preview1/R1/Item"));
   EXPECT_FALSE(shown("Preview1/R2/Item"));
@@ -236,6 +238,9 @@ TEST_F(DungeonPages, AWeekLaterTheSeasonRewardOpensFirstHoldsThroughItsPromotion
   EXPECT_EQ(User().GetItemCnt(3), gems + 110);
   EXPECT_EQ(Store().ItemCount(User().UserNo, 3), User().GetItemCnt(3));
   EXPECT_FALSE(User().GetDungeonStage().IsSeasonReward);
+  // The tier's profile picture opens with the reward and is marked new; the others are not.
+  EXPECT_TRUE(User().IsNewProfile(5));
+  EXPECT_FALSE(User().IsNewProfile(3));
   ASSERT_TRUE(StepUntil([&] { return dynamic_cast<Lobby_Dungeon_Horde*>(game_->Ui().GetLastPopup()) != nullptr; }));
 }
 
