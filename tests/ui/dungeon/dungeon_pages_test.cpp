@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "server/game_server.h"
 #include "server/player_store.h"
+#include "tables/enemy_tables.h"
 #include "tables/tool_data.h"
 #include "tests/ui/dungeon/dungeon_server_test.h"
 #include "ui/boxes/msg_box_base.h"
@@ -117,6 +118,13 @@ TEST_F(DungeonPages, TheArrowsCycleTheThemesAndAnotherThemeShowsWhenItOpens) {
   EXPECT_EQ(Text("ChallengeBtn/Label"), Ui(Lobby_Dungeon_Horde::kUiChallenge));
   EXPECT_EQ(Text("Level"), Ui(Lobby_Dungeon_Horde::kUiLevel, {1}));
   EXPECT_EQ(Text("BestScore"), Ui(Lobby_Dungeon_Horde::kUiBestScore, {"0"}));
+  // The stage's boss is named; its figure has no animation to fit, so the still portrait shows.
+  const ToolData& td = *game_->Main().GetToolData();
+  ASSERT_GT(page->BossIdx(), 0);
+  EXPECT_EQ(td.Get_TEnemyInfo(page->BossIdx())->Grade, EEnemyGrade::Boss);
+  EXPECT_EQ(Text("BossName"), td.Get_TEnemyInfo(page->BossIdx())->GetName(td));
+  EXPECT_FALSE(page->HasBossGraphic());
+  EXPECT_TRUE(Shown("Boss/BossImg"));
 
   // Back from theme 1: the last theme, opening (themes - 1) days after today's reset
   // (midnight; now is half past noon, so whole hours read 11).
