@@ -290,9 +290,9 @@ TEST_F(HeroScreenPath, LevelUpsWithEnoughTooFewAndRefusedMaterials) {
     EXPECT_NE(card->Type, ECardType::ActiveSkill);
   }
   ASSERT_FALSE(upgrade->GetOpenCards().empty());
-  EXPECT_EQ(upgrade->GetOpenCards().front()->LV, 3);
+  EXPECT_EQ(upgrade->GetOpenCards().front()->LV, 2);
 
-  // 1 -> 2 with enough: the level rises on both sides; no card opens at 2.
+  // 1 -> 2 with enough: the level rises on both sides and card 1013 opens: the card unlock box shows it.
   auto* device = game_->Main().GetDevice();
   const std::size_t vibrations = device->Vibrations().size();
   TapUpgrade(*upgrade);
@@ -301,17 +301,6 @@ TEST_F(HeroScreenPath, LevelUpsWithEnoughTooFewAndRefusedMaterials) {
   EXPECT_EQ(upgrade->SuccessCount(), 1);
   ASSERT_EQ(device->Vibrations().size(), vibrations + 1);
   EXPECT_EQ(device->Vibrations().back(), Item_Lobby_Unit_Upgrade::kVibrateMs);
-  EXPECT_FALSE(game_->Ui().IS_PopupUI(PopupName::Msg_Unlock_Card));
-  MsgBoxBase* notice = game_->Ui().GetMsgBox();
-  ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->GetMsgText(), td.GetString(ToolData::StringTable::MsgBox, 27));
-  CloseBox();
-  EXPECT_EQ(upgrade->LV->text, td.GetString(3006, {td.Get_TUnitInfo(kDianWei)->GetName(td), 2}));
-
-  // 2 -> 3 opens card 1013: the card unlock box shows it.
-  TapUpgrade(*upgrade);
-  EXPECT_EQ(User().GetUnit(kDianWei).LV, 3);
-  EXPECT_EQ(ServerHeroLevel(kDianWei), 3);
   auto* unlock = dynamic_cast<Msg_Unlock_Card*>(game_->Ui().GetLastPopup(PopupName::Msg_Unlock_Card));
   if (unlock == nullptr) {
     // The notice came last; the unlock box sits below it.
@@ -323,6 +312,17 @@ TEST_F(HeroScreenPath, LevelUpsWithEnoughTooFewAndRefusedMaterials) {
   EXPECT_EQ(unlock->Faces()[0]->GetData()->Idx, 1013);
   EXPECT_FALSE(unlock->Faces()[0]->Lock->ActiveSelf()) << "the card is open at the new level";
   while (game_->Ui().GetMsgBox() != nullptr) CloseBox();
+  EXPECT_EQ(upgrade->LV->text, td.GetString(3006, {td.Get_TUnitInfo(kDianWei)->GetName(td), 2}));
+
+  // 2 -> 3: no card opens at 3; the level notice alone.
+  TapUpgrade(*upgrade);
+  EXPECT_EQ(User().GetUnit(kDianWei).LV, 3);
+  EXPECT_EQ(ServerHeroLevel(kDianWei), 3);
+  EXPECT_FALSE(game_->Ui().IS_PopupUI(PopupName::Msg_Unlock_Card));
+  MsgBoxBase* notice = game_->Ui().GetMsgBox();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetMsgText(), td.GetString(ToolData::StringTable::MsgBox, 27));
+  CloseBox();
 
   // Too few: 3 -> 4 costs more than is left; the detail box of the first missing cost, nothing sent.
   const int64_t sent = server_->RequestCount();
