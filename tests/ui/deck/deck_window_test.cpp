@@ -205,7 +205,7 @@ TEST_F(DeckWindow, WritesPngsOfTheUpgradePopupsLevelOptionDismantleAndAscendPage
   user.GetItem(2)._Cnt = 5000;
   auto* legend = dynamic_cast<UItem_Equip*>(&user.GetItem(10004));
   ASSERT_NE(legend, nullptr);
-  legend->CurrentOptions = {{0, {1, 12}}, {1, {2, 40}}, {2, {3, 25}}, {3, {4, 7}}};
+  legend->CurrentOptions = {{0, {110, 12}}, {1, {120, 40}}, {2, {140, 25}}, {3, {111, 7}}};
   UDeck& deck = user.GetDeckInfo(-1);
   deck.Equip[EEquipType::Shield] = {10004, 0};
   deck.GetChips(EEquipType::Shield) = {20013, 20011, 0};
