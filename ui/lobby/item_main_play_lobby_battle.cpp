@@ -863,15 +863,13 @@ void Item_MAIN_Play_Lobby_Battle::StartBattle(const TStageInfoData* stage) {
                               BattleInfo* started = ManagerLocator::BATTLEINFO();
                               if (started == nullptr) return;
                               started->StageKey = key;  // the stage end names the battle by it
-                              started->Start(
-                                  [](EContentType content) {
-                                    if (UserInfo* u = ManagerLocator::USER()) u->GetStage(content).AddPlayCnt(1);
-                                  },
-                                  [] {
-                                    PlaySortieRun(static_cast<int>(MainMng::State::STAGE), [] {
-                                      if (MainMng* m = ManagerLocator::MAIN()) m->StateChange(MainMng::State::STAGE);
-                                    });
-                                  });
+                              // The answer has already counted the play on the stage record and for the
+                              // play missions, as the server does: nothing more to count here.
+                              started->Start({}, [] {
+                                PlaySortieRun(static_cast<int>(MainMng::State::STAGE), [] {
+                                  if (MainMng* m = ManagerLocator::MAIN()) m->StateChange(MainMng::State::STAGE);
+                                });
+                              });
                             });
 }
 

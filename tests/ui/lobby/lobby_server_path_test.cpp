@@ -121,8 +121,10 @@ TEST_F(LobbyPath, FromTheTitleIntoABattleByTheSortieAndBackOntoThatStage) {
   Tap("UIMng/Popup/Lobby_EnergyShop/Frame/BtnClose");
   ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI() && game_->ui->IsInputEnabled(); }));
 
-  // The start: "stagestart" once, a second tap in flight sends nothing more.
+  // The start: "stagestart" once, a second tap in flight sends nothing more; the stage record
+  // counts one play, as the server does.
   sent = server_->RequestCount();
+  const int32_t playsBefore = User().GetStage(EContentType::Stage_Normal).GetTotalPlayCnt();
   ASSERT_TRUE(game_->ui->Click(kPage + "Start"));
   ASSERT_TRUE(game_->ui->Click(kPage + "Start"));
   Item_Sortie_RunTransition* run = nullptr;
@@ -131,6 +133,7 @@ TEST_F(LobbyPath, FromTheTitleIntoABattleByTheSortieAndBackOntoThatStage) {
     return run != nullptr;
   })) << "the sortie never started";
   EXPECT_EQ(server_->RequestCount(), sent + 1) << "one stage start";
+  EXPECT_EQ(User().GetStage(EContentType::Stage_Normal).GetTotalPlayCnt(), playsBefore + 1);
   EXPECT_EQ(User().GetItemCnt(5), energy - 5);
   EXPECT_EQ(Store().ItemCount(User().UserNo, 5), energy - 5);
 
