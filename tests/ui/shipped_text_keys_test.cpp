@@ -54,6 +54,7 @@
 #include "ui/boxes/msg_lobby_deck_equipoption_prob.h"
 #include "ui/deck/item_lobby_deck_equip_dismantle.h"
 #include "ui/deck/item_lobby_deck_equip_option.h"
+#include "ui/deck/item_lobby_deck_training_upgrade.h"
 #include "ui/deck/item_lobby_deck_equip_upgrade.h"
 #include "ui/deck/lobby_deck_chipequip.h"
 #include "ui/deck/lobby_deck_chipoptionchange.h"
@@ -254,6 +255,7 @@ const std::vector<TextUse>& TextUses() {
         {Table::UI, Item_Lobby_Unit_Upgrade::kUiAtTop, 0, "hero upgrade: highest level"},
         {Table::UI, Item_Unit_CardInfo_CardList::kUiLockLevel, 1, "card face: opening level"},
         {Table::MsgBox, Item_Lobby_Unit_Upgrade::kMsgLevelUp, 0, "hero upgrade: done"},
+        {Table::MsgBox, Item_Lobby_Deck_Training_Upgrade::kMsgRaised, 0, "bunker training: a step done (the hero upgrade's text too)"},
         {Table::MsgBox, Item_Lobby_Unit_Skin::kMsgUnlocked, 1, "hero skin: unlocked (skin)"},
         {Table::MsgBox, Item_Lobby_Unit_Skin::kMsgPutOn, 1, "hero skin: put on (skin)"},
         {Table::MsgBox, Item_Lobby_Unit_Skin::kMsgTakenOff, 1, "hero skin: taken off (skin)"},

@@ -124,6 +124,28 @@ TEST_F(TrainingPath, ARaiseGoesToTheServerAndTheBarStepsToTheNewShare) {
   EXPECT_NEAR(BarWidth(), share * kTrack, 0.01F) << "after 0.5 s the bar shows the share done";
   EXPECT_NEAR(page->GetDrawnProgress(), share, 1e-5F);
   EXPECT_TRUE(game_->Ui().IS_MsgUI()) << "the raise is announced";
+  EXPECT_EQ(MsgText(), "Upgrade complete.") << "the notice the hero level-up also shows speaks of no hero";
+}
+
+TEST_F(TrainingPath, EachCardNamesTheStatItRaisesAtEveryLevel) {
+  const ToolData& td = *ManagerLocator::TDATA();
+  Lobby_Deck_Training* host = OpenTraining();
+  ASSERT_NE(host, nullptr);
+  auto* page = Page<Item_Lobby_Deck_Training_Upgrade>(*host, EContentType::Training_Upgrade);
+  ASSERT_NE(page, nullptr);
+  game_->StepFrames(5);
+  EXPECT_EQ(Text("Cards/Card0/Name"), "Attack");
+  EXPECT_EQ(Text("Cards/Card1/Name"), "Max HP");
+  EXPECT_EQ(Text("Cards/Card2/Name"), "Critical chance") << "the critical chance is trained for every attack (-1)";
+  // Every level's options have a shown name, so no card of a later level is blank.
+  for (int lv = 1; lv <= td.Get_MaxLV_Bunker(); ++lv) {
+    const TUpgrade_BunkerData* row = td.Get_TUpgrade_Bunker(lv);
+    ASSERT_NE(row, nullptr) << lv;
+    for (std::size_t i = 0; i < page->StatCards.size() && i < row->Option.size(); ++i) {
+      page->StatCards[i]->SetData(*row, static_cast<int>(i), [](int) {});
+      EXPECT_NE(Text("Cards/Card" + std::to_string(i) + "/Name"), "") << "level " << lv << " card " << i;
+    }
+  }
 }
 
 TEST_F(TrainingPath, TheLastRaiseOfALevelFillsTheBarPausesAndOpensTheNextLevelThroughTheLevelUpEvents) {
