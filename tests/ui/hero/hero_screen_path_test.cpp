@@ -7,6 +7,7 @@
 // client wrongly believed it held (items reloaded, no success steps).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -396,6 +397,30 @@ TEST_F(HeroScreenPath, SkinsAreUnlockedWornChangedTakenOffAndRankedUpByTaps) {
   // Both locked: the higher grade first; the hero wears none, so the first is selected.
   EXPECT_EQ(order(), (std::vector<int>{kSkinEpic, kSkinRare}));
   ASSERT_EQ(skins->GetCurrent()->Idx, kSkinEpic);
+  {
+    // The icon rows lie wholly inside the list's view, not above or left of it.
+    game_->StepFrames(2);
+    const auto* view = skins->Scroll->GetObject()->GetComponent<engine::ui::RectTransform>();
+    const engine::Object* panel = skins->Scroll->GetObject()->Find("ViewItemPanel");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(panel, nullptr);
+    engine::Vec3 box[4];
+    view->GetWorldCorners(box);
+    int rows = 0;
+    for (const engine::Object* row : panel->Children()) {
+      if (!row->ActiveInHierarchy()) continue;
+      ++rows;
+      engine::Vec3 c[4];
+      row->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+      for (const engine::Vec3& p : c) {
+        EXPECT_GE(p.x, box[0].x - 0.5f) << row->Path();
+        EXPECT_LE(p.x, box[2].x + 0.5f) << row->Path();
+        EXPECT_GE(p.y, std::min(box[0].y, box[2].y) - 0.5f) << row->Path();
+        EXPECT_LE(p.y, std::max(box[0].y, box[2].y) + 0.5f) << row->Path();
+      }
+    }
+    EXPECT_EQ(rows, 2);
+  }
   EXPECT_TRUE(skins->TryUnlockSet->ActiveSelf());
   EXPECT_FALSE(skins->RankUpSet->ActiveSelf());
   EXPECT_EQ(skins->Price->Price->text.find("/3") != std::string::npos, true) << "the tag shows the count the unlock pays";
