@@ -68,6 +68,8 @@ struct DungeonClock {
   /// The week of `t`: weeks begin on the settlement weekday (0 Sunday .. 6 Saturday; the epoch
   /// was a Thursday).
   std::int64_t Week(std::int64_t t) const { return FloorDiv(DayNo(t) + 4 - info.SettleWeekday, 7); }
+  /// The day of `t` within its week, 0 for the settlement weekday.
+  std::int64_t DayOfWeek(std::int64_t t) const { return FloorMod(DayNo(t) + 4 - info.SettleWeekday, 7); }
   bool IsOpen(std::int64_t now) const { return now >= info.BaseDate; }
 };
 
@@ -607,7 +609,24 @@ bool EndDungeonRun(const RuleContext& ctx, std::int64_t stageIdx, std::int64_t r
   return SetRecord(ctx.store, ctx.user, r) &&
          ctx.store.Statement("INSERT INTO dungeon_scores(user_no, week, tier, score) VALUES(?1, ?2, ?3, ?4) "
                              "ON CONFLICT(user_no, week) DO UPDATE SET score = MAX(score, excluded.score)",
-                             {ctx.user, clock->Week(now), player->tier, score});
+                             {ctx.user, clock->Week(now), player->tier, score}) &&
+         ctx.store.Statement("INSERT INTO dungeon_day_scores(user_no, week, day, score) VALUES(?1, ?2, ?3, ?4) "
+                             "ON CONFLICT(user_no, week, day) DO UPDATE SET score = MAX(score, excluded.score)",
+                             {ctx.user, clock->Week(now), clock->DayOfWeek(now), score});
+}
+
+std::optional<std::vector<std::int64_t>> HordeDayScoresOf(const RuleContext& ctx, std::int64_t now) {
+  const std::optional<DungeonClock> clock = ClockOf(ctx);
+  if (!clock) return std::vector<std::int64_t>{};
+  std::vector<std::int64_t> out(static_cast<std::size_t>(clock->DayOfWeek(now) + 1), 0);
+  if (!ctx.store.Statement("SELECT day, score FROM dungeon_day_scores WHERE user_no = ?1 AND week = ?2",
+                           {ctx.user, clock->Week(now)}, [&](const SqlStatement& st) {
+                             const std::int64_t day = st.Int(0);
+                             if (day >= 0 && day < static_cast<std::int64_t>(out.size()))
+                               out[static_cast<std::size_t>(day)] = st.Int(1);
+                           }))
+    return std::nullopt;
+  return out;
 }
 
 std::optional<std::int64_t> HordeWeekOf(const RuleContext& ctx, std::int64_t now) {

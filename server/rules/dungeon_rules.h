@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,11 @@ bool EndDungeonRun(const RuleContext& ctx, std::int64_t stageIdx, std::int64_t r
 /// The horde league's week `now` lies in (weeks begin on the settlement weekday); nothing without
 /// the horde dungeon's table record.
 std::optional<std::int64_t> HordeWeekOf(const RuleContext& ctx, std::int64_t now);
+
+/// The player's best score of each day of the league week `now` lies in, inside a read or write:
+/// element 0 the week's first day, up to today (0 for a day without a run); empty without the
+/// horde dungeon's table record, nothing when a statement failed.
+std::optional<std::vector<std::int64_t>> HordeDayScoresOf(const RuleContext& ctx, std::int64_t now);
 
 /// The grade (the reward table's key) a place and score reach in a tier; -1 for none.
 std::int64_t HordeGradeOf(const ToolData& td, std::int64_t tier, std::int64_t rank, std::int64_t score);

@@ -166,8 +166,8 @@ void PackLiked(Packer& pk, const std::vector<std::int64_t>& liked) {
 /// "rankinfo" of the horde league: the week's best scores in the player's tier -> [[rank, user,
 /// name, icon, frame, gold forever, gold, score] x up to 50, skins, [[user, likes]...], [own rank
 /// (0: no score this week), own score, [daily scores], tier, band, group], [likes given today,
-/// [players liked today]]]. The stand-in keeps each week's best score only, so the daily scores
-/// come empty, and it ranks a whole tier as one group.
+/// [players liked today]]]. The daily scores are the player's best of each day of the week up to
+/// today, the week's first day first. The stand-in ranks a whole tier as one group.
 RuleAnswer HordeRankInfo(const RuleContext& ctx) {
   const std::int64_t now = ctx.Now();
   const std::optional<std::int64_t> week = HordeWeekOf(ctx, now);
@@ -178,12 +178,15 @@ RuleAnswer HordeRankInfo(const RuleContext& ctx) {
   }
   std::int64_t tier = 1;
   std::vector<Ranked> all;
+  std::vector<std::int64_t> days;
   Surroundings around;
   PlayerStore& store = ctx.store;
   if (!store.Read([&] {
         const std::optional<std::int64_t> t = HordeTierOf(store, ctx.user);
-        if (!t) return false;
+        std::optional<std::vector<std::int64_t>> d = HordeDayScoresOf(ctx, now);
+        if (!t || !d) return false;
         tier = *t;
+        days = std::move(*d);
         all = HordeRanking(store, *week, tier);
         around = SurroundingsOf(ctx, all, now);
         return true;
@@ -194,7 +197,8 @@ RuleAnswer HordeRankInfo(const RuleContext& ctx) {
   const std::int64_t myScore = mine == all.end() ? 0 : mine->stageIdx;
   const std::int64_t band = myRank > 0 ? BandOf(*ctx.tables, tier, HordeGradeOf(*ctx.tables, tier, myRank, myScore)) : 0;
   RuleAnswer out;
-  out.data = [all = std::move(all), around = std::move(around), myRank, myScore, tier, band](Packer& pk) {
+  out.data = [all = std::move(all), around = std::move(around), days = std::move(days), myRank, myScore, tier,
+              band](Packer& pk) {
     pk.pack_array(5);
     PackRows(pk, all, around, false);
     pk.pack_array(0);  // skins: the stand-in keeps none of other players' looks here
@@ -202,7 +206,7 @@ RuleAnswer HordeRankInfo(const RuleContext& ctx) {
     pk.pack_array(6);
     pk.pack(myRank);
     pk.pack(myScore);
-    pk.pack_array(0);
+    pk.pack(days);
     pk.pack(tier);
     pk.pack(band);
     pk.pack(0);

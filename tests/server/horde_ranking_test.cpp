@@ -1,6 +1,8 @@
 // The horde league's ranking on the stand-in server: the week's best scores of the player's tier,
-// the highest first, with the player's own place, score, tier and reward band; other tiers and
-// other weeks stay out, and a player without a score this week has no place and no band.
+// the highest first, with the player's own place, score, daily bests, tier and reward band; other
+// tiers and other weeks stay out, and a player without a score this week has no place and no band.
+// The daily bests follow the server's day: each day keeps its own best, a day without a run reads
+// 0, and a new week starts the list again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,12 +28,13 @@ protected:
   }
   bunker_server::PlayerStore& Store() { return server_->Rules().Store(); }
   Reply Ranking() { return Send("rank.php", "rankinfo", {User(), "3"}); }
-  /// One horde run of the first theme: its score is 102580.
-  void PlayOnce() {
+  /// One horde run of the first theme reaching level `lv`: its score is 100080 + 500 x lv (102580
+  /// at level 5).
+  void PlayOnce(int lv = 5) {
     const Reply start = Send("stage.php", "stagestart", {User(), "3", "30001", nlohmann::json::array(), nlohmann::json::array()});
     ASSERT_EQ(start.Code(), 1);
     const nlohmann::json result = {"3", "300", "100"};
-    const nlohmann::json run = {"5", "0", "10", "2", "1", "0"};
+    const nlohmann::json run = {std::to_string(lv), "0", "10", "2", "1", "0"};
     ASSERT_EQ(Send("stage.php", "stageend", {User(), "3", "30001", start.Data().Item(1).AsString(), "0", "", "0", result,
                                              nlohmann::json::array(), run})
                   .Code(),
@@ -81,8 +84,9 @@ TEST_F(HordeRanking, TheWeeksBestScoresOfTheTierInOrderWithTheOwnPlaceAndBand) {
     EXPECT_EQ(rows.Item(i).Item(1).AsInteger(), users[i]);
     EXPECT_EQ(rows.Item(i).Item(7).AsInteger(), scores[i]);
   }
-  // Own: place 2, the score, no daily scores kept, tier 1, band 1 (places 1 to 10), group 0.
-  EXPECT_EQ(server_test::Dump(r.Data().Item(3)), "[2,102580,[],1,1,0,]");
+  // Own: place 2, the score, today's (the week's first day) best, tier 1, band 1 (places 1 to 10),
+  // group 0.
+  EXPECT_EQ(server_test::Dump(r.Data().Item(3)), "[2,102580,[102580,],1,1,0,]");
 }
 
 TEST_F(HordeRanking, APlayerWithoutAScoreThisWeekHasNoPlaceAndNoBand) {
@@ -92,7 +96,22 @@ TEST_F(HordeRanking, APlayerWithoutAScoreThisWeekHasNoPlaceAndNoBand) {
   Other("horde-now", week + 1, 1, 4000);
   const Reply r = Ranking();
   ASSERT_EQ(r.Data().Item(0).Length(), 1u);
-  EXPECT_EQ(server_test::Dump(r.Data().Item(3)), "[0,0,[],1,0,0,]");
+  EXPECT_EQ(server_test::Dump(r.Data().Item(3)), "[0,0,[0,],1,0,0,]") << "the new week's first day has no run";
+}
+
+TEST_F(HordeRanking, EachDayKeepsItsOwnBestAndTheWeekItsOverallBest) {
+  PlayOnce(5);  // day 1: 102580
+  clock_ = kT0 + 2 * kDay;  // day 3 (the first theme is open again); day 2 had no run
+  EXPECT_EQ(server_test::Dump(Ranking().Data().Item(3)), "[1,102580,[102580,0,0,],1,1,0,]");
+  PlayOnce(7);  // 103580
+  PlayOnce(3);  // 101580: lower, the day keeps its best
+  EXPECT_EQ(server_test::Dump(Ranking().Data().Item(3)), "[1,103580,[102580,0,103580,],1,1,0,]");
+  int64_t days = 0;
+  Store().Read([&] {
+    return Store().Statement("SELECT COUNT(*) FROM dungeon_day_scores WHERE user_no = ?1", {user_},
+                             [&](const auto& st) { days = st.Int(0); });
+  });
+  EXPECT_EQ(days, 2) << "one row per day played";
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "ui/lobby/lobby_battle_clear_reward.h"
 #include "ui/lobby/item_top_hud.h"
 #include "ui/lobby/main_play.h"
+#include "ui/lobby/msg_lobby_guide_misson.h"
 
 void RegisterLobbyUiComponents(engine::Templates& templates) {
   templates.Register<MAIN_Play>();
   templates.Register<Msg_Lobby_Battle_StageInfo>();
+  templates.Register<Msg_Lobby_GuideMisson>();
   templates.Register<Item_MAIN_Play_Lobby>();
   templates.Register<Item_MAIN_Play_Lobby_Battle>();
   templates.Register<Item_MAIN_Play_Lobby_Unit>();

@@ -3,11 +3,13 @@
 // and opens the horde page; the arrows cycle the themes (today's theme 1 of 3, the one before it
 // is theme 3, opening two days after today's reset); a claim from a track icon is paid by the
 // server and shown in the reward list; the challenge starts a horde battle whose try is spent on
-// both sides. Also the page's pure rules: the theme distance, the track's bars, the boss fit.
+// both sides; the ranking button shows each day's best the server kept, across a day change.
+// Also the page's pure rules: the theme distance, the track's bars, the boss fit.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
@@ -30,6 +32,7 @@
 #include "tables/shop_tables.h"
 #include "user/util/utile_class.h"
 #include "engine/ui/selectable.h"
+#include "user/records/u_rank.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
 
@@ -250,6 +253,41 @@ TEST_F(DungeonPages, AWeekLaterTheSeasonRewardOpensFirstHoldsThroughItsPromotion
   EXPECT_TRUE(User().IsNewProfile(5));
   EXPECT_FALSE(User().IsNewProfile(3));
   ASSERT_TRUE(StepUntil([&] { return dynamic_cast<Lobby_Dungeon_Horde*>(game_->Ui().GetLastPopup()) != nullptr; }));
+}
+
+TEST_F(DungeonPages, TheRankingShowsEachDaysBestTheServerKeptAcrossADayChange) {
+  // Day 1: a run of the first theme at level 5 (102580). Day 2: one of the second theme at
+  // level 7 (103580); the day keeps its best, the week the higher.
+  int32_t stage = User().GetDungeonStage().GetPlayStage()->Idx;
+  std::string key = StartRun();
+  ASSERT_FALSE(key.empty());
+  EndRun(stage, key, 5);
+  clock_ += kDay;
+  Read();
+  stage = User().GetDungeonStage().GetPlayStage()->Idx;
+  ASSERT_EQ(stage, 30101) << "the second theme is open on day 2";
+  key = StartRun();
+  ASSERT_FALSE(key.empty());
+  EndRun(stage, key, 7);
+  // Today's buff box has been shown.
+  game_->Main().GetSettings()->SetString(Lobby_Dungeon_Horde::BuffOpenKey(User().UserNo), std::to_string(clock_.load()));
+
+  Lobby_Dungeon_Horde* page = OpenHorde();
+  ASSERT_NE(page, nullptr);
+  Tap(std::string(kHordePage) + "RankBtn");
+  const std::string rank = "UIMng/Popup/Lobby_Rank_Horde/Frame/";
+  ASSERT_TRUE(StepUntil([&] {
+    PopupBase* top = game_->Ui().GetLastPopup();
+    return top != nullptr && top->GetPopupName() == PopupName::Lobby_Rank_Horde && top->IsStart();
+  }));
+  EXPECT_EQ(User().GetRank(EContentType::Stage_Dungeon_Horde).DailyScores, (std::vector<int64_t>{102580, 103580}));
+  Tap(rank + "RankObjs/BtnDaily");
+  const engine::Object* label = game_->engine.Find(rank + "GuideBubble/Label");
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(label->ActiveInHierarchy());
+  std::string lines = Ui(160218, {1}) + Ui(160221, {"102,580"}) + "\n" + Ui(160218, {2}) + Ui(160221, {"103,580"});
+  for (int d = 3; d <= 7; ++d) lines += "\n" + Ui(160218, {d}) + Ui(160219);
+  EXPECT_EQ(label->GetComponent<engine::ui::Text>()->text, lines);
 }
 
 TEST_F(DungeonPages, TheBuffBoxShowsACardPerBuffAndHidesItsRefreshOnceUsedUp) {

@@ -1,7 +1,7 @@
 // The horde dungeon's pages drawn by the window front end, each saved as a PNG in a folder of its
 // own under the build folder: the entry page, and the horde page of a player at level 2 of
 // today's theme whose run reached level 5 with the first slot taken; their named controls lie
-// inside the picture.
+// inside the picture; the small boxes of the lobby's offers and guide mission too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,9 +9,11 @@
 #include "core/managers/ui_mng.h"
 #include "engine/data/settings.h"
 #include "tests/ui/game_fixture.h"
+#include "tests/ui/lobby/side_links_fixture.h"
 #include "tests/ui/window_popup.h"
 #include "ui/dungeon/lobby_dungeon.h"
 #include "ui/dungeon/lobby_dungeon_horde.h"
+#include "tables/mission_tables.h"
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
 #include "ui/boxes/msg_box_base.h"
@@ -105,11 +107,17 @@ TEST_F(DungeonWindow, WritesPngsOfTheBuffTryAndFirstPaymentBoxes) {
   };
   const TShopInfoData* firstPay = game.Main().GetToolData()->GetShopInfo(EShopIdx::FirstPay);
   ASSERT_NE(firstPay, nullptr);
+  const TMissionInfoData* guideRow = game.Main().GetToolData()->Get_TMissionInfo(301);
+  ASSERT_NE(guideRow, nullptr);
+  bunker_test::FakeMission guide;
+  guide.record = guideRow;
   const Case cases[] = {
       {PopupName::Msg_Lobby_Dungeon_Buff, {}, "window_dungeon_buff", "dungeon_buff.png", "UIMng/MsgBox/Msg_Lobby_Dungeon_Buff/"},
       {PopupName::Msg_Lobby_Dungeon_BuyCount, {}, "window_dungeon_buycount", "dungeon_buycount.png",
        "UIMng/MsgBox/Msg_Lobby_Dungeon_BuyCount/"},
       {PopupName::Msg_Lobby_FirstPay, {firstPay}, "window_first_pay", "first_pay.png", "UIMng/MsgBox/Msg_Lobby_FirstPay/"},
+      {PopupName::Msg_Lobby_GuideMisson, {static_cast<const UMissionView*>(&guide)}, "window_guide_mission",
+       "guide_mission.png", "UIMng/MsgBox/Msg_Lobby_GuideMisson/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

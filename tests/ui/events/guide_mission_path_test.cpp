@@ -1,8 +1,8 @@
 // The guide mission line of the battle page against the stand-in server: the loading brings the
 // guide event and its missions, the line shows the event's first mission not yet taken with its
-// count; a touch while it is under way claims nothing, and once the server counts it complete the
-// line lights and a touch claims it on the server's word, shows the reward and moves the line on
-// to the next mission.
+// count; a touch while it is under way claims nothing (it opens the guide-mission box), and once
+// the server counts it complete the line lights and a touch claims it on the server's word, shows
+// the reward and moves the line on to the next mission.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "tables/mission_tables.h"
 #include "tests/ui/lobby/lobby_steps.h"
 #include "tests/ui/server_game_fixture.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
 #include "ui/lobby/main_play.h"
 #include "user/records/u_mission.h"
@@ -74,6 +75,11 @@ TEST_F(GuideMissionPath, TheLineShowsTheEventsCurrentMissionAndClaimsItOnceTheSe
   Tap(kBattle + "Guide");
   Settle();
   EXPECT_EQ(server_->RequestCount(), asked);
+  // It opened the guide-mission box instead; closed, the lobby is as it was.
+  ASSERT_NE(game_->Ui().GetMsgBox(), nullptr);
+  EXPECT_EQ(game_->Ui().GetMsgBox()->GetPopupName(), PopupName::Msg_Lobby_GuideMisson);
+  Tap("UIMng/MsgBox/Msg_Lobby_GuideMisson/Frame/BtnClose");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
 
   // The server counts it complete; the list read again, the line lights.
   ASSERT_TRUE(Store().Write([&] {

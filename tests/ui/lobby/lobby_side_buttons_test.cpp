@@ -18,6 +18,8 @@
 #include "tables/mission_tables.h"
 #include "tables/table_enums_shop.h"
 #include "tables/tool_data.h"
+#include "core/managers/ui_mng.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/lobby/item_main_play_lobby_battle.h"
 #include "ui/popup_base.h"
 #include "user/records/shop_buy_info.h"
@@ -238,6 +240,11 @@ TEST(LobbySideButtons, TheGuideMissionLineClaimsOnceOrOpensItsBox) {
   // Not yet receivable: the touch opens the mission's box and claims nothing.
   ASSERT_TRUE(page.Tap("Guide"));
   EXPECT_TRUE(page.links->claims.empty());
+  MsgBoxBase* box = page.game.Ui().GetMsgBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetPopupName(), PopupName::Msg_Lobby_GuideMisson);
+  box->Close(0);
+  ASSERT_TRUE(page.game.StepUntil([&] { return page.game.Ui().GetMsgBox() == nullptr; }));
 
   mission.cnt = mission.record->m_Cnt;
   mission.receivable = true;
