@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/templates.h"
+#include "engine/render/particle_system_component.h"
 #include "tables/tool_data.h"
 #include "ui/items/item_info.h"
 #include "user/records/u_rank.h"
@@ -47,6 +48,7 @@ void Lobby_Rank::SetTab(EContentType type) {
     SetHordeList();
     if (const ToolData* td = TDATA(); td != nullptr && TitleLabel != nullptr) TitleLabel->text = GameValue::GetRankTitle(*td, type);
     ItemLook::Show(GuidePopup, false);
+    PlayFanfare();
     SetUI();
     SetHordeTab(0);
     return;
@@ -81,7 +83,15 @@ void Lobby_Rank::SetTab(EContentType type) {
   }
   if (const ToolData* td = TDATA(); td != nullptr && TitleLabel != nullptr) TitleLabel->text = GameValue::GetRankTitle(*td, type);
   ItemLook::Show(GuidePopup, false);
+  PlayFanfare();
   SetUI();
+}
+
+void Lobby_Rank::PlayFanfare() {
+  auto* fanfare = PanpareParticle != nullptr ? PanpareParticle->GetComponent<engine::render::ParticleSystemComponent>() : nullptr;
+  if (fanfare == nullptr) return;
+  fanfare->Stop(true, engine::render::StopBehavior::StopEmittingAndClear);
+  fanfare->Play();
 }
 
 void Lobby_Rank::SetUI() {

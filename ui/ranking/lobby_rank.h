@@ -58,6 +58,9 @@ public:
   std::vector<Item_Rank_Podium*> Top3Panels;
   Item_Rank_UserList* MyList = nullptr;
   ScrollRect_ViewItemController* Scroll = nullptr;
+  /// The fanfare: the particle systems on this object and below, played again with each ranking
+  /// shown.
+  engine::Object* PanpareParticle = nullptr;
   /// One entry row (an Item_Rank_UserList).
   std::string RowTemplate = "Item/Rank/Item_Rank_UserList";
   // Horde league only.
@@ -97,6 +100,7 @@ public:
     f.Field("Top3Panels", &Lobby_Rank::Top3Panels);
     f.Field("MyList", &Lobby_Rank::MyList);
     f.Field("Scroll", &Lobby_Rank::Scroll);
+    f.Field("PanpareParticle", &Lobby_Rank::PanpareParticle);
     f.Field("RowTemplate", &Lobby_Rank::RowTemplate);
     f.Field("Timer", &Lobby_Rank::Timer);
     f.Field("Tier", &Lobby_Rank::Tier);
@@ -158,6 +162,8 @@ private:
   /// Milliseconds to the next weekly settlement of the horde league.
   int64_t SettleRemainMs() const;
   void SetHordeUI(const URank& rank);
+  /// Stops the fanfare and plays it from its start.
+  void PlayFanfare();
   void BindHorde();
   /// The UI text `key`.
   std::string Ui(int key) const;

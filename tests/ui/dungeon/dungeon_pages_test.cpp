@@ -3,7 +3,8 @@
 // and opens the horde page; the arrows cycle the themes (today's theme 1 of 3, the one before it
 // is theme 3, opening two days after today's reset); a claim from a track icon is paid by the
 // server and shown in the reward list; the challenge starts a horde battle whose try is spent on
-// both sides; the ranking button shows each day's best the server kept, across a day change.
+// both sides; the ranking button shows each day's best the server kept, across a day change,
+// under the fanfare.
 // Also the page's pure rules: the theme distance, the track's bars, the boss fit.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "core/net/web_mng.h"
 #include "engine/core/object.h"
 #include "engine/data/settings.h"
+#include "engine/render/particle_system_component.h"
 #include "engine/ui/text.h"
 #include "server/game_server.h"
 #include "server/player_store.h"
@@ -29,6 +31,7 @@
 #include "ui/dungeon/msg_lobby_dungeon_boxes.h"
 #include "ui/dungeon/msg_lobby_first_pay.h"
 #include "ui/lobby/main_play.h"
+#include "ui/ranking/lobby_rank.h"
 #include "tables/shop_tables.h"
 #include "user/util/utile_class.h"
 #include "engine/ui/selectable.h"
@@ -281,6 +284,25 @@ TEST_F(DungeonPages, TheRankingShowsEachDaysBestTheServerKeptAcrossADayChange) {
     return top != nullptr && top->GetPopupName() == PopupName::Lobby_Rank_Horde && top->IsStart();
   }));
   EXPECT_EQ(User().GetRank(EContentType::Stage_Dungeon_Horde).DailyScores, (std::vector<int64_t>{102580, 103580}));
+  // The fanfare bursts over the podium, and bursts again when the ranking is shown again.
+  const engine::Object* fanfareAt = game_->engine.Find(rank + "RankObjs/Podium/Fanfare");
+  ASSERT_NE(fanfareAt, nullptr);
+  auto* fanfare = fanfareAt->GetComponent<engine::render::ParticleSystemComponent>();
+  ASSERT_NE(fanfare, nullptr);
+  const auto particles = [&] {
+    int n = 0;
+    for (const auto* system : engine::render::ParticleSystemComponent::AllSystems(*fanfareAt)) n += system->system.ParticleCount();
+    return n;
+  };
+  game_->StepFrames(1);
+  EXPECT_EQ(particles(), 66) << "three bursts of 22";
+  ASSERT_TRUE(StepUntil([&] { return !fanfare->IsAlive(); }));
+  auto* ranking = dynamic_cast<Lobby_Rank*>(game_->Ui().GetLastPopup());
+  ASSERT_NE(ranking, nullptr);
+  ranking->SetTab(EContentType::Stage_Dungeon_Horde);
+  game_->StepFrames(1);
+  EXPECT_TRUE(fanfare->IsAlive());
+  EXPECT_EQ(particles(), 66);
   Tap(rank + "RankObjs/BtnDaily");
   const engine::Object* label = game_->engine.Find(rank + "GuideBubble/Label");
   ASSERT_NE(label, nullptr);
