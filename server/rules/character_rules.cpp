@@ -490,8 +490,8 @@ RuleAnswer Items(const RuleContext& ctx) {
     });
   if (!ok || !equipment) return Retcd(retcd::kErrorDb);
   RuleAnswer out;
-  out.data = [items = std::move(items), energyTime, equipment = std::move(*equipment)](Packer& pk) {
-    PackItemList(pk, items, energyTime, &equipment);
+  out.data = [tables = ctx.tables, items = std::move(items), energyTime, equipment = std::move(*equipment)](Packer& pk) {
+    PackItemList(pk, tables, items, energyTime, &equipment);
   };
   return out;
 }

@@ -1,12 +1,15 @@
 #include "server/rules/character_state.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
 #include "server/player_store.h"
 #include "server/rules/energy_settle.h"
 #include "server/sql.h"
+#include "tables/item_kinds.h"
+#include "tables/item_tables.h"
 #include "tables/tool_data.h"
 
 namespace bunker_server {
@@ -212,7 +215,7 @@ void PackDecks(Packer& pk, const CharacterState& s) {
   }
 }
 
-void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime,
+void PackItemList(Packer& pk, const ToolData* tables, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime,
                   const EquipmentState* equipment) {
   pk.pack_array(static_cast<uint32_t>(items.size()));
   for (const auto& [idx, cnt] : items) {
@@ -223,7 +226,10 @@ void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items,
     pk.pack(0);
     pk.pack(cnt);
     pk.pack(mark.locked ? 1 : 0);
-    pk.pack(idx == kItemEnergy ? energyTime : 0);
+    const TItemInfoData* rec = tables != nullptr && idx >= 0 && idx <= std::numeric_limits<int>::max()
+                                   ? tables->Get_TItemInfo(static_cast<int>(idx))
+                                   : nullptr;
+    pk.pack(idx == kItemEnergy ? energyTime : rec != nullptr && IsTimedItemType(rec->Type) ? cnt : 0);
     if (piece) PackPieceFields(pk, mark);
   }
 }

@@ -114,9 +114,10 @@ void PackSkins(Packer& pk, const CharacterState& s);
 void PackSkinSkills(Packer& pk, const CharacterState& s);
 void PackDecks(Packer& pk, const CharacterState& s);
 /// The item list of the state answer and of the item reload: [index, serial, count, lock, time],
-/// the energy's time being the moment its next unit counts from; with the equipment state, each
+/// the energy's time being the moment its next unit counts from and a timed item's its end (which
+/// its count holds; `tables` tells the timed items); with the equipment state, each
 /// item's lock, and an equipment piece's option lines and refine shards after the five.
-void PackItemList(Packer& pk, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime,
+void PackItemList(Packer& pk, const ToolData* tables, const std::map<std::int64_t, std::int64_t>& items, std::int64_t energyTime,
                   const EquipmentState* equipment = nullptr);
 
 }  // namespace bunker_server

@@ -9,6 +9,7 @@
 #include "server/rules/energy_settle.h"
 #include "server/rules/missions_rules.h"
 #include "server/rules/rule_params.h"
+#include "server/rules/shop_membership.h"
 
 namespace bunker_server {
 namespace {
@@ -182,7 +183,7 @@ RuleAnswer RewardPost(const RuleContext& ctx) {
     // Granted energy adds to the recharge up to now, as on the client.
     if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return false;
     for (const auto& [idx, cnt] : granted)
-      if (!store.AddItem(ctx.user, idx, cnt)) return false;
+      if (!StoreGrantedItem(store, ctx.tables, ctx.user, idx, cnt, now)) return false;
     return CountGains(ctx, granted, now);
   });
   if (!ok) return Retcd(retcd::kErrorDb);

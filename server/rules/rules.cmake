@@ -16,6 +16,7 @@ target_sources(bunker_server_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/character_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gacha_draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shop_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shop_membership.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timedeal_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mail_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/equipment_rules_state.cpp

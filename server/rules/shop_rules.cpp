@@ -17,6 +17,7 @@
 #include "server/rules/missions_rules.h"
 #include "server/rules/rule_keys.h"
 #include "server/rules/rule_params.h"
+#include "server/rules/shop_membership.h"
 #include "server/rules/timedeal_rules.h"
 #include "server/sql.h"
 #include "tables/shop_buy_rule.h"
@@ -154,6 +155,10 @@ std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoDa
   if (row.m_Idx == static_cast<int>(EShopIdx::FirstPay) && StorePurchases(store, ctx.user) <= 0) return outcome::kRefused;
   // A time deal is sold only inside the sale window the server keeps for it.
   if (!TimeDealOnSale(ctx, row, now)) return outcome::kRefused;
+  // A membership's daily claim, and its lifetime goods, follow the membership the server keeps.
+  bool readFailed = false;
+  if (MembershipRefused(ctx, row, now, readFailed)) return outcome::kRefused;
+  if (readFailed) return std::nullopt;
   const std::int64_t resetMs = ResetMs(ctx);
   const std::optional<ShopBuy> rec = GetShopBuy(store, ctx.user, row.m_Idx);
   if (const auto refusal = BuyRefusal(row, rec, cnt, now, resetMs)) return *refusal;
@@ -172,7 +177,7 @@ std::optional<std::int64_t> BuyInWrite(const RuleContext& ctx, const TShopInfoDa
   // Granted energy adds to the recharge up to now, as on the client.
   if (!SettleEnergy(store, ctx.tables, ctx.user, now)) return std::nullopt;
   for (const auto& [idx, n] : grant.items)
-    if (n > 0 && !store.AddItem(ctx.user, idx, n)) return std::nullopt;
+    if (n > 0 && !StoreGrantedItem(store, ctx.tables, ctx.user, idx, n, now)) return std::nullopt;
   if (!CountGains(ctx, grant.items, now)) return std::nullopt;
   if (!SetShopBuy(store, ctx.user, Booked(row, rec, cnt, now, resetMs)) || !CountStoreBuy(ctx, row, cnt, now))
     return std::nullopt;

@@ -106,7 +106,7 @@ RuleAnswer UserPlayInfo(const RuleContext& ctx) {
     PackDecks(pk, *characters);           // 7
     PackStages(pk, stages);               // 8
     PackClears(pk, clears);               // 9
-    PackItemList(pk, items, energyTime, &characters->equipment);  // 10
+    PackItemList(pk, tables, items, energyTime, &characters->equipment);  // 10
     PackShopBuys(pk, buys);               // 11: purchases
     PackTimeDeals(pk, deals);             // 12: time deals
   };

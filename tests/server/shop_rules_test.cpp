@@ -248,3 +248,67 @@ TEST_F(ShopRules, TheFirstPurchaseRewardWaitsForAStorePurchaseAndIsClaimedOnce) 
 }
 
 }  // namespace
+
+namespace {
+
+/// The end time the player read sends for an item (its fifth field), or -1 when not held.
+int64_t ReadEnd(const MsgPackNode& items, int64_t idx) {
+  for (const MsgPackNode& e : items.AsArray())
+    if (e.Item(0).AsInteger() == idx) return e.Item(4).AsInteger();
+  return -1;
+}
+
+TEST_F(ShopRules, MembershipsAddDaysTheDailyClaimNeedsAMemberAndALifetimeIsBoughtOnce) {
+  constexpr int64_t kGoldDaily = 19;
+  constexpr int64_t kSilverDaily = 23;
+  Give(kGem, 20'000);
+  struct Step {
+    const char* what;
+    int64_t row;
+    int64_t code;        ///< 1 bought, 2 records out of date, 3 refused
+    int64_t gemsPaid;    ///< gems the step costs
+    int64_t goldEndDays; ///< the gold daily item's end after the step, days after kT0 (-1: not held)
+    int64_t advanceDays; ///< the clock moves on after the step
+  };
+  const Step steps[] = {
+      {"a daily claim without a membership", 50004, 3, 0, -1, 0},
+      {"the lower lifetime price without a running month", 50006, 3, 0, -1, 0},
+      {"one month", 50000, 1, 1'200, 30, 0},
+      {"the day's claim", 50004, 1, 0, 30, 0},
+      {"the same day's claim again", 50004, 2, 0, 30, 0},
+      {"the silver claim while only gold runs", 50005, 3, 0, 30, 1},
+      {"the next day's claim", 50004, 1, 0, 30, 0},
+      {"a second month adds to the running one", 50000, 1, 1'200, 60, 0},
+      {"the lifetime at the lower price while the month runs", 50006, 1, 4'800, 60 + 36'500, 0},
+      {"the regular lifetime once a lifetime is owned", 50002, 3, 0, 60 + 36'500, 0},
+      {"the lower lifetime again", 50006, 3, 0, 60 + 36'500, 0},
+  };
+  int64_t gems = Held(kGem);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    const Reply r = BuyRow(s.row);
+    ASSERT_EQ(r.Retcd(), 0);
+    EXPECT_EQ(r.Code(), s.code);
+    if (s.code != 1) {
+      EXPECT_TRUE(Granted(r).empty());
+    }
+    gems -= s.gemsPaid;
+    if (s.row == 50004 && s.code == 1) {
+      EXPECT_EQ(Granted(r), (std::map<int64_t, int64_t>{{kGem, 100}, {kCoin, 5'000}, {5001, 5}})) << "the gold daily rewards";
+      gems += 100;
+    }
+    EXPECT_EQ(Held(kGem), gems);
+    EXPECT_EQ(Held(kGoldDaily), s.goldEndDays < 0 ? 0 : kT0 + s.goldEndDays * kDay) << "the count of a timed item is its end";
+    clock_ += s.advanceDays * kDay;
+  }
+  EXPECT_EQ(Held(kSilverDaily), 0);
+  // The player read sends a timed item's end in its fifth field, and 0 there for counted items.
+  const MsgPackNode items = Send("user.php", "playinfo", {User()}).Data().Item(10);
+  EXPECT_EQ(ReadEnd(items, kGoldDaily), Held(kGoldDaily));
+  EXPECT_EQ(ReadEnd(items, kGem), 0);
+  // A lifetime owner keeps claiming once the months have run out.
+  clock_ += 100 * kDay;
+  EXPECT_EQ(BuyRow(50004).Code(), 1);
+}
+
+}  // namespace

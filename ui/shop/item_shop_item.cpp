@@ -387,3 +387,26 @@ void Item_Shop_Item_ClearPkg::OnClick_ClearPkg() {
   }
   if (UIMng* ui = POPUP()) ui->Set_MsgBox(PopupName::Msg_Notice, GetStageErrorMsg());
 }
+
+// --- the premium banner -------------------------------------------------------------------------
+
+void Item_Shop_Item_VVip::SetUI() {
+  SetSaleUI();
+  SetBonusUI();
+  MainMng* main = MAIN();
+  const UserInfo* user = USER();
+  const auto* daily = user != nullptr ? dynamic_cast<const UItem_Time*>(user->FindItem(static_cast<int32_t>(EItemIdx::GoldPackage_Daily)))
+                                      : nullptr;
+  const bool shown = main != nullptr && !main->Notices().IsLockContent(EContentType::Premium, false) &&
+                     (daily == nullptr || daily->GetTime() <= 0);
+  ShopSetShown(GetObject(), shown);
+}
+
+void Item_Shop_Item_VVip::OnClick_VVIP() {
+  UIMng* ui = POPUP();
+  if (ui == nullptr) return;
+  const engine::Ref<Item_Shop_Item_VVip> self(this);
+  ui->Set_Popup(PopupName::Lobby_Battle_Premium, [self](int, PopupBase*) {
+    if (self) self->SetUI();
+  }, {EContentType::GoldPackage});
+}

@@ -178,3 +178,17 @@ public:
   /// The player's last cleared normal stage, 0 before any.
   int ClearedStage() const;
 };
+
+/// The premium banner of the shop: shown while the premium packages are open and no daily gold
+/// package runs; its button opens the premium page at the gold pack.
+class Item_Shop_Item_VVip : public Item_Shop_Item_Base {
+  BUNKER_COMPONENT(Item_Shop_Item_VVip)
+public:
+  static void DescribeFields(auto& f) {
+    Item_Shop_Item_Base::DescribeFields(f);
+    f.Method("OnClick_VVIP", &Item_Shop_Item_VVip::OnClick_VVIP);
+  }
+
+  void SetUI() override;
+  void OnClick_VVIP();
+};

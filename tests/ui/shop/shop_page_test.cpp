@@ -298,3 +298,33 @@ TEST_F(ShopPage, TooFewGemsOpenTheGemShopBoxWhichLeadsToTheShopTab) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopPage, ThePremiumBannerOpensTheGoldPackAndHidesWhileTheDailyGoldPackageRuns) {
+  Item_MAIN_Play_Lobby_Shop* page = OpenShop();
+  ASSERT_NE(page, nullptr);
+  Item_Shop_Menu_Base& normal = *page->GetMenu(Item_MAIN_Play_Lobby_Shop::TabName::Normal);
+  ASSERT_EQ(normal.FixedItems.size(), 1u);
+  auto* banner = dynamic_cast<Item_Shop_Item_VVip*>(normal.FixedItems[0]);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(Shown(banner->GetObject())) << "no daily gold package runs";
+  TapAndSettle(banner->GetObject());
+  PopupBase* premium = nullptr;
+  ASSERT_TRUE(StepUntil([&] {
+    premium = game_->Ui().GetLastPopup(PopupName::Lobby_Battle_Premium);
+    return premium != nullptr && premium->IsStart();
+  }));
+  EXPECT_TRUE(Shown(game_->engine.Find("UIMng/Popup/Lobby_Battle_Premium/Frame/LoadPanel/Item_Pack_GoldPackage", true)));
+  // A month bought elsewhere: the banner hides once the page closes.
+  User().AddItem(19, 30);
+  premium->Close(0);
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetLastPopup(PopupName::Lobby_Battle_Premium) == nullptr; }));
+  EXPECT_FALSE(Shown(banner->GetObject()));
+  // Its end passed: shown again when the page is drawn.
+  User().GetItem(19)._Cnt = 1;
+  normal.SetUI(normal.GetSelectTab());
+  EXPECT_TRUE(Shown(banner->GetObject()));
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "ui/boxes/msg_box_base.h"
 #include "ui/lobby/main_play.h"
 #include "ui/shop/item_main_play_lobby_shop.h"
+#include "ui/shop/lobby_battle_premium.h"
 #include "user/user_info.h"
 
 namespace {
@@ -91,6 +92,38 @@ TEST(ShopWindow, WritesAPngOfTheClearGuide) {
   bunker_test::DrawPopupPicture(game, *box, "Bunker clear guide", "window_shop", "clear_guide.png",
                                 "UIMng/MsgBox/Msg_ClearGuide/",
                                 {"Frame/Title", "Frame/Msg", "Frame/List/Elite/Btn", "Frame/List/ClearReward/Btn", "Frame/BtnClose"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopWindow, WritesPngsOfThePremiumPacks) {
+  if (std::getenv("BUNKER_TEST_X11") == nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  bunker_test::GameFixture game;
+  engine::window::FrontEnd window;
+  ASSERT_NE(game.main, nullptr);
+  ASSERT_TRUE(game.ReachLobby());
+  game.StepFrames(2);
+  UserInfo& user = *game.Main().GetUserInfo();
+  user.GetItem(4)._Cnt = 20'000;
+  window.AttachUi(game.ui.get());
+  window.SetFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_TRUE(window.Open("Bunker premium", 360, 640));
+  auto* page = dynamic_cast<Lobby_Battle_Premium*>(game.Ui().Set_Popup(PopupName::Lobby_Battle_Premium));
+  ASSERT_NE(page, nullptr);
+  Draw(window, game, 40);
+  const std::string root = "UIMng/Popup/Lobby_Battle_Premium/Frame/";
+  Save(window, game, "premium_gold.png", root,
+       {"Tabs/Gold", "Tabs/Silver", "LoadPanel/Item_Pack_GoldPackage/OneMonth/Btn", "LoadPanel/Item_Pack_GoldPackage/Forever/Btn",
+        "LoadPanel/Item_Pack_GoldPackage/Daily/D2/Item", "LoadPanel/Item_Pack_GoldPackage/RightArrow"});
+  // A silver month running: the lower lifetime price beside the regular one and the time left.
+  user.AddItem(23, 30);
+  page->StateChange(EContentType::SilverPackage);
+  Draw(window, game, 20);
+  Save(window, game, "premium_silver_month.png", root,
+       {"LoadPanel/Item_Pack_SilverPackage/OneMonth/Remain", "LoadPanel/Item_Pack_SilverPackage/Forever/DefaultPrice",
+        "LoadPanel/Item_Pack_SilverPackage/LeftArrow"});
 }
 
 }  // namespace
