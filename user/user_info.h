@@ -684,6 +684,7 @@ public:
   void MarkEventReward(int64_t euid, int64_t value1, int64_t value2);
   int64_t GetBuyTime(int32_t shopIdx) const override;
   int64_t GetEventMissionCnt(int64_t euid) const override;
+  bool HasReadyEventMission(int64_t euid, EMissionMode mode) const override;
 
   // --- Mail (user_info_mail.cpp) ----------------------------------------------------------------
   /// The post list [post, ...] (replaces all; read into a new list, taken whole); only the newest

@@ -100,6 +100,13 @@ bool UserInfo::IsMissionAlarm(int64_t euid, EMissionMode mode) const {
   });
 }
 
+bool UserInfo::HasReadyEventMission(int64_t euid, EMissionMode mode) const {
+  return std::any_of(Mission.begin(), Mission.end(), [&](const UMission& m) {
+    const TMissionInfoData* t = m.TData();
+    return m.EID == euid && t != nullptr && t->m_Mode == mode && m.IsPlay() && m.IsReceivable();
+  });
+}
+
 void UserInfo::Check_Mission() {
   const int64_t reset = ServerResetTimeMs();
   std::erase_if(Mission, [&](const UMission& m) { return m.ETime > 0 && m.ETime <= reset; });

@@ -238,15 +238,14 @@ void Lobby_Event_LuckyDraw::RefreshAlram() {
   const Event_LuckyDraw* evt = GetEvent();
   if (evt == nullptr || user == nullptr) return;
   const Event_SeasonPass* pass = PassOf(*evt);
-  const LuckyDrawUi::Alarms marks = LuckyDrawUi::GetAlarms(*user, *evt);
   if (Item_Content* b = Hud(EHudBtn::Pass)) b->ActiveAlram(pass != nullptr && !pass->GetRewardStatePassOrderDatas().empty());
-  if (Item_Content* b = Hud(EHudBtn::Mission)) b->ActiveAlram(marks.dayMission);
-  if (Item_Content* b = Hud(EHudBtn::ChangeShop)) b->ActiveAlram(marks.changeShop);
-  if (Item_Content* b = Hud(EHudBtn::LuckyShop)) b->ActiveAlram(marks.luckyShop);
+  if (Item_Content* b = Hud(EHudBtn::Mission)) b->ActiveAlram(evt->IsDayMissionAlram());
+  if (Item_Content* b = Hud(EHudBtn::ChangeShop)) b->ActiveAlram(evt->IsChangeShopAlram());
+  if (Item_Content* b = Hud(EHudBtn::LuckyShop)) b->ActiveAlram(evt->IsLuckyShopAlram());
   const std::vector<engine::Object*> tabs = TabPanel != nullptr ? TabPanel->Children() : std::vector<engine::Object*>{};
   for (std::size_t i = 0; i < luckyDrawList.size() && i < tabs.size(); ++i) {
     const auto* e = dynamic_cast<const Event_LuckyDraw*>(user->GetEvent(luckyDrawList[i]));
-    if (auto* tab = tabs[i]->GetComponent<Item_Content>()) tab->ActiveAlram(e != nullptr && LuckyDrawUi::GetAlarms(*user, *e).draw);
+    if (auto* tab = tabs[i]->GetComponent<Item_Content>()) tab->ActiveAlram(e != nullptr && e->IsAlram());
   }
 }
 

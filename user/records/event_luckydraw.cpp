@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "tables/game_value_luckydraw.h"
 #include "tables/item_tables.h"
+#include "tables/shop_buy_rule.h"
 #include "tables/shop_tables.h"
 #include "tables/stage_tables.h"
 #include "tables/tool_data.h"
@@ -74,6 +75,24 @@ bool Event_LuckyDraw::IsActive() const {
     if (stage != nullptr && m_Owner->GetPlayStageNo(stage->Content) - 1 < stage->StageNo) return false;
   }
   return true;
+}
+
+bool Event_LuckyDraw::IsMissionReady(EMissionMode mode) const {
+  return mode != EMissionMode::None && m_Owner != nullptr && m_Owner->HasReadyEventMission(EUID, mode);
+}
+
+bool Event_LuckyDraw::HasOpenGood(const std::vector<const TShopInfoData*>& rows, bool adverts) const {
+  if (m_Owner == nullptr) return false;
+  return std::any_of(rows.begin(), rows.end(), [&](const TShopInfoData* row) {
+    if (row == nullptr) return false;
+    const bool free = row->m_Price.Type == EPriceType::None || (adverts && row->m_Price.Type == EPriceType::ADs);
+    const shop_buy_rule::Record rec{m_Owner->GetBuyCnt(row->m_Idx), m_Owner->GetBuyTime(row->m_Idx)};
+    return free && !shop_buy_rule::IsMaxBuy(row, rec, m_Owner->ServerTimeMs(), m_Owner->ServerResetMs());
+  });
+}
+
+bool Event_LuckyDraw::IsAlram() const {
+  return IsPlay() && (IsDayMissionAlram() || IsGachaMissionAlram() || IsCeilReady || IsLuckyShopAlram());
 }
 
 int64_t Event_LuckyDraw::GetRemainingTime() const { return std::max<int64_t>(ETime - Now(), 0); }

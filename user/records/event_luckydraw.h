@@ -75,6 +75,17 @@ public:
   /// Fills the fields from the information text (padded to all its fields).
   void InfoCheck();
   bool IsActive() const override;
+  /// The draw's mark: it runs, and a day or draw mission waits, the ceiling waits, or the lucky
+  /// shop has a good left (the exchange does not count).
+  bool IsAlram() const override;
+  /// A running day mission of the event is ready to be taken.
+  bool IsDayMissionAlram() const { return IsMissionReady(DayMission); }
+  /// A running draw-count mission of the event is ready to be taken.
+  bool IsGachaMissionAlram() const { return IsMissionReady(GachaMission); }
+  /// The lucky shop has a free or advert good not sold out.
+  bool IsLuckyShopAlram() const { return HasOpenGood(GetLuckShopItems(), true); }
+  /// The exchange has a free good not sold out.
+  bool IsChangeShopAlram() const { return HasOpenGood(GetChangeShopItems(), false); }
   /// Server milliseconds until the end, never below 0.
   int64_t GetRemainingTime() const;
 
@@ -129,6 +140,11 @@ public:
   /// The draw answer's ceiling part [status, ceilCnt, "true"/"false"]: read when it has more than
   /// two elements.
   void READ_RES_LUCKYDRAW_CEIL_STATE(const MsgPackNode& data);
+
+private:
+  bool IsMissionReady(EMissionMode mode) const;
+  /// A free good of `rows` (or an advert good, with `adverts`) not sold out.
+  bool HasOpenGood(const std::vector<const TShopInfoData*>& rows, bool adverts) const;
 };
 
 template <>

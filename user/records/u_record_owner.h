@@ -54,6 +54,12 @@ public:
     (void)euid;
     return 0;
   }
+  /// Whether a running mission of an event in a mission mode has its reward waiting.
+  virtual bool HasReadyEventMission(int64_t euid, EMissionMode mode) const {
+    (void)euid;
+    (void)mode;
+    return false;
+  }
   /// The number of the stage to play next in a content (0 when there is none).
   virtual int32_t GetPlayStageNo(EContentType content) const {
     (void)content;

@@ -6,6 +6,7 @@
 // pick panel; a draw the currency does not cover is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -29,7 +30,9 @@
 #include "ui/luckydraw/lobby_event_luckydraw.h"
 #include "ui/luckydraw/luckydraw_popups.h"
 #include "ui/luckydraw/luckydraw_result.h"
+#include "tables/mission_tables.h"
 #include "user/records/event_luckydraw.h"
+#include "user/records/u_mission.h"
 #include "user/user_info.h"
 
 namespace {
@@ -38,6 +41,7 @@ constexpr int64_t kGrid = 6001, kRoulette = 6003;
 constexpr int32_t kCoin = 7101, kSkinA = 6001;
 const std::string kBattle = std::string(bunker_test::kLobby) + "Pages/Item_MAIN_Play_Lobby_Battle/";
 const std::string kPage = "UIMng/Popup/Lobby_Event_LuckyDraw/Frame/";
+const std::string kIcon = kBattle + "EventHud/Right/Icon_Hud_Right_Icon_LuckyDraw";
 const std::string kResult = "UIMng/Popup/LuckyDraw_Result/Frame/";
 
 class LuckyDrawPage : public bunker_test::ServerGameTest {
@@ -66,9 +70,8 @@ protected:
     return r != nullptr && r->IsStart() && !r->IsClosing() ? r : nullptr;
   }
   Lobby_Event_LuckyDraw* OpenFromTheIcon() {
-    const std::string icon = kBattle + "EventHud/Right/Icon_Hud_Right_Icon_LuckyDraw";
-    EXPECT_TRUE(StepUntil([&] { return Shown(icon); }, 600)) << "the draws' icon at its HUD place";
-    Tap(icon);
+    EXPECT_TRUE(StepUntil([&] { return Shown(kIcon); }, 600)) << "the draws' icon at its HUD place";
+    Tap(kIcon);
     EXPECT_TRUE(StepUntil([&] { return Page() != nullptr && Page()->IsStart(); }, 600));
     CloseGuide();
     return Page();
@@ -123,6 +126,19 @@ protected:
   void CloseResult() {
     Tap(kResult + "BtnClose");
     ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetLastPopup(PopupName::LuckyDraw_Result) == nullptr; }, 300));
+    ReadAll();
+  }
+  /// Every free and advert good of the draws' shops bought up to its limit today, as the server
+  /// books it, and read back.
+  void TakeEveryFreeGood() {
+    const int64_t now = User().ServerTimeMs();
+    ASSERT_TRUE(Store().Write([&] {
+      for (const auto& [row, limit] : std::vector<std::pair<int64_t, int64_t>>{{1401, 1}, {1402, 3}, {1403, 1}, {1404, 3}, {1405, 1}, {1406, 3}})
+        if (!Store().Statement("INSERT INTO shop_buys(user_no, shop_idx, cnt, btime, total_cnt) VALUES(?1, ?2, ?3, ?4, ?3)",
+                               {User().UserNo, row, limit, now}, {}))
+          return false;
+      return true;
+    }));
     ReadAll();
   }
   std::string Text(int idx, bool msg = false) {
@@ -249,20 +265,74 @@ TEST_F(LuckyDrawPage, SideButtonsAndTabsMarkFreeGoodsUntilTheyAreTaken) {
   EXPECT_TRUE(Shown(kPage + "Tabs/Tab0/Alram"));
   EXPECT_TRUE(Shown(kPage + "Tabs/Tab1/Alram"));
   // Every free and advert good taken today, as the server books it: the marks go.
-  const int64_t now = User().ServerTimeMs();
-  ASSERT_TRUE(Store().Write([&] {
-    for (const auto& [row, limit] : std::vector<std::pair<int64_t, int64_t>>{{1401, 1}, {1402, 3}, {1403, 1}, {1404, 3}, {1405, 1}, {1406, 3}})
-      if (!Store().Statement("INSERT INTO shop_buys(user_no, shop_idx, cnt, btime, total_cnt) VALUES(?1, ?2, ?3, ?4, ?3)",
-                             {User().UserNo, row, limit, now}, {}))
-        return false;
-    return true;
-  }));
-  ReadAll();
+  TakeEveryFreeGood();
   page->SetUI();
   game_->StepFrames(2);
   EXPECT_FALSE(Shown(kPage + "Side/LuckyShop/Alram"));
   EXPECT_FALSE(Shown(kPage + "Tabs/Tab0/Alram")) << "nothing else of the draw waits";
   EXPECT_FALSE(Shown(kPage + "Tabs/Tab1/Alram"));
+}
+
+TEST_F(LuckyDrawPage, TheLobbyIconMarksAWaitingMissionOrFreeGood) {
+  const std::string dot = kIcon + "/Alram";
+  // The page opened from the icon and closed again: the lobby redraws its icons on the way back.
+  const auto visit = [&](bool firstVisit) {
+    ASSERT_TRUE(StepUntil([&] { return Shown(kIcon); }, 600));
+    Tap(kIcon);
+    ASSERT_TRUE(StepUntil([&] { return Page() != nullptr && Page()->IsStart(); }, 600));
+    if (firstVisit) CloseGuide();
+    Tap(kPage + "BtnClose");
+    ASSERT_TRUE(StepUntil([&] { return Page() == nullptr; }, 600));
+    game_->StepFrames(2);
+  };
+  ASSERT_TRUE(StepUntil([&] { return Shown(kIcon); }, 600));
+  EXPECT_TRUE(Shown(dot)) << "each draw's shop has a free good";
+  TakeEveryFreeGood();
+  visit(true);
+  ASSERT_FALSE(Shown(dot)) << "nothing of the draws waits";
+
+  // A mission of a draw reached on the server lights the icon until its reward is taken.
+  const auto readMissions = [&] {
+    int32_t done = -12345;
+    Web().SEND_REQ_MISSIONLIST([&](int32_t c) { done = c; }, false);
+    ASSERT_TRUE(StepUntil([&] { return done != -12345; }));
+    ASSERT_EQ(done, 0);
+  };
+  readMissions();
+  visit(false);
+  EXPECT_TRUE(Shown(dot)) << "the day's login missions, counted by the server";
+  ASSERT_TRUE(Store().Write([&] {
+    return Store().Statement("UPDATE missions SET state = 2 WHERE user_no = ?1 AND eid BETWEEN ?2 AND ?3 AND cnt > 0",
+                             {User().UserNo, kGrid, kRoulette}, {});
+  }));
+  readMissions();
+  visit(false);
+  ASSERT_FALSE(Shown(dot)) << "their rewards taken";
+  struct Case {
+    int64_t euid;
+    EMissionMode mode;
+  };
+  for (const Case& c : {Case{kRoulette, EMissionMode::LuckyDraw}, Case{kGrid, EMissionMode::LuckyDraw_Mileage}}) {
+    SCOPED_TRACE(testing::Message() << c.euid << " " << EnumToName(c.mode));
+    const std::vector<UMission*> missions = User().GetMissions(c.euid, c.mode);
+    const auto open = std::find_if(missions.begin(), missions.end(), [](const UMission* m) { return !m->IsEnd(); });
+    ASSERT_NE(open, missions.end()) << "the server made the draw's missions";
+    const int64_t idx = (*open)->Idx;
+    const int64_t target = (*open)->TData()->m_Cnt;
+    const auto setOnServer = [&](const char* column, int64_t value) {
+      ASSERT_TRUE(Store().Write([&] {
+        return Store().Statement(std::string("UPDATE missions SET ") + column + " = ?4 WHERE user_no = ?1 AND eid = ?2 AND idx = ?3",
+                                 {User().UserNo, c.euid, idx, value}, {});
+      }));
+      readMissions();
+    };
+    setOnServer("cnt", target);
+    visit(false);
+    EXPECT_TRUE(Shown(dot)) << "a reached mission waits";
+    setOnServer("state", 2);
+    visit(false);
+    EXPECT_FALSE(Shown(dot)) << "its reward taken";
+  }
 }
 
 TEST_F(LuckyDrawPage, TheCeilingIsPickedReachedRefusedAndTaken) {

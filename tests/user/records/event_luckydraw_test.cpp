@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "tests/tables/table_fixture.h"
 #include "tests/user/records/user_fixture.h"
@@ -24,6 +25,14 @@ std::string Shop(int idx, const char* group, int gv, int sort, int priceCnt, con
          std::to_string(v0) + "," + std::to_string(v1);
 }
 
+// The lucky shop of value 3: a free good (once a day), an advert good (three a day), a priced one;
+// the exchange of value 4 gains a free good (once a day).
+constexpr const char* kFreeGoods[] = {
+    "941,0,1,1,Shop/Item,UI/Icon,All,LuckyDraw_Coin,3,1,None,0,0,0,0,0,None,0,ServerResetTime,1440,1,Item|2|1,||,0,0",
+    "942,0,1,1,Shop/Item,UI/Icon,All,LuckyDraw_Coin,3,2,ADs,0,0,0,0,0,None,0,ServerResetTime,1440,3,Item|2|1,||,0,0",
+    "943,0,1,1,Shop/Item,UI/Icon,All,LuckyDraw_Coin,3,3,Item,5001,5,0,0,0,None,0,ServerResetTime,1440,1,Item|2|1,||,0,0",
+    "935,0,1,1,Shop/Item,UI/Icon,All,LuckyDraw_Exchange,4,2,None,0,0,0,0,0,None,0,ServerResetTime,1440,1,Item|2|1,||,0,0"};
+
 class Owner : public URecordOwner {
 public:
   const ToolData* GetToolData() const override { return td.get(); }
@@ -39,7 +48,12 @@ public:
     return it == items.end() ? 0 : it->second;
   }
   int32_t GetSkinLV(int32_t) const override { return 0; }
-  int32_t GetBuyCnt(int32_t) const override { return 0; }
+  int32_t GetBuyCnt(int32_t idx) const override {
+    const auto it = buys.find(idx);
+    return it == buys.end() ? 0 : it->second;
+  }
+  int64_t GetBuyTime(int32_t idx) const override { return buys.count(idx) != 0 ? now : 0; }
+  bool HasReadyEventMission(int64_t euid, EMissionMode mode) const override { return euid == 11 && ready.count(mode) != 0; }
   int64_t GetShopBuyCnt(int) const override { return 0; }
   std::string GetPID(int32_t) const override { return {}; }
   bool IsTimeDealEnable(EShopCondGroup) const override { return false; }
@@ -50,6 +64,8 @@ public:
   int32_t lv = 10;
   int32_t nextStage = 6;
   std::map<int32_t, int64_t> items{{5001, 10}};
+  std::map<int32_t, int32_t> buys;   ///< today's buys by shop row
+  std::set<EMissionMode> ready;      ///< modes with a mission of event 11 ready to take
 };
 
 class LuckyDrawRecord : public ::testing::Test {
@@ -65,7 +81,8 @@ protected:
                                    Shop(931, "LuckyDraw_Exchange", 3, 1, 5, "Item|2|10", 0, 0, 5003).c_str(),
                                    Shop(932, "LuckyDraw_Exchange", 4, 1, 5, "Item|2|10", 0, 0, 5004).c_str(),
                                    Shop(933, "LuckyDraw_Exchange", 5, 1, 5, "Item|2|10", 0, 0, 5005).c_str(),
-                                   Shop(934, "LuckyDraw_Exchange", 100, 1, 5, "Item|2|10", 0, 0, 5100).c_str()})},
+                                   Shop(934, "LuckyDraw_Exchange", 100, 1, 5, "Item|2|10", 0, 0, 5100).c_str(),
+                                   kFreeGoods[0], kFreeGoods[1], kFreeGoods[2], kFreeGoods[3]})},
          {"Datas/Gacha", Lines({"50,Item,2,100,90,0,0,", "50,Item,6001,1,10,0,0,", "50,Item,7002,1,5,0,0,",
                                 "51,Item,7001,1,1,0,0,", "51,Item,7002,1,1,0,0,", "60,Item,7003,1,1,0,0,"})},
          {"Datas/ItemInfo", Lines({"6001,1,1,Select,Rare,x,0,0,0,0,0,0,0,0,None", "7001,1,1,Skin,Rare,x,0,0,0,0,0,0,0,0,None"})},
@@ -228,6 +245,43 @@ TEST_F(LuckyDrawRecord, WinnersAndTheDrawAnswersCeilingPart) {
   evt->READ_RES_LUCKYDRAW_CEIL_STATE(full.Root());
   EXPECT_EQ(evt->CeilCnt, 80);
   EXPECT_TRUE(evt->IsCeilReady);
+}
+
+TEST_F(LuckyDrawRecord, MarksFollowMissionsTheCeilingAndTheFreeGoods) {
+  using M = EMissionMode;
+  const std::map<int32_t, int32_t> allTaken{{941, 1}, {942, 3}, {935, 1}};
+  struct Case {
+    const char* what;
+    std::set<M> ready;
+    bool ceil;
+    std::map<int32_t, int32_t> buys;
+    bool running;
+    bool alram, day, gacha, lucky, change;
+  };
+  const Case cases[] = {
+      {"nothing taken today", {}, false, {}, true, true, false, false, true, true},
+      {"every free good taken", {}, false, allTaken, true, false, false, false, false, false},
+      {"an advert good left", {}, false, {{941, 1}, {942, 2}, {935, 1}}, true, true, false, false, true, false},
+      {"only the exchange's good left", {}, false, {{941, 1}, {942, 3}}, true, false, false, false, false, true},
+      {"a day mission ready", {M::LuckyDraw}, false, allTaken, true, true, true, false, false, false},
+      {"a draw mission ready", {M::LuckyDraw_Mileage}, false, allTaken, true, true, false, true, false, false},
+      {"another mode's mission ready", {M::Day}, false, allTaken, true, false, false, false, false, false},
+      {"the ceiling waits", {}, true, allTaken, true, true, false, false, false, false},
+      {"ended, with all waiting", {M::LuckyDraw, M::LuckyDraw_Mileage}, true, {}, false, false, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner.ready = c.ready;
+    owner.buys = c.buys;
+    owner.now = c.running ? kNow : kNow + 5000;
+    evt->IsCeilReady = c.ceil;
+    EXPECT_EQ(evt->IsAlram(), c.alram);
+    EXPECT_EQ(evt->HasReadyReward(), c.alram);
+    EXPECT_EQ(evt->IsDayMissionAlram(), c.day);
+    EXPECT_EQ(evt->IsGachaMissionAlram(), c.gacha);
+    EXPECT_EQ(evt->IsLuckyShopAlram(), c.lucky);
+    EXPECT_EQ(evt->IsChangeShopAlram(), c.change);
+  }
 }
 
 TEST_F(LuckyDrawRecord, TabsAndExchangeTabs) {
