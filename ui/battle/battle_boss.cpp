@@ -8,6 +8,7 @@
 #include "tables/unit_tables.h"
 #include "battle/enemies/o_enemy_boss_base.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/skeleton_animation.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/battle/battle_field_views.h"
 
@@ -86,8 +87,18 @@ engine::Vec2 Battle_Boss::FitUnit(engine::Object* figure) const {
     rt->SetAnchoredPosition({0.0f, 0.0f});
   }
   figure->SetLocalScale({1.0f, 1.0f, 1.0f});
-  // Our boss figures carry no skeleton graphic in the interface: the default size holds.
-  return def;
+  // A figure with a skeleton stands on its feet, Layout.UnitH x 200 tall and at most UnitMaxW wide.
+  const auto* graphic = figure->GetComponentInChildren<engine::anim::SkeletonGraphic>();
+  if (graphic == nullptr || !graphic->IsValid()) return def;
+  const engine::anim::Bounds b = graphic->GetSkeletonBounds();
+  const float m = graphic->meshScale;
+  if (b.height <= 0.0f || m <= 0.0f) return def;
+  float s = Layout.UnitH * 200.0f / (b.height * m);
+  if (b.width * m * s > Layout.UnitMaxW) s = Layout.UnitMaxW / (b.width * m);
+  figure->SetLocalScale({s, s, s});
+  if (auto* rt = figure->GetComponent<engine::ui::RectTransform>())
+    rt->SetAnchoredPosition({-s * (b.x + b.width * 0.5f) * m, -s * b.y * m});
+  return {s * b.width * m, s * b.height * m};
 }
 
 float Battle_Boss::Duration() const {

@@ -49,7 +49,8 @@ public:
   void SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) override;
   /// Sets the warning (and band) animation to the entrance time `t`.
   void SetTime(float t);
-  /// Size the boss figure takes: the default (250 × 290) for a figure without a skeleton.
+  /// Size the boss figure takes: fitted to its skeleton (UnitH × 200 tall, at most UnitMaxW wide),
+  /// or the default (250 × 290) for a figure without one.
   engine::Vec2 FitUnit(engine::Object* figure) const;
   /// Seconds the warning lasts: the longer of the main and the band animation.
   float Duration() const;

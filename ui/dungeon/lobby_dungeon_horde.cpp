@@ -29,6 +29,7 @@
 #include "tables/tool_data.h"
 #include "ui/dungeon/lobby_dungeon.h"
 #include "ui/items/item_info.h"
+#include "ui/items/item_skin_cards.h"
 #include "ui/lobby/main_play.h"
 #include "user/records/event_kinds.h"
 #include "user/records/u_stage.h"
@@ -208,6 +209,7 @@ void Lobby_Dungeon_Horde::SetBoss(const TStageInfoData* stage) {
   if (boss == nullptr) return;
   MainMng* main = MAIN();
   engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+  LobbyAnimationLibrary();  // the figure's skeleton loads from it as the figure is made
   const std::string path = "Item/Boss/Item_Boss_" + std::to_string(idx);
   std::shared_ptr<const engine::Template> tpl = templates != nullptr ? templates->Get(path) : nullptr;
   engine::Object* figure = tpl != nullptr ? templates->Instantiate(*tpl, BossAnim) : nullptr;

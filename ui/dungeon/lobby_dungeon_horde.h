@@ -148,6 +148,8 @@ public:
   int BossIdx() const { return _bossIdx; }
   /// Whether the boss is drawn by its animation (else by the still picture).
   bool HasBossGraphic() const { return _bossGraphic != nullptr; }
+  /// The boss's animation, or nothing.
+  const engine::anim::SkeletonGraphic* BossGraphic() const { return _bossGraphic; }
   /// Seconds to the settlement last drawn.
   int64_t RemainSec() const { return _remainSec; }
   /// The stored-setting key of the buff box's opening for player `userNo`.

@@ -54,6 +54,14 @@ std::shared_ptr<const engine::anim::SkeletonData> HeroFigure(int unitIdx) {
   const engine::Json tree = engine::Json::parse(*text, nullptr, false);
   const std::string name = SkeletonNameOf(tree);
   if (name.empty()) return nullptr;
+  engine::anim::AnimationLibrary* library = LobbyAnimationLibrary();
+  return library != nullptr ? library->GetSkeleton(name) : nullptr;
+}
+
+engine::anim::AnimationLibrary* LobbyAnimationLibrary() {
+  MainMng* main = ObjMng::MAIN();
+  engine::Templates* templates = main != nullptr ? main->GetContext().templates : nullptr;
+  if (templates == nullptr) return nullptr;
   // Skeletons load from the engine's one library; the lobby brings it when no battle did yet, and
   // keeps it on the top manager for the rest of the game.
   engine::Engine& engine = templates->GetEngine();
@@ -63,7 +71,7 @@ std::shared_ptr<const engine::anim::SkeletonData> HeroFigure(int unitIdx) {
     library = engine.CreateObject("AnimationLibrary", main->GetObject())->AddComponent<engine::anim::AnimationLibrary>();
     library->SetSource([assets](std::string_view path) { return assets->LoadText(path); });
   }
-  return library != nullptr ? library->GetSkeleton(name) : nullptr;
+  return library;
 }
 
 void Item_Info_Skin_Base::Keep(const TSkinInfoData& skin, std::function<void(const TSkinInfoData&)> cb) {

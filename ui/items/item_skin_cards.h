@@ -11,6 +11,9 @@ class TSkinInfoData;
 
 /// The figure of hero `unitIdx` as its battle template names it, or nothing.
 std::shared_ptr<const engine::anim::SkeletonData> HeroFigure(int unitIdx);
+/// The engine's skeleton library, made (on the top manager) when no battle made it yet, so that
+/// figures the lobby loads find their skeletons; nothing without the game's assets.
+engine::anim::AnimationLibrary* LobbyAnimationLibrary();
 
 /// The marks and the touch both skin cards share.
 class Item_Info_Skin_Base : public Item_Info_Base {

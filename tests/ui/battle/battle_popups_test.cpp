@@ -3,7 +3,10 @@
 // boss's entrance, and the active-skill banner's two marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "battle_screen_fixture.h"
+#include "ui/items/item_skin_cards.h"
 #include "tables/enemy_tables.h"
 #include "core/managers/sound_mng.h"
 #include "engine/data/settings.h"
@@ -365,6 +368,45 @@ TEST_F(BattleScreens, EveryBossKindOfTheTablesShowsItsOwnFigureInTheWarning) {
     game.StepFrames(30);
   }
   EXPECT_GE(bosses, 8) << "the shipped boss kinds";
+}
+
+TEST_F(BattleScreens, ABossFigureWithASkeletonIsFittedAndOneWithoutTakesTheDefaultSize) {
+  class KindBoss : public FakeBoss {
+  public:
+    int GetUnitIdx() const override { return record != nullptr ? record->Idx : 0; }
+  };
+  struct Case {
+    int boss;
+    bool skeleton;
+  };
+  ASSERT_NE(LobbyAnimationLibrary(), nullptr) << "a battle brings the skeleton library";
+  for (const Case c : {Case{90001, true}, Case{90002, false}}) {
+    SCOPED_TRACE(c.boss);
+    KindBoss boss;
+    boss.record = td->Get_TEnemyInfo(c.boss);
+    ASSERT_NE(boss.record, nullptr);
+    auto* warning = dynamic_cast<Battle_Boss*>(
+        game.Ui().Set_Popup(PopupName::Battle_Boss, [](int, PopupBase*) {}, {static_cast<BattleEnemyView*>(&boss)}));
+    ASSERT_NE(warning, nullptr);
+    ASSERT_EQ(warning->UnitPanel->ChildCount(), 1u);
+    engine::Object* figure = warning->UnitPanel->GetChild(0);
+    const engine::Vec2 size = warning->FitUnit(figure);
+    const Battle_Boss::LayoutData& l = warning->Layout;
+    if (c.skeleton) {
+      // As tall as the layout asks, unless that would make it wider than the most it may be.
+      EXPECT_LE(size.x, l.UnitMaxW + 0.01f);
+      EXPECT_TRUE(std::abs(size.y - l.UnitH * 200.0f) < 0.01f || std::abs(size.x - l.UnitMaxW) < 0.01f) << size.x << "x" << size.y;
+      EXPECT_NE(figure->LocalScale().x, 1.0f);
+    } else {
+      EXPECT_FLOAT_EQ(size.x, l.UnitDefW);
+      EXPECT_FLOAT_EQ(size.y, l.UnitH * 200.0f);
+      EXPECT_FLOAT_EQ(figure->LocalScale().x, 1.0f);
+    }
+    ASSERT_NE(warning->UnitGroup, nullptr);
+    EXPECT_FLOAT_EQ(warning->UnitGroup->LocalPosition().x, -size.x * 0.5f);
+    boss.dead = true;
+    game.StepFrames(30);
+  }
 }
 
 TEST_F(BattleScreens, BossWarningClosesWhenTheBossLeavesPlay) {

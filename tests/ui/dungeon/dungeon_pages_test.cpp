@@ -15,6 +15,9 @@
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "core/net/web_mng.h"
+#include "engine/anim/animation_state.h"
+#include "engine/anim/skeleton_animation.h"
+#include "engine/anim/skeleton_data.h"
 #include "engine/core/object.h"
 #include "engine/data/settings.h"
 #include "engine/render/particle_system_component.h"
@@ -124,13 +127,19 @@ TEST_F(DungeonPages, TheArrowsCycleTheThemesAndAnotherThemeShowsWhenItOpens) {
   EXPECT_EQ(Text("ChallengeBtn/Label"), Ui(Lobby_Dungeon_Horde::kUiChallenge));
   EXPECT_EQ(Text("Level"), Ui(Lobby_Dungeon_Horde::kUiLevel, {1}));
   EXPECT_EQ(Text("BestScore"), Ui(Lobby_Dungeon_Horde::kUiBestScore, {"0"}));
-  // The stage's boss is named; its figure has no animation to fit, so the still portrait shows.
+  // The stage's boss is named; its figure has a skeleton: it plays "idle" in place of the still
+  // portrait, fitted to stand on the holder's floor as tall as the holder.
   const ToolData& td = *game_->Main().GetToolData();
-  ASSERT_GT(page->BossIdx(), 0);
+  ASSERT_EQ(page->BossIdx(), 90001);
   EXPECT_EQ(td.Get_TEnemyInfo(page->BossIdx())->Grade, EEnemyGrade::Boss);
   EXPECT_EQ(Text("BossName"), td.Get_TEnemyInfo(page->BossIdx())->GetName(td));
-  EXPECT_FALSE(page->HasBossGraphic());
-  EXPECT_TRUE(Shown("Boss/BossImg"));
+  ASSERT_TRUE(page->HasBossGraphic());
+  EXPECT_FALSE(Shown("Boss/BossImg"));
+  const engine::anim::SkeletonGraphic* boss = page->BossGraphic();
+  ASSERT_NE(boss->GetCurrent(0), nullptr);
+  EXPECT_EQ(boss->GetCurrent(0)->Animation().name, "idle");
+  EXPECT_TRUE(boss->GetCurrent(0)->loop);
+  EXPECT_EQ(boss->GetColor().r, 1.0f) << "today's theme: untinted";
 
   // Back from theme 1: the last theme, opening (themes - 1) days after today's reset
   // (midnight; now is half past noon, so whole hours read 11).
@@ -143,6 +152,9 @@ TEST_F(DungeonPages, TheArrowsCycleTheThemesAndAnotherThemeShowsWhenItOpens) {
   EXPECT_FALSE(Shown("CountBtn"));
   EXPECT_EQ(Text("OpenTime"), Ui(Lobby_Dungeon_Horde::kUiOpenTime, {themes - 2, 11}));
   EXPECT_EQ(Text("ChallengeBtn/Label"), Ui(Lobby_Dungeon_Horde::kUiToToday));
+  // The same boss leads that theme's first level: its animation is kept, dimmed.
+  EXPECT_EQ(page->BossGraphic(), boss);
+  EXPECT_FLOAT_EQ(boss->GetColor().r, Lobby_Dungeon_Horde::kCloseThemeColor.r);
   // Forward past the last theme comes round to the first, then the second opens tomorrow.
   Tap(std::string(kHordePage) + "Next");
   EXPECT_EQ(page->ViewTheme(), 1);
@@ -154,6 +166,20 @@ TEST_F(DungeonPages, TheArrowsCycleTheThemesAndAnotherThemeShowsWhenItOpens) {
   EXPECT_EQ(page->ViewTheme(), 1);
   EXPECT_EQ(ServerPlays(), 0);
   EXPECT_EQ(game_->Main().GetState(), MainMng::State::PLAY);
+}
+
+TEST_F(DungeonPages, ABossWhoseFigureHasNoSkeletonShowsItsStillPortrait) {
+  // Today's theme at its second level, whose boss has a figure without a skeleton.
+  ASSERT_TRUE(Store().Write([&] {
+    return Store().Statement("INSERT INTO dungeon_themes(user_no, theme, level) VALUES(?1, 1, 2)", {User().UserNo});
+  }));
+  Read();
+  Lobby_Dungeon_Horde* page = OpenHorde();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->BossIdx(), 90002);
+  EXPECT_FALSE(page->HasBossGraphic());
+  EXPECT_TRUE(Shown("Boss/BossImg"));
+  EXPECT_EQ(game_->engine.Find(std::string(kHordePage) + "Boss/BossAnim")->ChildCount(), 0u) << "the figure is not kept";
 }
 
 TEST_F(DungeonPages, ATrackIconTakesTheOpenSlotsAndTheRewardListShowsWhatTheServerPaid) {

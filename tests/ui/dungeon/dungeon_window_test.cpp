@@ -1,7 +1,8 @@
 // The horde dungeon's pages drawn by the window front end, each saved as a PNG in a folder of its
 // own under the build folder: the entry page, and the horde page of a player at level 2 of
 // today's theme whose run reached level 5 with the first slot taken; their named controls lie
-// inside the picture; the small boxes of the lobby's offers and guide mission too.
+// inside the picture; the horde page again at a level whose boss is animated; the small boxes of
+// the lobby's offers and guide mission too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,6 +68,19 @@ TEST_F(DungeonWindow, WritesAPngOfTheHordePage) {
                                  "Frame/Boss/BossImg", "Frame/BestScore", "Frame/Level", "Frame/Track/Slot0/Icon/Item",
                                  "Frame/Track/Slot8/Icon/Item", "Frame/Track/Clear/Icon/Item", "Frame/ChallengeBtn",
                                  "Frame/CountBtn"});
+}
+
+TEST_F(DungeonWindow, WritesAPngOfTheHordePageWithItsBossAnimated) {
+  // Today's theme at its first level: its boss's figure has a skeleton playing "idle".
+  UStage_Dungeon& d = game.Main().GetUserInfo()->GetDungeonStage();
+  d.Levels = {1, 1};
+  d.Records.clear();
+  auto* page = dynamic_cast<Lobby_Dungeon_Horde*>(game.Ui().Set_Popup(PopupName::Lobby_Dungeon_Horde));
+  ASSERT_NE(page, nullptr);
+  game.StepFrames(2);
+  ASSERT_TRUE(page->HasBossGraphic());
+  bunker_test::DrawPopupPicture(game, *page, "Bunker horde dungeon", "window_dungeon_horde", "dungeon_horde_boss.png",
+                                "UIMng/Popup/Lobby_Dungeon_Horde/", {"Frame/Boss/BossAnim", "Frame/ChallengeBtn"});
 }
 
 TEST_F(DungeonWindow, WritesAPngOfTheSeasonRewardWithAPromotion) {
