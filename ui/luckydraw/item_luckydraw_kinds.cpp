@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "core/managers/sound_mng.h"
+#include "engine/core/ease.h"
 #include "engine/core/object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/items/item_info.h"
 #include "user/records/event_luckydraw.h"
 #include "user/util/utile_class.h"
+#include "user/util/utile_class_engine.h"
 
 namespace {
 
@@ -126,9 +128,29 @@ void Item_LuckyDraw_OrbType::Restore() {
     }
 }
 
+void Item_LuckyDraw_OrbType::SetData(const Event_LuckyDraw& evt, PopupBase* page, std::function<void()> cb) {
+  Item_LuckyDraw_Base::SetData(evt, page, std::move(cb));
+  if (Anim != nullptr && !idleAniName.empty()) Anim->Play(idleAniName, 0, 0.f);
+}
+
+engine::Routine Item_LuckyDraw_OrbType::PlayAnimator() {
+  Anim->Play(playAniName, 0, 0.f);
+  // One frame for the state to take hold, then as long as it plays.
+  co_await engine::EndOfFrame{};
+  // The routine is the board's: it stops with the board, so the board outlives every wait.
+  co_await engine::WaitWhile{[this] {
+    return Anim != nullptr && !IsSkipRequested() && Utile_Class_Engine::IsAniPlay(&Anim->animator, 1.f, 0);
+  }};
+  if (Anim != nullptr && !idleAniName.empty()) Anim->Play(idleAniName, 0, 0.f);
+}
+
 engine::Routine Item_LuckyDraw_OrbType::Play(std::vector<RewardInfo> rewards) {
   (void)rewards;
-  PlaySound(kSndGachaStart);
+  PlaySound(playSound);
+  if (Anim != nullptr && !playAniName.empty()) {
+    co_await PlayAnimator();
+    co_return;
+  }
   TakeRest();
   if (Cover != nullptr) Cover->SetLocalScale(coverScale);
   // One lever for a single draw, the other for a multi-draw (even when one reward is shown).
@@ -137,7 +159,7 @@ engine::Routine Item_LuckyDraw_OrbType::Play(std::vector<RewardInfo> rewards) {
   if (lever != nullptr) {
     const float from = lever->LocalRotation();
     for (float t = 0.f; t < leverTime && !IsSkipRequested(); t += GetTime().DeltaTime()) {
-      lever->SetLocalRotation(from - 360.f * (t / leverTime));
+      lever->SetLocalRotation(from - 360.f * engine::Evaluate(engine::Ease::InBack, t / leverTime));
       co_await engine::NextFrame{};
     }
   }
@@ -171,8 +193,9 @@ engine::Routine Item_LuckyDraw_OrbType::Play(std::vector<RewardInfo> rewards) {
       engine::Object* c = Capsules[static_cast<std::size_t>(RandomIn(0, static_cast<int>(Capsules.size()) - 1))];
       if (auto* img = c != nullptr ? c->GetComponent<engine::ui::Image>() : nullptr) Drop->color = img->color;
     }
-    const float fall = 80.f;
     engine::Object* drop = Drop->GetObject();
+    const engine::ui::RectTransform* rect = engine::ui::GetRectTransform(drop);
+    const float fall = rect != nullptr ? rect->Size().y : 0.f;
     drop->SetActive(true);
     for (float t = 0.f; t < dropTime && !IsSkipRequested(); t += GetTime().DeltaTime()) {
       const float q = t / dropTime;
@@ -181,9 +204,12 @@ engine::Routine Item_LuckyDraw_OrbType::Play(std::vector<RewardInfo> rewards) {
     }
     if (Fx != nullptr) Fx->SetActive(true);
     if (!IsSkipRequested()) PlaySound(kSndReward);
+    // Up over half the landing time and back down over the other half.
+    const float half = landTime * 0.5f;
     for (float t = 0.f; t < landTime && !IsSkipRequested(); t += GetTime().DeltaTime()) {
-      const float q = t / landTime;
-      drop->SetLocalPosition({dropPos.x, dropPos.y + fall * landBounce * std::sin(q * 3.14159265f), dropPos.z});
+      const float leg = half > 0.f ? t / half : 1.f;
+      const float q = leg < 1.f ? leg : std::max(0.f, 2.f - leg);
+      drop->SetLocalPosition({dropPos.x, dropPos.y + fall * landBounce * engine::Evaluate(engine::Ease::OutQuad, q), dropPos.z});
       co_await engine::NextFrame{};
     }
   }

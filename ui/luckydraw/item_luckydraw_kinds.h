@@ -51,6 +51,12 @@ private:
 class Item_LuckyDraw_OrbType : public Item_LuckyDraw_Base {
   BUNKER_COMPONENT(Item_LuckyDraw_OrbType)
 public:
+  /// The machine's animator: `idleAniName` plays at rest; a template naming `playAniName` has
+  /// the draw play that state instead of moving the parts below.
+  engine::anim::AnimatorComponent* Anim = nullptr;
+  int playSound = 1010;
+  std::string idleAniName;
+  std::string playAniName;
   engine::Object* Fx = nullptr;
   std::vector<engine::Object*> Capsules;
   engine::Object* LeverOne = nullptr;
@@ -78,7 +84,24 @@ public:
     f.Field("LeverTen", &Item_LuckyDraw_OrbType::LeverTen);
     f.Field("Cover", &Item_LuckyDraw_OrbType::Cover);
     f.Field("Drop", &Item_LuckyDraw_OrbType::Drop);
+    f.Field("Anim", &Item_LuckyDraw_OrbType::Anim);
+    f.Field("playSound", &Item_LuckyDraw_OrbType::playSound);
+    f.Field("idleAniName", &Item_LuckyDraw_OrbType::idleAniName);
+    f.Field("playAniName", &Item_LuckyDraw_OrbType::playAniName);
+    f.Field("leverTime", &Item_LuckyDraw_OrbType::leverTime);
+    f.Field("bounceCount", &Item_LuckyDraw_OrbType::bounceCount);
+    f.Field("bounceUp", &Item_LuckyDraw_OrbType::bounceUp);
+    f.Field("bounceDown", &Item_LuckyDraw_OrbType::bounceDown);
+    f.Field("bounceHeight", &Item_LuckyDraw_OrbType::bounceHeight);
+    f.Field("bounceTilt", &Item_LuckyDraw_OrbType::bounceTilt);
+    f.Field("coverTime", &Item_LuckyDraw_OrbType::coverTime);
+    f.Field("dropTime", &Item_LuckyDraw_OrbType::dropTime);
+    f.Field("landTime", &Item_LuckyDraw_OrbType::landTime);
+    f.Field("landBounce", &Item_LuckyDraw_OrbType::landBounce);
   }
+
+  /// The base's set-up, then the idle state when the template names one.
+  void SetData(const Event_LuckyDraw& evt, PopupBase* page, std::function<void()> cb) override;
 
   /// The lever the last draw turned (none before any draw).
   const engine::Object* GetLastLever() const { return m_LastLever; }
@@ -87,6 +110,8 @@ protected:
   engine::Routine Play(std::vector<RewardInfo> rewards) override;
 
 private:
+  /// The template's draw state, played to its end (skipping ends it), then the idle state.
+  engine::Routine PlayAnimator();
   void TakeRest();
   void Restore();
   bool m_HasRest = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -37,7 +38,7 @@
 
 namespace {
 
-constexpr int64_t kGrid = 6001, kRoulette = 6003;
+constexpr int64_t kGrid = 6001, kOrb = 6002, kRoulette = 6003;
 constexpr int32_t kCoin = 7101, kSkinA = 6001;
 const std::string kBattle = std::string(bunker_test::kLobby) + "Pages/Item_MAIN_Play_Lobby_Battle/";
 const std::string kPage = "UIMng/Popup/Lobby_Event_LuckyDraw/Frame/";
@@ -333,6 +334,102 @@ TEST_F(LuckyDrawPage, TheLobbyIconMarksAWaitingMissionOrFreeGood) {
     visit(false);
     EXPECT_FALSE(Shown(dot)) << "its reward taken";
   }
+}
+
+// The orb's machine, frame by frame: a single draw turns its own lever, the capsules bounce, the
+// cover closes and a drop falls, and everything is back at rest with the result; a ten-draw turns
+// the other lever. A template naming a draw state plays only that state and goes back to idle, and
+// skipping ends it at once.
+TEST_F(LuckyDrawPage, TheOrbPlaysItsMachineOrItsAnimatorsDrawState) {
+  // The orb opens at level 3 after the first normal stage.
+  bunker_server::StageClear clear;
+  clear.content = static_cast<int64_t>(EContentType::Stage_Normal);
+  clear.idx = 1001;
+  clear.star = 3;
+  ASSERT_TRUE(Store().Write([&] {
+    return Store().Statement("UPDATE users SET lv = 3 WHERE user_no = ?1", {User().UserNo}, {}) && Store().RecordClear(clear, User().UserNo);
+  }));
+  ServerGive(kCoin, 200);
+  Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->GetTabs(), (std::vector<int64_t>{kRoulette, kGrid, kOrb}));
+  ChooseTab(2, true);
+  auto* orb = dynamic_cast<Item_LuckyDraw_OrbType*>(page->GetBoard());
+  ASSERT_NE(orb, nullptr) << "the orb's board";
+  ASSERT_NE(orb->Anim, nullptr);
+  ASSERT_EQ(orb->Capsules.size(), 5u);
+  ASSERT_NE(orb->LeverOne, nullptr);
+  ASSERT_NE(orb->Cover, nullptr);
+  ASSERT_NE(orb->Drop, nullptr);
+  const auto state = [&] { return orb->Anim->animator.GetCurrentStateInfo(0).name; };
+  EXPECT_EQ(state(), "Idle") << "at rest after SetData";
+  const std::string path = Board(*Draw(kOrb));
+  const engine::Vec3 capsuleRest = orb->Capsules[0]->LocalPosition();
+  const float coverRest = orb->Cover->LocalScale().y;
+
+  // The machine: what moved during the draw, frame by frame.
+  struct Seen {
+    float leverOne = 0.f, leverTen = 0.f, capsuleRise = 0.f, coverLow = 1.e9f;
+    bool dropShown = false;
+    int frames = 0;
+  };
+  const auto watch = [&](const std::string& button) {
+    Seen seen;
+    Tap(path + button);
+    EXPECT_TRUE(StepUntil([&] { return orb->IsPlaying(); }, 300));
+    while (orb->IsPlaying() && seen.frames < 600) {
+      game_->StepFrames(1);
+      ++seen.frames;
+      seen.leverOne = std::max(seen.leverOne, std::abs(orb->LeverOne->LocalRotation()));
+      seen.leverTen = std::max(seen.leverTen, std::abs(orb->LeverTen->LocalRotation()));
+      seen.capsuleRise = std::max(seen.capsuleRise, orb->Capsules[0]->LocalPosition().y - capsuleRest.y);
+      seen.coverLow = std::min(seen.coverLow, orb->Cover->LocalScale().y);
+      seen.dropShown = seen.dropShown || orb->Drop->GetObject()->ActiveSelf();
+    }
+    EXPECT_TRUE(StepUntil([&] { return Result() != nullptr; }, 600));
+    // Back at rest with the result.
+    EXPECT_FLOAT_EQ(orb->LeverOne->LocalRotation(), 0.f);
+    EXPECT_FLOAT_EQ(orb->LeverTen->LocalRotation(), 0.f);
+    EXPECT_FLOAT_EQ(orb->Capsules[0]->LocalPosition().y, capsuleRest.y);
+    EXPECT_FLOAT_EQ(orb->Cover->LocalScale().y, coverRest);
+    EXPECT_FALSE(orb->Drop->GetObject()->ActiveSelf());
+    CloseResult();
+    return seen;
+  };
+  const Seen one = watch("Draw0");
+  EXPECT_GT(one.leverOne, 300.f) << "the single draw's lever turns";
+  EXPECT_FLOAT_EQ(one.leverTen, 0.f);
+  EXPECT_GT(one.capsuleRise, 10.f) << "the capsules bounce";
+  EXPECT_LT(one.coverLow, coverRest * 0.2f) << "the cover closes";
+  EXPECT_TRUE(one.dropShown);
+  EXPECT_EQ(state(), "Idle");
+  const Seen ten = watch("Draw1");
+  EXPECT_GT(ten.leverTen, 300.f) << "a ten-draw turns the other lever";
+  EXPECT_FLOAT_EQ(ten.leverOne, 0.f);
+
+  // A template naming a draw state: only the animator plays, for its clip's 1.2 seconds.
+  orb->playAniName = "Play";
+  const Seen animated = watch("Draw0");
+  EXPECT_FLOAT_EQ(animated.leverOne, 0.f);
+  EXPECT_FLOAT_EQ(animated.capsuleRise, 0.f);
+  EXPECT_FLOAT_EQ(animated.coverLow, coverRest);
+  EXPECT_FALSE(animated.dropShown);
+  EXPECT_NEAR(animated.frames, 72, 4) << "the state's length in frames";
+  EXPECT_EQ(state(), "Idle") << "back to idle after the draw state";
+
+  // Skipping switched on mid-state ends the draw at the next frame.
+  Tap(path + "Draw0");
+  ASSERT_TRUE(StepUntil([&] { return orb->IsPlaying(); }, 300));
+  game_->StepFrames(10);
+  ASSERT_EQ(state(), "Play");
+  Tap(orb->Skip->GetObject()->Path());
+  ASSERT_TRUE(orb->IsSkipRequested());
+  EXPECT_TRUE(StepUntil([&] { return !orb->IsPlaying(); }, 3));
+  EXPECT_EQ(state(), "Idle");
+  EXPECT_TRUE(StepUntil([&] { return Result() != nullptr; }, 600));
+  CloseResult();
+  Settle();
+  EXPECT_EQ(ClientState(), ServerState());
 }
 
 TEST_F(LuckyDrawPage, TheCeilingIsPickedReachedRefusedAndTaken) {
