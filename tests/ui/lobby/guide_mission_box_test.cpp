@@ -2,7 +2,8 @@
 // guide line while its mission is under way opens the box with the mission's text and its first
 // reward, sends nothing, opens the reward's detail from the icon and closes with the mission's
 // number on "Go", after which the lobby shows the mission's place. The reward look follows the
-// reward's item kind (equipment, chip, any other item).
+// reward's item kind (equipment, chip, any other item); a place chosen in the reward's detail box
+// closes the box with that place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,7 +106,7 @@ TEST_F(GuideMissionBox, AMissionUnderWayOpensTheBoxWhoseGoButtonClosesWithTheMis
   EXPECT_EQ(server_->RequestCount(), asked);
 }
 
-TEST_F(GuideMissionBox, TheRewardShowsTheLookOfItsItemKindAndGoClosesWithTheMissionsNumber) {
+TEST_F(GuideMissionBox, TheRewardShowsTheLookOfItsItemKindAndTheBoxClosesWithTheMissionOrTheChosenPlace) {
   struct Case {
     int item;
     EItemType look;
@@ -140,6 +141,28 @@ TEST_F(GuideMissionBox, TheRewardShowsTheLookOfItsItemKindAndGoClosesWithTheMiss
     EXPECT_EQ(closed, row.m_Idx);
     ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
   }
+
+  // A place to get the reward chosen in its detail box closes this box too, with that place.
+  TMissionInfoData row;
+  row.m_Idx = 9100;
+  RewardInfo gems;
+  gems.Type = ERewardType::Item;
+  gems.Idx = 3;
+  gems.Cnt = 30;
+  row.Rewards.push_back(gems);
+  bunker_test::FakeMission mission;
+  mission.record = &row;
+  int closed = -1;
+  game_->Ui().Set_MsgBox(PopupName::Msg_Lobby_GuideMisson, [&](int result, PopupBase*) { closed = result; },
+                         {static_cast<const UMissionView*>(&mission)});
+  ASSERT_NE(OpenBox(), nullptr);
+  Tap(kBox + "Reward/Item/Item_Info_Item");
+  ASSERT_TRUE(StepUntil([&] {
+    return game_->Ui().GetMsgBox() != nullptr && game_->Ui().GetMsgBox()->GetPopupName() == PopupName::Msg_ItemDetail_Info;
+  }));
+  game_->Ui().GetMsgBox()->Close(static_cast<int>(EContentType::Menu_Shop));
+  ASSERT_TRUE(StepUntil([&] { return closed != -1; }));
+  EXPECT_EQ(closed, static_cast<int>(EContentType::Menu_Shop));
 }
 
 }  // namespace
