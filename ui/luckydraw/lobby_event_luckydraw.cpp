@@ -73,13 +73,21 @@ void Lobby_Event_LuckyDraw::SetData(PopupPos pos, PopupName popup, PopupEndCB cb
 }
 
 void Lobby_Event_LuckyDraw::SetTabUI() {
+  if (Tabs.empty() || Tabs.front() == nullptr) return;
+  while (Tabs.size() < luckyDrawList.size()) {
+    Item_Content* copy = LuckyDrawUi::CloneTab(*Tabs.front(), TabTemplate, "Tab" + std::to_string(Tabs.size()));
+    if (copy == nullptr) break;
+    copy->GetObject()->SetAsFirstSibling();
+    Tabs.push_back(copy);
+  }
   UserInfo* user = USER();
-  const std::vector<engine::Object*> tabs = EventRows::Load(TabPanel, TabTemplate, luckyDrawList.size(), "Tab");
   const engine::Ref<Lobby_Event_LuckyDraw> self(this);
-  for (std::size_t i = 0; i < tabs.size(); ++i) {
-    auto* tab = tabs[i]->GetComponent<Item_Content>();
-    const SEvent_Base* evt = user != nullptr ? user->GetEvent(luckyDrawList[i]) : nullptr;
-    if (tab == nullptr || evt == nullptr) continue;
+  for (std::size_t i = 0; i < Tabs.size(); ++i) {
+    Item_Content* tab = Tabs[i];
+    if (tab == nullptr) continue;
+    tab->GetObject()->SetActive(i < luckyDrawList.size());
+    const SEvent_Base* evt = user != nullptr && i < luckyDrawList.size() ? user->GetEvent(luckyDrawList[i]) : nullptr;
+    if (evt == nullptr) continue;
     tab->SetLabel(evt->GetName());
     const int64_t euid = evt->EUID;
     tab->SetClickCB([self, euid](int) {
@@ -93,9 +101,8 @@ void Lobby_Event_LuckyDraw::ChangeTab(int64_t euid) {
   const int64_t previous = m_Selected;
   m_Selected = euid;
   SetTopUI();
-  const std::vector<engine::Object*> tabs = TabPanel != nullptr ? TabPanel->Children() : std::vector<engine::Object*>{};
-  for (std::size_t i = 0; i < luckyDrawList.size() && i < tabs.size(); ++i) {
-    auto* tab = tabs[i]->GetComponent<Item_Content>();
+  for (std::size_t i = 0; i < luckyDrawList.size() && i < Tabs.size(); ++i) {
+    Item_Content* tab = Tabs[i];
     if (tab == nullptr) continue;
     if (luckyDrawList[i] == previous && previous != euid) tab->StartAnim("Off");
     if (luckyDrawList[i] == euid) tab->StartAnim("On");
@@ -182,10 +189,8 @@ void Lobby_Event_LuckyDraw::SetUI() {
 
 void Lobby_Event_LuckyDraw::ResetUI() {
   PopupBase::ResetUI();
-  const std::vector<engine::Object*> tabs = TabPanel != nullptr ? TabPanel->Children() : std::vector<engine::Object*>{};
-  for (std::size_t i = 0; i < luckyDrawList.size() && i < tabs.size(); ++i)
-    if (luckyDrawList[i] == m_Selected)
-      if (auto* tab = tabs[i]->GetComponent<Item_Content>()) tab->StartAnim("On");
+  for (std::size_t i = 0; i < luckyDrawList.size() && i < Tabs.size(); ++i)
+    if (luckyDrawList[i] == m_Selected && Tabs[i] != nullptr) Tabs[i]->StartAnim("On");
 }
 
 Item_Content* Lobby_Event_LuckyDraw::Hud(EHudBtn btn) const {
@@ -242,10 +247,9 @@ void Lobby_Event_LuckyDraw::RefreshAlram() {
   if (Item_Content* b = Hud(EHudBtn::Mission)) b->ActiveAlram(evt->IsDayMissionAlram());
   if (Item_Content* b = Hud(EHudBtn::ChangeShop)) b->ActiveAlram(evt->IsChangeShopAlram());
   if (Item_Content* b = Hud(EHudBtn::LuckyShop)) b->ActiveAlram(evt->IsLuckyShopAlram());
-  const std::vector<engine::Object*> tabs = TabPanel != nullptr ? TabPanel->Children() : std::vector<engine::Object*>{};
-  for (std::size_t i = 0; i < luckyDrawList.size() && i < tabs.size(); ++i) {
+  for (std::size_t i = 0; i < luckyDrawList.size() && i < Tabs.size(); ++i) {
     const auto* e = dynamic_cast<const Event_LuckyDraw*>(user->GetEvent(luckyDrawList[i]));
-    if (auto* tab = tabs[i]->GetComponent<Item_Content>()) tab->ActiveAlram(e != nullptr && e->IsAlram());
+    if (Tabs[i] != nullptr) Tabs[i]->ActiveAlram(e != nullptr && e->IsAlram());
   }
 }
 

@@ -27,8 +27,9 @@ public:
   engine::ui::Text* Title = nullptr;
   engine::ui::Text* BannerTime = nullptr;
   std::vector<Item_Content*> HudBtns;
-  /// Where the tabs go, one per event, made from TabTemplate.
-  engine::Object* TabPanel = nullptr;
+  /// One tab per event; the layout holds the first, made of TabTemplate, and more are copied
+  /// from it, each placed first among its siblings.
+  std::vector<Item_Content*> Tabs;
   std::string TabTemplate = "Item/LuckyDraw/Item_LuckyDraw_Tab";
   engine::Object* BoardParent = nullptr;
   engine::Object* Block = nullptr;
@@ -40,7 +41,7 @@ public:
     f.Field("Title", &Lobby_Event_LuckyDraw::Title);
     f.Field("BannerTime", &Lobby_Event_LuckyDraw::BannerTime);
     f.Field("HudBtns", &Lobby_Event_LuckyDraw::HudBtns);
-    f.Field("TabPanel", &Lobby_Event_LuckyDraw::TabPanel);
+    f.Field("Tabs", &Lobby_Event_LuckyDraw::Tabs);
     f.Field("TabTemplate", &Lobby_Event_LuckyDraw::TabTemplate);
     f.Field("BoardParent", &Lobby_Event_LuckyDraw::BoardParent);
     f.Field("Block", &Lobby_Event_LuckyDraw::Block);

@@ -16,6 +16,7 @@
 #include "core/net/web_mng.h"
 #include "engine/core/object.h"
 #include "engine/data/settings.h"
+#include "engine/ui/rect_transform.h"
 #include "server/player_store.h"
 #include "server/rules/equipment_rules_state.h"
 #include "tables/game_value_luckydraw.h"
@@ -353,6 +354,22 @@ TEST_F(LuckyDrawPage, TheOrbPlaysItsMachineOrItsAnimatorsDrawState) {
   Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->GetTabs(), (std::vector<int64_t>{kRoulette, kGrid, kOrb}));
+  // Three draws and one tab in the layout: two copies of it, each placed first among its siblings,
+  // the row laid out from the last child so the tabs read in the draws' order.
+  ASSERT_EQ(page->Tabs.size(), 3u);
+  std::vector<std::string> order;
+  for (engine::Object* child : game_->engine.Find(kPage + "Tabs", true)->Children()) order.push_back(child->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"Tab2", "Tab1", "Tab0"}));
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(page->Tabs[i]->GetObject()->Name(), "Tab" + std::to_string(i));
+    EXPECT_EQ(page->Tabs[i]->Label->text, Draw(page->GetTabs()[i])->GetName());
+    if (i > 0) {
+      EXPECT_GT(page->Tabs[i]->GetObject()->Position().x, page->Tabs[i - 1]->GetObject()->Position().x);
+      EXPECT_EQ(engine::ui::GetRectTransform(page->Tabs[i]->GetObject())->sizeDelta.x,
+                engine::ui::GetRectTransform(page->Tabs[0]->GetObject())->sizeDelta.x);
+    }
+  }
   ChooseTab(2, true);
   auto* orb = dynamic_cast<Item_LuckyDraw_OrbType*>(page->GetBoard());
   ASSERT_NE(orb, nullptr) << "the orb's board";
