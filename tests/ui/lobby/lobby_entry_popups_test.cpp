@@ -237,9 +237,9 @@ TEST_F(LobbyEntryPopups, TheDungeonsAutomaticRewardsShowOnceInTheirList) {
   EXPECT_EQ(Enter(), std::vector<PopupName>{}) << "taken once";
 }
 
-/// The stand-in's events with a loading place for the step packages and the first lucky draw
-/// (ours carry none): the server reads a resource folder of the test's own, the shipped one but
-/// for its events.
+/// The stand-in's events with a loading place for the first step package and the first lucky
+/// draw (ours place only the veteran step package there): the server reads a resource folder of
+/// the test's own, the shipped one but for its events.
 class LobbyLoadingEvents : public LobbyEntryPopups {
 protected:
   void AdjustServer(bunker_server::ServerOptions& o) override {
@@ -335,6 +335,28 @@ TEST_F(LobbyEntryPopups, TheFirstEntryOfARunOffersTheRefineDealWhichIsBoughtByTa
   EXPECT_FALSE(CloseRewardList().empty()) << "the deal's contents are shown";
   EXPECT_FALSE(game_->Ui().IS_PopupUI());
   EXPECT_FALSE(User().IsTimeDealDefer());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LobbyEntryPopups, TheShippedVeteranStepPackageOpensAtTheLoadingOnceADayFromItsLevel) {
+  // A new player: the veteran package asks for level 15, so nothing opens at the loading.
+  ToTheLobby();
+  EXPECT_EQ(Play()->GetOpenedLoadingEvents(), std::vector<EventType>{});
+  ASSERT_TRUE(Store().Write([&] { return Store().SetLevel(User().UserNo, 14); }));
+  ReadAll();
+  EXPECT_EQ(Enter(), std::vector<PopupName>{}) << "a level short";
+  ASSERT_TRUE(Store().Write([&] { return Store().SetLevel(User().UserNo, 15); }));
+  ReadAll();
+  ASSERT_EQ(User().LV, 15);
+  const std::vector<PopupName> page{PopupName::Lobby_Battle_StepPkg};
+  EXPECT_EQ(Enter(), page) << "the shipped events place the veteran package at the loading";
+  EXPECT_EQ(Play()->GetOpenedLoadingEvents(), std::vector<EventType>{EventType::StepPackage});
+  EXPECT_EQ(Enter(), std::vector<PopupName>{}) << "once a server day";
+  clock_ += 24 * 60 * kMinute;
+  EXPECT_EQ(EnterNewRun(), page) << "the next server day";
 }
 
 }  // namespace
