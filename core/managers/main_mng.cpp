@@ -53,6 +53,8 @@
 
 MainMng* MainMng::m_Instance = nullptr;
 
+const BuildSettings& MainMng::Build() const { return m_Context.build ? *m_Context.build : BuildSettings::Builtin(); }
+
 namespace {
 // The protected store's seal: the data-file cipher of the utilities, standing in for the
 // platform's key store.
@@ -167,7 +169,10 @@ void MainMng::Init() {
     std::filesystem::create_directories(folder, ec);
     m_Settings = std::make_unique<engine::Settings>(folder / "settings.dat");
   }
-  if (!m_Device) m_Device = std::make_unique<engine::services::DeviceStandIn>();
+  if (!m_Device) {
+    m_Device = std::make_unique<engine::services::DeviceStandIn>();
+    if (m_Context.versionCode > 0) m_Device->facts.version_code = m_Context.versionCode;
+  }
   if (!m_AdKit) m_AdKit = m_Context.adKit ? m_Context.adKit : std::make_shared<engine::services::AdKitStandIn>();
   if (!m_AD) {
     ADMngHooks hooks;
@@ -187,7 +192,7 @@ void MainMng::Init() {
     m_AD = std::make_unique<ADMng>(*m_AdKit, m_Device.get(), std::move(hooks));
   }
   if (!m_Utile) {
-    m_Utile = detail::MakeUtile(m_Context.dataFolder, m_Context.assets, *m_Settings, *m_Device);
+    m_Utile = detail::MakeUtile(m_Context.dataFolder, Build(), m_Context.assets, *m_Settings, *m_Device);
     // A language the player chose earlier holds over the start's default.
     if (m_Settings->HasKey(Utile_Class_Device::LANGUAGE_KEY))
       m_Utile->m_Language(Utile_Class_Device::Get_LanguageCode(
@@ -272,7 +277,7 @@ void MainMng::Init() {
     m_Firebase = std::make_unique<FirebaseMng>(
         FirebaseServices{m_PlatformApp.get(), m_RemoteConfig.get(), m_Push.get(), m_AnalyticsService.get(), m_Settings.get()});
     AdjustAnalyticsSetup setup;
-    setup.appToken = BuildSettings::Builtin().attributionAppToken;
+    setup.appToken = Build().attributionAppToken;
     setup.isLive = [] {
       const WebMng* web = ManagerLocator::WEB();
       return web != nullptr && web->GetServerMode() == WebMng::ESERVER::LIVE;
@@ -308,12 +313,11 @@ void MainMng::InitLink() {
       m_Context.dataFolder.empty() ? std::filesystem::path(".") : std::filesystem::path(m_Context.dataFolder);
   if (!m_Secure) m_Secure = std::make_unique<engine::SecureStore>(folder / "secure.dat", std::make_shared<FilesSealer>(*m_Utile));
   if (!m_Web) {
-    const BuildSettings& build = BuildSettings::Builtin();
-    WebMngSetup setup = WebMngSetup::FromBuild(build);
+    WebMngSetup setup = WebMngSetup::FromBuild(Build());
     if (!m_Context.serverUrl.empty()) {
-      // A named server is the only one: no sandbox beside it.
+      // A named server is the live one, beside the named sandbox alone (or none).
       setup.serverURL[static_cast<std::size_t>(WebMng::ESERVER::LIVE)] = m_Context.serverUrl;
-      setup.serverURL[static_cast<std::size_t>(WebMng::ESERVER::SANDBOX)].clear();
+      setup.serverURL[static_cast<std::size_t>(WebMng::ESERVER::SANDBOX)] = m_Context.sandboxUrl;
     }
     if (!m_Context.serverCaFile.empty()) setup.http.ca_file = m_Context.serverCaFile;
     setup.osDescription = m_Device->OperatingSystem();
@@ -364,7 +368,7 @@ void MainMng::InitLink() {
     m_Web->Init();
   }
   if (m_AD && m_Web && m_AD->GetCoupang() == nullptr) {
-    const BuildSettings& build = BuildSettings::Builtin();
+    const BuildSettings& build = Build();
     CoupangSetup setup;
     setup.http = &m_Web->GetHttp();
     setup.host = m_Context.affiliateHost.empty() ? build.affiliateHost : m_Context.affiliateHost;
@@ -554,7 +558,7 @@ void MainMng::InitLink() {
     };
     auto google = std::make_shared<engine::services::SignInStandIn>(engine::services::PlatformAccount::Google,
                                                                     m_Context.signInTokens);
-    m_Acc = std::make_unique<AccountMng>(*m_Settings, *m_Secure, std::move(google), BuildSettings::Builtin().signinClientId,
+    m_Acc = std::make_unique<AccountMng>(*m_Settings, *m_Secure, std::move(google), Build().signinClientId,
                                          std::move(hooks));
   }
 }

@@ -23,6 +23,7 @@ class WebMng;
 struct RewardInfo;
 class AccountMng;
 class IWebMngView;
+struct BuildSettings;
 
 namespace engine {
 class Assets;
@@ -55,6 +56,13 @@ struct MainMngContext {
   float serviceWaitSeconds = 5.0f;          ///< longest real-time wait for each optional service
   std::string serverUrl;                    ///< game server base address (empty: the build's addresses)
   std::string serverCaFile;                 ///< certificate the server link trusts (empty: the build's)
+  /// A sandbox server beside `serverUrl`, taken when the live one's required version is below
+  /// this client's (empty: none; the named server is then the only one).
+  std::string sandboxUrl;
+  /// The build's settings (null: the ones this binary was built with).
+  std::shared_ptr<const BuildSettings> build;
+  /// The app's version code (0: the one the device reports).
+  int versionCode = 0;
   std::string affiliateHost;                ///< the partner programme's base address (empty: the build's)
   bool tutorials = true;                    ///< a new player is led through the guided tutorials
   /// The platform's local notifications (null: the stand-in the manager owns).
@@ -151,6 +159,8 @@ public:
   AccountMng* GetAccountMng() const { return m_Acc.get(); }
   /// The context it was built with.
   const MainMngContext& GetContext() const { return m_Context; }
+  /// The build's settings in use: the context's, else the built-in ones.
+  const BuildSettings& Build() const;
   /// Content locks, alarms, resource and language notices.
   ContentNotices& Notices() { return m_Notices; }
   /// Manager of the current scene, or nothing.

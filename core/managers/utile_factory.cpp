@@ -5,9 +5,9 @@
 namespace detail {
 void UtileDeleter::operator()(Utile_Class* utile) const { delete utile; }
 
-UtilePtr MakeUtile(const std::string& dataFolder, engine::Assets* assets, engine::Settings& settings,
-                   const engine::services::IDevice& device) {
-  const Utile_ClassContext context{dataFolder, BuildSettings::Builtin(), assets, DeviceClock::System()};
+UtilePtr MakeUtile(const std::string& dataFolder, const BuildSettings& build, engine::Assets* assets,
+                   engine::Settings& settings, const engine::services::IDevice& device) {
+  const Utile_ClassContext context{dataFolder, build, assets, DeviceClock::System()};
   return UtilePtr(new Utile_Class(context, settings, device));
 }
 

@@ -6,6 +6,7 @@
 
 class Utile_Class;
 class Utile_Class_Files;
+struct BuildSettings;
 namespace engine {
 class Assets;
 class Settings;
@@ -21,9 +22,10 @@ struct UtileDeleter {
 };
 /// Owner of the utility object.
 using UtilePtr = std::unique_ptr<Utile_Class, UtileDeleter>;
-/// A utility object on the data folder, settings and device; the references must outlive it.
-UtilePtr MakeUtile(const std::string& dataFolder, engine::Assets* assets, engine::Settings& settings,
-                   const engine::services::IDevice& device);
+/// A utility object on the data folder, build settings, stored settings and device; the
+/// references must outlive it.
+UtilePtr MakeUtile(const std::string& dataFolder, const BuildSettings& build, engine::Assets* assets,
+                   engine::Settings& settings, const engine::services::IDevice& device);
 /// The file part of the utility object (table sources read through it).
 Utile_Class_Files& FilesOf(Utile_Class& utile);
 }  // namespace detail

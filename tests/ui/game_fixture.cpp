@@ -120,6 +120,9 @@ GameFixture::GameFixture(FixtureOptions options)
   }
   context.serverUrl = serverUrl;
   context.serverCaFile = options.serverCaFile;
+  context.sandboxUrl = options.sandboxUrl;
+  context.build = options.build;
+  context.versionCode = options.versionCode;
   context.affiliateHost = options.affiliateHost;
   context.signInTokens = options.signInTokens;
   context.adKit = adKit;

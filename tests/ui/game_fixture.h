@@ -52,6 +52,10 @@ struct FixtureOptions {
   /// nothing listens, so a game without a server of its test never reaches a fixed port.
   std::string serverUrl;
   std::string serverCaFile;  ///< certificate the link trusts
+  std::string sandboxUrl;    ///< a sandbox server beside it (empty: none)
+  /// The build's settings the game runs with (null: the built-in ones).
+  std::shared_ptr<const BuildSettings> build;
+  int versionCode = 0;  ///< the app's version code (0: the device stand-in's)
   std::string affiliateHost;  ///< the partner programme's address (empty: the build's)
   /// The sign-in provider's tokens (null: provider sign-in fails, guests only).
   std::shared_ptr<engine::services::ISignInTokenSource> signInTokens;

@@ -4,4 +4,4 @@ Utile_Class::Utile_Class(const Utile_ClassContext& context, engine::Settings& se
                          const engine::services::IDevice& device)
     : Utile_Class_Files(context.dataFolder, context.build, context.assets),
       Utile_Class_Time(context.clock),
-      Utile_Class_Device(settings, device) {}
+      Utile_Class_Device(settings, device, context.build.reviewerUuid) {}
