@@ -209,6 +209,7 @@ std::unique_ptr<GameServer> GameServer::Create(const ServerOptions& options, std
   SignInTrust signIn;
   signIn.issuer = std::string(engine::services::kStandInTokenIssuer);
   signIn.audience = options.signin_audience.empty() ? BuildSettings::Builtin().signinClientId : options.signin_audience;
+  signIn.reviewerCode = options.reviewer_code;
   if (!options.signin_key.empty()) {
     const engine::ReadResult read = engine::ReadWholeFile(options.signin_key, 16 * 1024);
     if (read.bytes) signIn.key = engine::services::SignInKey::FromPem(*read.bytes);

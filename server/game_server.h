@@ -53,6 +53,9 @@ struct ServerOptions {
   std::string signin_key;
   /// The application id sign-in tokens must be made for (empty: the build's client id).
   std::string signin_audience;
+  /// The store reviewer's sign-in code (empty: no reviewer sign-in). Never in the configuration
+  /// answered to clients, never logged.
+  std::string reviewer_code;
   /// What a new account starts with (accounts/NewAccount.json of the resources). Empty: its
   /// starting energy alone.
   std::string new_account;

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <csignal>
 #include <cstdio>
 
@@ -40,6 +42,9 @@ int main(int argc, char** argv) {
   app.add_option("--patches", options.patches, "Folder of the patch files served under /patch/ (default: none)");
   app.add_option("--signin-key", options.signin_key,
                  "Public key (PEM) of the sign-in provider, bunker-issuer's issuer-public.pem (default: guests only)");
+  std::string reviewerCodeFile;
+  app.add_option("--reviewer-code-file", reviewerCodeFile,
+                 "File holding the store reviewer's sign-in code on its first line (default: no reviewer sign-in)");
   app.add_option("--fault", fault,
                  "Fault: none, delay[:ms], http[:status], notmsgpack, ban[:n], retcd[:n], servercheck; "
                  "'x<count>' limits it to that many requests");
@@ -55,6 +60,21 @@ int main(int argc, char** argv) {
       const auto now = std::chrono::system_clock::now().time_since_epoch();
       return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() + offsetMs;
     };
+
+  if (!reviewerCodeFile.empty()) {
+    std::ifstream in(reviewerCodeFile);
+    std::string code;
+    if (!in || !std::getline(in, code)) {
+      std::fprintf(stderr, "bunker-server: cannot read the reviewer code file %s\n", reviewerCodeFile.c_str());
+      return 2;
+    }
+    while (!code.empty() && (code.back() == '\r' || code.back() == ' ' || code.back() == '\t')) code.pop_back();
+    if (code.empty()) {
+      std::fprintf(stderr, "bunker-server: the reviewer code file %s holds no code\n", reviewerCodeFile.c_str());
+      return 2;
+    }
+    options.reviewer_code = std::move(code);
+  }
 
   const std::optional<bunker_server::ServerFault> parsed = bunker_server::ServerFault::Parse(fault);
   if (!parsed) {

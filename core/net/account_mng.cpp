@@ -184,6 +184,43 @@ private:
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
+// The store reviewer's account. The build's reviewer identity names it and the code the reviewer
+// typed is its proof: the code goes to the server, which signs in its reviewer account only for
+// its own code. Both stay in memory for this sign-in alone; nothing of them is stored or logged,
+// and this device's own identifier is left as it is.
+class ReviewerLogin final : public IFAccount {
+public:
+  explicit ReviewerLogin(std::function<std::string(int32_t)> text) : m_Text(std::move(text)) {}
+
+  void Set(std::string identity, std::string code) {
+    m_Identity = std::move(identity);
+    m_Code = std::move(code);
+  }
+
+  void Login(LoginCB cb) override {
+    if (m_Code.empty() || GetID().empty()) {
+      if (cb) cb(ERROR_LOGIN, m_Text ? m_Text(kMsgLoginFailed) : std::string());
+      return;
+    }
+    if (cb) cb(SUCCESS, {});
+  }
+  void AutoLogin(LoginCB cb) override {
+    // The reviewer types the code at every sign-in.
+    if (cb) cb(ERROR_NOT_SUPPORT, {});
+  }
+  void Logout(LogoutCB cb) override {
+    Set({}, {});
+    if (cb) cb(SUCCESS);
+  }
+  std::string GetID() override { return m_Identity; }
+  std::string GetToken() const override { return m_Code; }
+
+private:
+  std::function<std::string(int32_t)> m_Text;
+  std::string m_Identity;
+  std::string m_Code;
+};
+
 bool IsSlot(int32_t eAcc) { return eAcc >= 0 && eAcc < 7; }
 
 }  // namespace
@@ -200,6 +237,10 @@ AccountMng::AccountMng(engine::Settings& settings, engine::Settings& secure,
 AccountMng::~AccountMng() { *m_alive = false; }
 
 IFAccount* AccountMng::GetAcc(ACC_STATE state) {
+  if (state == ACC_STATE::Reviewer) {
+    if (!m_pReviewer) m_pReviewer = std::make_unique<ReviewerLogin>([this](int32_t id) { return Text(id); });
+    return m_pReviewer.get();
+  }
   const auto i = static_cast<int32_t>(state);
   if (!IsSlot(i)) return nullptr;
   auto& slot = m_pAccs[static_cast<std::size_t>(i)];
@@ -224,6 +265,7 @@ IFAccount* AccountMng::GetAcc(ACC_STATE state) {
 
 IFAccount* AccountMng::Slot(int32_t eAcc) {
   if (eAcc == -1) return m_pLogin;
+  if (eAcc == static_cast<int32_t>(ACC_STATE::Reviewer)) return m_pReviewer.get();
   return IsSlot(eAcc) ? m_pAccs[static_cast<std::size_t>(eAcc)].get() : nullptr;
 }
 
@@ -251,7 +293,20 @@ void AccountMng::Login(ACC_STATE eState, IFAccount::LoginCB cb) {
     if (cb) cb(IFAccount::ERROR_NOT_SUPPORT, Text(kMsgLoginFailed));
     return;
   }
-  IFAccount* kind = GetAcc(eState);
+  SignIn(eState, GetAcc(eState), std::move(cb));
+}
+
+void AccountMng::LoginReviewer(std::string identity, std::string code, IFAccount::LoginCB cb) {
+  auto* reviewer = static_cast<ReviewerLogin*>(GetAcc(ACC_STATE::Reviewer));
+  reviewer->Set(std::move(identity), std::move(code));
+  SignIn(ACC_STATE::Reviewer, reviewer, [reviewer, cb](int result, const std::string& msg) {
+    // A refused code is not kept for a later try.
+    if (result != IFAccount::SUCCESS) reviewer->Set({}, {});
+    if (cb) cb(result, msg);
+  });
+}
+
+void AccountMng::SignIn(ACC_STATE eState, IFAccount* kind, IFAccount::LoginCB cb) {
   m_pLogin = kind;
   SetLoading(true);
   std::weak_ptr<bool> alive = m_alive;
@@ -263,8 +318,12 @@ void AccountMng::Login(ACC_STATE eState, IFAccount::LoginCB cb) {
       if (cb) cb(code, msg);
       return;
     }
-    // The kind is remembered before the server answers, as the login screen expects.
-    SetLoginType(eState);
+    // The kind is remembered before the server answers, as the login screen expects; the
+    // reviewer's only for this run, so the next start asks again.
+    if (eState == ACC_STATE::Reviewer)
+      _LoginType = eState;
+    else
+      SetLoginType(eState);
     auto answer = [this, alive, cb, code, msg](int32_t result) {
       if (alive.expired()) return;
       SetLoading(false);

@@ -111,7 +111,8 @@ public:
   /// Replaces the hooks.
   void SetHooks(AccountMngHooks hooks) { m_hooks = std::move(hooks); }
 
-  /// The kind of a slot, made on first use (guest and Google); null for other kinds.
+  /// The kind of a slot, made on first use (guest, Google and the store reviewer); null for
+  /// other kinds.
   IFAccount* GetAcc(ACC_STATE state);
   /// The last successful sign-in kind (NONE when none).
   ACC_STATE GetLoginType() const { return _LoginType; }
@@ -124,8 +125,14 @@ public:
   /// Only the guest and Google accounts are offered.
   static bool IsSupport(ACC_STATE eAcc) { return eAcc == ACC_STATE::Guest || eAcc == ACC_STATE::Google; }
 
-  /// Interactive sign-in with a kind, then the server's authorisation.
+  /// Interactive sign-in with a kind, then the server's authorisation. The reviewer kind signs
+  /// in only through LoginReviewer.
   void Login(ACC_STATE eState, IFAccount::LoginCB cb);
+  /// The store reviewer's sign-in: `identity` (the build's reviewer identity) names the account
+  /// and `code` goes to the server as its proof, which the server checks against its own. The
+  /// kind is never offered, never stored and never signed in automatically; both texts are kept
+  /// in memory only.
+  void LoginReviewer(std::string identity, std::string code, IFAccount::LoginCB cb);
   /// Silent sign-in with the stored kind, then the server's authorisation.
   void AutoLogin(IFAccount::LoginCB cb);
   /// Links the current account to another kind; `EndCB` after the answer.
@@ -151,6 +158,7 @@ public:
 
 private:
   IFAccount* Slot(int32_t eAcc);
+  void SignIn(ACC_STATE eState, IFAccount* kind, IFAccount::LoginCB cb);
   std::string Text(int32_t id) const { return m_hooks.MsgText ? m_hooks.MsgText(id) : std::string(); }
   void SetLoading(bool on) const {
     if (m_hooks.Loading) m_hooks.Loading(on);
@@ -163,6 +171,7 @@ private:
   AccountMngHooks m_hooks;
   ACC_STATE _LoginType = ACC_STATE::NONE;
   std::array<std::unique_ptr<IFAccount>, 7> m_pAccs;
+  std::unique_ptr<IFAccount> m_pReviewer;
   IFAccount* m_pLogin = nullptr;
   // Answers of a kind may come after the manager is gone; they check this first.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,5 +1,7 @@
 #include "server/rules/accounts_rules.h"
 
+#include <string_view>
+
 #include "engine/core/log.h"
 #include "server/player_store.h"
 #include "server/rules/energy_settle.h"
@@ -9,12 +11,24 @@
 namespace bunker_server {
 namespace {
 
-/// "userauth": [account id, udid, kind, ..., id token at 8] -> [user no, csid, skey].
+/// The account id under which the store reviewer's account is kept.
+constexpr std::string_view kReviewerAccount = "reviewer";
+
+/// "userauth": [account id, udid, kind, ..., id token (the reviewer: its code) at 8] -> [user no, csid, skey].
 RuleAnswer AccountSignIn(const RuleContext& ctx) {
   const std::optional<std::int64_t> kind = Int(ctx.data, 2);
   if (!kind) return Retcd(retcd::kErrorParam);
   std::string accountId;
-  if (*kind == account_kind::kGuest) {
+  if (*kind == account_kind::kReviewer) {
+    // The store reviewer's one account, behind the server's own reviewer code; the identity the
+    // request names proves nothing.
+    if (!IsReviewerCode(Text(ctx.data, 8), ctx.signIn)) {
+      engine::Log::Warn("[Server] reviewer sign-in refused: {}",
+                        ctx.signIn.reviewerCode.empty() ? "this server has no reviewer code" : "wrong code");
+      return Retcd(retcd::kErrorParam);
+    }
+    accountId = std::string(kReviewerAccount);
+  } else if (*kind == account_kind::kGuest) {
     // A guest is its install's random id; nothing else can prove it.
     accountId = Text(ctx.data, 0);
     if (accountId.size() < 16 || accountId.size() > 128) return Retcd(retcd::kErrorParam);

@@ -1,5 +1,6 @@
 #include "server/rules/rule_keys.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 #include <vector>
@@ -40,6 +41,12 @@ std::optional<std::string> VerifiedAccount(std::int64_t kind, const std::string&
     return std::nullopt;
   }
   return verdict.claims.user_id;
+}
+
+bool IsReviewerCode(std::string_view typed, const SignInTrust& trust) {
+  const std::string& code = trust.reviewerCode;
+  if (code.empty() || typed.size() != code.size()) return false;
+  return CRYPTO_memcmp(typed.data(), code.data(), code.size()) == 0;
 }
 
 }  // namespace bunker_server

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/services/sign_in_token.h"
 
@@ -11,6 +12,7 @@ namespace bunker_server {
 
 /// Sign-in kinds as the client numbers them.
 namespace account_kind {
+inline constexpr std::int64_t kReviewer = -2;
 inline constexpr std::int64_t kGuest = 0;
 inline constexpr std::int64_t kGoogle = 4;
 inline constexpr std::int64_t kApple = 5;
@@ -25,7 +27,14 @@ struct SignInTrust {
   std::optional<engine::services::SignInKey> key;
   std::string issuer;
   std::string audience;
+  /// The store reviewer's sign-in code, a setting of this server (empty: nobody signs in as the
+  /// reviewer). Never answered, never logged.
+  std::string reviewerCode;
 };
+
+/// Whether `typed` is the server's reviewer code (never when the server has none). The compare
+/// takes the same time wherever the texts differ.
+bool IsReviewerCode(std::string_view typed, const SignInTrust& trust);
 
 /// The provider account an id token proves for sign-in kind `kind` at server time `nowMs`;
 /// nothing (and a log line saying why, without the token) when it is missing, forged, expired,

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "user/util/build_settings.h"
 
@@ -11,9 +12,12 @@ void Msg_ReviewerCode::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, Pop
 }
 
 bool Msg_ReviewerCode::IsRightCode(const std::string& typed) {
-  const std::string& code = BuildSettings::Builtin().reviewerCode;
+  const MainMng* main = MAIN();
+  const std::string& code = (main != nullptr ? main->Build() : BuildSettings::Builtin()).reviewerCode;
   return !code.empty() && typed == code;
 }
+
+std::string Msg_ReviewerCode::TypedCode() const { return Input != nullptr ? Input->text : std::string(); }
 
 void Msg_ReviewerCode::OnYES() {
   if (Input != nullptr && IsRightCode(Input->text)) {

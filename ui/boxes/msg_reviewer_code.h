@@ -25,4 +25,6 @@ public:
   void OnYES() override;
   /// Whether `typed` is this build's reviewer code (never for a build without one).
   static bool IsRightCode(const std::string& typed);
+  /// The code typed (the sign-in hands it to the server, which checks it again).
+  std::string TypedCode() const;
 };

@@ -3,6 +3,8 @@
 // reviewer's only against the sandbox server of a build with reviewer values). A guest confirms
 // first. The screen closes after a successful sign-in; a cancelled one leaves it open silently,
 // any other failure shows its text.
+#include <string>
+
 #include "ui/popup_base.h"
 
 namespace engine::ui {
@@ -23,12 +25,16 @@ public:
   }
 
   void SetUI() override;
-  /// A kind's button (`ACC_STATE` number): the guest confirms, the reviewer is refused here
-  /// (its code is the server's to check), any other kind signs in at once.
+  /// A kind's button (`ACC_STATE` number): the guest confirms, the reviewer types the reviewer
+  /// code first (the box takes only the build's code, the server only its own), any other kind
+  /// signs in at once.
   void CallLogin(int kind);
   /// Whether the button of a kind is shown.
   bool IsShown(int kind) const;
 
 private:
   void DoLogin(int kind);
+  /// Signs in as the store reviewer with the code typed; afterwards no kind is stored.
+  void ReviewerLogin(std::string code);
+  void OnLoginAnswer(int code, const std::string& msg);
 };

@@ -20,6 +20,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "ui/boxes/msg_box_base.h"
+#include "ui/boxes/msg_reviewer_code.h"
 #include "ui/title/login.h"
 #include "ui/title/terms_of_use.h"
 #include "user/util/build_settings.h"
@@ -43,6 +44,15 @@ void SetLook(engine::Object* button, bool usable) {
   if (auto* image = button->GetComponent<engine::ui::Graphic>())
     image->color.a = usable ? 1.0f : 0.5f;
 }
+// The build's settings the game runs with.
+const BuildSettings& Build() {
+  const MainMng* main = ManagerLocator::MAIN();
+  return main != nullptr ? main->Build() : BuildSettings::Builtin();
+}
+bool HasReviewerValues() {
+  const BuildSettings& build = Build();
+  return !build.reviewerUuid.empty() && !build.reviewerCode.empty();
+}
 bool LookUsable(const engine::Object* button) {
   const auto* image = button != nullptr ? button->GetComponent<engine::ui::Graphic>() : nullptr;
   return image == nullptr || image->color.a >= 1.0f;
@@ -55,13 +65,21 @@ void RegisterTitleScreens(engine::Templates& templates) {
 }
 
 bool Title::IsReviewerOffered() const {
-  const BuildSettings& build = BuildSettings::Builtin();
-  return !build.reviewerUuid.empty() && !build.reviewerCode.empty();
+  if (!HasReviewerValues()) return false;
+  // Against the live server the button stays hidden; the configuration names the server.
+  const WebMng* web = WEB();
+  return web != nullptr && web->GetServerMode() == WebMng::ESERVER::SANDBOX;
 }
 
 void Title::SetUI() {
   PopupBase::SetUI();
   if (BtnReviewer != nullptr) BtnReviewer->SetActive(IsReviewerOffered());
+}
+
+void Title::OnClick_Reviewer() {
+  UIMng* ui = POPUP();
+  auto* login = ui != nullptr ? dynamic_cast<Login*>(ui->GetLastPopup(PopupName::Login)) : nullptr;
+  if (login != nullptr) login->CallLogin(static_cast<int>(ACC_STATE::Reviewer));
 }
 
 void Title::Start() {
@@ -117,6 +135,8 @@ engine::Routine Title::StartUp() {
 void Title::StateChange(State next) {
   if (next == state) return;
   state = next;
+  // The reviewer signs in from the login step only.
+  if (BtnReviewer != nullptr) BtnReviewer->SetActive(next == State::Login && IsReviewerOffered());
   UIMng* ui = POPUP();
   if (ui == nullptr) return;
   engine::Ref<Title> self(this);
@@ -280,9 +300,7 @@ void Terms_of_Use::OnClick_URL(int item) {
 bool Login::IsShown(int kind) const {
   if (kind == static_cast<int>(ACC_STATE::Reviewer)) {
     const WebMng* web = WEB();
-    const BuildSettings& build = BuildSettings::Builtin();
-    return web != nullptr && web->GetServerMode() == WebMng::ESERVER::SANDBOX && !build.reviewerUuid.empty() &&
-           !build.reviewerCode.empty();
+    return web != nullptr && web->GetServerMode() == WebMng::ESERVER::SANDBOX && HasReviewerValues();
   }
   return AccountMng::IsSupport(static_cast<ACC_STATE>(kind));
 }
@@ -305,23 +323,26 @@ void Login::SetUI() {
 
 void Login::CallLogin(int kind) {
   if (!IsShown(kind)) return;
+  UIMng* ui = POPUP();
   if (kind == static_cast<int>(ACC_STATE::Reviewer)) {
-    // The reviewer's code box is not part of this game yet; its code would go to the server.
-    engine::Log::Warn("[Title] the reviewer sign-in is not offered in this build");
+    if (ui == nullptr) return;
+    engine::Ref<Login> self(this);
+    ui->Set_MsgBox(PopupName::Msg_ReviewerCode, [self](int result, PopupBase* box) {
+      const auto* codeBox = dynamic_cast<const Msg_ReviewerCode*>(box);
+      if (result == 1 && codeBox != nullptr && self.IsValid()) self->ReviewerLogin(codeBox->TypedCode());
+    });
     return;
   }
   if (kind != static_cast<int>(ACC_STATE::Guest)) {
     DoLogin(kind);
     return;
   }
-  UIMng* ui = POPUP();
   if (ui == nullptr) return;
   engine::Ref<Login> self(this);
-  ui->Set_MsgBox(PopupName::Msg_Login_Guest,
-                 MsgText(89, "Play as a guest? A guest account lives on this device only; link it to keep it safe."),
-                 [self](int result, PopupBase*) {
-                   if (result == 1 && self.IsValid()) self->DoLogin(static_cast<int>(ACC_STATE::Guest));
-                 });
+  // The guest box's texts are its layout's own.
+  ui->Set_MsgBox(PopupName::Msg_Login_Guest, [self](int result, PopupBase*) {
+    if (result == 1 && self.IsValid()) self->DoLogin(static_cast<int>(ACC_STATE::Guest));
+  });
 }
 
 void Login::DoLogin(int kind) {
@@ -329,13 +350,31 @@ void Login::DoLogin(int kind) {
   if (acc == nullptr) return;
   engine::Ref<Login> self(this);
   acc->Login(static_cast<ACC_STATE>(kind), [self](int code, const std::string& msg) {
-    if (!self.IsValid()) return;
-    if (code == IFAccount::ERROR_CANCEL) return;
-    if (code == IFAccount::SUCCESS) {
-      self->Close(0);
-      return;
-    }
-    if (UIMng* ui = ManagerLocator::POPUP())
-      ui->Set_MsgBox(PopupName::Msg_OK, msg.empty() ? "Sign-in failed (" + std::to_string(code) + ")" : msg);
+    if (self.IsValid()) self->OnLoginAnswer(code, msg);
   });
+}
+
+void Login::ReviewerLogin(std::string code) {
+  AccountMng* acc = ACC();
+  if (acc == nullptr) return;
+  // The reviewer's identity names the account; the server signs it in only when the code is its
+  // own too. This device's identifier stays its own throughout.
+  engine::Ref<Login> self(this);
+  acc->LoginReviewer(Build().reviewerUuid, std::move(code), [self](int result, const std::string& msg) {
+    // Whatever the answer, the next start asks again; a reviewer identity an older build left as
+    // the device identifier is dropped.
+    if (AccountMng* account = ManagerLocator::ACC()) account->SaveLoginType(ACC_STATE::NONE);
+    if (Utile_Class* u = ManagerLocator::UTILE()) u->SetUUID("");
+    if (self.IsValid()) self->OnLoginAnswer(result, msg);
+  });
+}
+
+void Login::OnLoginAnswer(int code, const std::string& msg) {
+  if (code == IFAccount::ERROR_CANCEL) return;
+  if (code == IFAccount::SUCCESS) {
+    Close(0);
+    return;
+  }
+  if (UIMng* ui = POPUP())
+    ui->Set_MsgBox(PopupName::Msg_OK, msg.empty() ? "Sign-in failed (" + std::to_string(code) + ")" : msg);
 }

@@ -30,13 +30,16 @@ public:
   static void DescribeFields(auto& f) {
     PopupBase::DescribeFields(f);
     f.Field("BtnReviewer", &Title::BtnReviewer);
+    f.Method("OnClick_Reviewer", &Title::OnClick_Reviewer);
   }
 
-  /// Shows the reviewer's button only when this build carries reviewer values (release builds
-  /// carry none). The typed code is checked by the server, never on the device.
+  /// The reviewer's button shows only while the login screen is up, in a build that carries
+  /// reviewer values (release builds carry none), against the sandbox server.
   void SetUI() override;
   /// Whether the reviewer's button is offered.
   bool IsReviewerOffered() const;
+  /// The reviewer's button: the login screen's reviewer sign-in (the code box first).
+  void OnClick_Reviewer();
 
   /// Moves to `state` and opens its popup; the same state again opens nothing.
   void StateChange(State state);
