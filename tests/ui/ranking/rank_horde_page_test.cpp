@@ -2,7 +2,8 @@
 // of the player's tier come split into reward bands under their headers, the player's own row,
 // tier and promotions, the countdown to the weekly settlement in whole hours, the daily scores
 // (on the week's first day every later day is still to come), the rewards tab with each tier's
-// bands and rewards and the player's marks; a player without a score sees the unranked header.
+// bands and rewards and the player's marks; a player without a score sees the unranked header; a
+// podium heart on a place two players share likes the player it shows.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include "server/player_store.h"
 #include "tables/tool_data.h"
 #include "tests/ui/server_game_fixture.h"
+#include "ui/boxes/msg_box_base.h"
 #include "ui/ranking/lobby_rank.h"
 #include "user/records/u_rank.h"
 #include "user/user_info.h"
@@ -182,6 +184,37 @@ TEST_F(RankHordePage, TheWeeksScoresComeInBandsWithTheOwnRowTierAndCountdown) {
   Tap(std::string(kPage) + "Tabs/TabRank");
   EXPECT_TRUE(Shown("RankObjs"));
   EXPECT_FALSE(Shown("Reward"));
+}
+
+TEST_F(RankHordePage, APodiumLikeOnATiedPlaceGoesToThePlayerShown) {
+  const int64_t first = Other(0, 1, 300000);
+  const int64_t second = Other(1, 1, 200000);
+  Score(User().UserNo, 1, 100000);
+  Lobby_Rank* page = Open();
+  ASSERT_NE(page, nullptr);
+  // An answer may put two players on one place: the podium shows the last of them there.
+  URank& rank = User().GetRank(EContentType::Stage_Dungeon_Horde);
+  for (RankInfo& entry : rank.RankInfoList)
+    if (entry.UserNo == second) entry.Rank = 1;
+  page->SetUI();
+  EXPECT_EQ(Text("RankObjs/Podium/Place1/Item/NickName"), "horde-1");
+  EXPECT_EQ(Text("RankObjs/Podium/Place2/Item/NickName"), "-") << "nobody left on the second place";
+  auto likes = [&](int64_t target) {
+    int64_t count = -1;
+    Store().Read([&] {
+      return Store().Statement("SELECT COUNT(*) FROM rank_likes WHERE target = ?1", {target},
+                               [&](const auto& st) { count = st.Int(0); });
+    });
+    return count;
+  };
+  Tap(std::string(kPage) + "RankObjs/Podium/Place1/Item/Heart");
+  ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() != nullptr; }));
+  EXPECT_EQ(game_->Ui().GetMsgBox()->GetMsgText(),
+            game_->Main().GetToolData()->GetString(ToolData::StringTable::MsgBox, Lobby_Rank::kMsgLiked));
+  EXPECT_EQ(likes(second), 1) << "the player shown";
+  EXPECT_EQ(likes(first), 0);
+  EXPECT_TRUE(rank.IsLiked(second));
+  EXPECT_FALSE(rank.IsLiked(first));
 }
 
 TEST_F(RankHordePage, WithoutScoresTheOwnRowAndTheListSayNobodyIsRanked) {
