@@ -150,4 +150,35 @@ TEST_F(ProfilePages, ThePageShowsThePlayerAndTheChooserEquipsOnlyAnUnlockedNewPi
   EXPECT_EQ(icon->GetComponent<engine::ui::Image>()->sprite, Td().Get_TProfileInfo(EProfilePos::Icon, kStageIcon)->Image);
 }
 
+TEST_F(ProfilePages, TheExperienceLineReadsItsNumbersBelowTheTopLevelAndTheTopTextAtIt) {
+  struct Case {
+    int level;
+    bool top;
+  };
+  const int maxLevel = Td().Get_UserMaxLV();
+  ASSERT_GT(maxLevel, 2);
+  for (const Case c : {Case{2, false}, Case{maxLevel - 1, false}, Case{maxLevel, true}}) {
+    SCOPED_TRACE(c.level);
+    User().LV = c.level;
+    Tap(kProfileBtn);
+    Lobby_Profile* page = WaitTop<Lobby_Profile>();
+    ASSERT_NE(page, nullptr);
+    const std::string exp = Text(std::string(kPage) + "ExpBar/Exp");
+    const engine::Object* fill = game_->engine.Find(std::string(kPage) + "ExpBar/Fill");
+    ASSERT_NE(fill, nullptr);
+    const auto* bar = fill->GetComponent<engine::ui::Image>();
+    ASSERT_NE(bar, nullptr);
+    if (c.top) {
+      EXPECT_EQ(exp, Td().GetString(Lobby_Profile::kUiMaxLevel));
+      EXPECT_FLOAT_EQ(bar->fillAmount, 1.0f) << "a full bar at the top level";
+    } else {
+      EXPECT_EQ(exp, std::to_string(User().Exp()) + "/" + std::to_string(User().MaxExp()));
+      EXPECT_FLOAT_EQ(bar->fillAmount, User().ExpAmount());
+      EXPECT_LT(bar->fillAmount, 1.0f);
+    }
+    page->Close(0);
+    ASSERT_TRUE(StepUntil([&] { return !game_->Ui().IS_PopupUI(PopupName::Lobby_Profile); }));
+  }
+}
+
 }  // namespace
