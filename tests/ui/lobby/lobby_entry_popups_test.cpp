@@ -41,15 +41,11 @@ constexpr int64_t kT0 = 1'773'230'400'000;  // Wednesday 2026-03-11 12:00 UTC
 constexpr int64_t kMinute = 60'000;
 constexpr int32_t kLimited = 806;   // a limited deal
 constexpr int32_t kClearPkg = 601;  // the clear package from normal stage 10
-constexpr const char* kPlainBox = R"({
-  "components": [{"type": "RectTransform", "fields": {"sizeDelta": [400, 400]}}, {"type": "MsgBoxBase"}]})";
 
 class LobbyEntryPopups : public bunker_test::ServerGameTest {
 protected:
   void AdjustServer(bunker_server::ServerOptions& o) override { o.clock = [this] { return clock_.load(); }; }
   void AdjustGame(bunker_test::FixtureOptions& o) override {
-    // The first purchase box comes with the dungeon pages; a plain box stands in for it here.
-    o.extraTemplates["MsgBox/Msg_Lobby_FirstPay"] = kPlainBox;
     // One device over restarts: the second run signs in with the guest the first one stored.
     o.dataDir = dir_ / "device";
     std::filesystem::create_directories(o.dataDir);
