@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "engine/anim/skeleton.h"
@@ -128,9 +129,18 @@ struct ScenePainter::Projection {
 ScenePainter::ScenePainter(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), texts_(renderer, std::move(fontPath)) {}
 
-ScenePainter::~ScenePainter() {
-  for (auto& [file, texture] : pictures_)
-    if (texture != nullptr) SDL_DestroyTexture(texture);
+ScenePainter::~ScenePainter() { ForgetPictures(); }
+
+void ScenePainter::ForgetPictures() {
+  for (auto& [key, scaled] : scaled_)
+    if (scaled.texture != nullptr) SDL_DestroyTexture(scaled.texture);
+  scaled_.clear();
+  for (auto& [name, picture] : pictures_) {
+    if (picture.texture != nullptr) SDL_DestroyTexture(picture.texture);
+    if (picture.pixels != nullptr) SDL_FreeSurface(picture.pixels);
+  }
+  pictures_.clear();
+  byTexture_.clear();
 }
 
 std::filesystem::path DefaultArtDir() {
@@ -143,32 +153,176 @@ std::filesystem::path DefaultArtDir() {
 
 SDL_Texture* ScenePainter::Picture(const std::string& name) {
   if (artDir_.empty() || name.empty()) return nullptr;
+  // Looked up by name: the file's path is made only the first time a name is asked for.
+  if (const auto it = pictures_.find(name); it != pictures_.end()) return it->second.texture;
+  LoadedPicture loaded;
   const std::string file = (artDir_ / (name + ".png")).string();
-  if (const auto it = pictures_.find(file); it != pictures_.end()) return it->second;
-  SDL_Texture* texture = nullptr;
   std::error_code ec;
   if (std::filesystem::is_regular_file(file, ec)) {
     std::string error;
     if (const std::optional<PixelImage> image = LoadPng(file, &error)) {
-      texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
-      if (texture != nullptr) {
-        SDL_UpdateTexture(texture, nullptr, image->rgba.data(), image->width * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      loaded.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width, image->height);
+      if (loaded.texture != nullptr) {
+        SDL_UpdateTexture(loaded.texture, nullptr, image->rgba.data(), image->width * 4);
+        SDL_SetTextureBlendMode(loaded.texture, SDL_BLENDMODE_BLEND);
+        // The pixels stay at hand for the picture's large draws (ScaledPicture).
+        loaded.pixels = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (loaded.pixels != nullptr) {
+          for (int y = 0; y < image->height; ++y) {
+            std::memcpy(static_cast<std::uint8_t*>(loaded.pixels->pixels) + static_cast<std::ptrdiff_t>(y) * loaded.pixels->pitch,
+                        image->rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image->width) * 4,
+                        static_cast<std::size_t>(image->width) * 4);
+          }
+        }
+        loaded.opaque = true;
+        for (std::size_t i = 3; i < image->rgba.size() && loaded.opaque; i += 4) loaded.opaque = image->rgba[i] == 255;
       }
     }
   }
-  pictures_.emplace(file, texture);  // a missing or broken picture is looked for once
+  // A missing or broken picture is looked for once.
+  const LoadedPicture& kept = pictures_.emplace(name, loaded).first->second;
+  if (kept.texture != nullptr) byTexture_.emplace(kept.texture, &kept);
+  return kept.texture;
+}
+
+std::size_t ScenePainter::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  std::size_t h = std::hash<const void*>{}(k.picture);
+  for (const int v : {k.src.x, k.src.y, k.src.w, k.src.h, k.width, k.height, static_cast<int>(k.tint)})
+    h = h * 1000003u ^ static_cast<std::size_t>(static_cast<unsigned>(v));
+  return h;
+}
+
+SDL_Texture* ScenePainter::ScaledPicture(SDL_Texture* picture, const SDL_Rect& src, int width, int height, SDL_Color tint) {
+  const std::uint32_t tintKey = std::uint32_t{tint.r} << 24 | std::uint32_t{tint.g} << 16 | std::uint32_t{tint.b} << 8 | tint.a;
+  const ScaledKey key{picture, src, width, height, tintKey};
+  const auto it = scaled_.find(key);
+  if (it == scaled_.end()) {
+    // Made on the second frame in a row that draws it: a box that grows or fades frame by frame
+    // (a popup opening) is drawn directly until it stays as it is.
+    if (scaled_.size() < kMaxScaledPictures) scaled_.emplace(key, ScaledEntry{nullptr, true});
+    return nullptr;
+  }
+  it->second.used = true;
+  if (it->second.texture != nullptr) return it->second.texture;
+  const auto found = byTexture_.find(picture);
+  if (found == byTexture_.end() || found->second->pixels == nullptr) return nullptr;
+  SDL_Surface* pixels = found->second->pixels;
+  SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (drawn == nullptr) return nullptr;
+  // The same scaled, tinted pixels the renderer's own blit takes from the picture, made once.
+  SDL_SetSurfaceColorMod(pixels, tint.r, tint.g, tint.b);
+  SDL_SetSurfaceAlphaMod(pixels, tint.a);
+  SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+  SDL_Rect from = src;
+  SDL_Rect to{0, 0, width, height};
+  SDL_Texture* texture = nullptr;
+  if (SDL_BlitScaled(pixels, &from, drawn, &to) == 0) texture = SDL_CreateTextureFromSurface(renderer_, drawn);
+  SDL_FreeSurface(drawn);
+  if (texture == nullptr) return nullptr;
+  // An opaque picture drawn opaque is copied over what lies below, not blended.
+  SDL_SetTextureBlendMode(texture, found->second->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  it->second.texture = texture;
   return texture;
+}
+
+namespace {
+
+/// Whether the quad (corners from lower left, clockwise) is an upright box in output pixels.
+bool IsUpright(const Vec2 (&corners)[4]) {
+  return std::fabs(corners[0].x - corners[1].x) < 0.01f && std::fabs(corners[1].y - corners[2].y) < 0.01f &&
+         std::fabs(corners[2].x - corners[3].x) < 0.01f && std::fabs(corners[3].y - corners[0].y) < 0.01f;
+}
+
+/// Whether each side of the quad runs along an axis, in any order of the corners.
+bool IsAxisAligned(const Vec2 (&corners)[4]) {
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 d = corners[(i + 1) % 4] - corners[i];
+    if (std::fabs(d.x) >= 0.01f && std::fabs(d.y) >= 0.01f) return false;
+  }
+  return true;
+}
+
+/// The texel at `t` (0..1) of a side `size` texels long, when it falls on a texel edge.
+std::optional<int> WholeTexel(float t, int size) {
+  const float texel = t * static_cast<float>(size);
+  const float whole = std::round(texel);
+  if (std::fabs(texel - whole) > 1e-3f) return std::nullopt;
+  return static_cast<int>(whole);
+}
+
+}  // namespace
+
+bool ScenePainter::BlitPicture(SDL_Texture* picture, const Vec2 (&corners)[4], SDL_Color tint, Vec2 uv0, Vec2 uv1) {
+  if (!IsUpright(corners)) return false;
+  // The box's edges, left to right and top to bottom, with the picture's part at each edge.
+  float left = corners[1].x, right = corners[2].x, top = corners[1].y, bottom = corners[0].y;
+  float uLeft = uv0.x, uRight = uv1.x, vTop = uv0.y, vBottom = uv1.y;
+  if (left > right) {
+    std::swap(left, right);
+    std::swap(uLeft, uRight);
+  }
+  if (top > bottom) {
+    std::swap(top, bottom);
+    std::swap(vTop, vBottom);
+  }
+  // A mirrored part goes the triangles' way.
+  if (uLeft > uRight || vTop > vBottom) return false;
+  int texWidth = 0;
+  int texHeight = 0;
+  if (SDL_QueryTexture(picture, nullptr, nullptr, &texWidth, &texHeight) != 0) return false;
+  const std::optional<int> x0 = WholeTexel(uLeft, texWidth), x1 = WholeTexel(uRight, texWidth);
+  const std::optional<int> y0 = WholeTexel(vTop, texHeight), y1 = WholeTexel(vBottom, texHeight);
+  if (!x0 || !x1 || !y0 || !y1 || *x1 <= *x0 || *y1 <= *y0) return false;
+  // The pixels the renderer fills for the same box given as two triangles: from the pixel of its
+  // top-left corner to the pixel before that of its lower-right corner.
+  const float px0 = std::floor(left), px1 = std::floor(right), py0 = std::floor(top), py1 = std::floor(bottom);
+  if (px1 <= px0 || py1 <= py0) return true;  // covers no pixel centre: nothing to draw
+  const SDL_Rect src{*x0, *y0, *x1 - *x0, *y1 - *y0};
+  const SDL_FRect dst{px0, py0, px1 - px0, py1 - py0};
+  const int width = static_cast<int>(dst.w);
+  const int height = static_cast<int>(dst.h);
+  if (width * height >= kScaledPictureArea && (width != src.w || height != src.h)) {
+    // A large box (a background, a panel) is scaled and tinted once and then copied frame after
+    // frame: scaling a full-screen picture costs the software renderer milliseconds.
+    if (SDL_Texture* scaled = ScaledPicture(picture, src, width, height, tint)) {
+      SDL_RenderCopyF(renderer_, scaled, nullptr, &dst);
+      return true;
+    }
+  }
+  SDL_SetTextureColorMod(picture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(picture, tint.a);
+  SDL_RenderCopyF(renderer_, picture, &src, &dst);
+  return true;
 }
 
 void ScenePainter::PictureQuad(SDL_Texture* picture, const Vec2 (&corners)[4], SDL_Color tint, Vec2 uv0, Vec2 uv1) {
   if (tint.a == 0) return;
+  // An upright, unmirrored picture is a scaled blit, many times cheaper than two triangles on the
+  // software renderer.
+  if (BlitPicture(picture, corners, tint, uv0, uv1)) {
+    ++stats_.pictures;
+    return;
+  }
   const std::array<SDL_Vertex, 4> v{{{ToPoint(corners[0]), tint, {uv0.x, uv1.y}},
                                      {ToPoint(corners[1]), tint, {uv0.x, uv0.y}},
                                      {ToPoint(corners[2]), tint, {uv1.x, uv0.y}},
                                      {ToPoint(corners[3]), tint, {uv1.x, uv1.y}}}};
-  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, picture, v.data(), 4, kIndices, 6);
+  // The software renderer takes two triangles that make an upright box for a plain copy of the
+  // picture, which loses a quarter or three-quarter turn: a box turned so goes as four triangles
+  // around its centre, each mapped as it is.
+  if (!IsUpright(corners) && IsAxisAligned(corners)) {
+    const Vec2 d0 = corners[2] - corners[0];
+    const Vec2 d1 = corners[3] - corners[1];
+    if (std::fabs(d0.x * d1.y - d0.y * d1.x) < 1.0f) return;  // under half a pixel: nothing shows
+    const Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    const std::array<SDL_Vertex, 5> fan{
+        {v[0], v[1], v[2], v[3], {ToPoint(centre), tint, {(uv0.x + uv1.x) * 0.5f, (uv0.y + uv1.y) * 0.5f}}}};
+    static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    SDL_RenderGeometry(renderer_, picture, fan.data(), 5, kFan, 12);
+  } else {
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, picture, v.data(), 4, kIndices, 6);
+  }
   ++stats_.pictures;
 }
 
@@ -195,9 +349,7 @@ void ScenePainter::Paint(Engine& engine, const PaintOptions& options) {
   labels_ = options.labels;
   const std::filesystem::path art = options.artDir.value_or(DefaultArtDir());
   if (art != artDir_) {
-    for (auto& [file, texture] : pictures_)
-      if (texture != nullptr) SDL_DestroyTexture(texture);
-    pictures_.clear();
+    ForgetPictures();
     artDir_ = art;
   }
   mapping_ = ScreenMapping::Fit(ScreenSizeFor(engine, options), OutputSize());
@@ -227,6 +379,16 @@ void ScenePainter::Paint(Engine& engine, const PaintOptions& options) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (options.debugButtons != nullptr) PaintDebugButtons(*options.debugButtons);
   texts_.EndFrame();
+  // Scaled pictures not drawn in this frame go.
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (!it->second.used) {
+      if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+      it = scaled_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
 }
 
 // --- primitives ---------------------------------------------------------------------------------------
@@ -234,9 +396,7 @@ void ScenePainter::Paint(Engine& engine, const PaintOptions& options) {
 void ScenePainter::FillQuad(const Vec2 (&corners)[4], SDL_Color color) {
   if (color.a == 0) return;
   // Upright boxes (nearly everything) take the renderer's fast rectangle fill.
-  const bool upright = std::fabs(corners[0].x - corners[1].x) < 0.01f && std::fabs(corners[1].y - corners[2].y) < 0.01f &&
-                       std::fabs(corners[2].x - corners[3].x) < 0.01f && std::fabs(corners[3].y - corners[0].y) < 0.01f;
-  if (upright) {
+  if (IsUpright(corners)) {
     const float x0 = std::min(corners[0].x, corners[2].x);
     const float y0 = std::min(corners[0].y, corners[2].y);
     const SDL_FRect box{x0, y0, std::max(corners[0].x, corners[2].x) - x0, std::max(corners[0].y, corners[2].y) - y0};

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -139,6 +140,14 @@ private:
   /// Draws `picture` over the quad (corners from lower left, clockwise), its part between
   /// uv0 and uv1 (0..1, v down), tinted by `tint`.
   void PictureQuad(SDL_Texture* picture, const Vec2 (&corners)[4], SDL_Color tint, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
+  /// The picture's `src` part scaled to `width` x `height` pixels in `tint`, made when a second
+  /// frame in a row draws it so and kept while each frame does (null: draw it directly).
+  SDL_Texture* ScaledPicture(SDL_Texture* picture, const SDL_Rect& src, int width, int height, SDL_Color tint);
+  /// Frees the pictures and their scaled copies.
+  void ForgetPictures();
+  /// PictureQuad as a blit when the quad is an upright box showing a whole-texel part of the
+  /// picture the right way round; false (nothing drawn) otherwise.
+  bool BlitPicture(SDL_Texture* picture, const Vec2 (&corners)[4], SDL_Color tint, Vec2 uv0, Vec2 uv1);
 
   SDL_Renderer* renderer_;
   TextCache texts_;
@@ -146,7 +155,36 @@ private:
   PaintStats stats_;
   bool labels_ = false;
   std::filesystem::path artDir_;
-  std::unordered_map<std::string, SDL_Texture*> pictures_;  // by file; null: no picture
+  /// Boxes of at least this many pixels draw a scaled copy of their picture.
+  static constexpr int kScaledPictureArea = 256 * 256;
+  /// Most scaled copies kept at once.
+  static constexpr std::size_t kMaxScaledPictures = 32;
+  struct LoadedPicture {
+    SDL_Texture* texture = nullptr;  // null: no picture
+    SDL_Surface* pixels = nullptr;   // the same pixels, for scaled copies
+    bool opaque = false;             // every pixel fully opaque
+  };
+  struct ScaledKey {
+    SDL_Texture* picture;
+    SDL_Rect src;
+    int width;
+    int height;
+    std::uint32_t tint;
+    bool operator==(const ScaledKey& o) const {
+      return picture == o.picture && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w && src.h == o.src.h &&
+             width == o.width && height == o.height && tint == o.tint;
+    }
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const;
+  };
+  struct ScaledEntry {
+    SDL_Texture* texture;  // null: seen in one frame, not made yet
+    bool used;             // drawn in this frame
+  };
+  std::unordered_map<std::string, LoadedPicture> pictures_;  // by sprite name
+  std::unordered_map<SDL_Texture*, const LoadedPicture*> byTexture_;
+  std::unordered_map<ScaledKey, ScaledEntry, ScaledKeyHash> scaled_;
   std::vector<SDL_Rect> clips_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/anim/skeleton_animation.h"
 #include "engine/anim/skeleton_data.h"
@@ -245,6 +246,91 @@ TEST_F(ScenePainter, SpritesAndPartsAreDrawnFromTheirPicturesInTheirColourAndNam
   options.labels = true;
   RenderToImage(engine, 540, 960, options, engine::window::kDefaultFontPath, &stats);
   EXPECT_GE(stats.names, 2) << "the sprite's and the skeleton's names in the debug overlay";
+}
+
+/// One painter on a 540 x 960 software surface, kept from frame to frame as the window keeps it.
+struct KeptPainter {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  engine::window::ScenePainter painter{renderer};
+  KeptPainter() = default;
+  KeptPainter(const KeptPainter&) = delete;
+  KeptPainter& operator=(const KeptPainter&) = delete;
+  ~KeptPainter() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  PixelImage Paint(engine::Engine& engine, const engine::window::PaintOptions& options) {
+    painter.Paint(engine, options);
+    PixelImage image{540, 960, std::vector<std::uint8_t>(540 * 960 * 4)};
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), 540 * 4);
+    return image;
+  }
+};
+
+TEST_F(ScenePainter, PicturesShowTheirPartsTheRightWayRoundAtAnySizeTurnAndTintFrameAfterFrame) {
+  // A picture with a red left half and a blue right half.
+  const engine::test::TempDir art;
+  PixelImage picture{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 255)};
+  for (int i = 0; i < 64 * 64; ++i) {
+    std::uint8_t* p = &picture.rgba[static_cast<std::size_t>(i) * 4];
+    p[0] = i % 64 < 32 ? 255 : 0;
+    p[1] = 0;
+    p[2] = i % 64 < 32 ? 0 : 255;
+  }
+  std::filesystem::create_directories(art / "Units");
+  ASSERT_TRUE(engine::window::SavePng(picture, art / "Units/hero_basic.png"));
+  engine::window::PaintOptions options;
+  options.artDir = art.Path();
+  const float ppu = 1920.0f / 10.0f;
+  const auto world = [ppu](float x, float y) { return Vec2{540 + x * ppu, 960 + y * ppu}; };
+  const auto at = [&](const PixelImage& image, float x, float y) { return PixelAtScreen(image, kScreen, world(x, y)); };
+  KeptPainter kept;
+
+  struct Case {
+    const char* what;
+    engine::Vec2 size;
+  };
+  // A large box (over a quarter of a screen's width each way) and a small one.
+  for (const Case& c : {Case{"large", {4, 4}}, Case{"small", {1, 1}}}) {
+    SCOPED_TRACE(c.what);
+    const float q = c.size.x * 0.25f;  // a quarter of the sprite's width
+    sprite->SetSprite("Units/hero_basic", c.size);
+    sprite->color = {1, 1, 1, 1};
+    sprite->flipX = false;
+    sprite->GetObject()->SetPosition({0, 2, 0});
+    sprite->GetObject()->SetRotation(0.0f);
+    for (int frame = 0; frame < 3; ++frame) {  // the same again in the next frames
+      const PixelImage image = kept.Paint(engine, options);
+      EXPECT_TRUE(SameColor(at(image, -q, 2), 255, 0, 0)) << "frame " << frame;
+      EXPECT_TRUE(SameColor(at(image, q, 2), 0, 0, 255)) << "frame " << frame;
+    }
+    sprite->color = {0.5f, 1, 1, 1};
+    PixelImage image = kept.Paint(engine, options);
+    EXPECT_TRUE(SameColor(at(image, -q, 2), 128, 0, 0)) << "in its new tint";
+    sprite->color = {1, 1, 1, 0.5f};
+    image = kept.Paint(engine, options);
+    EXPECT_TRUE(SameColor(at(image, q, 2), 17, 18, 149, 3)) << "half see-through over the background";
+    sprite->color = {1, 1, 1, 1};
+    sprite->GetObject()->SetPosition({0, -1, 0});
+    image = kept.Paint(engine, options);
+    EXPECT_TRUE(SameColor(at(image, -q, -1), 255, 0, 0)) << "moved";
+    EXPECT_TRUE(SameColor(at(image, -q, 2), 33, 36, 43)) << "nothing left where it was";
+    sprite->flipX = true;
+    image = kept.Paint(engine, options);
+    EXPECT_TRUE(SameColor(at(image, -q, -1), 0, 0, 255)) << "mirrored";
+    EXPECT_TRUE(SameColor(at(image, q, -1), 255, 0, 0)) << "mirrored";
+    sprite->flipX = false;
+    // Turned a quarter, three quarters and a little less than a quarter: the left half below,
+    // above, below.
+    for (const float degrees : {90.0f, 270.0f, 80.0f}) {
+      sprite->GetObject()->SetRotation(degrees);
+      image = kept.Paint(engine, options);
+      const float below = degrees == 270.0f ? 1.0f : -1.0f;
+      EXPECT_TRUE(SameColor(at(image, 0, -1 + below * q), 255, 0, 0)) << "turned " << degrees;
+      EXPECT_TRUE(SameColor(at(image, 0, -1 - below * q), 0, 0, 255)) << "turned " << degrees;
+    }
+  }
 }
 
 TEST_F(ScenePainter, TextsThatRunIntoEachOtherAreFoundUnlessAScreenCoversThem) {
