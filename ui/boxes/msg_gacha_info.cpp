@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/templates.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "tables/gacha_odds.h"
 #include "tables/item_tables.h"
 #include "tables/shop_tables.h"
@@ -183,6 +186,28 @@ void Msg_GachaInfo_Chip::OnClick_Header(EEquipType type) {
   if (!DIC_Datas.contains(type) || rows == m_Rows.end() || rows->second.empty()) return;
   const bool open = !rows->second.front()->GetObject()->ActiveSelf();
   for (Item_GachaInfo_List* row : rows->second) row->GetObject()->SetActive(open);
+  const auto k = static_cast<std::size_t>(static_cast<int>(type) - 1);
+  if (!open || Content == nullptr || k >= Headers.size() || Headers[k] == nullptr) return;
+  if (m_Scroll != 0) StopRoutine(m_Scroll);
+  m_Scroll = StartRoutine(ScrollToHeader(Headers[k]));
+}
+
+engine::Routine Msg_GachaInfo_Chip::ScrollToHeader(engine::Object* header) {
+  // The rows shown take their places at the end of the frame.
+  co_await engine::EndOfFrame{};
+  engine::ui::RectTransform* content = engine::ui::GetRectTransform(Content);
+  const engine::ui::RectTransform* at = engine::ui::GetRectTransform(header);
+  if (content == nullptr || at == nullptr) co_return;
+  engine::ui::ForceRebuildLayoutImmediate(content);
+  const engine::Vec2 start = content->anchoredPosition;
+  const engine::Vec2 target{start.x, std::abs(at->anchoredPosition.y)};
+  for (float elapsed = 0.f; elapsed < scrollTime; elapsed += GetTime().DeltaTime()) {
+    const float t = std::clamp(elapsed / scrollTime, 0.f, 1.f);
+    const float eased = t * t * (3.f - 2.f * t);
+    content->SetAnchoredPosition({start.x + (target.x - start.x) * eased, start.y + (target.y - start.y) * eased});
+    co_await engine::NextFrame{};
+  }
+  content->SetAnchoredPosition(target);
 }
 
 const std::vector<Item_GachaInfo_List*>& Msg_GachaInfo_Chip::GetRows(EEquipType type) const {

@@ -95,8 +95,10 @@ public:
 
   /// Arguments: [Msg_GachaInfo::Group] the entries of one display group.
   void SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) override;
-  /// Opens or closes the rows of one equipment type.
+  /// Opens or closes the rows of one equipment type; an opened type's header then scrolls to the
+  /// top of the list over `scrollTime` seconds.
   void OnClick_Header(EEquipType type);
+  float scrollTime = 0.5f;
   void OnClick_Header1() { OnClick_Header(EEquipType::Shield); }
   void OnClick_Header2() { OnClick_Header(EEquipType::Radar); }
   void OnClick_Header3() { OnClick_Header(EEquipType::Mount); }
@@ -112,6 +114,8 @@ public:
   const std::vector<Item_GachaInfo_List*>& GetRows(EEquipType type) const;
 
 private:
+  engine::Routine ScrollToHeader(engine::Object* header);
+  engine::RoutineId m_Scroll = 0;
   std::map<EEquipType, std::vector<ChipShare>> DIC_Datas;
   std::map<EEquipType, std::vector<Item_GachaInfo_List*>> m_Rows;
 };

@@ -20,8 +20,12 @@
 
 namespace {
 
+/// A shown band goes last among its siblings: of several, the one shown later is drawn on top.
 void ShowBand(engine::Object* view, const char* name, bool shown) {
-  if (engine::Object* band = view->FindChild(name)) band->SetActive(shown);
+  engine::Object* band = view->FindChild(name);
+  if (band == nullptr) return;
+  band->SetActive(shown);
+  if (shown) band->SetAsLastSibling();
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ void LuckyDraw_Result::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, Pop
                                                     {evt->GetName(), static_cast<int64_t>(rewards.size())}));
   const bool pickup =
       evt != nullptr && std::any_of(rewards.begin(), rewards.end(), [&](const RewardInfo& r) { return evt->IsPickup(r); });
-  if (Flash != nullptr && pickup) Flash->SetColorKeepAlpha({1.f, 0.82f, 0.25f, 1.f});
+  if (Flash != nullptr && pickup) Flash->SetColorKeepAlpha(PickupFlashColor);
   // New: the first reward of a skin piece whose skin is not open and that the player held none of before.
   isNew.assign(rewards.size(), false);
   UserInfo* user = USER();

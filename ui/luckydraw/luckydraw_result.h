@@ -17,6 +17,8 @@ class LuckyDraw_Result : public Result_RewardList {
 public:
   engine::ui::Text* SubTitle = nullptr;
   engine::ui::Image* Flash = nullptr;
+  /// The flash's colour when a pick-up was drawn (its own alpha kept).
+  engine::ui::Color PickupFlashColor{1.f, 0.82f, 0.25f, 1.f};
   Item_Price* OneBuy = nullptr;
   Item_Price* MultiBuy = nullptr;
 
@@ -24,6 +26,7 @@ public:
     Result_RewardList::DescribeFields(f);
     f.Field("SubTitle", &LuckyDraw_Result::SubTitle);
     f.Field("Flash", &LuckyDraw_Result::Flash);
+    f.Field("PickupFlashColor", &LuckyDraw_Result::PickupFlashColor);
     f.Field("OneBuy", &LuckyDraw_Result::OneBuy);
     f.Field("MultiBuy", &LuckyDraw_Result::MultiBuy);
     f.Method("OnClick_OneBuy", &LuckyDraw_Result::OnClick_OneBuy);

@@ -449,6 +449,77 @@ TEST_F(LuckyDrawPage, TheOrbPlaysItsMachineOrItsAnimatorsDrawState) {
   EXPECT_EQ(ClientState(), ServerState());
 }
 
+// The result screen: only the first of a skin's new pieces is marked new, a converted reward gets
+// its band, the pick-up gets its band on top and the flash its colour, and the opening is skipped
+// (by the board's mode or the stored setting) only when no pick-up was drawn.
+TEST_F(LuckyDrawPage, TheResultMarksNewPiecesConversionsAndThePickup) {
+  Lobby_Event_LuckyDraw* page = OpenFromTheIcon();
+  ASSERT_NE(page, nullptr);
+  ChooseTab(1, true);  // the grid, whose draw has a pick-up
+  const engine::Ref<Item_LuckyDraw_Base> board(page->GetBoard());
+  ASSERT_TRUE(board);
+  const Event_LuckyDraw* evt = board->GetEvent();
+  ASSERT_NE(evt, nullptr);
+  ASSERT_GE(evt->GetPickupPos(), 0);
+  const RewardInfo pickup = evt->GetItemList()[static_cast<std::size_t>(evt->GetPickupPos())];
+  RewardInfo piece;
+  piece.Type = ERewardType::Item;
+  piece.Idx = kSkinA;
+  piece.Cnt = 1;
+  RewardInfo converted = piece;
+  converted.Idx = 6002;
+  converted.Change = std::make_shared<RewardInfo>(RewardInfo{ERewardType::Item, 2, 100, 0, nullptr, {}});
+  ASSERT_EQ(User().GetItemCnt(kSkinA), 0);
+
+  struct Case {
+    const char* what;
+    std::vector<RewardInfo> rewards;
+    bool withBoard, forceSkip;
+    int stored;
+    bool skipped;
+    std::vector<bool> isNew;
+    std::vector<std::vector<std::string>> bands;  ///< the shown bands of each slot, in drawing order
+  };
+  const Case cases[] = {
+      {"no board: two pieces of one skin and a converted piece", {piece, piece, converted}, false, false, 0, false,
+       {true, false, false}, {{"New"}, {}, {"Change"}}},
+      {"the board's skip mode without a pick-up", {piece}, true, true, 0, true, {true}, {{"New"}}},
+      {"the stored skip without a pick-up", {piece}, true, false, 1, true, {true}, {{"New"}}},
+      {"a pick-up plays in full", {piece, pickup}, true, true, 1, false, {true, false}, {{"New"}, {"Pickup"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game_->Main().GetSettings()->SetInt(GameValue::LUCKYDRAW_SKIP_KEY, c.stored);
+    const PopupArgs args = c.withBoard ? PopupArgs{c.rewards, board, c.forceSkip} : PopupArgs{c.rewards};
+    ASSERT_NE(game_->Ui().Set_Popup(PopupName::LuckyDraw_Result, {}, args), nullptr);
+    LuckyDraw_Result* result = nullptr;
+    ASSERT_TRUE(StepUntil([&] { return (result = Result()) != nullptr; }, 300));
+    game_->StepFrames(2);
+    EXPECT_EQ(result->IsOpeningSkipped(), c.skipped);
+    EXPECT_EQ(result->GetNewFlags(), c.isNew);
+    const bool anyChange = std::any_of(c.rewards.begin(), c.rewards.end(), [](const RewardInfo& r) { return r.Change != nullptr; });
+    EXPECT_EQ(Shown(kResult + "Change"), anyChange) << "shown when some reward was converted";
+    EXPECT_EQ(Shown(kResult + "BtnOne/Price"), c.withBoard) << "prices only with a board";
+    const bool pickedUp = c.rewards.back().Idx == pickup.Idx && c.withBoard;
+    const engine::ui::Color flash = result->Flash->color;
+    if (pickedUp) {
+      EXPECT_FLOAT_EQ(flash.g, result->PickupFlashColor.g);
+      EXPECT_FLOAT_EQ(flash.b, result->PickupFlashColor.b);
+    }
+    std::vector<std::vector<std::string>> bands;
+    for (engine::Object* slot : game_->engine.Find(kResult + "Rewards/ViewItemPanel", true)->Children()) {
+      if (!slot->ActiveSelf()) continue;
+      std::vector<std::string> shown;
+      for (engine::Object* band : slot->Children())
+        if ((band->Name() == "New" || band->Name() == "Change" || band->Name() == "Pickup") && band->ActiveSelf()) shown.push_back(band->Name());
+      bands.push_back(shown);
+    }
+    EXPECT_EQ(bands, c.bands);
+    CloseResult();
+  }
+  game_->Main().GetSettings()->SetInt(GameValue::LUCKYDRAW_SKIP_KEY, 0);
+}
+
 TEST_F(LuckyDrawPage, TheCeilingIsPickedReachedRefusedAndTaken) {
   ServerGive(kCoin, 1000);
   Lobby_Event_LuckyDraw* page = OpenFromTheIcon();

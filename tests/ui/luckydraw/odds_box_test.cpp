@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/managers/ui_mng.h"
+#include "engine/ui/rect_transform.h"
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
 #include "tests/tables/table_fixture.h"
@@ -108,6 +109,64 @@ TEST(OddsBox, TheBoxShowsEachTableOfTheOfferAndItsGroups) {
   // A tab past the tables stays on the last.
   box->SetIndex(5);
   EXPECT_EQ(box->GetIndex(), 1);
+}
+
+// The chip box's headers: pressing a closed one shows its rows and scrolls the list so that the
+// header reaches the top in half a second, eased at both ends; pressing an open one hides its rows
+// and leaves the list where it is.
+TEST(OddsBox, AnOpenedChipHeaderScrollsToTheTopInHalfASecond) {
+  bunker_test::GameFixture game;
+  ASSERT_TRUE(game.ReachLobby());
+  // One display group over the chip tables of shields (111), radars (121) and mounts (131), as a
+  // press on a group row of the draw's odds box hands it over.
+  std::vector<TGachaData> entries(3);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries[i].m_Info.Type = ERewardType::Gacha;
+    entries[i].m_Info.Idx = 111 + 10 * static_cast<int>(i);
+    entries[i].m_Prob = 1;
+  }
+  Msg_GachaInfo::Group group;
+  for (const TGachaData& e : entries) group.push_back(&e);
+  ASSERT_NE(game.Ui().Set_MsgBox(PopupName::Msg_GachaInfo_Chip, {}, {std::any(group)}), nullptr);
+  Msg_GachaInfo_Chip* chips = nullptr;
+  for (int i = 0; i < 60 && chips == nullptr; ++i) {
+    game.StepFrames(1);
+    chips = dynamic_cast<Msg_GachaInfo_Chip*>(game.Ui().GetMsgBox());
+  }
+  ASSERT_NE(chips, nullptr);
+  game.StepFrames(20);
+  ASSERT_EQ(chips->GetDatas().size(), 3u);
+  const std::string content = "UIMng/MsgBox/Msg_GachaInfo_Chip/Frame/Scroll/Content/";
+  auto* list = engine::ui::GetRectTransform(chips->Content);
+  ASSERT_NE(list, nullptr);
+  const auto y = [&] { return list->anchoredPosition.y; };
+  const auto headerY = [&](int k) { return std::abs(engine::ui::GetRectTransform(chips->Headers[static_cast<std::size_t>(k - 1)])->anchoredPosition.y); };
+  ASSERT_FLOAT_EQ(y(), 0.f);
+
+  ASSERT_TRUE(game.ui->Click(content + "Header2"));
+  game.StepFrames(1);  // the press
+  const auto& radar = chips->GetRows(EEquipType::Radar);
+  ASSERT_FALSE(radar.empty());
+  EXPECT_TRUE(radar.front()->GetObject()->ActiveSelf());
+  const float target = headerY(2);
+  ASSERT_GT(target, 0.f) << "below the shields' header and rows";
+  game.StepFrames(15);  // about half the time: about half the way
+  EXPECT_GT(y(), target * 0.3f);
+  EXPECT_LT(y(), target * 0.7f);
+  game.StepFrames(20);
+  EXPECT_FLOAT_EQ(y(), target);
+
+  // Closing: the rows go, the list stays.
+  ASSERT_TRUE(game.ui->Click(content + "Header2"));
+  game.StepFrames(40);
+  EXPECT_FALSE(radar.front()->GetObject()->ActiveSelf());
+  EXPECT_FLOAT_EQ(y(), target);
+
+  // The first header opened: back to its place at the top.
+  ASSERT_TRUE(game.ui->Click(content + "Header1"));
+  game.StepFrames(40);
+  EXPECT_TRUE(chips->GetRows(EEquipType::Shield).front()->GetObject()->ActiveSelf());
+  EXPECT_FLOAT_EQ(y(), headerY(1));
 }
 
 }  // namespace
