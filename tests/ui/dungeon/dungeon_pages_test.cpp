@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "battle/values/game_value.h"
+#include "user/records/u_post.h"
 #include "core/managers/main_mng.h"
 #include "core/managers/ui_mng.h"
 #include "core/net/web_mng.h"
@@ -336,6 +339,50 @@ TEST_F(DungeonPages, TheRankingShowsEachDaysBestTheServerKeptAcrossADayChange) {
   std::string lines = Ui(160218, {1}) + Ui(160221, {"102,580"}) + "\n" + Ui(160218, {2}) + Ui(160221, {"103,580"});
   for (int d = 3; d <= 7; ++d) lines += "\n" + Ui(160218, {d}) + Ui(160219);
   EXPECT_EQ(label->GetComponent<engine::ui::Text>()->text, lines);
+}
+
+TEST_F(DungeonPages, TheSeasonRewardsOwnRowColoursThePlayersNameByTheMembership) {
+  UStage_Dungeon& d = User().GetDungeonStage();
+  d.IsSeasonReward = true;
+  d.SeasonTier = 1;
+  d.SeasonGrade = 0;
+  d.SeasonRank = 4;
+  d.SeasonScore = 120'000;
+  auto* reward = dynamic_cast<Lobby_Dungeon_SeasonReward*>(game_->Ui().Set_Popup(PopupName::Lobby_Dungeon_SeasonReward));
+  ASSERT_NE(reward, nullptr);
+  const auto name = [&] {
+    const engine::Object* o = game_->engine.Find("UIMng/Popup/Lobby_Dungeon_SeasonReward/Frame/MyBox/Row/NickName");
+    return o != nullptr ? o->GetComponent<engine::ui::Text>()->text : std::string("<none>");
+  };
+  const std::string plain = User().Name;
+  const std::string silver = GameValue::GetColorName(plain, ENicknameColor::Silver);
+  const std::string gold = GameValue::GetColorName(plain, ENicknameColor::Gold);
+  const TShopInfoData* forever = game_->Main().GetToolData()->GetShopInfo(50002);
+  ASSERT_NE(forever, nullptr);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::string expect;
+  };
+  const Step steps[] = {
+      {"no membership", [] {}, plain},
+      {"the daily gold item runs", [&] { User().AddItem(static_cast<int>(EItemIdx::GoldPackage_Daily), 30); }, silver},
+      {"the lifetime membership bought", [&] { User().GetBuyInfo(50002).Cnt = 1; }, gold},
+      {"its reward still in the mailbox",
+       [&] {
+         UPost post;
+         post.UID = 77;
+         post.Rewards = {forever->Reward};
+         User().Posts.push_back(post);
+       },
+       silver},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    reward->SetUI();
+    EXPECT_EQ(name(), step.expect);
+  }
 }
 
 TEST_F(DungeonPages, TheBuffBoxShowsACardPerBuffAndHidesItsRefreshOnceUsedUp) {
