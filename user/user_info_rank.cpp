@@ -6,6 +6,7 @@
 #include "tables/stage_tables.h"
 #include "tables/tool_data.h"
 #include "user/user_info.h"
+#include "user/user_name_marks.h"
 #include "user/util/utile_class_values.h"
 
 namespace {
@@ -108,6 +109,10 @@ bool UserInfo::READ_RES_RANK_INFO(const MsgPackNode& rankData, EContentType cont
   }
   mine.UserNo = UserNo;
   mine.NickName = Name;
+  // One's own name is coloured by one's own membership, as the others' by theirs.
+  const NameMarks marks = OwnNameMarks(*this);
+  mine.Membership_GoldForever = marks.goldForever;
+  mine.Membership_Gold = marks.gold;
   mine.ProfileIcon = Info.count(EProfilePos::Icon) != 0 ? Info.at(EProfilePos::Icon) : 0;
   mine.ProfileFrame = Info.count(EProfilePos::Frame) != 0 ? Info.at(EProfilePos::Frame) : 0;
   mine.IsMine = true;

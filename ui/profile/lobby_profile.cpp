@@ -12,6 +12,7 @@
 #include "tables/tool_data.h"
 #include "user/records/u_deck_views.h"
 #include "user/user_info.h"
+#include "user/user_name_marks.h"
 #include "user/util/utile_class.h"
 
 namespace {
@@ -61,11 +62,15 @@ void Lobby_Profile::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupA
 }
 
 void Lobby_Profile::SetUI() {
-  const UserInfo* user = USER();
+  UserInfo* user = USER();
   const ToolData* td = TDATA();
   if (user != nullptr && td != nullptr) {
-    // The player holds no membership record yet: the name shows plain (its markup neutralised).
-    SetText(NickName, GameValue::GetColorName(user->Name, ENicknameColor::White));
+    // Gold for a lifetime membership, silver while a month runs, else plain (markup neutralised).
+    const NameMarks marks = OwnNameMarks(*user);
+    const ENicknameColor color = marks.goldForever ? ENicknameColor::Gold
+                                 : marks.gold      ? ENicknameColor::Silver
+                                                   : ENicknameColor::White;
+    SetText(NickName, GameValue::GetColorName(user->Name, color));
     ShowProfile(*td, *user, EProfilePos::Icon, Icon);
     ShowProfile(*td, *user, EProfilePos::Frame, Frame);
   }
