@@ -1,6 +1,8 @@
 #include "engine/core/tween.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <exception>
 
 #include "engine/core/log.h"
@@ -73,7 +75,11 @@ void Tween::Advance(const Time& time, bool destroysPending) {
   elapsed_ += dt;
   if (elapsed_ < duration_ - kTimeEpsilon) {
     const float p = elapsed_ / duration_;
-    Apply(object, Evaluate(ease_, reversed_ ? 1.0f - p : p));
+    // The way back of a ping-pong picked by mask, not by a jump: tweens of any phase run side by
+    // side, so the jump would be guessed wrong a good share of the time.
+    const std::uint32_t back = 0u - static_cast<std::uint32_t>(reversed_);
+    const float at = std::bit_cast<float>((std::bit_cast<std::uint32_t>(1.0f - p) & back) | (std::bit_cast<std::uint32_t>(p) & ~back));
+    Apply(object, Evaluate(ease_, at));
     return;
   }
   Apply(object, reversed_ ? 0.0f : 1.0f);

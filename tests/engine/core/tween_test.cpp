@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
@@ -181,6 +182,26 @@ TEST_F(TweenTest, PingPongRunsBackAndForthAndCountsPasses) {
   StepFrames(600);
   EXPECT_TRUE(tweens.HasTweens(o));
   EXPECT_EQ(o->LocalPosition(), (engine::Vec3{0.0f, 0.0f, 0.0f}));  // 600 frames = 40 passes
+}
+
+TEST_F(TweenTest, APingPongGivesTheCurveOfItsShareForwardAndOfWhatIsLeftOnTheWayBack) {
+  // Frames 7 and 22 of a pass of 30: a way back that read the forward share (or the other way
+  // round) shows the mirror value.
+  for (const engine::Ease ease : {engine::Ease::Linear, engine::Ease::InOutQuad, engine::Ease::OutExpo}) {
+    SCOPED_TRACE(std::string(engine::EaseName(ease)));
+    float value = -1.0f;
+    const engine::TweenId id =
+        tweens.Value(nullptr, 0.0f, 1.0f, 0.5f).SetEase(ease).SetLoop(engine::TweenLoop::PingPong).OnUpdate([&](float v) { value = v; }).Id();
+    for (const bool back : {false, true}) {
+      for (const int frame : {7, 22}) {
+        StepFrames(frame - (frame == 7 ? 0 : 7));
+        const float share = static_cast<float>(frame) / 30.0f;
+        EXPECT_NEAR(value, engine::Evaluate(ease, back ? 1.0f - share : share), 1e-4f) << (back ? "back " : "forward ") << frame;
+      }
+      StepFrames(8);  // to the end of the pass
+    }
+    tweens.Stop(id);
+  }
 }
 
 TEST_F(TweenTest, ScaleAndRelativeRotation) {
