@@ -7,6 +7,7 @@
 #include "tables/shop_tables.h"
 #include "tables/tool_data.h"
 #include "ui/events/event_rows.h"
+#include "ui/luckydraw/luckydraw_shared.h"
 #include "ui/shop/item_shop_item.h"
 #include "user/records/event_luckydraw.h"
 #include "user/user_info.h"
@@ -63,17 +64,20 @@ void Item_Shop_Menu_Exchange::SetTabs() {
     std::stable_sort(list.begin(), list.end(), [](const TShopInfoData* a, const TShopInfoData* b) {
       return a->m_SortingOrder != b->m_SortingOrder ? a->m_SortingOrder < b->m_SortingOrder : a->m_Idx < b->m_Idx;
     });
+  if (KindTabs.empty() || KindTabs.front() == nullptr) return;
   const std::vector<int32_t> kinds = Kinds();
-  // Tabs once made stay; those past the kinds offered are hidden.
-  const std::size_t made = std::max(kinds.size(), m_KindTabs.size());
-  const std::vector<engine::Object*> objects = EventRows::Load(KindTabPanel, KindTabTemplate, made, "Kind");
-  m_KindTabs.clear();
+  // Copies once made stay; those past the kinds offered are hidden.
+  while (KindTabs.size() < kinds.size()) {
+    Item_Content* copy = LuckyDrawUi::CloneTab(*KindTabs.front(), KindTabTemplate, "Kind" + std::to_string(KindTabs.size()));
+    if (copy == nullptr) break;
+    KindTabs.push_back(copy);
+  }
   const engine::Ref<Item_Shop_Menu_Exchange> self(this);
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    auto* tab = objects[i]->GetComponent<Item_Content>();
-    m_KindTabs.push_back(tab);
-    objects[i]->SetActive(i < kinds.size());
-    if (tab == nullptr || i >= kinds.size()) continue;
+  for (std::size_t i = 0; i < KindTabs.size(); ++i) {
+    Item_Content* tab = KindTabs[i];
+    if (tab == nullptr) continue;
+    tab->GetObject()->SetActive(i < kinds.size());
+    if (i >= kinds.size()) continue;
     if (td != nullptr) tab->SetLabel(GameValue::GetLuckyDrawKindName(*td, kinds[i]));
     const int32_t kind = kinds[i];
     tab->SetClickCB([self, kind](int) {
@@ -84,7 +88,8 @@ void Item_Shop_Menu_Exchange::SetTabs() {
   if (SkinPassTab != nullptr) {
     SkinPassTab->GetObject()->SetActive(skinPass);
     // The skin pass's tab stands among the kind tabs, at its place in the order.
-    if (KindTabPanel != nullptr && SkinPassTab->GetObject()->Parent() != KindTabPanel) SkinPassTab->GetObject()->SetParent(KindTabPanel, false);
+    engine::Object* row = KindTabs.front()->GetObject()->Parent();
+    if (SkinPassTab->GetObject()->Parent() != row) SkinPassTab->GetObject()->SetParent(row, false);
   }
   for (std::size_t i = 0; i < tabValues.size(); ++i)
     if (Item_Content* tab = GetTab(tabValues[i])) tab->GetObject()->SetSiblingIndex(static_cast<int>(i));
@@ -95,7 +100,7 @@ Item_Content* Item_Shop_Menu_Exchange::GetTab(int32_t value) const {
   const std::vector<int32_t> kinds = Kinds();
   const auto it = std::find(kinds.begin(), kinds.end(), value);
   const auto pos = static_cast<std::size_t>(it - kinds.begin());
-  return it != kinds.end() && pos < m_KindTabs.size() ? m_KindTabs[pos] : nullptr;
+  return it != kinds.end() && pos < KindTabs.size() ? KindTabs[pos] : nullptr;
 }
 
 void Item_Shop_Menu_Exchange::SelectValue(int32_t value, bool force) {

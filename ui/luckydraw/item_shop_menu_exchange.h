@@ -18,8 +18,9 @@ class TShopInfoData;
 class Item_Shop_Menu_Exchange : public Item_Shop_Menu_Base {
   BUNKER_COMPONENT(Item_Shop_Menu_Exchange)
 public:
-  /// The kind tabs, made from KindTabTemplate under KindTabPanel, and the skin pass's own tab.
-  engine::Object* KindTabPanel = nullptr;
+  /// The kind tabs: the layout holds the first, made of KindTabTemplate, and more are copied from
+  /// it under the same parent; the skin pass has its own tab, which stands among them.
+  std::vector<Item_Content*> KindTabs;
   std::string KindTabTemplate = "Item/LuckyDraw/Item_LuckyDraw_Tab";
   Item_Content* SkinPassTab = nullptr;
   Item_TopHud_EventItem* Hud = nullptr;
@@ -29,7 +30,7 @@ public:
 
   static void DescribeFields(auto& f) {
     Item_Shop_Menu_Base::DescribeFields(f);
-    f.Field("KindTabPanel", &Item_Shop_Menu_Exchange::KindTabPanel);
+    f.Field("KindTabs", &Item_Shop_Menu_Exchange::KindTabs);
     f.Field("KindTabTemplate", &Item_Shop_Menu_Exchange::KindTabTemplate);
     f.Field("SkinPassTab", &Item_Shop_Menu_Exchange::SkinPassTab);
     f.Field("Hud", &Item_Shop_Menu_Exchange::Hud);
@@ -58,5 +59,4 @@ private:
   int32_t selectValue = 0;
   int64_t m_PlayEvent = 0;
   std::vector<const TShopInfoData*> shopList;
-  std::vector<Item_Content*> m_KindTabs;
 };

@@ -3,7 +3,9 @@
 // tab change while a draw plays is refused, and the player holds what the server holds after
 // every step; a board hidden mid-draw shows its owed result when the page returns; on the grid
 // the ceiling is picked through the pick box, reached, refused while it waits and taken from the
-// pick panel; a draw the currency does not cover is refused.
+// pick panel; a draw the currency does not cover is refused. Also the lobby icon's and the page's
+// red marks, the orb's machine and animator draw, the result's marks and skipping, and the shop's
+// exchange page with its kind tabs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include "server/player_store.h"
 #include "server/rules/equipment_rules_state.h"
 #include "tables/game_value_luckydraw.h"
+#include "tables/mission_tables.h"
+#include "tables/shop_tables.h"
 #include "tables/tool_data.h"
 #include "tests/ui/events/event_answers.h"
 #include "tests/ui/lobby/lobby_steps.h"
@@ -28,11 +32,14 @@
 #include "ui/boxes/msg_luckydraw_ceilpick.h"
 #include "ui/boxes/msg_luckydraw_record.h"
 #include "ui/items/item_info.h"
+#include "ui/lobby/main_play.h"
 #include "ui/luckydraw/item_luckydraw_kinds.h"
+#include "ui/luckydraw/item_shop_menu_exchange.h"
 #include "ui/luckydraw/lobby_event_luckydraw.h"
 #include "ui/luckydraw/luckydraw_popups.h"
 #include "ui/luckydraw/luckydraw_result.h"
-#include "tables/mission_tables.h"
+#include "ui/shop/item_main_play_lobby_shop.h"
+#include "ui/shop/item_shop_item.h"
 #include "user/records/event_luckydraw.h"
 #include "user/records/u_mission.h"
 #include "user/user_info.h"
@@ -518,6 +525,84 @@ TEST_F(LuckyDrawPage, TheResultMarksNewPiecesConversionsAndThePickup) {
     CloseResult();
   }
   game_->Main().GetSettings()->SetInt(GameValue::LUCKYDRAW_SKIP_KEY, 0);
+}
+
+// The shop's exchange page: a tab per kind the draws offer (the running draws open to the player,
+// then an ended draw's while its currency is held), the first laid-out tab copied for more, the
+// chosen kind's goods and currency, the time left of the draw that sells it; a second press on the
+// chosen tab does nothing, and a kind no longer offered gives way to the first on the next showing.
+TEST_F(LuckyDrawPage, TheShopsExchangeOffersEachDrawsKindAndAnEndedOnesWhileItsCurrencyIsHeld) {
+  using ShopTab = Item_MAIN_Play_Lobby_Shop::TabName;
+  Tap(std::string(bunker_test::kLobby) + "Bottom/Shop");
+  game_->StepFrames(3);
+  auto* lobby = dynamic_cast<MAIN_Play*>(game_->Ui().GetMainUI());
+  ASSERT_NE(lobby, nullptr);
+  auto* shop = dynamic_cast<Item_MAIN_Play_Lobby_Shop*>(lobby->GetTabItem(MAIN_Play::MenuItem::Shop));
+  ASSERT_NE(shop, nullptr);
+  const auto showExchange = [&] {
+    Tap(shop->Tab.at(0)->GetObject()->Path());
+    game_->StepFrames(3);
+    Tap(shop->Tab.at(2)->GetObject()->Path());
+    game_->StepFrames(3);
+  };
+  showExchange();
+  auto* exchange = dynamic_cast<Item_Shop_Menu_Exchange*>(shop->GetMenu(ShopTab::Exchange));
+  ASSERT_NE(exchange, nullptr);
+  const auto goods = [&] {
+    std::vector<int32_t> out;
+    for (const TShopInfoData* row : exchange->GetShopList()) out.push_back(row->m_Idx);
+    return out;
+  };
+  const auto shownTabs = [&] {
+    std::vector<std::string> out;
+    for (Item_Content* tab : exchange->KindTabs)
+      if (tab->GetObject()->ActiveInHierarchy()) out.push_back(tab->Label->text);
+    return out;
+  };
+  const ToolData& td = *game_->Main().GetToolData();
+  const auto kindName = [&](int32_t kind) { return GameValue::GetLuckyDrawKindName(td, kind); };
+
+  // The grid (kind 1) and the roulette (3) run; the orb's kind is not open to the player yet, the
+  // ended draw's (4) currency is not held.
+  EXPECT_EQ(exchange->GetTabValues(), (std::vector<int32_t>{1, 3}));
+  ASSERT_EQ(exchange->KindTabs.size(), 2u) << "one copy of the laid-out tab";
+  EXPECT_EQ(shownTabs(), (std::vector<std::string>{kindName(1), kindName(3)}));
+  EXPECT_FALSE(exchange->SkinPassTab->GetObject()->ActiveSelf());
+  EXPECT_EQ(exchange->GetSelectValue(), 1);
+  EXPECT_EQ(goods(), (std::vector<int32_t>{1501, 1502}));
+  EXPECT_TRUE(exchange->Hud->GetObject()->ActiveSelf());
+  EXPECT_EQ(exchange->Func_ExchangeTimer(), Draw(kGrid)->ETime - User().ServerTimeMs());
+
+  Tap(exchange->KindTabs[1]->GetObject()->Path());
+  game_->StepFrames(2);
+  EXPECT_EQ(exchange->GetSelectValue(), 3);
+  EXPECT_EQ(goods(), (std::vector<int32_t>{1504}));
+  const Item_Shop_Item_Base* first = exchange->List->Children().front()->GetComponent<Item_Shop_Item_Base>();
+  Tap(exchange->KindTabs[1]->GetObject()->Path());
+  game_->StepFrames(2);
+  EXPECT_EQ(exchange->List->Children().front()->GetComponent<Item_Shop_Item_Base>(), first) << "a second press does nothing";
+
+  // The ended draw's currency held: its kind joins after the running ones, on a second copy; it
+  // has no time left.
+  ServerGive(7103, 5);
+  showExchange();
+  EXPECT_EQ(exchange->GetTabValues(), (std::vector<int32_t>{1, 3, 4}));
+  ASSERT_EQ(exchange->KindTabs.size(), 3u);
+  EXPECT_EQ(exchange->GetSelectValue(), 3) << "the chosen kind stays while offered";
+  Tap(exchange->KindTabs[2]->GetObject()->Path());
+  game_->StepFrames(2);
+  EXPECT_EQ(goods(), (std::vector<int32_t>{1505}));
+  EXPECT_EQ(exchange->Func_ExchangeTimer(), 0);
+  EXPECT_TRUE(exchange->Hud->GetObject()->ActiveSelf());
+
+  // Spent: the kind goes, its copy is hidden, the first kind is chosen.
+  ServerGive(7103, -5);
+  showExchange();
+  EXPECT_EQ(exchange->GetTabValues(), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(exchange->KindTabs.size(), 3u) << "copies once made stay";
+  EXPECT_EQ(shownTabs().size(), 2u);
+  EXPECT_EQ(exchange->GetSelectValue(), 1);
+  EXPECT_EQ(goods(), (std::vector<int32_t>{1501, 1502}));
 }
 
 TEST_F(LuckyDrawPage, TheCeilingIsPickedReachedRefusedAndTaken) {

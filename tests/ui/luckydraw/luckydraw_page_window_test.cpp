@@ -1,6 +1,7 @@
-// The lucky draws' page with each of its three boards, a draw's result and the ceiling's pick box,
-// drawn by the window front end over the lobby and saved as PNGs in a folder of their own under
-// the build folder: their controls lie inside the pictures and no picture is one flat colour.
+// The lucky draws' page with each of its three boards, a draw's result, the ceiling's pick box and
+// the shop's exchange page, drawn by the window front end over the lobby and saved as PNGs in a
+// folder of their own under the build folder: their controls lie inside the pictures and no
+// picture is one flat colour.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -11,10 +12,14 @@
 #include "core/managers/ui_mng.h"
 #include "engine/window/front_end.h"
 #include "tests/ui/game_fixture.h"
+#include "tests/ui/lobby/lobby_steps.h"
 #include "tests/ui/luckydraw/luckydraw_window.h"
 #include "ui/boxes/msg_box_base.h"
 #include "ui/luckydraw/item_luckydraw_base.h"
+#include "ui/lobby/main_play.h"
+#include "ui/luckydraw/item_shop_menu_exchange.h"
 #include "ui/luckydraw/lobby_event_luckydraw.h"
+#include "ui/shop/item_main_play_lobby_shop.h"
 #include "user/records/event_luckydraw.h"
 #include "user/user_info.h"
 
@@ -105,6 +110,20 @@ TEST(LuckyDrawPageWindow, WritesPngsOfThePageWithEachBoardTheResultAndThePickBox
     opened->Close(0);
     game.StepFrames(40);
   }
+  // The shop's exchange page with the draws' kinds as tabs.
+  ASSERT_TRUE(game.ui->Click(std::string(bunker_test::kLobby) + "Bottom/Shop"));
+  game.StepFrames(5);
+  auto* lobby = dynamic_cast<MAIN_Play*>(game.Ui().GetMainUI());
+  ASSERT_NE(lobby, nullptr);
+  auto* shop = dynamic_cast<Item_MAIN_Play_Lobby_Shop*>(lobby->GetTabItem(MAIN_Play::MenuItem::Shop));
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(game.ui->Click(shop->Tab.at(2)->GetObject()->Path()));
+  game.StepFrames(5);
+  auto* exchange = dynamic_cast<Item_Shop_Menu_Exchange*>(shop->GetMenu(Item_MAIN_Play_Lobby_Shop::TabName::Exchange));
+  ASSERT_NE(exchange, nullptr);
+  ASSERT_EQ(exchange->GetTabValues(), (std::vector<int32_t>{1, 2, 3}));
+  bunker_test::DrawLuckyDrawPicture(window, game, "luckydraw_exchange.png", exchange->GetObject()->Path() + "/",
+                                    {"Kinds/Kind0", "Kinds/Kind2", "Hud", "Timer"});
   for (int64_t euid : {6001, 6002, 6003}) user.DIC_EventList_EUID.erase(euid);
 }
 
