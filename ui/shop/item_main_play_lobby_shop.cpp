@@ -2,6 +2,7 @@
 
 #include "battle/values/game_value.h"
 #include "core/managers/main_mng.h"
+#include "core/net/web_mng.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/data/templates.h"
@@ -153,5 +154,7 @@ void Item_MAIN_Play_Lobby_Shop::OnEnable() {
 void Item_MAIN_Play_Lobby_Shop::OnDisable() {
   if (MainMng::IsValid() && m_AlramId != 0) MainMng::Instance().Notices().Remove_AlramAction(EContentType::Menu_Shop, m_AlramId);
   m_AlramId = 0;
-  // The mailbox is read again on leaving the shop once the mailbox is built.
+  // A buy can leave goods in the mailbox (a membership's daily rewards, a package sent by post):
+  // the mailbox is read again on leaving the shop so its mark is current.
+  if (WebMng* web = WEB()) web->SEND_REQ_POST_INFO(nullptr);
 }

@@ -103,7 +103,7 @@ TEST_F(GuideMissionBox, AMissionUnderWayOpensTheBoxWhoseGoButtonClosesWithTheMis
   ASSERT_TRUE(StepUntil([&] { return game_->Ui().GetMsgBox() == nullptr; }));
   Settle();
   EXPECT_EQ(lobby->GetState(), MAIN_Play::MenuItem::Battle);
-  EXPECT_EQ(server_->RequestCount(), asked);
+  EXPECT_EQ(server_->RequestCount(), asked + 1) << "only the mailbox, read again on leaving the shop";
 }
 
 TEST_F(GuideMissionBox, TheRewardShowsTheLookOfItsItemKindAndTheBoxClosesWithTheMissionOrTheChosenPlace) {

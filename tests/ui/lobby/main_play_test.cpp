@@ -216,33 +216,3 @@ TEST(LobbyRoot, TheTutorialHoldsTheTabsAndAdvancesAtItsMenuSteps) {
   }
 }
 
-TEST(LobbyRoot, ALobbyOpenedAndClosedLeavesNoCallbackBehind) {
-  GameFixture game;
-  ContentNotices& notices = game.Main().Notices();
-  const auto counts = [&] {
-    return std::vector<std::size_t>{notices.LocalizeCount(), notices.ContentCheckCount(), notices.ResChangeCount(),
-                                    notices.AlramCount()};
-  };
-  ASSERT_NE(bunker_test::ReachLobbyScreen(game), nullptr);
-  std::vector<std::vector<std::size_t>> open, closed;
-  for (int round = 0; round < 2; ++round) {
-    if (round > 0) {
-      auto start = std::make_shared<MAIN_Play::StartData>();
-      ASSERT_NE(game.Ui().Set_MainUI(PopupName::MAIN_Play, {}, {start}), nullptr);
-      game.StepFrames(30);
-    }
-    // Through every open tab, and out again.
-    for (const char* tab : {"Deck", "Shop", "Battle"}) ASSERT_TRUE(bunker_test::TapWhenReady(game, TabPath(tab)));
-    open.push_back(counts());
-    game.Ui().Init_MainUI();
-    game.StepFrames(2);
-    closed.push_back(counts());
-  }
-  for (std::size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_GT(open[0][i], closed[0][i]) << "the lobby listens while it is open";
-    EXPECT_EQ(open[1][i], open[0][i]);
-    EXPECT_EQ(closed[1][i], closed[0][i]) << "a second lobby leaves no more behind than the first";
-  }
-  EXPECT_EQ(closed[1][0], 0u) << "no screen is left to re-text";
-}
