@@ -1,6 +1,7 @@
 #include "user/user_name_marks.h"
 
 #include "tables/shop_tables.h"
+#include "tables/table_enums_items.h"
 #include "user/records/u_item.h"
 #include "user/user_info.h"
 
@@ -8,7 +9,7 @@ namespace {
 // The lifetime gold membership, at full price and on sale, and the item a gold month runs on.
 constexpr int kGoldForever = 50002;
 constexpr int kGoldForeverSale = 50006;
-constexpr int kGoldMonthItem = 19;
+constexpr int kGoldMonthItem = static_cast<int>(EItemIdx::GoldPackage_Daily);
 }  // namespace
 
 NameMarks OwnNameMarks(UserInfo& user) {

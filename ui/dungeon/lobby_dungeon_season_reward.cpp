@@ -17,31 +17,8 @@
 #include "user/records/u_item.h"
 #include "user/records/u_stage.h"
 #include "user/user_info.h"
+#include "user/user_name_marks.h"
 #include "user/util/utile_class.h"
-
-namespace {
-
-/// The lifetime gold membership's shop rows (the regular and the one sold while a month runs).
-constexpr int32_t kGoldForeverRows[] = {50002, 50006};
-
-/// The marks that colour the player's own name as the rankings colour everyone's: gold for the
-/// lifetime membership once its reward has left the mailbox, else silver while the daily gold
-/// item runs.
-void MarkMembership(UserInfo& user, RankInfo& mine) {
-  const ToolData* td = user.GetToolData();
-  bool bought = false;
-  bool waiting = false;
-  for (const int32_t idx : kGoldForeverRows) {
-    if (user.GetBuyInfo(idx).GetBuyCnt(user) > 0) bought = true;
-    const TShopInfoData* row = td != nullptr ? td->GetShopInfo(idx) : nullptr;
-    if (row != nullptr && user.IsContainRewPost(row->Reward)) waiting = true;
-  }
-  mine.Membership_GoldForever = bought && !waiting;
-  const auto* daily = dynamic_cast<const UItem_Time*>(user.FindItem(static_cast<int32_t>(EItemIdx::GoldPackage_Daily)));
-  mine.Membership_Gold = !mine.Membership_GoldForever && daily != nullptr && daily->GetRemainTime(-1) > 0;
-}
-
-}  // namespace
 
 void Lobby_Dungeon_SeasonReward::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, PopupArgs aobjValue) {
   const auto* rank = aobjValue.empty() ? nullptr : std::any_cast<std::function<void()>>(&aobjValue[0]);
@@ -81,7 +58,9 @@ void Lobby_Dungeon_SeasonReward::SetUI() {
     mine.ProfileIcon = icon != user->Info.end() ? icon->second : 0;
     mine.ProfileFrame = frame != user->Info.end() ? frame->second : 0;
     mine.IsMine = true;
-    MarkMembership(*user, mine);
+    const NameMarks marks = OwnNameMarks(*user);
+    mine.Membership_GoldForever = marks.goldForever;
+    mine.Membership_Gold = marks.gold;
     MyRank->SetData({mine.Rank, EContentType::Stage_Dungeon_Horde, mine});
   }
   const bool promoted = d.SeasonTier < d.Tier;
