@@ -134,13 +134,10 @@ void LuckyDraw_Mission::SetData(PopupPos pos, PopupName popup, PopupEndCB cb, Po
 void LuckyDraw_Mission::Refresh() {
   UserInfo* user = USER();
   const Event_LuckyDraw* evt = GetEvent();
-  std::vector<UMission*> missions = user != nullptr && evt != nullptr ? user->GetMissions(evt->EUID, evt->DayMission)
-                                                                       : std::vector<UMission*>{};
-  // Those to take first, then those under way, the finished last.
-  const auto rank = [](const UMission* m) { return m->IsReceivable() ? 0 : (m->IsEnd() ? 2 : 1); };
-  std::stable_sort(missions.begin(), missions.end(), [&](const UMission* a, const UMission* b) {
-    return rank(a) != rank(b) ? rank(a) < rank(b) : a->Idx < b->Idx;
-  });
+  const ToolData* td = TDATA();
+  const std::vector<UMission*> missions = user != nullptr && evt != nullptr && td != nullptr
+                                              ? Event_LuckyDraw::GetDayMissionList(user->GetMissions(evt->EUID, evt->DayMission), *td)
+                                              : std::vector<UMission*>{};
   const std::vector<engine::Object*> rows = EventRows::Load(List, ItemTemplate, missions.size(), "Mission");
   const engine::Ref<LuckyDraw_Mission> self(this);
   for (std::size_t i = 0; i < rows.size(); ++i)

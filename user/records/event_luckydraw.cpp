@@ -9,7 +9,10 @@
 #include "tables/shop_buy_rule.h"
 #include "tables/shop_tables.h"
 #include "tables/stage_tables.h"
+#include "tables/mission_tables.h"
 #include "tables/tool_data.h"
+#include "user/game_value_user_lookups.h"
+#include "user/records/u_mission.h"
 #include "user/records/u_record_owner.h"
 
 namespace {
@@ -93,6 +96,24 @@ bool Event_LuckyDraw::HasOpenGood(const std::vector<const TShopInfoData*>& rows,
 
 bool Event_LuckyDraw::IsAlram() const {
   return IsPlay() && (IsDayMissionAlram() || IsGachaMissionAlram() || IsCeilReady || IsLuckyShopAlram());
+}
+
+std::vector<UMission*> Event_LuckyDraw::GetDayMissionList(std::vector<UMission*> dayMissions, const ToolData& td) {
+  const auto find = [&](int idx) -> const UMission* {
+    if (idx <= 0) return nullptr;
+    const auto it = std::find_if(dayMissions.begin(), dayMissions.end(), [&](const UMission* m) { return m != nullptr && m->Idx == idx; });
+    return it != dayMissions.end() ? *it : nullptr;
+  };
+  std::vector<UMission*> shown;
+  for (UMission* m : dayMissions) {
+    if (m == nullptr) continue;
+    const UMission* before = find(td.Get_BeforMissionIdx(m->Idx));
+    const TMissionInfoData* row = m->TData();
+    const bool hasNext = row != nullptr && find(row->m_Next) != nullptr;
+    if ((before == nullptr || before->IsEnd()) && (!m->IsEnd() || !hasNext)) shown.push_back(m);
+  }
+  GameValue::MissionListSort(shown);
+  return shown;
 }
 
 int64_t Event_LuckyDraw::GetRemainingTime() const { return std::max<int64_t>(ETime - Now(), 0); }

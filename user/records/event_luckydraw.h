@@ -15,6 +15,8 @@
 
 class TGachaGroupData;
 class TShopInfoData;
+class ToolData;
+class UMission;
 class URecordOwner;
 
 /// The result codes of the lucky-draw actions.
@@ -124,6 +126,10 @@ public:
   };
   DrawBooking PayGachaPlan(const TShopInfoData& entry, int32_t drawCnt) const;
 
+  /// The day missions to show out of the event's day missions: a chain (through the table's
+  /// predecessors and successors) shows its first unfinished step, or its last once all are
+  /// finished; ordered as the mission lists are (to take, under way, finished; then by index).
+  static std::vector<UMission*> GetDayMissionList(std::vector<UMission*> dayMissions, const ToolData& td);
   /// The lucky draws among `events` that run and are open to the player, by start, kind, identity.
   static std::vector<const Event_LuckyDraw*> GetTabList(const std::vector<const SEvent_Base*>& events);
   /// The price item of the first item-priced row of `rows` with group value `value`; 0 when none.

@@ -9,6 +9,7 @@
 #include "tests/tables/table_fixture.h"
 #include "tests/user/records/user_fixture.h"
 #include "user/records/event_luckydraw.h"
+#include "user/records/u_mission.h"
 #include "user/records/u_record_owner.h"
 
 namespace {
@@ -329,6 +330,45 @@ TEST_F(LuckyDrawRecord, TabsAndExchangeTabs) {
   owner.nextStage = 6;
   events.push_back(held.back().get());
   EXPECT_EQ(Event_LuckyDraw::GetExchangeTabs(events, rows, owner), (std::vector<int32_t>{3, 100}));
+}
+
+// The day missions shown: a chain (801 -> 802 -> 803) shows its first unfinished step, or its last
+// once all are finished; a lone mission (810) always shows; ready ones first, finished ones last.
+TEST(LuckyDrawDayMissions, EachChainShowsItsFirstUnfinishedStep) {
+  Owner owner;
+  owner.td = table_test::Load({{"Datas/MissionInfo", Lines({"801,1,1,LuckyDraw_Mileage,1,0,1,802,Login,0,0,0,1,Item,2,1,None,0,0",
+                                                            "802,1,1,LuckyDraw_Mileage,1,0,2,803,Login,0,0,0,1,Item,2,1,None,0,0",
+                                                            "803,1,1,LuckyDraw_Mileage,1,0,3,0,Login,0,0,0,1,Item,2,1,None,0,0",
+                                                            "810,1,1,LuckyDraw_Mileage,1,0,4,0,Login,0,0,0,1,Item,2,1,None,0,0"})}});
+  struct Case {
+    const char* what;
+    std::set<int32_t> ended, reached;
+    std::vector<int32_t> shown;
+  };
+  const Case cases[] = {
+      {"nothing done", {}, {}, {801, 810}},
+      {"the lone one ready: it comes first", {}, {810}, {810, 801}},
+      {"the first step taken", {801}, {}, {802, 810}},
+      {"two steps taken, the last ready", {801, 802}, {803}, {803, 810}},
+      {"every one taken: the chain's last step and the lone one", {801, 802, 803, 810}, {}, {803, 810}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<UMission> held(4);
+    std::vector<UMission*> missions;
+    const int32_t idx[] = {801, 802, 803, 810};
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      held[i].Bind(&owner);
+      held[i].Idx = idx[i];
+      held[i].EID = 11;
+      if (c.reached.count(idx[i]) != 0 || c.ended.count(idx[i]) != 0) held[i].Cnt = 1;
+      if (c.ended.count(idx[i]) != 0) held[i].ReceiveReward(0);
+      missions.push_back(&held[i]);
+    }
+    std::vector<int32_t> shown;
+    for (const UMission* m : Event_LuckyDraw::GetDayMissionList(missions, *owner.td)) shown.push_back(m->Idx);
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 }  // namespace
