@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 // A pass ends when its clock is within this of the duration (float steps of 1/60 s).
 constexpr float kTimeEpsilon = 1e-5f;
+// How many tweens ahead the step fetches the next ones.
+constexpr std::size_t kFetchAhead = 6;
 }  // namespace
 
 void Tween::BeginPass(Object* object) {
@@ -252,6 +254,8 @@ void TweenManager::Tick() {
   // Tweens stopped by a callback during the pass ask for the compaction themselves (Stop).
   bool anyDead = false;
   for (std::size_t i = 0; i < count; ++i) {
+    // The tweens live apart on the heap: the ones a few places on are fetched while this one runs.
+    if (i + kFetchAhead < count) __builtin_prefetch(tweens_[i + kFetchAhead].get());
     Tween& t = *tweens_[i];
     if (!t.dead_ && t.createdFrame_ < frame) {
       try {
