@@ -45,10 +45,10 @@ void BattleCollider::SyncTransform() {
   if (map->IsFlatParent(o->Parent())) {
     // Below a flat node the world transform is the local one: no walk up the tree.
     m_LastParent = o->Parent();
-    m_LastPos = o->LocalPosition();
-    m_LastScale = o->LocalScale();
-    m_LastRot = o->LocalRotation();
-    map->Shapes().SetTransform(m_Shape, {{m_LastPos.x, m_LastPos.y}, m_LastRot, {m_LastScale.x, m_LastScale.y}});
+    m_LastVersion = o->TransformVersion();
+    const engine::Vec3 p = o->LocalPosition();
+    const engine::Vec3 s = o->LocalScale();
+    map->Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->LocalRotation(), {s.x, s.y}});
     return;
   }
   m_LastParent = nullptr;
@@ -59,8 +59,7 @@ void BattleCollider::SyncTransform() {
 
 void BattleCollider::SyncIfMoved() {
   const engine::Object* o = GetObject();
-  if (m_LastParent != nullptr && o->Parent() == m_LastParent && o->LocalPosition() == m_LastPos &&
-      o->LocalScale() == m_LastScale && o->LocalRotation() == m_LastRot) {
+  if (m_LastParent != nullptr && o->Parent() == m_LastParent && o->TransformVersion() == m_LastVersion) {
     OMap* map = m_Map.Get();
     if (map != nullptr && map->IsFlatParent(m_LastParent)) return;
   }

@@ -3,6 +3,7 @@
 // capsule or polygon with an offset), present while the component is enabled and its object
 // active. The map keeps every shape's transform in step with its object once per frame;
 // BattleObjBase::SetPosition and ApplyScale update it at once.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,10 @@ class BattleCollider : public engine::Component {
   // each in its own corner of the heap.
   engine::Ref<OMap> m_Map;
   engine::physics::ShapeId m_Shape;
-  // The local transform last copied while the parent was flat (world = local).
+  // The parent and the object's moved mark when its local transform was last copied below a
+  // flat parent (world = local); no parent: copy again at the next check.
   const engine::Object* m_LastParent = nullptr;
-  engine::Vec3 m_LastPos;
-  float m_LastRot = 0.0f;
-  engine::Vec3 m_LastScale;
+  std::uint32_t m_LastVersion = 0;
 
 public:
   // --- template fields ----------------------------------------------------------------------

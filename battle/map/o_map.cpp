@@ -708,8 +708,8 @@ void Prefetch(const T* p, std::size_t bytes = sizeof(T)) {
 // A collider's check reads the component's own fields and the sync state declared first.
 void PrefetchCollider(const BattleCollider* c) { Prefetch(c, 192); }
 
-// Its object's parent and local transform.
-void PrefetchObject(const engine::Object* o) { Prefetch(o); }
+// Its object's parent and moved mark, in the object's first two lines.
+void PrefetchObject(const engine::Object* o) { Prefetch(o, 128); }
 
 }  // namespace
 

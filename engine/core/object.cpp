@@ -126,6 +126,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
 
   std::unique_ptr<Object> self = Detach();
   parent_ = parent;
+  ++transformVersion_;
   if (parent != nullptr) {
     parent->children_.push_back(std::move(self));
     if (scene_ != parent->scene_) SetSceneRecursive(parent->scene_);
@@ -247,7 +248,7 @@ Vec3 Object::Position() const {
 }
 
 void Object::SetPosition(Vec3 position) {
-  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+  SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
 }
 
 float Object::Rotation() const {
@@ -257,7 +258,7 @@ float Object::Rotation() const {
 }
 
 void Object::SetRotation(float degrees) {
-  localRotation_ = parent_ != nullptr ? degrees - parent_->Rotation() : degrees;
+  SetLocalRotation(parent_ != nullptr ? degrees - parent_->Rotation() : degrees);
 }
 
 Vec3 Object::LossyScale() const {

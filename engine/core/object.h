@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a named tree with a 2D transform (z kept), layer, sorting and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,15 +99,29 @@ public:
   /// Position relative to the parent.
   Vec3 LocalPosition() const { return localPosition_; }
   /// Sets the position relative to the parent.
-  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vec3 position) {
+    transformVersion_ += position == localPosition_ ? 0u : 1u;
+    localPosition_ = position;
+  }
   /// Rotation about z relative to the parent, degrees, counter-clockwise.
   float LocalRotation() const { return localRotation_; }
   /// Sets the local rotation about z in degrees.
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    transformVersion_ += degrees == localRotation_ ? 0u : 1u;
+    localRotation_ = degrees;
+  }
   /// Scale relative to the parent; x = -1 mirrors a character to face the other way.
   Vec3 LocalScale() const { return localScale_; }
   /// Sets the local scale.
-  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vec3 scale) {
+    transformVersion_ += scale == localScale_ ? 0u : 1u;
+    localScale_ = scale;
+  }
+  /// Moved mark: grows whenever the local position, rotation or scale takes another value or the
+  /// object changes parent (writing the value it already has leaves it). While it stays the same
+  /// the object has not moved relative to its parent, so a reader that copied the transform along
+  /// with this count may skip reading it again.
+  std::uint32_t TransformVersion() const { return transformVersion_; }
   /// World position.
   Vec3 Position() const;
   /// Moves the object to a world position.
@@ -232,6 +247,7 @@ private:
   Engine* engine_;
   std::string name_;
   Object* parent_ = nullptr;
+  std::uint32_t transformVersion_ = 0;  // beside parent_: a moved check reads one line
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;

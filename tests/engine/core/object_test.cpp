@@ -1,6 +1,10 @@
 // Scene objects: tree, paths, transforms, components and handles.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/core/engine.h"
 
 namespace {
@@ -122,6 +126,51 @@ TEST(Object, SetParentKeepsWorldPlaceOrLocalValues) {
   item->SetParent(nullptr, true);
   EXPECT_EQ(item->Parent(), nullptr);
   ExpectNear(item->Position(), b->TransformPoint(local));
+  EXPECT_EQ(engine.ValidateTree(), "");
+}
+
+// The moved mark grows with every write that changes the local transform, and with a change of
+// parent; writing the value already held (each way of writing it) leaves it.
+TEST(Object, MovedMarkGrowsOnlyWhenTheTransformChanges) {
+  engine::Engine engine;
+  engine::Object* parent = engine.CreateObject("Parent");
+  parent->SetLocalPosition({1.0f, 2.0f, 0.0f});
+  parent->SetLocalRotation(90.0f);
+  engine::Object* other = engine.CreateObject("Other");
+  engine::Object* item = engine.CreateObject("Item", parent);
+  item->SetLocalPosition({3.0f, 4.0f, 0.0f});
+  item->SetLocalRotation(10.0f);
+  item->SetLocalScale({2.0f, 2.0f, 1.0f});
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"same local position", [&] { item->SetLocalPosition(item->LocalPosition()); }, false},
+      {"same local rotation", [&] { item->SetLocalRotation(item->LocalRotation()); }, false},
+      {"same local scale", [&] { item->SetLocalScale(item->LocalScale()); }, false},
+      {"same world position", [&] { item->SetPosition(parent->TransformPoint(item->LocalPosition())); }, false},
+      {"same world rotation", [&] { item->SetRotation(item->Rotation()); }, false},
+      {"same parent", [&] { item->SetParent(parent, true); }, false},
+      {"the parent moves", [&] { parent->SetLocalPosition({7.0f, 7.0f, 0.0f}); }, false},
+      {"refused parent", [&] { parent->SetParent(item, true); }, false},
+      {"local position", [&] { item->SetLocalPosition({3.0f, 4.5f, 0.0f}); }, true},
+      {"local position z only", [&] { item->SetLocalPosition({3.0f, 4.5f, 1.0f}); }, true},
+      {"local rotation", [&] { item->SetLocalRotation(11.0f); }, true},
+      {"local scale", [&] { item->SetLocalScale({-2.0f, 2.0f, 1.0f}); }, true},
+      {"world position", [&] { item->SetPosition({0.0f, 0.0f, 0.0f}); }, true},
+      {"world rotation", [&] { item->SetRotation(0.0f); }, true},
+      {"translate", [&] { item->Translate({0.25f, 0.0f, 0.0f}); }, true},
+      {"new parent, world kept", [&] { item->SetParent(other, true); }, true},
+      {"new parent, local kept", [&] { item->SetParent(parent, false); }, true},
+      {"becomes a root", [&] { item->SetParent(nullptr, false); }, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t before = item->TransformVersion();
+    c.write();
+    EXPECT_EQ(item->TransformVersion() != before, c.moves) << c.what;
+  }
   EXPECT_EQ(engine.ValidateTree(), "");
 }
 
