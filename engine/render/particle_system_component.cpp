@@ -44,6 +44,9 @@ void ParticleSystemComponent::FollowObject() {
 }
 
 void ParticleSystemComponent::Update() {
+  // A stopped system with no particle left neither steps nor draws: it follows its object again
+  // when it is played, restarted or simulated (a walk up the tree per idle system and frame spared).
+  if (system.IsStopped()) return;
   FollowObject();
   system.Update(useUnscaledTime ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime());
 }

@@ -261,3 +261,43 @@ TEST(ParticleSystemComponent, TemplateSettingsReachTheSystem) {
   EXPECT_EQ(bad, nullptr);
   EXPECT_NE(error.find("burst"), std::string::npos) << error;
 }
+
+// A system follows its object while it plays or still shows particles; stopped and empty it is
+// left alone, and played again it starts where its object stands now, not where it stopped.
+TEST(ParticleSystemComponent, PlaysFromWhereItsObjectStandsAfterAStop) {
+  engine::Engine engine;
+  engine::Object* holder = engine.CreateObject("Holder");
+  engine::Object* eff = engine.CreateObject("Eff", holder);
+  auto* ps = eff->AddComponent<ParticleSystemComponent>();
+  ps->system.main.simulationSpace = SimulationSpace::World;
+  ps->system.main.startSpeed = {0.0F, 0.0F};
+  ps->system.main.startLifetime = {5.0F, 5.0F};
+  ps->system.emission.rateOverTime = 0.0F;
+  ps->system.shape.enabled = false;  // born on the emitter itself
+  auto at = [&] { return ps->system.GetEmitterTransform().position; };
+
+  eff->SetLocalPosition({1.0F, 2.0F, 0.0F});
+  engine.Step(kFrame);
+  EXPECT_EQ(at(), (engine::Vec3{1.0F, 2.0F, 0.0F}));  // playing from its start
+
+  ps->Stop(false, StopBehavior::StopEmittingAndClear);
+  holder->SetLocalPosition({10.0F, 0.0F, 0.0F});  // moved through a parent while stopped
+  for (int i = 0; i < 3; ++i) engine.Step(kFrame);
+  ps->Play(false);
+  EXPECT_EQ(at(), (engine::Vec3{11.0F, 2.0F, 0.0F}));
+  ASSERT_EQ(ps->system.Emit(2), 2);
+  for (const Particle& p : ps->system.Particles()) EXPECT_EQ(p.position, (engine::Vec3{11.0F, 2.0F, 0.0F}));
+
+  // Stopped with particles left: still followed until the last one is gone.
+  ps->Stop(false, StopBehavior::StopEmitting);
+  eff->SetLocalPosition({3.0F, 0.0F, 0.0F});
+  engine.Step(kFrame);
+  EXPECT_EQ(at(), (engine::Vec3{13.0F, 0.0F, 0.0F}));
+  ps->Clear(false);
+  eff->SetLocalPosition({4.0F, 0.0F, 0.0F});
+  engine.Step(kFrame);
+  ps->Simulate(kFrame, false);
+  EXPECT_EQ(at(), (engine::Vec3{14.0F, 0.0F, 0.0F}));
+  ps->Restart(false);
+  EXPECT_EQ(at(), (engine::Vec3{14.0F, 0.0F, 0.0F}));
+}
