@@ -7,6 +7,9 @@
 // A subscriber that joins and leaves often (battle objects, every park and reuse) keeps its own
 // slot: the list writes the entry's position there, so joining and leaving need no look-up.
 // Keys without a slot are found through an index.
+//
+// The per-frame step of every battle object runs through a plain function given with its object
+// (Add with a Direct): one call per subscriber instead of a std::function's two.
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -22,6 +25,8 @@ template <typename... A>
 class BattleBroadcast {
 public:
   using Callback = std::function<void(A...)>;
+  /// A plain function called with the object it was subscribed with.
+  using Direct = void (*)(void* self, A...);
 
   BattleBroadcast() = default;
   BattleBroadcast(const BattleBroadcast&) = delete;
@@ -37,6 +42,11 @@ public:
   void Add(const void* key, Callback cb, BroadcastSlot* slot) {
     Remove(slot);
     *slot = Place(key, std::move(cb), slot);
+  }
+  /// Subscribes `fn(self, ...)` under `key` with the subscriber's own slot, as above.
+  void Add(const void* key, Direct fn, void* self, BroadcastSlot* slot) {
+    Remove(slot);
+    *slot = Place(key, Callback{}, slot, fn, self);
   }
   /// Unsubscribes `key` (nothing when absent).
   void Remove(const void* key) {
@@ -91,7 +101,14 @@ public:
     ++m_Depth;
     const std::size_t n = m_Entries.size();
     for (std::size_t i = 0; i < n; ++i) {
-      if (!m_Entries[i].dead) m_Entries[i].cb(args...);
+      // Subscriptions made meanwhile go to m_Pending: the entries stay where they are.
+      Entry& e = m_Entries[i];
+      if (e.dead) continue;
+      if (e.direct != nullptr) {
+        e.direct(e.self, args...);
+      } else {
+        e.cb(args...);
+      }
     }
     --m_Depth;
     if (m_Depth == 0) Settle();
@@ -100,18 +117,20 @@ public:
 private:
   struct Entry {
     const void* key = nullptr;
-    Callback cb;
+    Direct direct = nullptr;  ///< called with self when set, else cb
+    void* self = nullptr;
     BroadcastSlot* slot = nullptr;  ///< the subscriber's slot, or none (found through the index)
     bool dead = false;
+    Callback cb;
   };
   Entry& At(std::size_t i) { return i < m_Entries.size() ? m_Entries[i] : m_Pending[i - m_Entries.size()]; }
-  std::size_t Place(const void* key, Callback cb, BroadcastSlot* slot) {
+  std::size_t Place(const void* key, Callback cb, BroadcastSlot* slot, Direct direct = nullptr, void* self = nullptr) {
     ++m_Live;
     if (m_Depth > 0) {
-      m_Pending.push_back({key, std::move(cb), slot, false});
+      m_Pending.push_back({key, direct, self, slot, false, std::move(cb)});
       return m_Entries.size() + m_Pending.size() - 1;
     }
-    m_Entries.push_back({key, std::move(cb), slot, false});
+    m_Entries.push_back({key, direct, self, slot, false, std::move(cb)});
     return m_Entries.size() - 1;
   }
   void Kill(std::size_t i) {
@@ -121,6 +140,7 @@ private:
     e.dead = true;
     if (m_Depth == 0) {
       e.cb = nullptr;
+      e.direct = nullptr;
     } else {
       m_KilledDuring.push_back(i);  // the callback may be running: freed after the broadcast
     }
@@ -133,7 +153,7 @@ private:
       m_Pending.clear();
     }
     for (std::size_t i : m_KilledDuring) {
-      if (i < m_Entries.size() && m_Entries[i].dead) m_Entries[i].cb = nullptr;
+      if (i < m_Entries.size() && m_Entries[i].dead) m_Entries[i].cb = nullptr, m_Entries[i].direct = nullptr;
     }
     m_KilledDuring.clear();
     // Gaps are closed once they are half the list: a broadcast steps over a dead entry for

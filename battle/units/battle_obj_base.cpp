@@ -281,7 +281,14 @@ void BattleObjBase::SetData(const Args& args) {
 
 void BattleObjBase::OnPlay() {
   SND_Play(EObjSndMode::Start);
-  OnPlay([this](float dt, float run) { OnUpdate(dt, run); });
+  OnPlay(std::function<void(float, float)>{});
+  OMap* map = Map();
+  if (map == nullptr) return;
+  if (Timers) Timers->clear();
+  // The map's frame calls OnUpdate of a thousand objects: through a plain function, not a
+  // std::function around a lambda.
+  const auto step = [](void* self, float dt, float run) { static_cast<BattleObjBase*>(self)->OnUpdate(dt, run); };
+  map->f_BattleObjUpdate().Add(this, step, this, &m_Slots.onUpdate);
 }
 
 void BattleObjBase::OnPlay(std::function<void(float, float)> cb) {

@@ -412,3 +412,76 @@ TEST(OMapFrame, ShapesFollowTheirObjectsHoweverTheyMove) {
   f.Step();
   expectInStep("switched off and on");
 }
+
+// Subscribers called through a plain function run in one order with those held as std::function:
+// removed during a broadcast (no call after), re-subscribed during it (from the next one, at the
+// end), found through their slots after the list closes its gaps, and cleared with the list.
+TEST(OMapFrame, BroadcastRunsPlainFunctionsInOrderWithTheOthers) {
+  struct Sub {
+    int id = 0;
+    std::vector<int>* ran = nullptr;
+    BroadcastSlot slot = kNoBroadcastSlot;
+  };
+  BattleBroadcast<int> list;
+  std::vector<int> ran;
+  std::vector<Sub> subs(8);
+  int phase = 0;
+  const BattleBroadcast<int>::Direct call = [](void* self, int v) {
+    auto* s = static_cast<Sub*>(self);
+    s->ran->push_back(s->id * 100 + v);
+  };
+  for (int i = 0; i < 8; ++i) {
+    Sub& s = subs[static_cast<std::size_t>(i)];
+    s.id = i;
+    s.ran = &ran;
+    if (i % 2 == 0) {
+      list.Add(&s, call, &s, &s.slot);  // plain functions: 0, 2, 4, 6
+      continue;
+    }
+    list.Add(&s, [&, i](int v) {
+      ran.push_back(i * 100 + v);
+      if (phase != 1) return;
+      if (i == 1) {
+        list.Remove(&subs[2].slot);
+        list.Add(&subs[0], call, &subs[0], &subs[0].slot);
+      }
+      if (i == 5) list.Remove(&subs[5].slot);
+    }, &s.slot);
+  }
+  list.Invoke(1);
+  EXPECT_EQ(ran, (std::vector<int>{1, 101, 201, 301, 401, 501, 601, 701}));
+
+  // 1 drops 2 (not called after) and subscribes 0 again (runs from the next broadcast, last);
+  // 5 drops itself.
+  phase = 1;
+  ran.clear();
+  list.Invoke(2);
+  EXPECT_EQ(ran, (std::vector<int>{2, 102, 302, 402, 502, 602, 702}));
+  EXPECT_EQ(subs[2].slot, kNoBroadcastSlot);
+  EXPECT_EQ(subs[5].slot, kNoBroadcastSlot);
+  phase = 2;
+  ran.clear();
+  list.Invoke(3);
+  EXPECT_EQ(ran, (std::vector<int>{103, 303, 403, 603, 703, 3}));
+  EXPECT_EQ(list.Count(), 6u);
+  EXPECT_TRUE(list.Contains(&subs[6]));
+  EXPECT_FALSE(list.Contains(&subs[2]));
+
+  // Most of the list goes: it closes its gaps, and every slot still finds its own entry.
+  list.Remove(&subs[1].slot);
+  list.Remove(&subs[3].slot);
+  list.Remove(&subs[4].slot);
+  ran.clear();
+  list.Invoke(4);
+  EXPECT_EQ(ran, (std::vector<int>{604, 704, 4}));
+  list.Remove(&subs[7].slot);
+  ran.clear();
+  list.Invoke(5);
+  EXPECT_EQ(ran, (std::vector<int>{605, 5}));
+
+  list.Clear();
+  for (const Sub& s : subs) EXPECT_EQ(s.slot, kNoBroadcastSlot) << s.id;
+  ran.clear();
+  list.Invoke(6);
+  EXPECT_TRUE(ran.empty());
+}
