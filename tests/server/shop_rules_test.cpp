@@ -303,7 +303,8 @@ TEST_F(ShopRules, MembershipsAddDaysTheDailyClaimNeedsAMemberAndALifetimeIsBough
   }
   EXPECT_EQ(Held(kSilverDaily), 0);
   // The player read sends a timed item's end in its fifth field, and 0 there for counted items.
-  const MsgPackNode items = Send("user.php", "playinfo", {User()}).Data().Item(10);
+  const auto read = Send("user.php", "playinfo", {User()});  // the reply owns the nodes
+  const MsgPackNode items = read.Data().Item(10);
   EXPECT_EQ(ReadEnd(items, kGoldDaily), Held(kGoldDaily));
   EXPECT_EQ(ReadEnd(items, kGem), 0);
   // A lifetime owner keeps claiming once the months have run out.
