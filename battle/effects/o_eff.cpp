@@ -449,11 +449,10 @@ void OEff::CheckTrigger_Line(engine::Vec3 start, engine::Vec3 end) {
   if (map == nullptr) return;
   const engine::Vec3 body = GetBodySize();
   const engine::Vec3 offset = GetOffset();
-  const auto box = engine::physics::OrientedBox::AlongPath(ToPhys(start), ToPhys(end), {body.x, body.y},
-                                                           {offset.x, offset.y});
-  if (!box) return;
   engine::physics::World& world = map->Shapes();
-  world.OverlapBox(*box, ObjectFilter(world), m_Shapes);
+  // The box swept along the step (as OrientedBox::AlongPath gives it); no box when the step is too
+  // short to have a direction.
+  world.OverlapPath(ToPhys(start), ToPhys(end), {body.x, body.y}, {offset.x, offset.y}, ObjectFilter(world), m_Shapes);
   for (engine::physics::ShapeId id : m_Shapes) {
     if (BattleObjBase* o = OwnerOf(world, id)) m_TriggerResult.push_back(o);
   }

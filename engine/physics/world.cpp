@@ -80,6 +80,48 @@ float Atan2Degrees(float y, float x) {
   return r * (180.0f / std::numbers::pi_v<float>);
 }
 
+// The box a body sweeps from start to end, as OrientedBox::AlongPath describes it, without its
+// angle: centre, full size, and the cosine and sine of its turn.
+struct Sweep {
+  Vec2 center;
+  Vec2 size;
+  float c = 1.0f;
+  float s = 0.0f;
+};
+
+std::optional<Sweep> SweepOf(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
+  const Vec2 d = end - start;
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
+  // 0 degrees points up, so the box's local y runs along the path: turned by the path's angle
+  // minus 90 degrees, whose cosine and sine are the path direction's y and -x.
+  const float inverse = 1.0f / length;
+  const float c = d.y * inverse;
+  const float s = -d.x * inverse;
+  const Vec2 turnedOffset{c * bodyOffset.x - s * bodyOffset.y, s * bodyOffset.x + c * bodyOffset.y};
+  return Sweep{(start + end) * 0.5f + turnedOffset, {bodySize.x, length + bodySize.y}, c, s};
+}
+
+// A query box's one piece: corners counter-clockwise, bounds computed. Both box queries build it
+// here, so a swept query and OverlapBox of the same box test the very same corners.
+Piece BoxPiece(const Frame& frame, Vec2 size) {
+  const float hx = size.x * 0.5f;
+  const float hy = size.y * 0.5f;
+  Piece query;
+  query.count = 4;
+  query.v[0] = frame.Place(-hx, -hy);
+  query.v[1] = frame.Place(hx, -hy);
+  query.v[2] = frame.Place(hx, hy);
+  query.v[3] = frame.Place(-hx, hy);
+  detail::ComputeAabb(query);
+  return query;
+}
+
+// OverlapBox's check of a box: a size positive on both axes and everything finite.
+bool UsableBox(Vec2 center, Vec2 size) {
+  return size.x > 0.0f && size.y > 0.0f && IsFinite(size) && IsFinite(center);
+}
+
 }  // namespace
 
 struct World::Impl {
@@ -179,7 +221,6 @@ struct World::Impl {
   // updated only when a query reads it, so shapes on layers nobody asks about cost a flag per move.
   std::array<std::vector<uint32_t>, LayerTable::kCount> dirtyLists;
   uint32_t dirtyLayers = 0;  // bit n set: layer n's list is not empty
-  std::vector<uint32_t> scratch;  // candidate indices of the running query
   int liveCount = 0;
   int memberCount = 0;
   bool raysHitFromInside = true;
@@ -439,20 +480,22 @@ struct World::Impl {
 
   // --- Grids (overlap and nearest queries) ---------------------------------------------------
 
+  // floor(t) >= 0 exactly when t >= 0, and floor(t) > count - 1 exactly when t >= count; in
+  // between the truncating conversion is the floor. Read by every query and every grid move.
   static int CellOf(float v, float origin, float inverse, int count, bool& clamped) {
-    const float f = std::floor((v - origin) * inverse);
-    if (!(f >= 0.0f)) {  // NaN too
+    const float t = (v - origin) * inverse;
+    if (!(t >= 0.0f)) {  // NaN too
       clamped = true;
       return 0;
     }
-    if (f > static_cast<float>(count - 1)) {
+    if (t >= static_cast<float>(count)) {
       clamped = true;
       return count - 1;
     }
-    return static_cast<int>(f);
+    return static_cast<int>(t);
   }
 
-  static CellRange RangeOf(const Grid& g, const b2AABB& b) {
+  static inline CellRange RangeOf(const Grid& g, const b2AABB& b) {
     CellRange r{};
     r.clamped = false;
     r.x0 = CellOf(b.lowerBound.x, g.originX, g.inverse, g.columns, r.clamped);
@@ -611,15 +654,16 @@ struct World::Impl {
   // (the layers must be in step: Sync first).
   template <typename Fn>
   void Candidates(const b2AABB& box, const ContactFilter& filter, Fn& fn) {
+    // Held in locals: fn writes memory, which would make the compiler read box again per entry.
+    const float lx = box.lowerBound.x, ly = box.lowerBound.y, ux = box.upperBound.x, uy = box.upperBound.y;
     for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
       const Grid& g = GridOf(std::countr_zero(mask));
       const CellRange q = RangeOf(g, box);
       for (int y = q.y0; y <= q.y1; ++y) {
+        const std::vector<GridEntry>* row = g.cells.data() + static_cast<size_t>(y * g.columns);
         for (int x = q.x0; x <= q.x1; ++x) {
-          for (const GridEntry& e : g.cells[static_cast<size_t>(y * g.columns + x)]) {
-            if (e.hix < box.lowerBound.x || e.lox > box.upperBound.x || e.hiy < box.lowerBound.y ||
-                e.loy > box.upperBound.y)
-              continue;
+          for (const GridEntry& e : row[x]) {
+            if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
             // A shape covering several of the query's cells counts in the first of them only.
             if (std::max<int>(e.cellX0, q.x0) != x || std::max<int>(e.cellY0, q.y0) != y) continue;
             fn(e.index);
@@ -627,9 +671,7 @@ struct World::Impl {
         }
       }
       for (const GridEntry& e : g.wide) {
-        if (e.hix < box.lowerBound.x || e.lox > box.upperBound.x || e.hiy < box.lowerBound.y ||
-            e.loy > box.upperBound.y)
-          continue;
+        if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
         fn(e.index);
       }
     }
@@ -638,8 +680,8 @@ struct World::Impl {
   // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded.
   int Overlap(const Piece* query, int32_t queryCount, const b2AABB& queryBounds, const ContactFilter& filter,
               uint32_t self, std::vector<ShapeId>& out) {
+    // Each shape is reported once, so ordering the handles by index orders them by slot.
     out.clear();
-    scratch.clear();
     auto visit = [&](uint32_t index) {
       if (index == self) return;
       const Slot& slot = slots[index];
@@ -648,15 +690,16 @@ struct World::Impl {
       for (int32_t i = 0; i < slot.pieceCount; ++i) {
         for (int32_t q = 0; q < queryCount; ++q) {
           if (detail::Overlaps(query[q], pieces[i])) {
-            scratch.push_back(index);
+            out.push_back({index, slot.generation});
             return;
           }
         }
       }
     };
     Candidates(queryBounds, filter, visit);
-    if (scratch.size() > 1) std::sort(scratch.begin(), scratch.end());
-    for (uint32_t index : scratch) out.push_back(IdOf(index));
+    if (out.size() > 1) {
+      std::sort(out.begin(), out.end(), [](ShapeId a, ShapeId b) { return a.index < b.index; });
+    }
     return static_cast<int>(out.size());
   }
 
@@ -726,17 +769,10 @@ std::optional<CapsuleDirection> ParseCapsuleDirection(std::string_view name) {
 }
 
 std::optional<OrientedBox> OrientedBox::AlongPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
+  const std::optional<Sweep> sweep = SweepOf(start, end, bodySize, bodyOffset);
+  if (!sweep) return std::nullopt;
   const Vec2 d = end - start;
-  const float length = std::sqrt(d.x * d.x + d.y * d.y);
-  if (!(length > 0.0f) || !std::isfinite(length)) return std::nullopt;
-  // 0 degrees points up, so the box's local y runs along the path: turned by the path's angle
-  // minus 90 degrees, whose cosine and sine are the path direction's y and -x.
-  const float rotation = Atan2Degrees(d.y, d.x) - 90.0f;
-  const float inverse = 1.0f / length;
-  const float c = d.y * inverse;
-  const float s = -d.x * inverse;
-  const Vec2 turnedOffset{c * bodyOffset.x - s * bodyOffset.y, s * bodyOffset.x + c * bodyOffset.y};
-  return OrientedBox{(start + end) * 0.5f + turnedOffset, {bodySize.x, length + bodySize.y}, rotation, {c, s}};
+  return OrientedBox{sweep->center, sweep->size, Atan2Degrees(d.y, d.x) - 90.0f, {sweep->c, sweep->s}};
 }
 
 // --- World ----------------------------------------------------------------------------------
@@ -1052,22 +1088,28 @@ std::vector<ShapeId> World::OverlapShape(ShapeId id, const ContactFilter& filter
 int World::OverlapBox(const OrientedBox& box, const ContactFilter& filter, std::vector<ShapeId>& out) {
   Impl& w = *impl_;
   w.Sync(filter.layerMask);
-  if (!(box.size.x > 0.0f && box.size.y > 0.0f) || !IsFinite(box.size) || !IsFinite(box.center) ||
-      !std::isfinite(box.rotation)) {
+  if (!UsableBox(box.center, box.size) || !std::isfinite(box.rotation)) {
     out.clear();
     return 0;
   }
   const Transform placed{box.center, box.rotation, {1, 1}};
   const Frame frame = box.turn.x != 0.0f || box.turn.y != 0.0f ? Frame(placed, box.turn.x, box.turn.y) : Frame(placed);
-  const float hx = box.size.x * 0.5f;
-  const float hy = box.size.y * 0.5f;
-  Piece query;
-  query.count = 4;
-  query.v[0] = frame.Place(-hx, -hy);
-  query.v[1] = frame.Place(hx, -hy);
-  query.v[2] = frame.Place(hx, hy);
-  query.v[3] = frame.Place(-hx, hy);
-  detail::ComputeAabb(query);
+  const Piece query = BoxPiece(frame, box.size);
+  return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
+}
+
+int World::OverlapPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset, const ContactFilter& filter,
+                       std::vector<ShapeId>& out) {
+  Impl& w = *impl_;
+  w.Sync(filter.layerMask);
+  const std::optional<Sweep> sweep = SweepOf(start, end, bodySize, bodyOffset);
+  // The turn of a sweep is a unit vector, never (0, 0): OverlapBox of AlongPath's box uses it too.
+  if (!sweep || !UsableBox(sweep->center, sweep->size)) {
+    out.clear();
+    return 0;
+  }
+  const Frame frame(Transform{sweep->center, 0.0f, {1, 1}}, sweep->c, sweep->s);
+  const Piece query = BoxPiece(frame, sweep->size);
   return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
 }
 

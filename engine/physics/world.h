@@ -142,6 +142,11 @@ class World {
   /// Shapes overlapping a turned box (see OrientedBox::AlongPath for the swept form).
   int OverlapBox(const OrientedBox& box, const ContactFilter& filter, std::vector<ShapeId>& out);
   std::vector<ShapeId> OverlapBox(const OrientedBox& box, const ContactFilter& filter);
+  /// Shapes overlapping the box a body sweeps moving from start to end: the shapes OverlapBox
+  /// finds for OrientedBox::AlongPath(start, end, bodySize, bodyOffset), in the same order, without
+  /// working out the box's angle (a moving shot asks this every step). 0 when start and end coincide.
+  int OverlapPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset, const ContactFilter& filter,
+                  std::vector<ShapeId>& out);
   /// Shapes overlapping a circle; radius 0 is a point.
   int OverlapCircle(Vec2 center, float radius, const ContactFilter& filter, std::vector<ShapeId>& out);
   std::vector<ShapeId> OverlapCircle(Vec2 center, float radius, const ContactFilter& filter);

@@ -365,12 +365,20 @@ class QueryReference : public ::testing::TestWithParam<uint32_t> {
 
       // Turned box, half of the time swept along a path.
       OrientedBox box{RandomPoint(), {rng_->F(0.2, 4), rng_->F(0.2, 4)}, rng_->F(-180, 180)};
+      std::optional<std::vector<ShapeId>> swept;
       if (rng_->Chance(0.5)) {
         const Vec2 start = RandomPoint();
-        box = *OrientedBox::AlongPath(start, start + Vec2{rng_->F(-6, 6), rng_->F(-6, 6)},
-                                      {rng_->F(0.1, 1.5), rng_->F(0.1, 1.5)}, {rng_->F(-0.3, 0.3), rng_->F(-0.3, 0.3)});
+        const Vec2 end = start + Vec2{rng_->F(-6, 6), rng_->F(-6, 6)};
+        const Vec2 body{rng_->F(0.1, 1.5), rng_->F(0.1, 1.5)};
+        const Vec2 offset{rng_->F(-0.3, 0.3), rng_->F(-0.3, 0.3)};
+        box = *OrientedBox::AlongPath(start, end, body, offset);
+        swept.emplace();
+        world_.OverlapPath(start, end, body, offset, filter, *swept);
       }
       world_.OverlapBox(box, filter, got);
+      if (swept) {
+        EXPECT_EQ(*swept, got) << "the swept query finds what the box query of its box finds";
+      }
       ExpectSameOverlaps(got, filter, [&](const Region& reg, double g) {
         ShapeDef asShape;
         asShape.kind = ShapeKind::Box;

@@ -467,6 +467,43 @@ TEST(PhysicsWorld, SweptBoxCoversThePathAsWideAsTheBody) {
   EXPECT_EQ(world.OverlapBox(*diagonal, kAll), (std::vector<ShapeId>{onPath}));
 }
 
+// The swept query answers exactly as the box query of AlongPath's box, touching included, and
+// finds nothing where AlongPath gives no box or the box has no width.
+TEST(PhysicsWorld, SweptQueryFindsWhatTheBoxOfThePathFinds) {
+  World world;
+  world.CreateShape(Circle({3, 3}, 0.2f));
+  world.CreateShape(Circle({3, 0}, 0.2f));
+  world.CreateShape(Box({0, 6}, {1, 1}));
+  world.CreateShape(Box({-2, 2}, {0.5f, 3}));
+  world.CreateShape(Circle({1, 0.5f}, 0.5f));  // touches the box swept up from the origin
+  struct Case {
+    const char* what;
+    Vec2 start, end, body, offset;
+    size_t found;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"diagonal", {0, 0}, {5, 5}, {0.5f, 0.5f}, {}, 2},
+      {"up, touching", {0, 0}, {0, 4}, {1, 0.5f}, {}, 1},
+      {"up to the box, offset", {0, 0}, {0, 5}, {1, 0.5f}, {0, 0.3f}, 2},
+      {"left across two", {4, 2}, {-3, 2}, {0.4f, 0.4f}, {0, 0}, 1},
+      {"down, turned offset", {3, 5}, {3, -1}, {0.3f, 0.3f}, {0.2f, 0}, 2},
+      {"no move", {1, 1}, {1, 1}, {1, 1}, {}, 0},
+      {"no width", {0, 0}, {5, 5}, {0, 1}, {}, 0},
+      {"not a number", {nan, 0}, {5, 5}, {1, 1}, {}, 0},
+  };
+  std::vector<ShapeId> swept;
+  std::vector<ShapeId> boxed;
+  for (const Case& c : cases) {
+    world.OverlapPath(c.start, c.end, c.body, c.offset, kAll, swept);
+    const std::optional<OrientedBox> box = OrientedBox::AlongPath(c.start, c.end, c.body, c.offset);
+    boxed.clear();
+    if (box) world.OverlapBox(*box, kAll, boxed);
+    EXPECT_EQ(swept, boxed) << c.what;
+    EXPECT_EQ(swept.size(), c.found) << c.what;
+  }
+}
+
 TEST(PhysicsWorld, ClosestPointNearestShapeAndDistanceSort) {
   World world;
   const ShapeId box = world.CreateShape(Box({0, 0}, {2, 2}));
