@@ -9,7 +9,9 @@
 // Keys without a slot are found through an index.
 //
 // The per-frame step of every battle object runs through a plain function given with its object
-// (Add with a Direct): one call per subscriber instead of a std::function's two.
+// (Add with a Direct): one call per subscriber instead of a std::function's two. A broadcast reads
+// only a compact array beside the entries (function and object, 16 bytes a subscriber): the
+// per-frame list holds a thousand subscribers and is walked every frame.
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -88,10 +90,12 @@ public:
     if (m_Depth > 0) {
       for (auto& e : m_Entries) e.dead = true, e.key = nullptr, e.slot = nullptr;
       for (auto& e : m_Pending) e.dead = true, e.key = nullptr, e.slot = nullptr;
+      for (Run& r : m_Runs) r = Run{};
       m_Dead = m_Entries.size() + m_Pending.size();
       return;
     }
     m_Entries.clear();
+    m_Runs.clear();
     m_Pending.clear();
     m_KilledDuring.clear();
     m_Dead = 0;
@@ -99,15 +103,14 @@ public:
   /// Runs every live subscription in order.
   void Invoke(A... args) {
     ++m_Depth;
-    const std::size_t n = m_Entries.size();
+    const std::size_t n = m_Runs.size();
     for (std::size_t i = 0; i < n; ++i) {
-      // Subscriptions made meanwhile go to m_Pending: the entries stay where they are.
-      Entry& e = m_Entries[i];
-      if (e.dead) continue;
-      if (e.direct != nullptr) {
-        e.direct(e.self, args...);
-      } else {
-        e.cb(args...);
+      // Subscriptions made meanwhile go to m_Pending: the entries and runs stay where they are.
+      const Run r = m_Runs[i];
+      if (r.direct != nullptr) {
+        r.direct(r.self, args...);
+      } else if (r.self != nullptr) {
+        m_Entries[i].cb(args...);
       }
     }
     --m_Depth;
@@ -123,6 +126,17 @@ private:
     bool dead = false;
     Callback cb;
   };
+  /// What a broadcast reads of entry i, at m_Runs[i]: the plain function and its object, or no
+  /// function and a non-null self for a std::function entry, or neither for a dead entry.
+  struct Run {
+    Direct direct = nullptr;
+    void* self = nullptr;
+  };
+  Run RunOf(const Entry& e) {
+    if (e.dead) return {};
+    if (e.direct != nullptr) return {e.direct, e.self};
+    return {nullptr, this};
+  }
   Entry& At(std::size_t i) { return i < m_Entries.size() ? m_Entries[i] : m_Pending[i - m_Entries.size()]; }
   std::size_t Place(const void* key, Callback cb, BroadcastSlot* slot, Direct direct = nullptr, void* self = nullptr) {
     ++m_Live;
@@ -131,6 +145,7 @@ private:
       return m_Entries.size() + m_Pending.size() - 1;
     }
     m_Entries.push_back({key, direct, self, slot, false, std::move(cb)});
+    m_Runs.push_back(RunOf(m_Entries.back()));
     return m_Entries.size() - 1;
   }
   void Kill(std::size_t i) {
@@ -138,6 +153,7 @@ private:
     e.key = nullptr;
     e.slot = nullptr;
     e.dead = true;
+    if (i < m_Runs.size()) m_Runs[i] = Run{};  // at once, also during a broadcast
     if (m_Depth == 0) {
       e.cb = nullptr;
       e.direct = nullptr;
@@ -149,7 +165,10 @@ private:
   }
   void Settle() {
     if (!m_Pending.empty()) {
-      for (auto& e : m_Pending) m_Entries.push_back(std::move(e));
+      for (auto& e : m_Pending) {
+        m_Entries.push_back(std::move(e));
+        m_Runs.push_back(RunOf(m_Entries.back()));
+      }
       m_Pending.clear();
     }
     for (std::size_t i : m_KilledDuring) {
@@ -160,9 +179,11 @@ private:
     // almost nothing, while closing them rewrites every subscriber's slot.
     if (m_Dead == 0 || m_Dead * 2 < m_Entries.size()) return;
     std::erase_if(m_Entries, [](const Entry& e) { return e.dead; });
+    m_Runs.clear();
     // Every live key is in the index or holds its slot already: only its position changes.
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
       Entry& e = m_Entries[i];
+      m_Runs.push_back(RunOf(e));
       if (e.slot != nullptr) {
         *e.slot = i;
       } else {
@@ -173,6 +194,7 @@ private:
   }
 
   std::vector<Entry> m_Entries;
+  std::vector<Run> m_Runs;  ///< beside m_Entries, same index
   std::vector<Entry> m_Pending;
   std::vector<std::size_t> m_KilledDuring;  ///< entries removed while a broadcast ran
   std::unordered_map<const void*, std::size_t> m_Index;

@@ -413,23 +413,29 @@ TEST(OMapFrame, ShapesFollowTheirObjectsHoweverTheyMove) {
   expectInStep("switched off and on");
 }
 
+namespace {
+// A subscriber of the broadcast tests called through a plain function: records id * 100 + value.
+struct BroadcastSub {
+  int id = 0;
+  std::vector<int>* ran = nullptr;
+  BroadcastSlot slot = kNoBroadcastSlot;
+  static void Call(void* self, int v) {
+    auto* s = static_cast<BroadcastSub*>(self);
+    s->ran->push_back(s->id * 100 + v);
+  }
+};
+}  // namespace
+
 // Subscribers called through a plain function run in one order with those held as std::function:
 // removed during a broadcast (no call after), re-subscribed during it (from the next one, at the
 // end), found through their slots after the list closes its gaps, and cleared with the list.
 TEST(OMapFrame, BroadcastRunsPlainFunctionsInOrderWithTheOthers) {
-  struct Sub {
-    int id = 0;
-    std::vector<int>* ran = nullptr;
-    BroadcastSlot slot = kNoBroadcastSlot;
-  };
+  using Sub = BroadcastSub;
   BattleBroadcast<int> list;
   std::vector<int> ran;
   std::vector<Sub> subs(8);
   int phase = 0;
-  const BattleBroadcast<int>::Direct call = [](void* self, int v) {
-    auto* s = static_cast<Sub*>(self);
-    s->ran->push_back(s->id * 100 + v);
-  };
+  const BattleBroadcast<int>::Direct call = &Sub::Call;
   for (int i = 0; i < 8; ++i) {
     Sub& s = subs[static_cast<std::size_t>(i)];
     s.id = i;
@@ -484,4 +490,34 @@ TEST(OMapFrame, BroadcastRunsPlainFunctionsInOrderWithTheOthers) {
   ran.clear();
   list.Invoke(6);
   EXPECT_TRUE(ran.empty());
+}
+
+// A list cleared during its broadcast calls nobody after the clearing subscriber, plain functions
+// included; what subscribes after the clear runs from the next broadcast, alone.
+TEST(OMapFrame, BroadcastClearedDuringABroadcastCallsNobodyAfter) {
+  using Sub = BroadcastSub;
+  BattleBroadcast<int> list;
+  std::vector<int> ran;
+  std::vector<Sub> subs(4);
+  const BattleBroadcast<int>::Direct call = &Sub::Call;
+  for (int i = 0; i < 4; ++i) {
+    subs[static_cast<std::size_t>(i)].id = i;
+    subs[static_cast<std::size_t>(i)].ran = &ran;
+  }
+  list.Add(&subs[0], call, &subs[0], &subs[0].slot);
+  int clearer = 0;
+  list.Add(&clearer, [&](int v) {
+    ran.push_back(900 + v);
+    list.Clear();
+    list.Add(&subs[3], call, &subs[3], &subs[3].slot);
+  });
+  list.Add(&subs[1], call, &subs[1], &subs[1].slot);
+  list.Add(&subs[2], [&](int v) { ran.push_back(200 + v); }, &subs[2].slot);
+  list.Invoke(1);
+  EXPECT_EQ(ran, (std::vector<int>{1, 901}));
+  EXPECT_EQ(list.Count(), 1u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(subs[static_cast<std::size_t>(i)].slot, kNoBroadcastSlot) << i;
+  ran.clear();
+  list.Invoke(2);
+  EXPECT_EQ(ran, (std::vector<int>{302}));
 }
