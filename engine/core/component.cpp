@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The frame loop's part of a component leaves room in its first line for a few members of a
+// small per-frame type of its own.
+static_assert(sizeof(Component) == 64);
+
 Component::~Component() { life_->alive = false; }
 
 Engine& Component::GetEngine() const { return object_->GetEngine(); }

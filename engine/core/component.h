@@ -51,7 +51,10 @@ constexpr bool OverridesFrameHooks() {
 /// enabled), Start (once, before its first Update, in the frame after it was enabled at the
 /// latest), Update / LateUpdate (each frame while active and enabled), OnDisable, OnDestroy
 /// (once, at the end of the frame of the Destroy call, only if Awake ran).
-class Component {
+/// A component starts on a cache line of its own, and what the frame loop reads of it (its
+/// flags, object and clock) fills that line with room for a few members of its own type: a small
+/// per-frame component is one line to fetch.
+class alignas(64) Component {
 public:
   /// A component not yet on an object (AddComponent puts it on one).
   Component() = default;
@@ -135,16 +138,17 @@ private:
 
   Object* object_ = nullptr;
   const Time* time_ = nullptr;  // the clock of object_'s engine
+  std::int32_t updateSlot_ = -1;  // index in the engine's update list while on
+  std::int32_t lateSlot_ = -1;    // index in the engine's late list while on (when it has a LateUpdate)
   std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
   std::uint64_t routineOwner_ = 0;
-  long updateSlot_ = -1;  // index in the engine's update list while on
-  long lateSlot_ = -1;    // index in the engine's late list while on (when it has a LateUpdate)
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool on_ = false;
-  bool started_ = false;
-  bool destroying_ = false;
-  bool destroyed_ = false;
+  // One byte of flags, so that the members of a derived type start in this line.
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool on_ : 1 = false;
+  bool started_ : 1 = false;
+  bool destroying_ : 1 = false;
+  bool destroyed_ : 1 = false;
 };
 
 }  // namespace engine

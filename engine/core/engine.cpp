@@ -131,11 +131,11 @@ void Engine::EndActivationBatch() {
 // --- update list --------------------------------------------------------------------------------
 
 void Engine::Subscribe(Component* component) {
-  component->updateSlot_ = static_cast<long>(updates_.size());
+  component->updateSlot_ = static_cast<std::int32_t>(updates_.size());
   updates_.push_back(component);
   // Both lists grow at the same moment, so the late list keeps the update list's order.
   if (component->UsesLateUpdate()) {
-    component->lateSlot_ = static_cast<long>(lateUpdates_.size());
+    component->lateSlot_ = static_cast<std::int32_t>(lateUpdates_.size());
     lateUpdates_.push_back(component);
   }
 }
@@ -154,11 +154,11 @@ void Engine::Unsubscribe(Component* component) {
 void Engine::CompactUpdateList() {
   if (iterating_ > 0 || updateHoles_ == 0) return;
   // Drops the holes of one frame list, keeping its order, and renumbers the slots.
-  auto CompactList = [](std::vector<Component*>& list, long Component::*slot) {
+  auto CompactList = [](std::vector<Component*>& list, std::int32_t Component::*slot) {
     std::size_t out = 0;
     for (Component* c : list) {
       if (c == nullptr) continue;
-      c->*slot = static_cast<long>(out);
+      c->*slot = static_cast<std::int32_t>(out);
       list[out++] = c;
     }
     list.resize(out);
@@ -389,11 +389,11 @@ std::string Engine::CheckObject(const Object* o, const Object* parent, const Sce
     if (c->IsActiveAndEnabled() != (o->ActiveInHierarchy() && c->Enabled()) && !c->IsDestroying()) {
       return "component " + std::string(c->TypeName()) + " of '" + o->Path() + "' missed an enable/disable";
     }
-    const long slot = c->updateSlot_;
+    const std::int32_t slot = c->updateSlot_;
     const bool listed = slot >= 0 && static_cast<std::size_t>(slot) < updates_.size() &&
                         updates_[static_cast<std::size_t>(slot)] == c;
     if (listed != (c->IsActiveAndEnabled() && c->UsesFrameHooks())) return "component " + std::string(c->TypeName()) + " of '" + o->Path() + "' has a wrong update subscription";
-    const long late = c->lateSlot_;
+    const std::int32_t late = c->lateSlot_;
     const bool lateListed = late >= 0 && static_cast<std::size_t>(late) < lateUpdates_.size() &&
                             lateUpdates_[static_cast<std::size_t>(late)] == c;
     if (lateListed != (listed && c->UsesLateUpdate())) return "component " + std::string(c->TypeName()) + " of '" + o->Path() + "' has a wrong late subscription";
@@ -410,14 +410,14 @@ std::string Engine::ValidateTree() const {
   for (std::size_t i = 0; i < updates_.size(); ++i) {
     Component* c = updates_[i];
     if (c == nullptr) continue;
-    if (c->updateSlot_ != static_cast<long>(i)) return "update list slot mismatch for " + std::string(c->TypeName());
+    if (c->updateSlot_ != static_cast<std::int32_t>(i)) return "update list slot mismatch for " + std::string(c->TypeName());
     sorted.push_back(c);
   }
   std::sort(sorted.begin(), sorted.end());
   if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return "a component is listed twice for updates";
   for (std::size_t i = 0; i < lateUpdates_.size(); ++i) {
     const Component* c = lateUpdates_[i];
-    if (c != nullptr && c->lateSlot_ != static_cast<long>(i)) return "late list slot mismatch for " + std::string(c->TypeName());
+    if (c != nullptr && c->lateSlot_ != static_cast<std::int32_t>(i)) return "late list slot mismatch for " + std::string(c->TypeName());
   }
   for (Scene* scene : LoadedScenes()) {
     for (const auto& root : scene->roots_) {

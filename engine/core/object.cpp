@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/tween.h"
 
 namespace engine {
 namespace {
@@ -43,6 +44,7 @@ Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::
 
 Object::~Object() {
   life_->alive = false;
+  if (tweenCount_ > 0 && engine_->tweens_ != nullptr) engine_->tweens_->ForgetTarget(this);
   // Components go before the children, so that a component's destructor still sees its tree.
   components_.clear();
   children_.clear();

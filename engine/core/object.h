@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a named tree with a 2D transform (z kept), layer, sorting and components.
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,10 +18,21 @@ namespace engine {
 class Engine;
 class Scene;
 
+namespace detail {
+/// 1 when the two vectors differ in any bit, else 0 (a cheap "was it moved" for the setters).
+inline std::uint32_t Differ(Vec3 a, Vec3 b) {
+  return ((std::bit_cast<std::uint32_t>(a.x) ^ std::bit_cast<std::uint32_t>(b.x)) |
+          (std::bit_cast<std::uint32_t>(a.y) ^ std::bit_cast<std::uint32_t>(b.y)) |
+          (std::bit_cast<std::uint32_t>(a.z) ^ std::bit_cast<std::uint32_t>(b.z))) != 0;
+}
+}  // namespace detail
+
 /// A scene object. Made by Engine::CreateObject, owned by its parent (or its scene when it is a
 /// root), freed at the end of the frame in which Destroy was asked. Keep a Ref<Object> across
 /// frames: it tells whether the object still exists.
-class Object {
+/// An object starts on a cache line of its own, and its first line holds what the frame's
+/// movers read: the parent link, the local transform with its moved mark, and the flags.
+class alignas(64) Object {
 public:
   ~Object();
   Object(const Object&) = delete;
@@ -100,25 +112,26 @@ public:
   Vec3 LocalPosition() const { return localPosition_; }
   /// Sets the position relative to the parent.
   void SetLocalPosition(Vec3 position) {
-    transformVersion_ += position == localPosition_ ? 0u : 1u;
+    transformVersion_ += detail::Differ(position, localPosition_);
     localPosition_ = position;
   }
   /// Rotation about z relative to the parent, degrees, counter-clockwise.
   float LocalRotation() const { return localRotation_; }
   /// Sets the local rotation about z in degrees.
   void SetLocalRotation(float degrees) {
-    transformVersion_ += degrees == localRotation_ ? 0u : 1u;
+    transformVersion_ += std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(localRotation_);
     localRotation_ = degrees;
   }
   /// Scale relative to the parent; x = -1 mirrors a character to face the other way.
   Vec3 LocalScale() const { return localScale_; }
   /// Sets the local scale.
   void SetLocalScale(Vec3 scale) {
-    transformVersion_ += scale == localScale_ ? 0u : 1u;
+    transformVersion_ += detail::Differ(scale, localScale_);
     localScale_ = scale;
   }
-  /// Moved mark: grows whenever the local position, rotation or scale takes another value or the
-  /// object changes parent (writing the value it already has leaves it). While it stays the same
+  /// Moved mark: grows whenever the local position, rotation or scale takes another value (bit for
+  /// bit: -0 written over 0 counts) or the object changes parent (writing the value it already has
+  /// leaves it). While it stays the same
   /// the object has not moved relative to its parent, so a reader that copied the transform along
   /// with this count may skip reading it again.
   std::uint32_t TransformVersion() const { return transformVersion_; }
@@ -217,6 +230,7 @@ private:
   friend class Scene;
   friend class SceneManager;
   friend class Component;
+  friend class TweenManager;
 
   Object(Engine& engine, std::string name);
 
@@ -244,24 +258,27 @@ private:
   };
   Affine LocalToWorld() const;
 
-  Engine* engine_;
-  std::string name_;
+  // First line: what moving, turning, scaling and the walk up the tree read.
   Object* parent_ = nullptr;
-  std::uint32_t transformVersion_ = 0;  // beside parent_: a moved check reads one line
-  Scene* scene_ = nullptr;
-  std::vector<std::unique_ptr<Object>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::uint32_t componentListVersion_ = 0;
-  std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
   Vec3 localPosition_{};
   float localRotation_ = 0.0f;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
-  int layer_ = 0;
-  int sortingOrder_ = 0;
+  std::uint32_t transformVersion_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
   bool dying_ = false;  // hooks of its destruction are running; never active again
+  int layer_ = 0;
+  int sortingOrder_ = 0;
+  std::uint32_t componentListVersion_ = 0;
+  Engine* engine_;
+  // The rest.
+  std::string name_;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
+  std::uint32_t tweenCount_ = 0;  // tweens made for it not yet dropped by the tween manager
 };
 
 template <typename T>

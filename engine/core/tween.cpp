@@ -15,11 +15,13 @@ namespace {
 constexpr float kTimeEpsilon = 1e-5f;
 // How many tweens ahead the step fetches the next ones.
 constexpr std::size_t kFetchAhead = 6;
+// Tweens made at once when none is spare.
+constexpr std::size_t kBlockSize = 32;
 }  // namespace
 
 void Tween::BeginPass(Object* object) {
   if (!fromCurrent_ || object == nullptr) return;
-  switch (kind_) {
+  switch (GetKind()) {
     case Kind::Move: from_ = object->Position(); break;
     case Kind::MoveLocal: from_ = object->LocalPosition(); break;
     case Kind::Scale: from_ = object->LocalScale(); break;
@@ -33,9 +35,9 @@ void Tween::BeginPass(Object* object) {
 void Tween::Apply(Object* object, float eased) {
   // The ends are set exactly, whatever the curve's rounding.
   const Vec3 value = eased == 1.0f ? to_ : eased == 0.0f ? from_ : Vec3::LerpUnclamped(from_, to_, eased);
-  switch (kind_) {
+  switch (GetKind()) {
     case Kind::Value:
-      if (onUpdateFloat_) onUpdateFloat_(value.x);
+      if (hasUpdateFloat_) onUpdateFloat_(value.x);
       return;
     case Kind::Vector: break;
     case Kind::Move:
@@ -49,15 +51,15 @@ void Tween::Apply(Object* object, float eased) {
       break;
     case Kind::RotateBy:
       if (object != nullptr) object->SetLocalRotation(value.x);
-      if (onUpdateFloat_) onUpdateFloat_(value.x);
+      if (hasUpdateFloat_) onUpdateFloat_(value.x);
       return;
   }
-  if (onUpdateVector_) onUpdateVector_(value);
-  if (onUpdateFloat_) onUpdateFloat_(eased);
+  if (hasUpdateVector_) onUpdateVector_(value);
+  if (hasUpdateFloat_) onUpdateFloat_(eased);
 }
 
 void Tween::Advance(const Time& time, bool destroysPending) {
-  Object* object = target_.Get();
+  Object* object = object_;
   if (hasTarget_ && (object == nullptr || (destroysPending && object->IsDestroying()))) {
     dead_ = true;  // its object is gone or goes at the end of this frame
     return;
@@ -81,18 +83,19 @@ void Tween::Advance(const Time& time, bool destroysPending) {
     // side, so the jump would be guessed wrong a good share of the time.
     const std::uint32_t back = 0u - static_cast<std::uint32_t>(reversed_);
     const float at = std::bit_cast<float>((std::bit_cast<std::uint32_t>(1.0f - p) & back) | (std::bit_cast<std::uint32_t>(p) & ~back));
-    Apply(object, Evaluate(ease_, at));
+    Apply(object, Evaluate(static_cast<Ease>(ease_), at));
     return;
   }
   Apply(object, reversed_ ? 0.0f : 1.0f);
   if (dead_) return;  // stopped from its own update callback
-  const bool last = loop_ == TweenLoop::None || loopsLeft_ == 1;
+  const auto loop = static_cast<TweenLoop>(loop_);
+  const bool last = loop == TweenLoop::None || loopsLeft_ == 1;
   if (last) dead_ = true;
   if (!last && loopsLeft_ > 0) --loopsLeft_;
   // Carry the overshoot into the next pass (at most one pass per frame).
   elapsed_ = std::min(std::max(0.0f, elapsed_ - duration_), duration_);
-  if (loop_ == TweenLoop::PingPong) reversed_ = !reversed_;
-  if (onComplete_) {
+  if (loop == TweenLoop::PingPong) reversed_ = !reversed_;
+  if (hasComplete_) {
     std::function<void()> callback = onComplete_;  // the callback may replace or stop this tween
     callback();
   }
@@ -101,16 +104,33 @@ void Tween::Advance(const Time& time, bool destroysPending) {
 TweenManager::~TweenManager() = default;
 
 Tween& TweenManager::Make(Tween::Kind kind, Object* target, float seconds) {
-  auto tween = std::make_unique<Tween>();
+  if (spare_.empty()) {
+    blocks_.push_back(std::make_unique<Tween[]>(kBlockSize));
+    Tween* block = blocks_.back().get();
+    // Handed out from the front of the block.
+    for (std::size_t i = kBlockSize; i-- > 0;) spare_.push_back(block + i);
+  }
+  Tween* tween = spare_.back();
+  spare_.pop_back();
   tween->id_ = ++lastId_;
-  tween->kind_ = kind;
-  tween->target_ = target;
+  tween->kind_ = static_cast<std::uint8_t>(kind);
+  tween->object_ = target;
   tween->hasTarget_ = target != nullptr;
+  if (target != nullptr) ++target->tweenCount_;
   tween->duration_ = seconds > 0.0f ? seconds : 0.0f;
   tween->createdFrame_ = time_.FrameCount();
-  Tween& ref = *tween;
-  tweens_.push_back(std::move(tween));
-  return ref;
+  tweens_.push_back(tween);
+  return *tween;
+}
+
+void TweenManager::ForgetTarget(const Object* object) {
+  for (Tween* t : tweens_) {
+    if (t->object_ != object) continue;
+    t->object_ = nullptr;  // a tween whose object is gone ends at its next step
+    t->dead_ = true;
+  }
+  needsCompact_ = true;
+  Compact();
 }
 
 Tween& TweenManager::Value(Object* owner, float from, float to, float seconds) {
@@ -158,7 +178,7 @@ Tween& TweenManager::RotateBy(Object* object, float degrees, float seconds) {
 }
 
 void TweenManager::Stop(TweenId id) {
-  for (auto& t : tweens_) {
+  for (Tween* t : tweens_) {
     if (t->id_ == id) t->dead_ = true;
   }
   needsCompact_ = true;
@@ -166,7 +186,7 @@ void TweenManager::Stop(TweenId id) {
 }
 
 void TweenManager::Stop(std::string_view name) {
-  for (auto& t : tweens_) {
+  for (Tween* t : tweens_) {
     if (t->name_ == name) t->dead_ = true;
   }
   needsCompact_ = true;
@@ -175,8 +195,8 @@ void TweenManager::Stop(std::string_view name) {
 
 void TweenManager::Stop(Object* object) {
   if (object == nullptr) return;
-  for (auto& t : tweens_) {
-    if (t->hasTarget_ && t->target_.Get() == object) t->dead_ = true;
+  for (Tween* t : tweens_) {
+    if (t->hasTarget_ && t->object_ == object) t->dead_ = true;
   }
   needsCompact_ = true;
   Compact();
@@ -184,8 +204,8 @@ void TweenManager::Stop(Object* object) {
 
 void TweenManager::StopWithChildren(Object* object) {
   if (object == nullptr) return;
-  for (auto& t : tweens_) {
-    Object* target = t->target_.Get();
+  for (Tween* t : tweens_) {
+    Object* target = t->object_;
     if (t->hasTarget_ && target != nullptr && target->IsChildOf(object)) t->dead_ = true;
   }
   needsCompact_ = true;
@@ -194,53 +214,53 @@ void TweenManager::StopWithChildren(Object* object) {
 
 void TweenManager::Stop(Object* object, std::string_view name) {
   if (object == nullptr) return;
-  for (auto& t : tweens_) {
-    if (t->hasTarget_ && t->target_.Get() == object && t->name_ == name) t->dead_ = true;
+  for (Tween* t : tweens_) {
+    if (t->hasTarget_ && t->object_ == object && t->name_ == name) t->dead_ = true;
   }
   needsCompact_ = true;
   Compact();
 }
 
 void TweenManager::StopAll() {
-  for (auto& t : tweens_) t->dead_ = true;
+  for (Tween* t : tweens_) t->dead_ = true;
   needsCompact_ = true;
   Compact();
 }
 
 bool TweenManager::IsRunning(std::string_view name, Object* object) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& t) {
-    return !t->dead_ && t->name_ == name && (object == nullptr || t->target_.Get() == object) &&
-           (!t->hasTarget_ || t->target_.IsValid());
+  return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween* t) {
+    return !t->dead_ && t->name_ == name && (object == nullptr || t->object_ == object) &&
+           (!t->hasTarget_ || t->object_ != nullptr);
   });
 }
 
 bool TweenManager::HasTweens(Object* object) const {
   if (object == nullptr) return false;
   return std::any_of(tweens_.begin(), tweens_.end(),
-                     [object](const auto& t) { return !t->dead_ && t->hasTarget_ && t->target_.Get() == object; });
+                     [object](const Tween* t) { return !t->dead_ && t->hasTarget_ && t->object_ == object; });
 }
 
 const Tween* TweenManager::FirstTween(Object* object) const {
   if (object == nullptr) return nullptr;
-  for (const auto& t : tweens_) {
-    if (!t->dead_ && t->hasTarget_ && t->target_.Get() == object) return t.get();
+  for (const Tween* t : tweens_) {
+    if (!t->dead_ && t->hasTarget_ && t->object_ == object) return t;
   }
   return nullptr;
 }
 
 bool TweenManager::IsRunning(TweenId id) const {
-  return std::any_of(tweens_.begin(), tweens_.end(), [id](const auto& t) { return t->id_ == id && !t->dead_; });
+  return std::any_of(tweens_.begin(), tweens_.end(), [id](const Tween* t) { return t->id_ == id && !t->dead_; });
 }
 
 std::size_t TweenManager::Count() const {
-  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-    return !t->dead_ && (!t->hasTarget_ || t->target_.IsValid());
+  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween* t) {
+    return !t->dead_ && (!t->hasTarget_ || t->object_ != nullptr);
   }));
 }
 
 void TweenManager::DropDeadTargets() {
-  for (auto& t : tweens_) {
-    if (t->hasTarget_ && (!t->target_.IsValid() || t->target_->IsDestroying())) t->dead_ = true;
+  for (Tween* t : tweens_) {
+    if (t->hasTarget_ && (t->object_ == nullptr || t->object_->IsDestroying())) t->dead_ = true;
   }
   needsCompact_ = true;
   Compact();
@@ -255,7 +275,7 @@ void TweenManager::Tick() {
   bool anyDead = false;
   for (std::size_t i = 0; i < count; ++i) {
     // The tweens live apart on the heap: the ones a few places on are fetched while this one runs.
-    if (i + kFetchAhead < count) __builtin_prefetch(tweens_[i + kFetchAhead].get());
+    if (i + kFetchAhead < count) __builtin_prefetch(tweens_[i + kFetchAhead]);
     Tween& t = *tweens_[i];
     if (!t.dead_ && t.createdFrame_ < frame) {
       try {
@@ -275,8 +295,24 @@ void TweenManager::Tick() {
 
 void TweenManager::Compact() {
   if (ticking_ > 0 || !needsCompact_) return;
-  std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->dead_; });
   needsCompact_ = false;
+  // Clearing a tween ends what its callbacks hold, which may stop or make tweens: those wait.
+  ++ticking_;
+  const std::size_t count = tweens_.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    Tween* t = tweens_[i];
+    if (!t->dead_) {
+      tweens_[kept++] = t;
+      continue;
+    }
+    if (t->object_ != nullptr) --t->object_->tweenCount_;
+    *t = Tween{};
+    spare_.push_back(t);
+  }
+  for (std::size_t i = count; i < tweens_.size(); ++i) tweens_[kept++] = tweens_[i];
+  tweens_.resize(kept);
+  --ticking_;
 }
 
 }  // namespace engine

@@ -29,37 +29,51 @@ enum class TweenLoop {
   Restart = 2,   ///< starts over from the start value
 };
 
-/// One running tween. Set it up right after making it; the manager owns it.
-class Tween {
+/// One running tween. Set it up right after making it; the manager owns it (and reuses its
+/// place once it ended: keep its id, not the reference).
+/// Each tween starts on a cache line of its own that holds all a frame's step reads of it.
+class alignas(64) Tween {
 public:
   /// What the tween drives.
   enum class Kind { Value, Vector, Move, MoveLocal, Scale, RotateBy };
 
   /// Easing curve (default OutExpo).
-  Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
+  Tween& SetEase(Ease ease) { ease_ = static_cast<std::uint8_t>(ease); return *this; }
   /// Seconds to wait before the tween starts moving.
   Tween& SetDelay(float seconds) { delay_ = seconds > 0.0f ? seconds : 0.0f; return *this; }
   /// Loop kind; `count` passes in all (-1: forever). A ping-pong pass is one way.
-  Tween& SetLoop(TweenLoop loop, int count = -1) { loop_ = loop; loopsLeft_ = count; return *this; }
+  Tween& SetLoop(TweenLoop loop, int count = -1) { loop_ = static_cast<std::uint8_t>(loop); loopsLeft_ = count; return *this; }
   /// Runs on real time, ignoring the time scale.
   Tween& SetUnscaledTime(bool unscaled = true) { unscaled_ = unscaled; return *this; }
   /// Name, for stopping or asking by name.
   Tween& SetName(std::string name) { name_ = std::move(name); return *this; }
   /// Called with the current value each step (float value tweens and any kind's progress value).
-  Tween& OnUpdate(std::function<void(float)> callback) { onUpdateFloat_ = std::move(callback); return *this; }
+  Tween& OnUpdate(std::function<void(float)> callback) {
+    hasUpdateFloat_ = static_cast<bool>(callback);
+    onUpdateFloat_ = std::move(callback);
+    return *this;
+  }
   /// Called with the current vector each step (vector, move and scale tweens).
-  Tween& OnUpdateVector(std::function<void(Vec3)> callback) { onUpdateVector_ = std::move(callback); return *this; }
+  Tween& OnUpdateVector(std::function<void(Vec3)> callback) {
+    hasUpdateVector_ = static_cast<bool>(callback);
+    onUpdateVector_ = std::move(callback);
+    return *this;
+  }
   /// Called at the end of each pass (once, without a loop).
-  Tween& OnComplete(std::function<void()> callback) { onComplete_ = std::move(callback); return *this; }
+  Tween& OnComplete(std::function<void()> callback) {
+    hasComplete_ = static_cast<bool>(callback);
+    onComplete_ = std::move(callback);
+    return *this;
+  }
 
   /// Identifier, for TweenManager::Stop.
   TweenId Id() const { return id_; }
   /// Name given by SetName.
   const std::string& Name() const { return name_; }
   /// The object the tween belongs to (nullptr for a free value tween).
-  Object* Target() const { return target_.Get(); }
+  Object* Target() const { return object_; }
   /// Kind of tween.
-  Kind GetKind() const { return kind_; }
+  Kind GetKind() const { return static_cast<Kind>(kind_); }
   /// True until it ended or was stopped.
   bool IsRunning() const { return !dead_; }
 
@@ -69,26 +83,31 @@ private:
   void Apply(Object* object, float eased);
   void BeginPass(Object* object);
 
-  // What every frame's step reads comes first, together (a few hundred tweens a frame).
-  Ref<Object> target_;
-  bool hasTarget_ = false;
-  bool unscaled_ = false;
-  bool started_ = false;
-  bool reversed_ = false;
-  bool dead_ = false;
-  bool relative_ = false;
-  bool fromCurrent_ = false;  // start value read from the object when the tween starts
-  Kind kind_ = Kind::Value;
-  Ease ease_ = Ease::OutExpo;
-  TweenLoop loop_ = TweenLoop::None;
-  int loopsLeft_ = -1;
+  // First line: all that every frame's step reads (a few hundred tweens a frame).
+  // The object it drives; the manager clears it when the object is freed (see hasTarget_).
+  Object* object_ = nullptr;
+  long long createdFrame_ = 0;  // first advanced in the frame after this one
+  float elapsed_ = 0.0f;
   float duration_ = 1.0f;
   float delay_ = 0.0f;
   float delayDone_ = 0.0f;
-  float elapsed_ = 0.0f;
-  long long createdFrame_ = 0;  // first advanced in the frame after this one
   Vec3 from_{};
   Vec3 to_{};
+  int loopsLeft_ = -1;
+  std::uint8_t kind_ = static_cast<std::uint8_t>(Kind::Value);
+  std::uint8_t ease_ = static_cast<std::uint8_t>(Ease::OutExpo);
+  std::uint8_t loop_ = static_cast<std::uint8_t>(TweenLoop::None);
+  bool hasTarget_ : 1 = false;  // made for an object (which may since have been freed)
+  bool unscaled_ : 1 = false;
+  bool started_ : 1 = false;
+  bool reversed_ : 1 = false;
+  bool dead_ : 1 = false;
+  bool hasUpdateFloat_ : 1 = false;
+  bool hasUpdateVector_ : 1 = false;
+  bool hasComplete_ : 1 = false;
+  // The rest.
+  bool relative_ = false;
+  bool fromCurrent_ = false;  // start value read from the object when the tween starts
   Vec3 by_{};          // relative amount (RotateBy in x)
   TweenId id_ = 0;
   std::function<void(float)> onUpdateFloat_;
@@ -151,12 +170,19 @@ public:
   void WatchDestroyQueue(const std::vector<Ref<Object>>* queue) { destroyQueue_ = queue; }
 
 private:
+  friend class Object;
   Tween& Make(Tween::Kind kind, Object* target, float seconds);
   void Compact();
+  /// An object with tweens is being freed: its tweens end, and none keeps its address.
+  void ForgetTarget(const Object* object);
 
   const Time& time_;
   const std::vector<Ref<Object>>* destroyQueue_ = nullptr;
-  std::vector<std::unique_ptr<Tween>> tweens_;
+  std::vector<Tween*> tweens_;  // running (or ended this frame), in the order made
+  // Tweens are made in blocks, so that tweens made one after another lie side by side; an ended
+  // tween's place is cleared and kept for the next one made.
+  std::vector<std::unique_ptr<Tween[]>> blocks_;
+  std::vector<Tween*> spare_;
   TweenId lastId_ = 0;
   int ticking_ = 0;
   bool needsCompact_ = false;

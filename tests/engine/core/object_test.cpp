@@ -171,6 +171,11 @@ TEST(Object, MovedMarkGrowsOnlyWhenTheTransformChanges) {
     c.write();
     EXPECT_EQ(item->TransformVersion() != before, c.moves) << c.what;
   }
+  // Compared bit for bit: -0 written over 0 counts as a move (a reader copies it once more).
+  item->SetLocalRotation(0.0f);
+  const std::uint32_t beforeNegativeZero = item->TransformVersion();
+  item->SetLocalRotation(-0.0f);
+  EXPECT_NE(item->TransformVersion(), beforeNegativeZero);
   EXPECT_EQ(engine.ValidateTree(), "");
 }
 

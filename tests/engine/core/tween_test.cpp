@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
@@ -339,3 +341,99 @@ TEST_F(TweenTest, ATargetDestroyedInTheFrameGetsNoStepInIt) {
 }
 
 }  // namespace
+
+// Ended tweens leave their room to the next ones made: a new tween shows nothing of the one
+// before it (settings, name, callbacks), and what an ended tween's callbacks held is let go
+// when it is dropped.
+TEST_F(TweenTest, ATweenMadeInTheRoomOfAnEndedOneStartsAfresh) {
+  engine::Object* old = engine.CreateObject("Old");
+  auto held = std::make_shared<int>(0);
+  int oldCalls = 0;
+  for (int i = 0; i < 40; ++i) {
+    tweens.Value(old, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 0.5f)
+        .SetEase(engine::Ease::InQuad)
+        .SetDelay(0.25f)
+        .SetLoop(engine::TweenLoop::PingPong, 3)
+        .SetUnscaledTime()
+        .SetName("Old")
+        .OnUpdate([&oldCalls, held](float) { ++oldCalls; })
+        .OnUpdateVector([&oldCalls, held](engine::Vec3) { ++oldCalls; })
+        .OnComplete([&oldCalls, held] { ++oldCalls; });
+  }
+  StepFrames(20);
+  const int callsBefore = oldCalls;
+  ASSERT_GT(callsBefore, 0);
+  EXPECT_EQ(held.use_count(), 1 + 3 * 40);
+  tweens.StopAll();
+  EXPECT_EQ(held.use_count(), 1);
+  EXPECT_EQ(tweens.Count(), 0u);
+
+  engine::Object* fresh = engine.CreateObject("Fresh");
+  std::vector<float> seen;
+  int completed = 0;
+  engine::Tween& value = tweens.Value(nullptr, 0.0f, 1.0f, 0.5f);
+  value.OnUpdate([&](float v) { seen.push_back(v); }).OnComplete([&] { ++completed; });
+  EXPECT_EQ(value.Name(), "");
+  EXPECT_EQ(value.Target(), nullptr);
+  EXPECT_EQ(value.GetKind(), engine::Tween::Kind::Value);
+  EXPECT_TRUE(value.IsRunning());
+  tweens.ScaleTo(fresh, {2.0f, 2.0f, 1.0f}, 0.5f);
+  engine.GetTime().SetTimeScale(0.0f);
+  StepFrames(5);  // scaled tweens hold their start while the game is paused: the old unscaled flag is gone
+  ASSERT_EQ(seen.size(), 5u);
+  for (float v : seen) EXPECT_EQ(v, 0.0f);
+  seen.clear();
+  engine.GetTime().SetTimeScale(1.0f);
+  StepFrames(1);  // no delay left over from the old tween either
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], engine::Evaluate(engine::Ease::OutExpo, (1.0f / 60.0f) / 0.5f));
+  StepFrames(40);
+  EXPECT_EQ(completed, 1);  // one pass: no loop carried over
+  EXPECT_EQ(seen.back(), 1.0f);
+  EXPECT_EQ(fresh->LocalScale(), (engine::Vec3{2.0f, 2.0f, 1.0f}));
+  EXPECT_EQ(oldCalls, callsBefore);
+  EXPECT_FALSE(tweens.IsRunning("Old"));
+  EXPECT_EQ(tweens.Count(), 0u);
+}
+
+// Once an object is freed (itself or through its parent), its tweens end, and
+// an object made later (often at the same address) is never driven by them.
+TEST_F(TweenTest, AFreedObjectsTweensNeverReachWhatTakesItsPlace) {
+  for (const bool throughParent : {false, true}) {
+    SCOPED_TRACE(throughParent ? "freed through its parent" : "freed itself");
+    engine::Engine eng;
+    engine::TweenManager& tw = eng.Tweens();
+    engine::Object* parent = eng.CreateObject("Parent");
+    std::vector<engine::Object*> doomed;
+    for (int i = 0; i < 8; ++i) {
+      engine::Object* o = eng.CreateObject("Doomed", parent);
+      tw.MoveTo(o, {5.0f, 5.0f, 0.0f}, 1.0f).SetEase(engine::Ease::Linear);
+      tw.ScaleTo(o, {3.0f, 3.0f, 1.0f}, 1.0f);
+      doomed.push_back(o);
+    }
+    int freeRuns = 0;
+    tw.Value(nullptr, 0.0f, 1.0f, 2.0f).OnUpdate([&](float) { ++freeRuns; });
+    eng.Step(kStep);
+    if (throughParent) {
+      parent->Destroy();
+    } else {
+      for (engine::Object* o : doomed) o->Destroy();
+    }
+    eng.Step(kStep);
+    EXPECT_EQ(tw.Count(), 1u);
+    std::vector<engine::Object*> later;
+    for (int i = 0; i < 16; ++i) later.push_back(eng.CreateObject("Later"));
+    for (int i = 0; i < 70; ++i) eng.Step(kStep);
+    for (engine::Object* o : later) {
+      EXPECT_EQ(o->Position(), (engine::Vec3{0.0f, 0.0f, 0.0f}));
+      EXPECT_EQ(o->LocalScale(), (engine::Vec3{1.0f, 1.0f, 1.0f}));
+      EXPECT_FALSE(tw.HasTweens(o));
+      EXPECT_EQ(tw.FirstTween(o), nullptr);
+    }
+    EXPECT_EQ(freeRuns, 72);
+    // Tweens made for the later objects run as usual.
+    tw.MoveTo(later[0], {1.0f, 0.0f, 0.0f}, 0.1f);
+    for (int i = 0; i < 7; ++i) eng.Step(kStep);
+    EXPECT_EQ(later[0]->Position(), (engine::Vec3{1.0f, 0.0f, 0.0f}));
+  }
+}
