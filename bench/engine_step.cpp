@@ -1,7 +1,13 @@
 // Frame cost of Engine::Step with a battle-sized scene: 2,000 live objects, each with a
-// per-frame component, and 500 running tweens; and, as its floor in the same run, a bare loop of
+// per-frame component, and 500 running tweens; and, as its floors in the same run, a bare loop of
 // the same 2,000 objects with one virtual update each doing the same walk
-// (BM_EngineStep_BareVirtualLoop; the goal is the step within 5 times it).
+// (BM_EngineStep_BareVirtualLoop; the goal is the step within 5 times it), and the same walk with
+// no call at all (BM_EngineStep_BareInlinedLoop).
+//
+// The floor's call is made for real: this program is built without devirtualization (see
+// bench/CMakeLists.txt), else the compiler sees that every bare object is a walker and inlines
+// the walk, which is the second floor and no virtual update. The engine's side is unaffected: its
+// frame loop is in the engine library, which cannot know the walker.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,16 +78,19 @@ struct BareUpdater {
 struct BareWalker final : BareUpdater {
   engine::Vec3 position;
   float speed = 1.0f;
-  void Update(float dt) override {
+  void Update(float dt) override { Walk(dt); }
+  void Walk(float dt) {
     position.y -= speed * dt;
     if (position.y < -10.0f) position.y += 20.0f;
   }
 };
 
-void BM_EngineStep_BareVirtualLoop(benchmark::State& state) {
+// The same 2,000 walkers (same seed, same order of making) for both floors.
+template <typename Base>
+std::vector<std::unique_ptr<Base>> MakeBareWalkers() {
   std::mt19937 rng(42);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  std::vector<std::unique_ptr<BareUpdater>> objects;
+  std::vector<std::unique_ptr<Base>> objects;
   objects.reserve(kObjects);
   for (int i = 0; i < kObjects; ++i) {
     auto w = std::make_unique<BareWalker>();
@@ -89,15 +98,34 @@ void BM_EngineStep_BareVirtualLoop(benchmark::State& state) {
     w->speed = 0.5f + 1.5f * unit(rng);
     objects.push_back(std::move(w));
   }
-  for (auto _ : state) {
-    for (const auto& o : objects) o->Update(1.0f / 60.0f);
-    benchmark::ClobberMemory();
-  }
+  return objects;
+}
+
+void SetBareCounters(benchmark::State& state) {
   state.counters["objects"] = kObjects;
   state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * kObjects,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_EngineStep_BareVirtualLoop(benchmark::State& state) {
+  const std::vector<std::unique_ptr<BareUpdater>> objects = MakeBareWalkers<BareUpdater>();
+  for (auto _ : state) {
+    for (const auto& o : objects) o->Update(1.0f / 60.0f);
+    benchmark::ClobberMemory();
+  }
+  SetBareCounters(state);
+}
 BENCHMARK(BM_EngineStep_BareVirtualLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_EngineStep_BareInlinedLoop(benchmark::State& state) {
+  const std::vector<std::unique_ptr<BareWalker>> objects = MakeBareWalkers<BareWalker>();
+  for (auto _ : state) {
+    for (const auto& o : objects) o->Walk(1.0f / 60.0f);
+    benchmark::ClobberMemory();
+  }
+  SetBareCounters(state);
+}
+BENCHMARK(BM_EngineStep_BareInlinedLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
