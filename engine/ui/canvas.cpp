@@ -12,7 +12,7 @@ void Canvas::Awake() {
   if (screen_.x <= 0 || screen_.y <= 0) SetScreenSize(referenceResolution);
 }
 
-RectTransform* Canvas::Rect() const { return GetComponent<RectTransform>(); }
+RectTransform* Canvas::Rect() const { return GetRectTransform(GetObject()); }
 
 bool Canvas::IsRootCanvas() const {
   for (Object* o = GetObject() ? GetObject()->Parent() : nullptr; o != nullptr; o = o->Parent()) {

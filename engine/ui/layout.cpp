@@ -61,14 +61,14 @@ ChildSizes SizesOf(const RectTransform& child, int axis, bool control, bool forc
 
 }  // namespace
 
-RectTransform* LayoutGroup::Rect() const { return GetComponent<RectTransform>(); }
+RectTransform* LayoutGroup::Rect() const { return GetRectTransform(GetObject()); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;
   if (GetObject() == nullptr) return out;
   for (Object* child : GetObject()->Children()) {
     if (!child->ActiveSelf()) continue;
-    RectTransform* rt = child->GetComponent<RectTransform>();
+    RectTransform* rt = GetRectTransform(child);
     if (rt == nullptr) continue;
     if (const auto* e = child->GetComponent<LayoutElement>(); e != nullptr && e->Enabled() && e->ignoreLayout) continue;
     out.push_back(rt);

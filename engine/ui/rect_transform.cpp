@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <typeinfo>
+
 #include "engine/core/object.h"
 
 namespace engine::ui {
@@ -8,12 +10,24 @@ namespace engine::ui {
 void ApplyRectTreeWithin(Object* object, const Rect& parent);
 
 RectTransform* GetRectTransform(Object* object) {
-  return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+  if (object == nullptr) return nullptr;
+  // The same answer as GetComponent<RectTransform>: the first component that is a rectangle.
+  // Layout asks this of every node of every canvas each frame, and a component of exactly this
+  // type (the usual case, nearly always the first component) is recognised by the address of
+  // its type's record alone; every other component (and a rectangle whose record lies
+  // elsewhere) is asked by the cast, which also finds types derived from it.
+  for (std::size_t i = 0, n = object->ComponentCount(); i < n; ++i) {
+    Component* c = object->GetComponentAt(i);
+    if (c == nullptr) continue;
+    if (&typeid(*c) == &typeid(RectTransform)) return static_cast<RectTransform*>(c);
+    if (auto* rt = dynamic_cast<RectTransform*>(c)) return rt;
+  }
+  return nullptr;
 }
 
 RectTransform* RectTransform::ParentRectTransform() const {
   Object* o = GetObject();
-  return o != nullptr && o->Parent() != nullptr ? o->Parent()->GetComponent<RectTransform>() : nullptr;
+  return o != nullptr ? GetRectTransform(o->Parent()) : nullptr;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -94,7 +108,7 @@ void RectTransform::ApplyWithin(const Rect& parent) {
 
 void ApplyRectTreeWithin(Object* object, const Rect& parent) {
   if (object == nullptr) return;
-  if (RectTransform* rt = object->GetComponent<RectTransform>()) {
+  if (RectTransform* rt = GetRectTransform(object)) {
     rt->ApplyWithin(parent);  // applies the children too
     return;
   }
@@ -104,7 +118,7 @@ void ApplyRectTreeWithin(Object* object, const Rect& parent) {
 
 void ApplyRectTree(Object* object) {
   if (object == nullptr) return;
-  if (RectTransform* rt = object->GetComponent<RectTransform>()) {
+  if (RectTransform* rt = GetRectTransform(object)) {
     rt->Apply();  // applies the children too
     return;
   }

@@ -137,6 +137,42 @@ TEST_F(RectFixture, MovesMadeOnTheObjectAreKept) {
   EXPECT_EQ(box->anchoredPosition, Vec2(30, 40));
 }
 
+// A rectangle of a kind of its own, and a component that sits before an object's rectangle.
+struct InsetRect : RectTransform {};
+struct Marker : engine::Component {
+  BUNKER_COMPONENT(Marker)
+};
+
+TEST_F(RectFixture, RectanglesOfADerivedKindOrBehindOtherComponentsAreLaidOut) {
+  RectTransform* panel = Make(canvas_object, "Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // Behind another component.
+  Object* behind = engine.CreateObject("Behind", panel->GetObject());
+  behind->AddComponent<Marker>();
+  auto* second = behind->AddComponent<RectTransform>();
+  second->anchorMin = {0, 0};
+  second->anchorMax = {1, 0};
+  second->pivot = {0.5f, 0};
+  second->sizeDelta = {0, 100};
+  // Of a derived kind, behind another component too, with a plain child.
+  Object* derived = engine.CreateObject("Derived", panel->GetObject());
+  derived->AddComponent<Marker>();
+  auto* inset = derived->AddComponent<InsetRect>();
+  inset->anchorMin = {0, 0};
+  inset->anchorMax = {1, 1};
+  inset->sizeDelta = {-100, -100};
+  RectTransform* leaf = Make(derived, "Leaf", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20});
+  EXPECT_EQ(engine::ui::GetRectTransform(behind), second);
+  EXPECT_EQ(engine::ui::GetRectTransform(derived), inset);
+  EXPECT_EQ(leaf->ParentRectTransform(), inset);
+
+  // A smaller screen: the canvas lays every one of them out again.
+  ui.SetScreen({{540, 960}, {0, 0, 540, 960}});
+  Step();
+  ExpectRect(*second, 0, 0, 540, 50);
+  ExpectRect(*inset, 25, 25, 515, 935);
+  ExpectRect(*leaf, 505, 925, 515, 935);
+}
+
 struct LayoutFixture : RectFixture {
   RectTransform* panel = nullptr;
   std::vector<RectTransform*> kids;
