@@ -274,6 +274,9 @@ void AnimationState::RemoveListener(ListenerId id) {
 
 void AnimationState::Drain() {
   if (draining_) return;  // a listener that updates again: the outer drain reports the new notices
+  // Nothing to report (most updates): listeners removed outside a drain were compacted at once,
+  // and the ones removed during one when that drain ended.
+  if (notices_.empty()) return;
   draining_ = true;
   // Listeners may set animations (adding notices) or add and remove listeners: index loops, and each
   // listener copied before the call so a growing list cannot move it away mid-call.

@@ -1,7 +1,9 @@
 #include "engine/anim/skeleton.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -129,11 +131,22 @@ const RegionAttachment* Skeleton::GetAttachment(int slot, std::string_view name)
 
 void Skeleton::UpdateWorldTransform() {
   for (Bone& bone : bones_) {
-    const float r = bone.rotation * kDegToRad;
-    const float la = std::cos(r) * bone.scaleX;
-    const float lb = -std::sin(r) * bone.scaleY;
-    const float lc = std::sin(r) * bone.scaleX;
-    const float ld = std::cos(r) * bone.scaleY;
+    const std::uint32_t from[3] = {std::bit_cast<std::uint32_t>(bone.rotation), std::bit_cast<std::uint32_t>(bone.scaleX),
+                                   std::bit_cast<std::uint32_t>(bone.scaleY)};
+    if (!bone.localKnown_ || from[0] != bone.localFrom_[0] || from[1] != bone.localFrom_[1] ||
+        from[2] != bone.localFrom_[2]) {
+      const float r = bone.rotation * kDegToRad;
+      bone.localA_ = std::cos(r) * bone.scaleX;
+      bone.localB_ = -std::sin(r) * bone.scaleY;
+      bone.localC_ = std::sin(r) * bone.scaleX;
+      bone.localD_ = std::cos(r) * bone.scaleY;
+      std::copy(std::begin(from), std::end(from), std::begin(bone.localFrom_));
+      bone.localKnown_ = true;
+    }
+    const float la = bone.localA_;
+    const float lb = bone.localB_;
+    const float lc = bone.localC_;
+    const float ld = bone.localD_;
     if (bone.data->parent < 0) {
       // The root carries the skeleton-wide scale (flip) and offset.
       bone.a = la * scaleX;

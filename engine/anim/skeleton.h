@@ -1,5 +1,6 @@
 #pragma once
 // One posed instance of a skeleton: bone local and world transforms, slots, skin and tint.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,18 @@ struct Bone {
   [[nodiscard]] Vec2 LocalToWorld(Vec2 local) const {
     return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY};
   }
+
+private:
+  friend class Skeleton;
+  // The local linear part (rotation and scale) Skeleton::UpdateWorldTransform last worked out,
+  // with the bits of the rotation and scale it came from: most bones keep theirs from frame to
+  // frame, and the same bits give the same part without its sine and cosine.
+  std::uint32_t localFrom_[3] = {};
+  bool localKnown_ = false;
+  float localA_ = 1.0F;
+  float localB_ = 0.0F;
+  float localC_ = 0.0F;
+  float localD_ = 1.0F;
 };
 
 /// A slot's current attachment and colour.

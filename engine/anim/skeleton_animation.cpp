@@ -172,6 +172,7 @@ void SkeletonAnimation::RemoveHook(HookId id) {
 }
 
 void SkeletonAnimation::RunHooks(SkeletonUpdateStage stage) {
+  if (hooks_.empty()) return;  // most skeletons have none: four calls an update cost nothing
   ++runningHooks_;
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].stage != stage || !hooks_[i].fn) continue;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/anim/skeleton.h"
@@ -129,4 +132,48 @@ TEST(Skeleton, SkinsSwapAttachmentsAndBoundsCoverThem) {
   EXPECT_FLOAT_EQ(skeleton.GetAttachment(1, "head")->width, 0.6F);
   EXPECT_FALSE(skeleton.SetSkin("NoSuchSkin"));
   EXPECT_EQ(skeleton.Skin().name, "Costume_01");
+}
+
+TEST(Skeleton, WorldTransformFollowsEveryChangeOfABonesTurnAndScale) {
+  // A posed skeleton updated again and again must give, to the bit, what a skeleton posed from
+  // scratch with the same local values gives, whatever changed in between.
+  const auto loaded = SkeletonData::LoadFile(SkeletonPath("hero_basic.json"));
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  Skeleton skeleton(loaded.data);
+  struct Change {
+    const char* what;
+    float rotation, scaleX, scaleY;
+  };
+  const Change changes[] = {
+      {"turned", 33.0F, 1.0F, 1.0F},        {"same again", 33.0F, 1.0F, 1.0F}, {"wider", 33.0F, 1.5F, 1.0F},
+      {"taller", 33.0F, 1.5F, 0.25F},       {"mirrored", 33.0F, -1.5F, 0.25F}, {"upright", 0.0F, 1.0F, 1.0F},
+      {"negative zero turn", -0.0F, 1.0F, 1.0F}, {"back to the first", 33.0F, 1.0F, 1.0F},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    for (auto& bone : skeleton.Bones()) {
+      bone.rotation = c.rotation + static_cast<float>(bone.data->index);
+      bone.scaleX = c.scaleX;
+      bone.scaleY = c.scaleY;
+    }
+    skeleton.UpdateWorldTransform();
+    Skeleton fresh(loaded.data);
+    for (std::size_t i = 0; i < fresh.Bones().size(); ++i) {
+      auto& bone = fresh.Bones()[i];
+      bone.rotation = skeleton.Bones()[i].rotation;
+      bone.scaleX = c.scaleX;
+      bone.scaleY = c.scaleY;
+    }
+    fresh.UpdateWorldTransform();
+    for (std::size_t i = 0; i < fresh.Bones().size(); ++i) {
+      const auto& got = skeleton.Bones()[i];
+      const auto& want = fresh.Bones()[i];
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.a), std::bit_cast<std::uint32_t>(want.a)) << i;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.b), std::bit_cast<std::uint32_t>(want.b)) << i;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.c), std::bit_cast<std::uint32_t>(want.c)) << i;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.d), std::bit_cast<std::uint32_t>(want.d)) << i;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.worldX), std::bit_cast<std::uint32_t>(want.worldX)) << i;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.worldY), std::bit_cast<std::uint32_t>(want.worldY)) << i;
+    }
+  }
 }
