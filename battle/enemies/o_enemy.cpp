@@ -148,10 +148,11 @@ void OEnemy::Proc(float deltatime, float /*runtime*/) {
     AniUpdate(speed * deltatime);
     return;
   }
-  Proc_Shield(deltatime);
-  Proc_Stealth(deltatime);
-  Proc_AreaHeal(deltatime);
-  Proc_Summon(deltatime);
+  const StatMng_Enemy* stat = Stat();
+  Proc_Shield(stat, deltatime);
+  Proc_Stealth(stat, deltatime);
+  Proc_AreaHeal(stat, deltatime);
+  Proc_Summon(stat, deltatime);
   Proc_ImmuneBuff(deltatime);
   Proc_HideColor();
   if (!IsPlay) return;  // an ability may have ended this enemy (a summon that removed it)

@@ -261,10 +261,11 @@ private:
   void SummonInit();
   void ImmuneBuffInit() { ImmuneEffDelay.Init(0.0f); }
   void HideColorInit();
-  void Proc_Shield(float delta);
-  void Proc_Stealth(float delta);
-  void Proc_AreaHeal(float delta);
-  void Proc_Summon(float delta);
+  // The abilities' steps, each with this enemy's stat as Stat() gives it (looked up once a frame).
+  void Proc_Shield(const StatMng_Enemy* s, float delta);
+  void Proc_Stealth(const StatMng_Enemy* s, float delta);
+  void Proc_AreaHeal(const StatMng_Enemy* s, float delta);
+  void Proc_Summon(const StatMng_Enemy* s, float delta);
   void Proc_ImmuneBuff(float delta);
   void Proc_HideColor();
   void ActiveStealth();

@@ -53,8 +53,7 @@ void OEnemy::StartShieldHit() {
   PlayTimedEff(EEffName::Monster_Shield_Hit, EElement::None, 1.0f, GetOffsetPosition(), GetObject()->LocalScale());
 }
 
-void OEnemy::Proc_Shield(float delta) {
-  const StatMng_Enemy* s = Stat();
+void OEnemy::Proc_Shield(const StatMng_Enemy* s, float delta) {
   if (s == nullptr || !s->SHIELD.IsUse()) return;
   float left = delta;
   if (Shield.Active.IsPlay()) {
@@ -116,8 +115,7 @@ void OEnemy::ActiveStealth() {
   StealthArea.Eff = enemy_context::AttachEff(*this, EEffName::Monster_Hide, Vec3::One() * (s->STEALTH.Area / worldScaleX));
 }
 
-void OEnemy::Proc_Stealth(float delta) {
-  const StatMng_Enemy* s = Stat();
+void OEnemy::Proc_Stealth(const StatMng_Enemy* s, float delta) {
   if (s == nullptr || !s->STEALTH.IsUse()) return;
   float left = delta;
   if (StealthArea.CoolTime.IsPlay()) {
@@ -181,8 +179,7 @@ void OEnemy::AreaHealInit() {
   AreaHeal.CoolTime.Init(0.0f);
 }
 
-void OEnemy::Proc_AreaHeal(float delta) {
-  const StatMng_Enemy* s = Stat();
+void OEnemy::Proc_AreaHeal(const StatMng_Enemy* s, float delta) {
   if (s == nullptr || !s->AREAHEAL.IsUse()) return;
   if (AreaHeal.CoolTime.IsPlay() && M::CheckBelowZero(AreaHeal.CoolTime.Update(-delta))) return;
   if (AreaHeal.Use) return;
@@ -210,8 +207,7 @@ void OEnemy::SummonInit() {
   Summon.Init(s ? s->SUMMON.CoolTime : 0.0f);
 }
 
-void OEnemy::Proc_Summon(float delta) {
-  const StatMng_Enemy* s = Stat();
+void OEnemy::Proc_Summon(const StatMng_Enemy* s, float delta) {
   if (s == nullptr || !s->SUMMON.IsUse()) return;
   if (Summon.IsPlay() && M::CheckBelowZero(Summon.Update(-delta))) return;
   const int idx = s->SUMMON.GetEnemy(Rand());

@@ -49,18 +49,20 @@ enemy_move::Course OEnemy::MoveCourse() const {
 
 bool OEnemy::IsMoveEnd() const {
   if (BunkerObj() == nullptr) return false;
-  return enemy_move::IsAtRange(GetObject()->Position(), MoveCourse());
+  return enemy_move::IsAtRange(GetPosition(), MoveCourse());
 }
 
 namespace {
-enemy_move::Walker WalkerOf(const engine::Object& object, float moveDir, float modeValue) {
-  return {object.Position(), moveDir, modeValue};
+// GetPosition: below the map's flat panels (where enemies walk) the world place is the local
+// one, without a walk up the tree for every step.
+enemy_move::Walker WalkerOf(const OEnemy& enemy, float moveDir, float modeValue) {
+  return {enemy.GetPosition(), moveDir, modeValue};
 }
 }  // namespace
 
 void OEnemy::Move_Normal(float dt) {
   if (BunkerObj() == nullptr) return;
-  enemy_move::Walker w = WalkerOf(*GetObject(), MoveDir, MoveModeValue);
+  enemy_move::Walker w = WalkerOf(*this, MoveDir, MoveModeValue);
   const bool atRange = enemy_move::StepNormal(w, MoveCourse(), dt);
   MoveDir = w.moveDir;
   MoveModeValue = w.modeValue;
@@ -73,7 +75,7 @@ void OEnemy::Move_Normal(float dt) {
 
 void OEnemy::Move_Circle(float dt) {
   if (BunkerObj() == nullptr) return;
-  enemy_move::Walker w = WalkerOf(*GetObject(), MoveDir, MoveModeValue);
+  enemy_move::Walker w = WalkerOf(*this, MoveDir, MoveModeValue);
   enemy_move::StepCircle(w, MoveCourse(), dt);
   MoveDir = w.moveDir;
   MoveModeValue = w.modeValue;
@@ -82,7 +84,7 @@ void OEnemy::Move_Circle(float dt) {
 
 void OEnemy::Move_Spiral(float dt) {
   if (BunkerObj() == nullptr) return;
-  enemy_move::Walker w = WalkerOf(*GetObject(), MoveDir, MoveModeValue);
+  enemy_move::Walker w = WalkerOf(*this, MoveDir, MoveModeValue);
   const Vec3 before = w.position;
   const bool atRange = enemy_move::StepSpiral(w, MoveCourse(), dt);
   MoveDir = w.moveDir;
@@ -93,7 +95,7 @@ void OEnemy::Move_Spiral(float dt) {
 
 void OEnemy::ApplyScale() {
   if (TEnemy && TEnemy->MoveType == EMoveType::Land) {
-    Vec3 pos = GetObject()->Position();
+    Vec3 pos = GetPosition();
     const float horizon = enemy_context::HorizonWorldY(*this, pos.x);
     if (pos.y > horizon) {
       pos.y = horizon;
