@@ -234,6 +234,8 @@ struct World::Impl {
 
   ShapeId IdOf(uint32_t index) const { return {index, slots[index].generation}; }
 
+  // Every move of every shape: the common case (already queued) is a flag and a compare, kept
+  // apart from the queueing so that it needs no saved registers.
   void MarkDirty(uint32_t index) {
     Motion& m = motions[index];
     m.geometryDirty = true;
@@ -242,7 +244,7 @@ struct World::Impl {
   }
   // Queues the slot in its current layer's list; an entry left in another list (the slot was
   // destroyed and reused, or changed layers) is skipped there.
-  void Queue(uint32_t index) {
+  [[gnu::noinline]] void Queue(uint32_t index) {
     Motion& m = motions[index];
     m.dirty = true;
     m.queuedLayer = m.layer;
