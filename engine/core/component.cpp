@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// The frame loop's part of a component leaves room in its first line for a few members of a
+// The frame loop's part of a component leaves room in its first 64 bytes for a few members of a
 // small per-frame type of its own.
 static_assert(sizeof(Component) == 64);
 

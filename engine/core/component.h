@@ -51,10 +51,9 @@ constexpr bool OverridesFrameHooks() {
 /// enabled), Start (once, before its first Update, in the frame after it was enabled at the
 /// latest), Update / LateUpdate (each frame while active and enabled), OnDisable, OnDestroy
 /// (once, at the end of the frame of the Destroy call, only if Awake ran).
-/// A component starts on a cache line of its own, and what the frame loop reads of it (its
-/// flags, object and clock) fills that line with room for a few members of its own type: a small
-/// per-frame component is one line to fetch.
-class alignas(64) Component {
+/// What the frame loop reads of a component (its flags, object and clock) lies in its first 64
+/// bytes, with room there for a few members of its own type.
+class Component {
 public:
   /// A component not yet on an object (AddComponent puts it on one).
   Component() = default;
@@ -142,7 +141,7 @@ private:
   std::int32_t lateSlot_ = -1;    // index in the engine's late list while on (when it has a LateUpdate)
   std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
   std::uint64_t routineOwner_ = 0;
-  // One byte of flags, so that the members of a derived type start in this line.
+  // One byte of flags, so that the members of a derived type start within the first 64 bytes.
   bool enabled_ : 1 = true;
   bool awoken_ : 1 = false;
   bool on_ : 1 = false;

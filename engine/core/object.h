@@ -30,9 +30,9 @@ inline std::uint32_t Differ(Vec3 a, Vec3 b) {
 /// A scene object. Made by Engine::CreateObject, owned by its parent (or its scene when it is a
 /// root), freed at the end of the frame in which Destroy was asked. Keep a Ref<Object> across
 /// frames: it tells whether the object still exists.
-/// An object starts on a cache line of its own, and its first line holds what the frame's
-/// movers read: the parent link, the local transform with its moved mark, and the flags.
-class alignas(64) Object {
+/// Its first 64 bytes hold what the frame's movers read: the parent link, the local transform
+/// with its moved mark, and the flags.
+class Object {
 public:
   ~Object();
   Object(const Object&) = delete;
@@ -258,7 +258,7 @@ private:
   };
   Affine LocalToWorld() const;
 
-  // First line: what moving, turning, scaling and the walk up the tree read.
+  // First 64 bytes: what moving, turning, scaling and the walk up the tree read.
   Object* parent_ = nullptr;
   Vec3 localPosition_{};
   float localRotation_ = 0.0f;

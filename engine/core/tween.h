@@ -31,8 +31,8 @@ enum class TweenLoop {
 
 /// One running tween. Set it up right after making it; the manager owns it (and reuses its
 /// place once it ended: keep its id, not the reference).
-/// Each tween starts on a cache line of its own that holds all a frame's step reads of it.
-class alignas(64) Tween {
+/// A tween's first 64 bytes hold all that a frame's step reads of it.
+class Tween {
 public:
   /// What the tween drives.
   enum class Kind { Value, Vector, Move, MoveLocal, Scale, RotateBy };
@@ -83,7 +83,7 @@ private:
   void Apply(Object* object, float eased);
   void BeginPass(Object* object);
 
-  // First line: all that every frame's step reads (a few hundred tweens a frame).
+  // First 64 bytes: all that every frame's step reads (a few hundred tweens a frame).
   // The object it drives; the manager clears it when the object is freed (see hasTarget_).
   Object* object_ = nullptr;
   long long createdFrame_ = 0;  // first advanced in the frame after this one
