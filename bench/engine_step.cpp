@@ -2,7 +2,8 @@
 // per-frame component, and 500 running tweens; and, as its floors in the same run, a bare loop of
 // the same 2,000 objects with one virtual update each doing the same walk
 // (BM_EngineStep_BareVirtualLoop; the goal is the step within 5 times it), and the same walk with
-// no call at all (BM_EngineStep_BareInlinedLoop).
+// no call at all (BM_EngineStep_BareInlinedLoop). BM_EngineStep_BuildStartFree makes, starts
+// and frees the step's scene (object, component and tween allocations).
 //
 // The floor's call is made for real: this program is built without devirtualization (see
 // bench/CMakeLists.txt), else the compiler sees that every bare object is a walker and inlines
@@ -67,6 +68,21 @@ void BM_EngineStep(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
+
+// What the step's scene costs to make, start and free (the objects' and tweens' allocations).
+void BM_EngineStep_BuildStartFree(benchmark::State& state) {
+  for (auto _ : state) {
+    engine::Engine engine(engine::EngineConfig{.seed = 42});
+    BuildScene(engine);
+    engine.Step(1.0f / 60.0f);
+    engine.Find("Map")->Destroy();
+    engine.Step(1.0f / 60.0f);
+    if (engine.ObjectCount() != 0) state.SkipWithError("objects left after the map went");
+  }
+  state.counters["objects"] = kObjects;
+  state.counters["tweens"] = kTweens;
+}
+BENCHMARK(BM_EngineStep_BuildStartFree)->Unit(benchmark::kMicrosecond);
 
 // The floor: the objects as bare heap objects behind a base pointer, one virtual update each
 // (the walk of Walker), no engine around them.
