@@ -113,16 +113,20 @@ void ParticleSystem::Simulate(float dt, bool restart) {
 }
 
 void ParticleSystem::Step(float dt) {
-  // Age and move first, so particles emitted in this step start with their full life.
-  for (Particle& p : particles_) p.remainingLifetime -= dt;
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.remainingLifetime <= 0.0F; }),
-                   particles_.end());
+  // Age and move first, so particles emitted in this step start with their full life. One pass
+  // ages each particle, drops it when its life is over (the living keep their order) and moves it.
   const float fall = main.gravityModifier * kGravity * dt;
-  for (Particle& p : particles_) {
-    p.velocity.y -= fall;
-    p.position = p.position + p.velocity * dt;
+  Particle* const first = particles_.data();
+  Particle* kept = first;
+  for (Particle* p = first, *end = first + particles_.size(); p != end; ++p) {
+    p->remainingLifetime -= dt;
+    if (p->remainingLifetime <= 0.0F) continue;
+    p->velocity.y -= fall;
+    p->position = p->position + p->velocity * dt;
+    if (kept != p) *kept = *p;
+    ++kept;
   }
+  particles_.resize(static_cast<size_t>(kept - first));
 
   if (!emitting_) return;
   float emitDt = dt;

@@ -71,6 +71,49 @@ TEST(ParticleSystem, CustomDataWrittenBackStaysWithItsParticleAsOthersDie) {
   EXPECT_EQ(data[1].x, 2.0F);
 }
 
+TEST(ParticleSystem, TheLivingMoveUnderGravityInTheirOrderWhateverDiesAroundThem) {
+  // Deaths at the front, in the middle, side by side and at the back of the list, over several
+  // steps: every survivor keeps its place in the order and moves exactly as if it stood alone.
+  ParticleSystem ps = DigitEmitter();
+  ps.main.gravityModifier = 0.5F;
+  const std::vector<float> lives{0.01F, 0.3F, 0.01F, 0.01F, 0.9F, 0.3F, 0.02F};
+  std::vector<engine::render::Particle> start;
+  for (size_t i = 0; i < lives.size(); ++i) {
+    engine::render::Particle p;
+    p.position = {static_cast<float>(i), 1.0F, 0.0F};
+    p.velocity = {0.5F * static_cast<float>(i), 2.0F - static_cast<float>(i), 0.0F};
+    p.startLifetime = p.remainingLifetime = lives[i];
+    p.customData1 = {static_cast<float>(i), 0.0F, 0.0F, 0.0F};
+    start.push_back(p);
+  }
+  ps.SetParticles(start);
+  const float dt = 1.0F / 60.0F;
+  std::vector<engine::render::Particle> alone = start;
+  for (int step = 0; step < 30; ++step) {
+    ps.Simulate(dt);
+    std::vector<engine::render::Particle> next;
+    for (engine::render::Particle p : alone) {
+      p.remainingLifetime -= dt;
+      if (p.remainingLifetime <= 0.0F) continue;
+      p.velocity.y -= 0.5F * 9.81F * dt;
+      p.position = p.position + p.velocity * dt;
+      next.push_back(p);
+    }
+    alone = next;
+    const auto& living = ps.Particles();
+    ASSERT_EQ(living.size(), alone.size()) << "step " << step;
+    for (size_t i = 0; i < alone.size(); ++i) {
+      EXPECT_EQ(living[i].customData1.x, alone[i].customData1.x) << "step " << step;
+      EXPECT_EQ(living[i].position, alone[i].position) << "step " << step;
+      EXPECT_EQ(living[i].velocity, alone[i].velocity) << "step " << step;
+      EXPECT_EQ(living[i].remainingLifetime, alone[i].remainingLifetime) << "step " << step;
+    }
+  }
+  // Only the longest-lived particle is left by the end.
+  ASSERT_EQ(ps.ParticleCount(), 1);
+  EXPECT_EQ(ps.Particles()[0].customData1.x, 4.0F);
+}
+
 TEST(ParticleSystem, SimulateAdvancesAPausedSystemAndUpdateDoesNot) {
   ParticleSystem ps = DigitEmitter();
   ps.Pause();
