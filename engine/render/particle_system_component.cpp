@@ -37,10 +37,33 @@ void ParticleSystemComponent::Awake() {
   if (system.main.playOnAwake) system.Play();
 }
 
+bool ParticleSystemComponent::FollowedUnchanged(const Object* o) const {
+  if (followedDepth_ == 0) return false;
+  int i = 0;
+  for (; o != nullptr; o = o->Parent(), ++i) {
+    if (i == followedDepth_ || o != followedChain_[static_cast<std::size_t>(i)] ||
+        o->TransformVersion() != followedMarks_[static_cast<std::size_t>(i)])
+      return false;
+  }
+  if (i != followedDepth_) return false;
+  const EmitterTransform& now = system.GetEmitterTransform();
+  return now.position == followedTransform_.position && now.rotationZ == followedTransform_.rotationZ &&
+         now.scale == followedTransform_.scale;
+}
+
 void ParticleSystemComponent::FollowObject() {
   const Object* o = GetObject();
   if (o == nullptr) return;
-  system.SetEmitterTransform({o->Position(), o->Rotation(), o->LossyScale()});
+  if (FollowedUnchanged(o)) return;
+  followedTransform_ = {o->Position(), o->Rotation(), o->LossyScale()};
+  system.SetEmitterTransform(followedTransform_);
+  int depth = 0;
+  const Object* link = o;
+  for (; link != nullptr && depth < kFollowChain; link = link->Parent(), ++depth) {
+    followedChain_[static_cast<std::size_t>(depth)] = link;
+    followedMarks_[static_cast<std::size_t>(depth)] = link->TransformVersion();
+  }
+  followedDepth_ = link == nullptr ? depth : 0;
 }
 
 void ParticleSystemComponent::Update() {

@@ -1,6 +1,8 @@
 #pragma once
 // A particle system on a scene object: steps with the frame's game time, follows its object, and
 // offers the calls the game makes on "all systems of an effect" (children included).
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,8 +77,20 @@ class ParticleSystemComponent : public Renderer {
  private:
   void ApplyTemplateSettings();
   void FollowObject();
+  /// True when the object, its ancestors and their moved marks are those of the last follow and the
+  /// emitter still holds what that follow gave it: the world transform is then the same.
+  bool FollowedUnchanged(const Object* o) const;
   template <typename Fn>
   void ForEach(bool withChildren, Fn fn);
+
+  // The chain the emitter last followed (own object first) with each link's moved mark: a playing
+  // effect's systems follow every frame, and most stand still relative to their tree, so the
+  // walk up the tree is spared while nothing in the chain changed. Deeper chains always follow.
+  static constexpr int kFollowChain = 8;
+  std::array<const Object*, kFollowChain> followedChain_{};
+  std::array<std::uint32_t, kFollowChain> followedMarks_{};
+  int followedDepth_ = 0;  ///< 0: nothing recorded
+  EmitterTransform followedTransform_;
 
   // Template values, copied into `system` at Awake.
   float duration_ = 5.0F;

@@ -264,6 +264,45 @@ TEST(ParticleSystemComponent, TemplateSettingsReachTheSystem) {
 
 // A system follows its object while it plays or still shows particles; stopped and empty it is
 // left alone, and played again it starts where its object stands now, not where it stopped.
+// A playing system keeps its emitter on its object's world placement however the chain above it
+// changes: a grandparent moved, turned or scaled, the object given another parent, the emitter set
+// by hand in between; and it stays put while nothing moves.
+TEST(ParticleSystemComponent, FollowsEveryChangeUpItsChain) {
+  engine::Engine engine;
+  engine::Object* root = engine.CreateObject("Root");
+  engine::Object* holder = engine.CreateObject("Holder", root);
+  engine::Object* other = engine.CreateObject("Other", root);
+  engine::Object* eff = engine.CreateObject("Eff", holder);
+  auto* ps = eff->AddComponent<ParticleSystemComponent>();
+  ps->system.emission.rateOverTime = 0.0F;
+  other->SetLocalPosition({-5.0F, 1.0F, 0.0F});
+  eff->SetLocalPosition({1.0F, 0.0F, 0.0F});
+  auto placed = [&] {
+    engine.Step(kFrame);
+    const EmitterTransform& t = ps->system.GetEmitterTransform();
+    EXPECT_EQ(t.position, eff->Position());
+    EXPECT_EQ(t.rotationZ, eff->Rotation());
+    EXPECT_EQ(t.scale, eff->LossyScale());
+    return t.position;
+  };
+  EXPECT_EQ(placed(), (engine::Vec3{1.0F, 0.0F, 0.0F}));
+  EXPECT_EQ(placed(), (engine::Vec3{1.0F, 0.0F, 0.0F})) << "nothing moved";
+  root->SetLocalPosition({0.0F, 3.0F, 0.0F});
+  EXPECT_EQ(placed(), (engine::Vec3{1.0F, 3.0F, 0.0F})) << "grandparent moved";
+  root->SetLocalRotation(90.0F);
+  placed();  // grandparent turned
+  root->SetLocalScale({2.0F, 2.0F, 1.0F});
+  placed();  // grandparent scaled
+  ps->system.SetEmitterTransform({{100.0F, 0.0F, 0.0F}, 0.0F, {1.0F, 1.0F, 1.0F}});
+  placed();  // set by hand: the next frame puts it back on the object
+  eff->SetParent(other, false);
+  placed();  // another parent
+  holder->SetLocalPosition({7.0F, 7.0F, 0.0F});
+  placed();  // the old parent moved: nothing to follow, still right
+  eff->SetLocalPosition({2.0F, 0.0F, 0.0F});
+  placed();
+}
+
 TEST(ParticleSystemComponent, PlaysFromWhereItsObjectStandsAfterAStop) {
   engine::Engine engine;
   engine::Object* holder = engine.CreateObject("Holder");
