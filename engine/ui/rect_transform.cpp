@@ -1,5 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/core/object.h"
@@ -90,20 +91,27 @@ void RectTransform::Apply() {
 void RectTransform::ApplyWithin(const Rect& parent) {
   Object* o = GetObject();
   if (o == nullptr) return;
-  // The anchors' reference point: the pivot's share of the span between the two anchors.
-  const float rx = parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
-  const float ry = parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
-  const Vec3 old = o->LocalPosition();
-  if (hasApplied_ && old.XY() != applied_) anchoredPosition += old.XY() - applied_;
-  applied_ = {rx + anchoredPosition.x, ry + anchoredPosition.y};
-  hasApplied_ = true;
-  o->SetLocalPosition({applied_.x, applied_.y, old.z});
-  // This rectangle, as GetRect gives it, for the children.
-  const Vec2 size{parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                  parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-  const Rect own{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  const Vec2 fields[5] = {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta};
+  const bool unchanged = hasApplied_ && o->TransformVersion() == from_.moved &&
+                         std::memcmp(&parent, &from_.parent, sizeof(Rect)) == 0 &&
+                         std::memcmp(fields, from_.fields, sizeof(fields)) == 0;
+  if (!unchanged) {
+    // The anchors' reference point: the pivot's share of the span between the two anchors.
+    const float rx = parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
+    const float ry = parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
+    const Vec3 old = o->LocalPosition();
+    if (hasApplied_ && old.XY() != applied_) anchoredPosition += old.XY() - applied_;
+    applied_ = {rx + anchoredPosition.x, ry + anchoredPosition.y};
+    hasApplied_ = true;
+    o->SetLocalPosition({applied_.x, applied_.y, old.z});
+    // This rectangle, as GetRect gives it, for the children.
+    const Vec2 size{parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                    parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    own_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    from_ = {parent, {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta}, o->TransformVersion()};
+  }
   // Applying moves objects but never changes the tree: no copy of the child list is needed.
-  for (std::size_t i = 0; i < o->ChildCount(); ++i) ApplyRectTreeWithin(o->GetChild(i), own);
+  for (std::size_t i = 0; i < o->ChildCount(); ++i) ApplyRectTreeWithin(o->GetChild(i), own_);
 }
 
 void ApplyRectTreeWithin(Object* object, const Rect& parent) {

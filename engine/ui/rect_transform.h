@@ -2,6 +2,8 @@
 // Rectangles of the user interface: a size and place relative to the parent's rectangle, set by
 // anchors, a pivot, an anchored position and a size delta. The object's local position is kept
 // in step, so world positions and hit tests follow the rectangles.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/vec.h"
 #include "engine/ui/ui_types.h"
@@ -78,6 +80,16 @@ private:
   // into the anchored position instead of being undone.
   Vec2 applied_{};
   bool hasApplied_ = false;
+  // What the last apply worked from, bit for bit, with the object's moved mark once it was
+  // placed: while all of it stays, applying again would put the object exactly where it is, so
+  // only the children are visited (canvases are laid out every frame, nearly always unchanged).
+  struct AppliedFrom {
+    Rect parent;
+    Vec2 fields[5];  // anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta
+    std::uint32_t moved = 0;
+  };
+  AppliedFrom from_{};
+  Rect own_{};  // this rectangle as the last apply gave it to the children
 };
 
 /// The rectangle of an object, or nullptr.

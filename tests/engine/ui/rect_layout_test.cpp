@@ -173,6 +173,69 @@ TEST_F(RectFixture, RectanglesOfADerivedKindOrBehindOtherComponentsAreLaidOut) {
   ExpectRect(*leaf, 505, 925, 515, 935);
 }
 
+TEST_F(RectFixture, EveryChangeBetweenTwoLayoutsShowsInTheNext) {
+  // Canvases are laid out every frame; whatever changed since the last layout (a field written
+  // straight, the parent's size, a move made on the object, the screen, a new parent) must show
+  // after the next frame exactly as a tree laid out from scratch with the same fields shows it.
+  RectTransform* panel = Make(canvas_object, "Panel", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
+  RectTransform* other = Make(canvas_object, "Other", {0, 0}, {1, 1}, {0.5f, 0.5f}, {40, 0}, {-100, -100});
+  RectTransform* box = Make(panel->GetObject(), "Box", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20});
+  RectTransform* leaf = Make(box->GetObject(), "Leaf", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {5, 5});
+  Step();
+  struct Change {
+    const char* what;
+    void (*apply)(RectTransform& panel, RectTransform& other, RectTransform& box, engine::test::UiFixture& f);
+  };
+  const Change changes[] = {
+      {"nothing", [](RectTransform&, RectTransform&, RectTransform&, engine::test::UiFixture&) {}},
+      {"position written", [](RectTransform&, RectTransform&, RectTransform& b, engine::test::UiFixture&) { b.anchoredPosition.x += 5; }},
+      {"size written", [](RectTransform&, RectTransform&, RectTransform& b, engine::test::UiFixture&) { b.sizeDelta = {30, 12}; }},
+      {"pivot written", [](RectTransform&, RectTransform&, RectTransform& b, engine::test::UiFixture&) { b.pivot = {1, 0.25f}; }},
+      {"anchors written", [](RectTransform&, RectTransform&, RectTransform& b, engine::test::UiFixture&) {
+         b.anchorMin = {0.5f, 0.5f};
+         b.anchorMax = {1, 0.75f};
+       }},
+      {"parent resized", [](RectTransform& p, RectTransform&, RectTransform&, engine::test::UiFixture&) { p.sizeDelta = {-300, -50}; }},
+      {"moved on the object", [](RectTransform&, RectTransform&, RectTransform& b, engine::test::UiFixture&) {
+         b.GetObject()->SetLocalPosition(b.GetObject()->LocalPosition() + engine::Vec3{7, -3, 0});
+       }},
+      {"depth changed", [](RectTransform&, RectTransform&, RectTransform& b, engine::test::UiFixture&) {
+         b.GetObject()->SetLocalPosition(b.GetObject()->LocalPosition() + engine::Vec3{0, 0, 2});
+       }},
+      {"screen changed", [](RectTransform&, RectTransform&, RectTransform&, engine::test::UiFixture& f) {
+         f.ui.SetScreen({{540, 960}, {0, 0, 540, 960}});
+       }},
+      {"new parent of the same size", [](RectTransform&, RectTransform& o, RectTransform& b, engine::test::UiFixture&) {
+         b.GetObject()->SetParent(o.GetObject(), false);
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply(*panel, *other, *box, *this);
+    Step();
+    // The same fields from scratch, on a canvas of its own.
+    Object* fresh_canvas = engine.CreateObject("Fresh");
+    fresh_canvas->AddComponent<RectTransform>();
+    fresh_canvas->AddComponent<engine::ui::Canvas>();
+    const RectTransform* parent = box->ParentRectTransform();
+    RectTransform* fresh_parent = Make(fresh_canvas, "P", parent->anchorMin, parent->anchorMax, parent->pivot,
+                                       parent->anchoredPosition, parent->sizeDelta);
+    RectTransform* fresh_box =
+        Make(fresh_parent->GetObject(), "B", box->anchorMin, box->anchorMax, box->pivot, box->anchoredPosition, box->sizeDelta);
+    RectTransform* fresh_leaf = Make(fresh_box->GetObject(), "L", leaf->anchorMin, leaf->anchorMax, leaf->pivot,
+                                     leaf->anchoredPosition, leaf->sizeDelta);
+    ui.RefreshCanvases();
+    EXPECT_EQ(box->GetObject()->LocalPosition().XY(), fresh_box->GetObject()->LocalPosition().XY());
+    EXPECT_EQ(leaf->GetObject()->LocalPosition(), fresh_leaf->GetObject()->LocalPosition());
+    EXPECT_EQ(box->Size(), fresh_box->Size());
+    EXPECT_EQ(leaf->WorldCenter().XY(), fresh_leaf->WorldCenter().XY());
+    engine.Destroy(fresh_canvas);
+    Step();
+  }
+  // The move made on the object was taken into its position, not undone.
+  EXPECT_EQ(box->anchoredPosition, Vec2(22, 7));
+}
+
 struct LayoutFixture : RectFixture {
   RectTransform* panel = nullptr;
   std::vector<RectTransform*> kids;
