@@ -15,8 +15,10 @@ namespace {
 constexpr float kTimeEpsilon = 1e-5f;
 // How many tweens ahead the step fetches the next ones.
 constexpr std::size_t kFetchAhead = 6;
-// Tweens made at once when none is spare.
-constexpr std::size_t kBlockSize = 32;
+// Tweens made at once when none is spare: a small block (about 1 KB) is made and freed as
+// cheaply as one tween, where a block of 32 made a scene of 500 tweens a quarter slower to set up
+// and free.
+constexpr std::size_t kBlockSize = 4;
 }  // namespace
 
 void Tween::BeginPass(Object* object) {
