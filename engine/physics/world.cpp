@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/physics/narrow_phase.h"
@@ -497,7 +498,7 @@ struct World::Impl {
     return static_cast<int>(t);
   }
 
-  static inline CellRange RangeOf(const Grid& g, const b2AABB& b) {
+  [[gnu::always_inline]] static inline CellRange RangeOf(const Grid& g, const b2AABB& b) {
     CellRange r{};
     r.clamped = false;
     r.x0 = CellOf(b.lowerBound.x, g.originX, g.inverse, g.columns, r.clamped);
@@ -653,9 +654,10 @@ struct World::Impl {
   }
 
   // Calls fn(index) once for every member of a layer the filter accepts whose exact bounds meet box
-  // (the layers must be in step: Sync first).
+  // (the layers must be in step: Sync first). An fn that returns a bool ends the walk with true.
   template <typename Fn>
   void Candidates(const b2AABB& box, const ContactFilter& filter, Fn& fn) {
+    constexpr bool kStops = std::is_same_v<decltype(fn(0u)), bool>;
     // Held in locals: fn writes memory, which would make the compiler read box again per entry.
     const float lx = box.lowerBound.x, ly = box.lowerBound.y, ux = box.upperBound.x, uy = box.upperBound.y;
     for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
@@ -668,13 +670,21 @@ struct World::Impl {
             if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
             // A shape covering several of the query's cells counts in the first of them only.
             if (std::max<int>(e.cellX0, q.x0) != x || std::max<int>(e.cellY0, q.y0) != y) continue;
-            fn(e.index);
+            if constexpr (kStops) {
+              if (fn(e.index)) return;
+            } else {
+              fn(e.index);
+            }
           }
         }
       }
       for (const GridEntry& e : g.wide) {
         if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
-        fn(e.index);
+        if constexpr (kStops) {
+          if (fn(e.index)) return;
+        } else {
+          fn(e.index);
+        }
       }
     }
   }
@@ -1104,6 +1114,25 @@ int World::OverlapPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset, con
                        std::vector<ShapeId>& out) {
   Impl& w = *impl_;
   w.Sync(filter.layerMask);
+  // Most steps meet nothing: the grid is read first with loose bounds, which need neither the path's
+  // length nor its turn. Every point of the swept box lies within R of the segment from start to
+  // end (R: the body's half diagonal plus its offset, both taken at their largest), so no shape
+  // whose bounds miss the segment's bounds grown by R (and a hair, for the rounding of the box's
+  // corners) meets the box. Bounds that are not finite pass, and the exact query decides.
+  const float r = 0.5f * (std::fabs(bodySize.x) + std::fabs(bodySize.y)) + std::fabs(bodyOffset.x) +
+                  std::fabs(bodyOffset.y);
+  const float rx = r + (std::fabs(start.x) + std::fabs(end.x) + r) * 1e-5f + 1e-6f;
+  const float ry = r + (std::fabs(start.y) + std::fabs(end.y) + r) * 1e-5f + 1e-6f;
+  b2AABB loose;
+  loose.lowerBound = {std::min(start.x, end.x) - rx, std::min(start.y, end.y) - ry};
+  loose.upperBound = {std::max(start.x, end.x) + rx, std::max(start.y, end.y) + ry};
+  bool any = false;
+  auto meets = [&any](uint32_t) { return any = true; };
+  w.Candidates(loose, filter, meets);
+  if (!any) {
+    out.clear();
+    return 0;
+  }
   const std::optional<Sweep> sweep = SweepOf(start, end, bodySize, bodyOffset);
   // The turn of a sweep is a unit vector, never (0, 0): OverlapBox of AlongPath's box uses it too.
   if (!sweep || !UsableBox(sweep->center, sweep->size)) {

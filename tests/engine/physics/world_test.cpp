@@ -469,6 +469,17 @@ TEST(PhysicsWorld, SweptBoxCoversThePathAsWideAsTheBody) {
 
 // The swept query answers exactly as the box query of AlongPath's box, touching included, and
 // finds nothing where AlongPath gives no box or the box has no width.
+// What the swept query finds, checked against OverlapBox of OrientedBox::AlongPath's box.
+std::vector<ShapeId> SweptLikeItsBox(World& world, Vec2 start, Vec2 end, Vec2 body, Vec2 offset, const char* what) {
+  std::vector<ShapeId> swept;
+  world.OverlapPath(start, end, body, offset, kAll, swept);
+  const std::optional<OrientedBox> box = OrientedBox::AlongPath(start, end, body, offset);
+  std::vector<ShapeId> boxed;
+  if (box) world.OverlapBox(*box, kAll, boxed);
+  EXPECT_EQ(swept, boxed) << what;
+  return swept;
+}
+
 TEST(PhysicsWorld, SweptQueryFindsWhatTheBoxOfThePathFinds) {
   World world;
   world.CreateShape(Circle({3, 3}, 0.2f));
@@ -492,15 +503,37 @@ TEST(PhysicsWorld, SweptQueryFindsWhatTheBoxOfThePathFinds) {
       {"no width", {0, 0}, {5, 5}, {0, 1}, {}, 0},
       {"not a number", {nan, 0}, {5, 5}, {1, 1}, {}, 0},
   };
-  std::vector<ShapeId> swept;
-  std::vector<ShapeId> boxed;
   for (const Case& c : cases) {
-    world.OverlapPath(c.start, c.end, c.body, c.offset, kAll, swept);
-    const std::optional<OrientedBox> box = OrientedBox::AlongPath(c.start, c.end, c.body, c.offset);
-    boxed.clear();
-    if (box) world.OverlapBox(*box, kAll, boxed);
-    EXPECT_EQ(swept, boxed) << c.what;
-    EXPECT_EQ(swept.size(), c.found) << c.what;
+    EXPECT_EQ(SweptLikeItsBox(world, c.start, c.end, c.body, c.offset, c.what).size(), c.found) << c.what;
+  }
+}
+
+TEST(PhysicsWorld, SweptQueryFindsShapesAtTheFarCornersOfItsBox) {
+  // The corners of a swept box stand out past the path's ends by up to the body's half diagonal
+  // (a square body moving at 45 degrees puts one straight beside the end). Shapes just over such a
+  // corner, just short of it, and the same far from the origin where rounding is coarser.
+  struct Case {
+    const char* what;
+    Vec2 start, end, body, offset;
+    Vec2 at;
+    float radius;
+    size_t found;
+  };
+  const float r2 = std::sqrt(2.0f);
+  const Case cases[] = {
+      {"beside the end, over the corner", {0, 0}, {3, 3}, {2, 2}, {}, {3 + r2 + 0.099f, 3}, 0.1f, 1},
+      {"beside the end, short of the corner", {0, 0}, {3, 3}, {2, 2}, {}, {3 + r2 + 0.11f, 3}, 0.1f, 0},
+      {"far out, over the corner", {-5000, 3000}, {-4997, 3003}, {2, 2}, {}, {-4997 + r2 + 0.099f, 3003}, 0.1f, 1},
+      {"far out, short of the corner", {-5000, 3000}, {-4997, 3003}, {2, 2}, {}, {-4997 + r2 + 0.12f, 3003}, 0.1f, 0},
+      {"offset body, over its corner", {10, 10}, {10, 14}, {2, 1}, {1, 0.5f}, {12.05f, 15.05f}, 0.1f, 1},
+      {"mirrored body: no width, as its box", {0, 0}, {0, 4}, {-2, -1}, {}, {1.05f, 4.5f}, 0.1f, 0},
+  };
+  for (const Case& c : cases) {
+    World world;
+    world.CreateShape(Circle({c.start.x - 50, c.start.y - 50}, 0.5f));  // the grid's extent
+    world.CreateShape(Circle({c.start.x + 50, c.start.y + 50}, 0.5f));
+    world.CreateShape(Circle(c.at, c.radius));
+    EXPECT_EQ(SweptLikeItsBox(world, c.start, c.end, c.body, c.offset, c.what).size(), c.found) << c.what;
   }
 }
 
