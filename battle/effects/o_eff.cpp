@@ -447,8 +447,11 @@ void OEff::CheckTrigger_Line(engine::Vec3 start, engine::Vec3 end) {
   m_TriggerResult.clear();
   OMap* map = Map();
   if (map == nullptr) return;
-  const engine::Vec3 body = GetBodySize();
-  const engine::Vec3 offset = GetOffset();
+  // GetBodySize and GetOffset with the object's scale read once (every moving shot's step).
+  const engine::Object* obj = GetObject();
+  const engine::Vec3 scale = obj != nullptr ? obj->LocalScale() : engine::Vec3::One();
+  const engine::Vec3 body{BodySize.x * scale.x, BodySize.y * scale.y, 0.0f};
+  const engine::Vec3 offset{BodyOffset.x * scale.x, BodyOffset.y * scale.y, 0.0f};
   engine::physics::World& world = map->Shapes();
   // The box swept along the step (as OrientedBox::AlongPath gives it); no box when the step is too
   // short to have a direction.

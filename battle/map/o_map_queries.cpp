@@ -38,8 +38,16 @@ void OMap::QueryAll(std::vector<BattleObjBase*>& out) const {
 }
 
 bool OMap::IsInArea(engine::Vec3 position) {
+  // Every shot's step asks: the camera found last is taken without a call while it is still the
+  // main one (MainCamera's own first test), and a camera at the top of the tree stands where its
+  // local position says.
+  engine::render::CameraComponent* cam = m_Camera.Get();
+  if (cam == nullptr || !cam->isMain || !cam->IsActiveAndEnabled()) cam = MainCamera();
   engine::Vec3 c;
-  if (engine::render::CameraComponent* cam = MainCamera()) c = cam->GetObject()->Position();
+  if (cam != nullptr) {
+    const engine::Object* o = cam->GetObject();
+    c = o->Parent() == nullptr ? o->LocalPosition() : o->Position();
+  }
   return c.x + CamArea.x <= position.x && position.x <= c.x + CamArea.w && c.y + CamArea.z <= position.y &&
          position.y <= c.y + CamArea.y;
 }

@@ -105,18 +105,6 @@ bool RayConvex(const b2Vec2* v, int32_t count, b2Vec2 p1, b2Vec2 p2, float maxFr
 
 }  // namespace
 
-void ComputeAabb(Piece& piece) {
-  b2Vec2 lower = piece.v[0];
-  b2Vec2 upper = piece.v[0];
-  for (int32_t i = 1; i < piece.count; ++i) {
-    lower = b2Min(lower, piece.v[i]);
-    upper = b2Max(upper, piece.v[i]);
-  }
-  const b2Vec2 r(piece.radius, piece.radius);
-  piece.aabb.lowerBound = lower - r;
-  piece.aabb.upperBound = upper + r;
-}
-
 namespace {
 
 // True when every point of `other` lies beyond one edge of `piece` by more than the slack: a

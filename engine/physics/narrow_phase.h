@@ -19,8 +19,19 @@ struct Piece {
   b2AABB aabb;       ///< exact bounds, rounding included
 };
 
-/// Recomputes piece.aabb from its points and radius.
-void ComputeAabb(Piece& piece);
+/// Recomputes piece.aabb from its points and radius (inline: every rebuild of a moved shape and
+/// every exact query box asks for it).
+inline void ComputeAabb(Piece& piece) {
+  b2Vec2 lower = piece.v[0];
+  b2Vec2 upper = piece.v[0];
+  for (int32_t i = 1; i < piece.count; ++i) {
+    lower = b2Min(lower, piece.v[i]);
+    upper = b2Max(upper, piece.v[i]);
+  }
+  const b2Vec2 r(piece.radius, piece.radius);
+  piece.aabb.lowerBound = lower - r;
+  piece.aabb.upperBound = upper + r;
+}
 
 /// True when the two pieces share a point (touching counts).
 bool Overlaps(const Piece& a, const Piece& b);

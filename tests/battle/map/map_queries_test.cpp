@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/object.h"
+#include "engine/render/camera_component.h"
 #include "map_fixture.h"
 #include "user/util/utile_class_math.h"
 
@@ -48,6 +49,32 @@ TEST(OMapQueries, PlayAreaEdgeCountsAsInside) {
   EXPECT_TRUE(f.map->IsInArea(onEdge->GetPosition()));
   EXPECT_FALSE(f.map->IsInArea(past->GetPosition()));
   EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(false, false), (Objs{onEdge}));
+}
+
+TEST(OMapQueries, PlayAreaFollowsTheMainCamera) {
+  MapFixture f;
+  auto* cam = engine::render::CameraComponent::FindMain(f.engine);
+  ASSERT_NE(cam, nullptr);
+  const engine::Vec3 p{12, 0, 0};  // past the right edge (x 9) of the camera at the origin
+  EXPECT_FALSE(f.map->IsInArea(p));
+  cam->GetObject()->SetPosition({5, 0, 0});
+  EXPECT_TRUE(f.map->IsInArea(p)) << "the camera moved";
+  // Under a parent the camera stands where the parent puts it.
+  engine::Object* rig = f.engine.CreateObject("Rig");
+  rig->SetPosition({-10, 0, 0});
+  cam->GetObject()->SetParent(rig, false);
+  EXPECT_FALSE(f.map->IsInArea(p)) << "the camera's parent moved it away";
+  EXPECT_TRUE(f.map->IsInArea({-6, 0, 0}));
+  // Another camera takes over as the main one.
+  cam->isMain = false;
+  engine::Object* other = f.engine.CreateObject("OtherCamera");
+  other->AddComponent<engine::render::CameraComponent>();
+  other->SetPosition({0, 40, 0});
+  EXPECT_FALSE(f.map->IsInArea({-6, 0, 0})) << "the old camera is no longer the main one";
+  EXPECT_TRUE(f.map->IsInArea({0, 40, 0}));
+  other->SetActive(false);
+  cam->isMain = true;
+  EXPECT_TRUE(f.map->IsInArea({-6, 0, 0})) << "back to the first camera";
 }
 
 TEST(OMapQueries, SearchAndStealthFilters) {
