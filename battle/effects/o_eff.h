@@ -76,38 +76,7 @@ public:
   EElement Ele = EElement::None;     ///< element of the effect
   int UnitNo = 0;                    ///< hero number of the owner
 
-  // --- per-use state -------------------------------------------------------------------------
-  // What every frame of every effect reads comes first, on as few cache lines as can be: a
-  // battle steps a thousand effects a frame.
-  float Speed = 0.0f;         ///< map units per second (moving and thrown kinds)
-  int Piercing = 0;           ///< hits left before the effect ends; 0 = unlimited
-  float Pull = 0.0f;          ///< pull strength, distance per second; 0 = none
-  bool IsUseTrigger = true;   ///< hit queries allowed
-  int Reflection[2] = {0, 0}; ///< [0] reflections left, [1] reflections at set-up
-
-private:
-  struct PassEntry {
-    engine::Ref<BattleObjBase> target;
-    BattleObjBase* key = nullptr;
-    float time = 0.0f;
-    engine::ListenerId endId = 0;
-  };
-  std::uint64_t m_UseSerial = 0;
-  TimeInfo* m_CastingTime = nullptr;     // borrowed from the caster
-  std::vector<PassEntry> m_PassTargets;  // in the order added
-  std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
-  engine::physics::ContactFilter m_ObjectFilter;
-  bool m_ObjectFilterReady = false;
-
-protected:
-  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
-
-public:
-  TimeInfo EndTime;           ///< own lifetime
-  TimeInfo IntervalTime;      ///< period of the hit check
-  TimeInfo Interval_CB_Time;  ///< period of the interval callback
-  TimeInfo TimeCall;          ///< one-shot delay
-  TimeInfo TailTime;          ///< trail-piece countdown (moving kinds)
+  // --- per-use callbacks ------------------------------------------------------------------------
   TriggerCallback TriggerCB;  ///< the hit handler
   TailCallback TailTimeCB;    ///< places one trail piece
   EffCallback Interval_CB;    ///< the interval callback
@@ -313,4 +282,41 @@ private:
   std::vector<BattleObjBase*> m_Scratch;  // candidates of the queries, reused
   std::vector<SortKey> m_SortKeys;        // distances of the list being sorted, reused
   bool m_DefaultUseTrigger = true;
+
+  // --- per-use state read by every frame ---------------------------------------------------------
+  // A battle steps a thousand effects a frame: what their frame, move and hit test read is the
+  // last block of the effect, so that it runs on into the moving kinds' own first fields.
+  struct PassEntry {
+    engine::Ref<BattleObjBase> target;
+    BattleObjBase* key = nullptr;
+    float time = 0.0f;
+    engine::ListenerId endId = 0;
+  };
+
+public:
+  TimeInfo EndTime;           ///< own lifetime
+  TimeInfo IntervalTime;      ///< period of the hit check
+  TimeInfo Interval_CB_Time;  ///< period of the interval callback
+  TimeInfo TimeCall;          ///< one-shot delay
+  TimeInfo TailTime;          ///< trail-piece countdown (moving kinds)
+  float Speed = 0.0f;         ///< map units per second (moving and thrown kinds)
+  int Piercing = 0;           ///< hits left before the effect ends; 0 = unlimited
+  float Pull = 0.0f;          ///< pull strength, distance per second; 0 = none
+  bool IsUseTrigger = true;   ///< hit queries allowed
+
+private:
+  bool m_ObjectFilterReady = false;
+
+public:
+  int Reflection[2] = {0, 0}; ///< [0] reflections left, [1] reflections at set-up
+
+private:
+  engine::physics::ContactFilter m_ObjectFilter;
+  std::uint64_t m_UseSerial = 0;
+  TimeInfo* m_CastingTime = nullptr;     // borrowed from the caster
+  std::vector<PassEntry> m_PassTargets;  // in the order added
+  std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
+
+protected:
+  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
 };

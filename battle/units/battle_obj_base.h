@@ -127,13 +127,60 @@ public:
     void Push(BattleObjBase* obj) const;
   };
 
+  /// The map's bookkeeping of the object (used by OMap). What a move reads comes first.
+  struct MapSlots {
+    int enemyIndex = -1;     ///< index in the map's enemy list, -1 when not listed
+    bool aimDirty = false;   ///< moved since its aim circle was last put (queued on the map)
+    bool pooled = false;     ///< parked in the map's pool (queued once)
+    int poolKind = 0;        ///< the map pool it came from: 0 none, 1 effects, 2 enemies
+    int poolKey = 0;         ///< its template there (effect name or enemy kind)
+    BroadcastSlot onUpdate = kNoBroadcastSlot;     ///< place on the per-frame list
+    BroadcastSlot onScale = kNoBroadcastSlot;      ///< place on the scale-refresh list
+    BroadcastSlot onTimeScale = kNoBroadcastSlot;  ///< place on the time-scale list
+    engine::physics::ShapeId aimProxy;  ///< circle of the aim point in the map's enemy tree
+    float aimRadius = -1.0f;
+    engine::Vec2 aimCenter;  ///< where the aim circle was last put
+  };
+
   BattleObjBase();
   ~BattleObjBase() override;
 
-  // --- template fields ----------------------------------------------------------------------
-  engine::Vec2 BodySize;    ///< unscaled body (width, height); read from the shape when there is one
-  engine::Vec2 BodyOffset;  ///< unscaled offset of the body centre from the position
-  float BaseScale = 1.0f;   ///< base size factor
+  // --- what every frame reads ------------------------------------------------------------------
+  // A battle steps over a thousand objects a frame, each in its own place on the heap: the fields
+  // a step, a move and a hit test read come first, on the component's first cache line and the
+  // two after it. Everything else follows them. Keep this block small.
+  bool IsPlay = false;                         ///< between OnPlay and OnEnd
+  bool mapscalefinished = false;               ///< the last perspective evaluation reached full size
+
+private:
+  mutable bool m_MapSearched = false;
+
+public:
+  BattleObjType Type = BattleObjType::None;    ///< set by whoever loads it
+  BattleCollider* Collider = nullptr;         ///< own collision shape, looked up once
+
+private:
+  mutable engine::Ref<OMap> m_Map;
+
+public:
+  std::unique_ptr<std::vector<DelayedCall>> Timers;  ///< pending delayed calls, made on first use
+  engine::Vec2 BodySize;    ///< template: unscaled body (width, height); read from the shape when there is one
+  engine::Vec2 BodyOffset;  ///< template: unscaled offset of the body centre from the position
+  float MapPosScale = 1.0f;                    ///< perspective factor from the map position
+  float HP = 0.0f;
+  ProcCallback ProcCB;                         ///< run by the base Proc
+  float BaseScale = 1.0f;   ///< template: base size factor
+  float lastY = std::numeric_limits<float>::quiet_NaN();
+  float lastX = std::numeric_limits<float>::quiet_NaN();
+  int LV = 0;                                  ///< level (heroes: level in this battle)
+  int SkipProc = 0;                            ///< steps the kind's step routine skips
+  int PlayerPos = 0;                           ///< owning player's index in BattleInfo.Player
+
+private:
+  MapSlots m_Slots;
+
+public:
+  // --- template fields (BodySize, BodyOffset and BaseScale above) ----------------------------
   DIC_Obj_SNDPlay Sound;    ///< sounds by mode
 
   static void DescribeFields(auto& f) {
@@ -144,24 +191,11 @@ public:
   }
 
   // --- state ---------------------------------------------------------------------------------
-  BattleCollider* Collider = nullptr;         ///< own collision shape, looked up once
   std::map<EBuffType, BuffInfo> Buff;          ///< active buffs, one per kind
-  int LV = 0;                                  ///< level (heroes: level in this battle)
-  float MapPosScale = 1.0f;                    ///< perspective factor from the map position
-  std::unique_ptr<std::vector<DelayedCall>> Timers;  ///< pending delayed calls, made on first use
-  int SkipProc = 0;                            ///< steps the kind's step routine skips
-  ProcCallback ProcCB;                         ///< run by the base Proc
   std::map<EObjSndMode, int> Dic_LoopSnd;      ///< loop channel started per mode (-1: none obtained)
   std::vector<int> LoopSnd;                    ///< every loop channel started and still playing
   bool _isMute = false;                        ///< loops muted (time scale 0)
-  float HP = 0.0f;
   float MaxHP = 0.0f;
-  BattleObjType Type = BattleObjType::None;    ///< set by whoever loads it
-  float lastY = std::numeric_limits<float>::quiet_NaN();
-  float lastX = std::numeric_limits<float>::quiet_NaN();
-  bool mapscalefinished = false;               ///< the last perspective evaluation reached full size
-  bool IsPlay = false;                         ///< between OnPlay and OnEnd
-  int PlayerPos = 0;                           ///< owning player's index in BattleInfo.Player
   std::vector<engine::render::ParticleSystemComponent*> Particles;  ///< gathered at creation
   std::function<void()> ClickCB;               ///< the player tapped the object
 
@@ -332,19 +366,6 @@ public:
   void SetNuckBackDir(engine::Vec3 dir);
 
   // --- map bookkeeping (used by OMap) --------------------------------------------------------
-  struct MapSlots {
-    BroadcastSlot onUpdate = kNoBroadcastSlot;     ///< place on the per-frame list
-    BroadcastSlot onScale = kNoBroadcastSlot;      ///< place on the scale-refresh list
-    BroadcastSlot onTimeScale = kNoBroadcastSlot;  ///< place on the time-scale list
-    bool pooled = false;     ///< parked in the map's pool (queued once)
-    int poolKind = 0;        ///< the map pool it came from: 0 none, 1 effects, 2 enemies
-    int poolKey = 0;         ///< its template there (effect name or enemy kind)
-    int enemyIndex = -1;     ///< index in the map's enemy list, -1 when not listed
-    engine::physics::ShapeId aimProxy;  ///< circle of the aim point in the map's enemy tree
-    float aimRadius = -1.0f;
-    engine::Vec2 aimCenter;  ///< where the aim circle was last put
-    bool aimDirty = false;   ///< moved since its aim circle was last put (queued on the map)
-  };
   MapSlots& Slots() { return m_Slots; }
   const MapSlots& Slots() const { return m_Slots; }
 
@@ -373,10 +394,7 @@ protected:
 private:
   void LeaveMapLists();
 
-  mutable engine::Ref<OMap> m_Map;
-  mutable bool m_MapSearched = false;
   engine::ListenerId m_LastEndId = 0;
   int m_MapCuid = 0;
   mutable engine::Random m_OrphanRandom{0};
-  MapSlots m_Slots;
 };
