@@ -67,6 +67,10 @@ public:
   void SyncTransform();
   /// The map's per-frame pass: copies the transform when it may have changed.
   void SyncIfMoved();
+  /// SyncIfMoved for an object that its owner has just moved below `parent`, which the owner found
+  /// to be a flat node of this shape's map (world = local): the local transform goes straight to
+  /// the world, without asking the map about the parent again.
+  void SyncBelowFlat(const engine::Object* parent);
   /// Slot in the map's collider list (-1: not listed).
   int registryIndex = -1;
   /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds.

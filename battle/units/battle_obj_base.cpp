@@ -261,8 +261,22 @@ void BattleObjBase::SetPosition(engine::Vec3 pos) {
   engine::Object* o = GetObject();
   if (o == nullptr) return;
   OMap* map = Map();
-  if (map != nullptr && map->IsFlatParent(o->Parent())) o->SetLocalPosition(pos);
-  else o->SetPosition(pos);
+  const engine::Object* parent = o->Parent();
+  if (map != nullptr && map->IsFlatParent(parent)) {
+    o->SetLocalPosition(pos);
+    // Below a flat panel the shape takes the local transform as it stands: handed over here
+    // rather than found out again by the map. What else the map does for a move is for listed
+    // enemies only (their aim circle).
+    if (Collider != nullptr && Collider->GetMap() == map) {
+      Collider->SyncBelowFlat(parent);
+      if (m_Slots.enemyIndex >= 0) map->OnObjMoved(this);
+    } else {
+      map->OnObjMoved(this);
+    }
+    SetDir();
+    return;
+  }
+  o->SetPosition(pos);
   if (map != nullptr) map->OnObjMoved(this);
   SetDir();
 }

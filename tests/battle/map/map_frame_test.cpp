@@ -3,10 +3,14 @@
 // their slots, camera shakes end on time and the quality guard watches slow windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "battle/map/battle_collider.h"
 #include "engine/core/object.h"
+#include "engine/physics/world.h"
 #include "engine/render/camera_component.h"
 #include "map_fixture.h"
 #include "user/util/utile_class_math.h"
@@ -520,4 +524,64 @@ TEST(OMapFrame, BroadcastClearedDuringABroadcastCallsNobodyAfter) {
   ran.clear();
   list.Invoke(2);
   EXPECT_EQ(ran, (std::vector<int>{302}));
+}
+
+// An effect is no enemy: its shape is handed its new place by SetPosition itself, and queries in
+// the same frame, before the map's own sync, see it there after each kind of move in between.
+TEST(OMapFrame, AnEffectsShapeIsWhereSetPositionPutItAtOnce) {
+  MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
+  TestEff* eff = LoadEff(f.map);
+  ASSERT_NE(eff, nullptr);
+  ASSERT_NE(eff->GetCollider(), nullptr);
+  eff->OnPlay();
+  f.Step();
+  engine::Object* o = eff->GetObject();
+  engine::Object* panel = o->Parent();
+  ASSERT_TRUE(f.map->IsFlatParent(panel));
+  engine::Object* holder = f.engine.CreateObject("Holder", panel);
+  holder->SetLocalPosition({1.0f, 2.0f, 0.0f});
+  const auto expectAt = [&](const char* what) {
+    const engine::physics::Transform t = f.map->Shapes().GetTransform(eff->GetCollider()->Shape());
+    const engine::Vec3 p = o->Position();
+    const engine::Vec3 s = o->LossyScale();
+    EXPECT_NEAR(t.position.x, p.x, 1e-5f) << what;
+    EXPECT_NEAR(t.position.y, p.y, 1e-5f) << what;
+    EXPECT_NEAR(t.rotation, o->Rotation(), 1e-4f) << what;
+    EXPECT_NEAR(t.scale.x, s.x, 1e-5f) << what;
+    EXPECT_NEAR(t.scale.y, s.y, 1e-5f) << what;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // done to the scene object first, without telling anybody
+    engine::Vec3 to;
+  };
+  const std::vector<Case> cases = {
+      {"a plain move", [] {}, {2.0f, 3.0f, 0.0f}},
+      {"the same place again", [] {}, {2.0f, 3.0f, 0.0f}},
+      {"back where its object was put meanwhile", [&] { o->SetLocalPosition({-4.0f, 1.0f, 0.0f}); }, {-4.0f, 1.0f, 0.0f}},
+      {"back where it was before its object moved", [&] { o->SetLocalPosition({5.0f, 5.0f, 0.0f}); }, {2.0f, 3.0f, 0.0f}},
+      {"after a rescale", [&] { o->SetLocalScale({2.0f, 0.5f, 1.0f}); }, {1.0f, -6.0f, 0.0f}},
+      {"after a turn", [&] { o->SetLocalRotation(35.0f); }, {0.5f, -2.0f, 0.0f}},
+      {"below a moved holder", [&] { o->SetParent(holder, false); }, {3.0f, 1.0f, 0.0f}},
+      {"back on its panel", [&] { o->SetParent(panel, false); }, {3.0f, 1.0f, 0.0f}},
+      {"switched off and on", [&] {
+         eff->GetCollider()->SetEnabled(false);
+         eff->GetCollider()->SetEnabled(true);
+       }, {-1.0f, 7.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    eff->SetPosition(c.to);
+    expectAt(c.what);
+    // An overlap at the new place finds the shape at once.
+    std::vector<engine::physics::ShapeId> found;
+    engine::physics::ContactFilter all;
+    all.layerMask = ~0u;
+    all.includeTriggers = true;
+    const engine::Vec3 p = o->Position();
+    f.map->Shapes().OverlapCircle({p.x, p.y}, 0.01f, all, found);
+    EXPECT_NE(std::find(found.begin(), found.end(), eff->GetCollider()->Shape()), found.end()) << c.what;
+  }
+  f.Step();
+  expectAt("after the frame");
 }
