@@ -1,8 +1,11 @@
 #include "battle/enemies/o_enemy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "battle/enemies/enemy_context.h"
 #include "battle/enemies/enemy_rules.h"
@@ -189,9 +192,20 @@ void OEnemy::Proc(float deltatime, float /*runtime*/) {
 bool OEnemy::Buff_Proc(float deltatime, float& speed) {
   if (Buff.empty()) return true;
   bool mayAct = true;
-  std::vector<EBuffType> kinds;
-  kinds.reserve(Buff.size());
-  for (const auto& [kind, info] : Buff) kinds.push_back(kind);
+  // The kinds present when the step began (a tick may add or remove buffs while we walk), kept on
+  // the stack: one buff of each kind fits, and this runs for every buffed enemy every frame.
+  std::array<EBuffType, 16> held;
+  std::vector<EBuffType> spill;
+  std::span<const EBuffType> kinds;
+  if (Buff.size() <= held.size()) {
+    std::size_t n = 0;
+    for (const auto& [kind, info] : Buff) held[n++] = kind;
+    kinds = std::span<const EBuffType>(held.data(), n);
+  } else {
+    spill.reserve(Buff.size());
+    for (const auto& [kind, info] : Buff) spill.push_back(kind);
+    kinds = spill;
+  }
   for (EBuffType kind : kinds) {
     if (IsDie()) return false;
     auto it = Buff.find(kind);

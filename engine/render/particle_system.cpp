@@ -1,8 +1,11 @@
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <type_traits>
 
 namespace engine::render {
 
@@ -84,8 +87,6 @@ void ParticleSystem::Restart() {
 
 void ParticleSystem::SetTime(float time) { time_ = std::max(time, 0.0F); }
 
-void ParticleSystem::SetEmitterTransform(const EmitterTransform& transform) { transform_ = transform; }
-
 void ParticleSystem::Update(float dt) {
   if (state_ == State::Paused || dt <= 0.0F) return;
   if (state_ == State::Stopped && particles_.empty()) return;
@@ -117,15 +118,24 @@ void ParticleSystem::Step(float dt) {
   // ages each particle, drops it when its life is over (the living keep their order) and moves it.
   const float fall = main.gravityModifier * kGravity * dt;
   Particle* const first = particles_.data();
-  Particle* kept = first;
-  for (Particle* p = first, *end = first + particles_.size(); p != end; ++p) {
-    p->remainingLifetime -= dt;
-    if (p->remainingLifetime <= 0.0F) continue;
-    p->velocity.y -= fall;
-    p->position = p->position + p->velocity * dt;
-    if (kept != p) *kept = *p;
-    ++kept;
-  }
+  Particle* const end = first + particles_.size();
+  const auto pass = [first, end, dt, fall](auto withGravity) {
+    Particle* kept = first;
+    for (Particle* p = first; p != end; ++p) {
+      p->remainingLifetime -= dt;
+      if (p->remainingLifetime <= 0.0F) continue;
+      if constexpr (decltype(withGravity)::value) p->velocity.y -= fall;
+      p->position = p->position + p->velocity * dt;
+      if (kept != p) *kept = *p;
+      ++kept;
+    }
+    return kept;
+  };
+  // Most systems have no gravity: taking +0 off a velocity leaves every value as it was (-0 and NaN
+  // too), so that pass leaves the subtraction out. A -0 fall would turn a -0 velocity into +0: it
+  // takes the full pass.
+  const bool noFall = std::bit_cast<std::uint32_t>(fall) == 0U;
+  Particle* const kept = noFall ? pass(std::false_type{}) : pass(std::true_type{});
   particles_.resize(static_cast<size_t>(kept - first));
 
   if (!emitting_) return;
@@ -147,7 +157,9 @@ void ParticleSystem::Step(float dt) {
     return;
   }
   EmitFromRate(from, to);
-  time_ = main.loop && main.duration > 0.0F ? std::fmod(to, main.duration) : to;
+  // Within the cycle the remainder is the time itself: no fmod call for nearly every step.
+  const bool wraps = main.loop && main.duration > 0.0F && !(to >= 0.0F && to < main.duration);
+  time_ = wraps ? std::fmod(to, main.duration) : to;
 }
 
 void ParticleSystem::EmitFromRate(float fromTime, float toTime) {

@@ -170,8 +170,14 @@ class ParticleSystem {
   int Emit(const EmitParams& params, int count = 1);
 
   /// The emitter's world placement (used for local-space shapes and world-space emission).
-  void SetEmitterTransform(const EmitterTransform& transform);
+  void SetEmitterTransform(const EmitterTransform& transform) {
+    transform_ = transform;
+    ++transformSets_;
+  }
   [[nodiscard]] const EmitterTransform& GetEmitterTransform() const { return transform_; }
+  /// Grows with every SetEmitterTransform: a follower that kept it knows nobody else placed the
+  /// emitter since (cheaper than comparing the whole transform every frame).
+  [[nodiscard]] std::uint32_t EmitterTransformSets() const { return transformSets_; }
 
   /// Living particles, oldest first; newly emitted ones are appended at the end and removing dead
   /// ones keeps the order.
@@ -218,6 +224,7 @@ class ParticleSystem {
 
   std::vector<Particle> particles_;
   EmitterTransform transform_;
+  std::uint32_t transformSets_ = 0;
   std::optional<Vec3> lastEmitterPosition_;
   State state_ = State::Stopped;
   bool emitting_ = false;

@@ -45,18 +45,15 @@ bool ParticleSystemComponent::FollowedUnchanged(const Object* o) const {
         o->TransformVersion() != followedMarks_[static_cast<std::size_t>(i)])
       return false;
   }
-  if (i != followedDepth_) return false;
-  const EmitterTransform& now = system.GetEmitterTransform();
-  return now.position == followedTransform_.position && now.rotationZ == followedTransform_.rotationZ &&
-         now.scale == followedTransform_.scale;
+  return i == followedDepth_ && system.EmitterTransformSets() == followedSets_;
 }
 
 void ParticleSystemComponent::FollowObject() {
   const Object* o = GetObject();
   if (o == nullptr) return;
   if (FollowedUnchanged(o)) return;
-  followedTransform_ = {o->Position(), o->Rotation(), o->LossyScale()};
-  system.SetEmitterTransform(followedTransform_);
+  system.SetEmitterTransform({o->Position(), o->Rotation(), o->LossyScale()});
+  followedSets_ = system.EmitterTransformSets();
   int depth = 0;
   const Object* link = o;
   for (; link != nullptr && depth < kFollowChain; link = link->Parent(), ++depth) {

@@ -77,8 +77,8 @@ class ParticleSystemComponent : public Renderer {
  private:
   void ApplyTemplateSettings();
   void FollowObject();
-  /// True when the object, its ancestors and their moved marks are those of the last follow and the
-  /// emitter still holds what that follow gave it: the world transform is then the same.
+  /// True when the object, its ancestors and their moved marks are those of the last follow and
+  /// nobody placed the emitter since: the world transform is then the same.
   bool FollowedUnchanged(const Object* o) const;
   template <typename Fn>
   void ForEach(bool withChildren, Fn fn);
@@ -90,7 +90,7 @@ class ParticleSystemComponent : public Renderer {
   std::array<const Object*, kFollowChain> followedChain_{};
   std::array<std::uint32_t, kFollowChain> followedMarks_{};
   int followedDepth_ = 0;  ///< 0: nothing recorded
-  EmitterTransform followedTransform_;
+  std::uint32_t followedSets_ = 0;  ///< the system's EmitterTransformSets() right after the follow
 
   // Template values, copied into `system` at Awake.
   float duration_ = 5.0F;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/particle_system.h"
@@ -73,45 +76,67 @@ TEST(ParticleSystem, CustomDataWrittenBackStaysWithItsParticleAsOthersDie) {
 
 TEST(ParticleSystem, TheLivingMoveUnderGravityInTheirOrderWhateverDiesAroundThem) {
   // Deaths at the front, in the middle, side by side and at the back of the list, over several
-  // steps: every survivor keeps its place in the order and moves exactly as if it stood alone.
-  ParticleSystem ps = DigitEmitter();
-  ps.main.gravityModifier = 0.5F;
-  const std::vector<float> lives{0.01F, 0.3F, 0.01F, 0.01F, 0.9F, 0.3F, 0.02F};
-  std::vector<engine::render::Particle> start;
-  for (size_t i = 0; i < lives.size(); ++i) {
-    engine::render::Particle p;
-    p.position = {static_cast<float>(i), 1.0F, 0.0F};
-    p.velocity = {0.5F * static_cast<float>(i), 2.0F - static_cast<float>(i), 0.0F};
-    p.startLifetime = p.remainingLifetime = lives[i];
-    p.customData1 = {static_cast<float>(i), 0.0F, 0.0F, 0.0F};
-    start.push_back(p);
-  }
-  ps.SetParticles(start);
-  const float dt = 1.0F / 60.0F;
-  std::vector<engine::render::Particle> alone = start;
-  for (int step = 0; step < 30; ++step) {
-    ps.Simulate(dt);
-    std::vector<engine::render::Particle> next;
-    for (engine::render::Particle p : alone) {
-      p.remainingLifetime -= dt;
-      if (p.remainingLifetime <= 0.0F) continue;
-      p.velocity.y -= 0.5F * 9.81F * dt;
-      p.position = p.position + p.velocity * dt;
-      next.push_back(p);
+  // steps: every survivor keeps its place in the order and moves exactly as if it stood alone,
+  // bit for bit, with gravity, without it and with a -0 modifier (a -0 fall turns a -0 velocity
+  // into +0; no fall leaves it).
+  for (const float gravity : {0.5F, 0.0F, -0.0F}) {
+    SCOPED_TRACE(testing::Message() << "gravity " << gravity << (std::signbit(gravity) ? " (-0)" : ""));
+    ParticleSystem ps = DigitEmitter();
+    ps.main.gravityModifier = gravity;
+    const std::vector<float> lives{0.01F, 0.3F, 0.01F, 0.01F, 0.9F, 0.3F, 0.02F};
+    std::vector<engine::render::Particle> start;
+    for (size_t i = 0; i < lives.size(); ++i) {
+      engine::render::Particle p;
+      p.position = {static_cast<float>(i), 1.0F, 0.0F};
+      p.velocity = {0.5F * static_cast<float>(i), i == 4 ? -0.0F : 2.0F - static_cast<float>(i), 0.0F};
+      p.startLifetime = p.remainingLifetime = lives[i];
+      p.customData1 = {static_cast<float>(i), 0.0F, 0.0F, 0.0F};
+      start.push_back(p);
     }
-    alone = next;
-    const auto& living = ps.Particles();
-    ASSERT_EQ(living.size(), alone.size()) << "step " << step;
-    for (size_t i = 0; i < alone.size(); ++i) {
-      EXPECT_EQ(living[i].customData1.x, alone[i].customData1.x) << "step " << step;
-      EXPECT_EQ(living[i].position, alone[i].position) << "step " << step;
-      EXPECT_EQ(living[i].velocity, alone[i].velocity) << "step " << step;
-      EXPECT_EQ(living[i].remainingLifetime, alone[i].remainingLifetime) << "step " << step;
+    ps.SetParticles(start);
+    const float dt = 1.0F / 60.0F;
+    std::vector<engine::render::Particle> alone = start;
+    for (int step = 0; step < 30; ++step) {
+      ps.Simulate(dt);
+      std::vector<engine::render::Particle> next;
+      for (engine::render::Particle p : alone) {
+        p.remainingLifetime -= dt;
+        if (p.remainingLifetime <= 0.0F) continue;
+        p.velocity.y -= gravity * 9.81F * dt;
+        p.position = p.position + p.velocity * dt;
+        next.push_back(p);
+      }
+      alone = next;
+      const auto& living = ps.Particles();
+      ASSERT_EQ(living.size(), alone.size()) << "step " << step;
+      for (size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(living[i].customData1.x, alone[i].customData1.x) << "step " << step;
+        EXPECT_EQ(living[i].position, alone[i].position) << "step " << step;
+        EXPECT_EQ(living[i].velocity, alone[i].velocity) << "step " << step;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(living[i].velocity.y), std::bit_cast<std::uint32_t>(alone[i].velocity.y))
+            << "step " << step;
+        EXPECT_EQ(living[i].remainingLifetime, alone[i].remainingLifetime) << "step " << step;
+      }
     }
+    // Only the longest-lived particle is left by the end.
+    ASSERT_EQ(ps.ParticleCount(), 1);
+    EXPECT_EQ(ps.Particles()[0].customData1.x, 4.0F);
   }
-  // Only the longest-lived particle is left by the end.
-  ASSERT_EQ(ps.ParticleCount(), 1);
-  EXPECT_EQ(ps.Particles()[0].customData1.x, 4.0F);
+}
+
+TEST(ParticleSystem, ALoopingCycleTimeIsTheRemainderOfEveryStep) {
+  // Steps that stay inside the cycle, land on its end, cross it and span several cycles at once.
+  ParticleSystem ps;
+  ps.main.duration = 0.5F;
+  ps.main.startLifetime = {0.1F, 0.1F};
+  ps.emission.rateOverTime = 0.0F;
+  ps.Play();
+  float want = 0.0F;
+  for (const float dt : {0.1F, 0.2F, 0.2F, 0.3F, 1.0F / 60.0F, 1.3F, 0.125F, 0.375F}) {
+    ps.Update(dt);
+    want = std::fmod(want + dt, 0.5F);
+    EXPECT_EQ(ps.Time(), want) << "after a step of " << dt;
+  }
 }
 
 TEST(ParticleSystem, SimulateAdvancesAPausedSystemAndUpdateDoesNot) {
