@@ -76,7 +76,10 @@ void ParticleSystem::Stop(StopBehavior behavior) {
   if (behavior == StopBehavior::StopEmittingAndClear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+  head_ = 0;
+}
 
 void ParticleSystem::Restart() {
   Clear();
@@ -89,7 +92,7 @@ void ParticleSystem::SetTime(float time) { time_ = std::max(time, 0.0F); }
 
 void ParticleSystem::Update(float dt) {
   if (state_ == State::Paused || dt <= 0.0F) return;
-  if (state_ == State::Stopped && particles_.empty()) return;
+  if (state_ == State::Stopped && ParticleCount() == 0) return;
   Step(dt * main.simulationSpeed);
 }
 
@@ -114,29 +117,27 @@ void ParticleSystem::Simulate(float dt, bool restart) {
 }
 
 void ParticleSystem::Step(float dt) {
-  // Age and move first, so particles emitted in this step start with their full life. One pass
-  // ages each particle, drops it when its life is over (the living keep their order) and moves it.
+  // Age and move first, so particles emitted in this step start with their full life. The first
+  // pass ages and moves every particle without a branch (one whose life ends moves too: it is
+  // dropped next); only when one died does a second pass drop it, the living keeping their order.
   const float fall = main.gravityModifier * kGravity * dt;
-  Particle* const first = particles_.data();
-  Particle* const end = first + particles_.size();
+  Particle* const first = particles_.data() + head_;
+  Particle* const end = particles_.data() + particles_.size();
   const auto pass = [first, end, dt, fall](auto withGravity) {
-    Particle* kept = first;
+    bool died = false;
     for (Particle* p = first; p != end; ++p) {
       p->remainingLifetime -= dt;
-      if (p->remainingLifetime <= 0.0F) continue;
+      died |= p->remainingLifetime <= 0.0F;
       if constexpr (decltype(withGravity)::value) p->velocity.y -= fall;
       p->position = p->position + p->velocity * dt;
-      if (kept != p) *kept = *p;
-      ++kept;
     }
-    return kept;
+    return died;
   };
   // Most systems have no gravity: taking +0 off a velocity leaves every value as it was (-0 and NaN
   // too), so that pass leaves the subtraction out. A -0 fall would turn a -0 velocity into +0: it
   // takes the full pass.
   const bool noFall = std::bit_cast<std::uint32_t>(fall) == 0U;
-  Particle* const kept = noFall ? pass(std::false_type{}) : pass(std::true_type{});
-  particles_.resize(static_cast<size_t>(kept - first));
+  if (noFall ? pass(std::false_type{}) : pass(std::true_type{})) DropDead();
 
   if (!emitting_) return;
   float emitDt = dt;
@@ -160,6 +161,28 @@ void ParticleSystem::Step(float dt) {
   // Within the cycle the remainder is the time itself: no fmod call for nearly every step.
   const bool wraps = main.loop && main.duration > 0.0F && !(to >= 0.0F && to < main.duration);
   time_ = wraps ? std::fmod(to, main.duration) : to;
+}
+
+void ParticleSystem::DropDead() {
+  // The oldest die first: the dead front only moves the head.
+  Particle* const all = particles_.data();
+  Particle* const end = all + particles_.size();
+  Particle* p = all + head_;
+  while (p != end && p->remainingLifetime <= 0.0F) ++p;
+  head_ = static_cast<std::size_t>(p - all);
+  Particle* kept = p;
+  for (; p != end; ++p) {
+    if (p->remainingLifetime <= 0.0F) continue;
+    if (kept != p) *kept = *p;
+    ++kept;
+  }
+  particles_.resize(static_cast<std::size_t>(kept - all));
+  // Give the dead front back once it is as long as the living part: each give-back moves no more
+  // particles than died since the last one.
+  if (head_ >= particles_.size() - head_) {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
 }
 
 void ParticleSystem::EmitFromRate(float fromTime, float toTime) {
@@ -267,20 +290,23 @@ void ParticleSystem::SetParticles(std::vector<Particle> particles) {
     particles.resize(static_cast<size_t>(std::max(main.maxParticles, 0)));
   }
   particles_ = std::move(particles);
+  head_ = 0;
 }
 
 int ParticleSystem::GetCustomParticleData(std::vector<Vec4>& out, int stream) const {
-  out.resize(particles_.size());
-  for (size_t i = 0; i < particles_.size(); ++i) {
-    out[i] = stream == 2 ? particles_[i].customData2 : particles_[i].customData1;
+  const std::span<const Particle> living = Particles();
+  out.resize(living.size());
+  for (size_t i = 0; i < living.size(); ++i) {
+    out[i] = stream == 2 ? living[i].customData2 : living[i].customData1;
   }
   return ParticleCount();
 }
 
 void ParticleSystem::SetCustomParticleData(const std::vector<Vec4>& data, int stream) {
-  const size_t n = std::min(data.size(), particles_.size());
+  Particle* const living = particles_.data() + head_;
+  const size_t n = std::min(data.size(), particles_.size() - head_);
   for (size_t i = 0; i < n; ++i) {
-    (stream == 2 ? particles_[i].customData2 : particles_[i].customData1) = data[i];
+    (stream == 2 ? living[i].customData2 : living[i].customData1) = data[i];
   }
 }
 

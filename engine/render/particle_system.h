@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -180,12 +181,14 @@ class ParticleSystem {
   [[nodiscard]] std::uint32_t EmitterTransformSets() const { return transformSets_; }
 
   /// Living particles, oldest first; newly emitted ones are appended at the end and removing dead
-  /// ones keeps the order.
-  [[nodiscard]] const std::vector<Particle>& Particles() const { return particles_; }
+  /// ones keeps the order. Valid until the system next steps, emits or is cleared.
+  [[nodiscard]] std::span<const Particle> Particles() const {
+    return {particles_.data() + head_, particles_.size() - head_};
+  }
   /// Replaces the particle list (cut to maxParticles).
   void SetParticles(std::vector<Particle> particles);
   /// Number of living particles.
-  [[nodiscard]] int ParticleCount() const { return static_cast<int>(particles_.size()); }
+  [[nodiscard]] int ParticleCount() const { return static_cast<int>(particles_.size() - head_); }
   /// Copies one custom stream (1 or 2) of every living particle into `out`; returns the count.
   int GetCustomParticleData(std::vector<Vec4>& out, int stream) const;
   /// Writes one custom stream from `data`: particle i gets data[i]; particles past its end keep theirs.
@@ -206,23 +209,29 @@ class ParticleSystem {
   /// Paused.
   [[nodiscard]] bool IsPaused() const { return state_ == State::Paused; }
   /// Stopped and without living particles.
-  [[nodiscard]] bool IsStopped() const { return state_ == State::Stopped && particles_.empty(); }
+  [[nodiscard]] bool IsStopped() const { return state_ == State::Stopped && ParticleCount() == 0; }
   /// Emission by rate and bursts still runs.
   [[nodiscard]] bool IsEmitting() const { return emitting_ && state_ != State::Stopped; }
   /// Playing, paused with particles, or particles still playing out.
-  [[nodiscard]] bool IsAlive() const { return state_ != State::Stopped || !particles_.empty(); }
+  [[nodiscard]] bool IsAlive() const { return state_ != State::Stopped || ParticleCount() != 0; }
 
  private:
   enum class State { Stopped, Playing, Paused };
 
   void Step(float dt);
+  /// Drops the particles whose life is over, the living keeping their order.
+  void DropDead();
   void EmitFromRate(float fromTime, float toTime);
   void EmitOne(const EmitParams* params);
   float NextFloat();
   float Draw(FloatRange range);
   void Reseed();
 
+  /// Particles from head_ on are the living ones: the oldest die first, so a step drops them by
+  /// moving head_ instead of moving every younger particle down; the dead front is given back
+  /// once it is as long as the living part.
   std::vector<Particle> particles_;
+  std::size_t head_ = 0;
   EmitterTransform transform_;
   std::uint32_t transformSets_ = 0;
   std::optional<Vec3> lastEmitterPosition_;

@@ -19,7 +19,11 @@ std::vector<int> Digits(OMap* map, double v) {
 
 int G(N n) { return static_cast<int>(n); }
 
-const std::vector<engine::render::Particle>& Particles(MapFixture& f) { return f.map->DmgPS->system.Particles(); }
+// A copy: the emitter's own list moves as it steps and emits.
+std::vector<engine::render::Particle> Particles(MapFixture& f) {
+  const auto living = f.map->DmgPS->system.Particles();
+  return {living.begin(), living.end()};
+}
 
 }  // namespace
 

@@ -74,6 +74,57 @@ TEST(ParticleSystem, CustomDataWrittenBackStaysWithItsParticleAsOthersDie) {
   EXPECT_EQ(data[1].x, 2.0F);
 }
 
+TEST(ParticleSystem, AStreamOfBirthsAndDeathsKeepsOrderCapAndCustomDataOfTheLiving) {
+  // The damage numbers' pattern: digits are emitted every frame and the oldest die first, now and
+  // then one in the middle. The living list, the cap and the custom streams written back must
+  // match a plain list kept beside it, frame after frame, also across the cap.
+  ParticleSystem ps = DigitEmitter();
+  ps.main.maxParticles = 12;
+  struct Kept {
+    float id;
+    float life;
+  };
+  std::vector<Kept> model;
+  const float dt = 1.0F / 60.0F;
+  float next = 0.0F;
+  for (int frame = 0; frame < 200; ++frame) {
+    const int births = frame % 7 == 0 ? 5 : 1;  // now and then a burst runs into the cap
+    for (int b = 0; b < births; ++b) {
+      EmitParams digit;
+      // Every fifth one lives shorter than those born before it: it dies in the middle.
+      digit.startLifetime = (next == 0.0F || static_cast<int>(next) % 5 != 0) ? 0.15F : 0.05F;
+      digit.customData1 = Vec4{next, 0.0F, 0.0F, 0.0F};
+      const int added = ps.Emit(digit, 1);
+      ASSERT_EQ(added, model.size() < 12 ? 1 : 0) << "frame " << frame;
+      if (added == 1) model.push_back({next, *digit.startLifetime});
+      next += 1.0F;
+    }
+    // Written back through the streams, as the damage numbers hand out their rectangles.
+    std::vector<Vec4> data;
+    ASSERT_EQ(ps.GetCustomParticleData(data, 1), static_cast<int>(model.size()));
+    for (size_t i = 0; i < data.size(); ++i) data[i].y = data[i].x * 2.0F;
+    ps.SetCustomParticleData(data, 1);
+    ps.Simulate(dt);
+    std::vector<Kept> living;
+    for (Kept k : model) {
+      k.life -= dt;
+      if (k.life > 0.0F) living.push_back(k);
+    }
+    model = living;
+    const auto now = ps.Particles();
+    ASSERT_EQ(now.size(), model.size()) << "frame " << frame;
+    ASSERT_EQ(ps.ParticleCount(), static_cast<int>(model.size()));
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(now[i].customData1.x, model[i].id) << "frame " << frame << ", place " << i;
+      ASSERT_EQ(now[i].customData1.y, model[i].id * 2.0F) << "frame " << frame << ", place " << i;
+      ASSERT_EQ(now[i].remainingLifetime, model[i].life) << "frame " << frame << ", place " << i;
+    }
+  }
+  ps.Simulate(1.0F);
+  EXPECT_EQ(ps.ParticleCount(), 0);
+  EXPECT_TRUE(ps.Particles().empty());
+}
+
 TEST(ParticleSystem, TheLivingMoveUnderGravityInTheirOrderWhateverDiesAroundThem) {
   // Deaths at the front, in the middle, side by side and at the back of the list, over several
   // steps: every survivor keeps its place in the order and moves exactly as if it stood alone,
