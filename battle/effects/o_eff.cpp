@@ -177,7 +177,7 @@ void OEff::SetCastingTime(TimeInfo* casting) {
   if (casting == nullptr) return;
   const std::uint64_t link = m_CastingLink;
   engine::Ref<OEff> self(this);
-  std::function<void()> previous = std::move(casting->EndCB);
+  CountdownEndCall previous = std::move(casting->EndCB);
   casting->EndCB = [previous = std::move(previous), self, link]() {
     if (previous) previous();
     OEff* eff = self.Get();

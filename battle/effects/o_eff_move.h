@@ -36,9 +36,9 @@ public:
 
   static void DescribeFields(auto& f) { OEff::DescribeFields(f); }
 
-  // What every step reads comes first (see the base's per-use state).
+  // What every step reads comes first, right after the base's per-frame block: what all moves
+  // read, then the heading of the angle move, then what only the direction move reads.
   MoveDis MoveLimit;                   ///< travel limit
-  engine::Vec3 Dir;                    ///< unit travel direction of the direction move
 
 private:
   /// Which move routine Proc runs (a member call rather than a stored function).
@@ -48,6 +48,7 @@ private:
   engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 
 public:
+  engine::Vec3 Dir;                    ///< unit travel direction of the direction move
   std::vector<MoveCallback> MoveCB;    ///< step listeners
   engine::Vec3 Position;               ///< destination of the point move
   engine::Ref<BattleObjBase> Target;   ///< followed object of the target move

@@ -16,6 +16,7 @@
 //   battle_obj_base.cpp   body, life cycle, delayed calls, sounds, scaling, hit points, rank
 //   buff.cpp              buffs, knock-back, pull and push
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,12 +63,48 @@ struct EnumNames<BattleObjType> {
       {BattleObjType::Enemy, "Enemy"}, {BattleObjType::Eff, "Eff"},       {BattleObjType::Etc, "Etc"}};
 };
 
+/// A countdown's end call, held out of line: nearly every countdown has none, while its own
+/// numbers are read every frame, so the countdown keeps one pointer instead of a whole
+/// std::function. Used like a std::function<void()>: assigned a callable or nullptr, tested,
+/// called (an empty one throws std::bad_function_call), copied (the callable with it) and moved.
+class CountdownEndCall {
+public:
+  CountdownEndCall() = default;
+  CountdownEndCall(std::nullptr_t) {}  // NOLINT: assigned nullptr like a std::function
+  template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, CountdownEndCall> && std::is_invocable_v<std::decay_t<F>&>)
+  CountdownEndCall(F&& f) {  // NOLINT: assigned a callable like a std::function
+    std::function<void()> fn(std::forward<F>(f));
+    if (fn) m_Fn = std::make_unique<std::function<void()>>(std::move(fn));
+  }
+  CountdownEndCall(const CountdownEndCall& other)
+      : m_Fn(other.m_Fn ? std::make_unique<std::function<void()>>(*other.m_Fn) : nullptr) {}
+  CountdownEndCall(CountdownEndCall&&) noexcept = default;
+  CountdownEndCall& operator=(const CountdownEndCall& other) {
+    if (this != &other) m_Fn = other.m_Fn ? std::make_unique<std::function<void()>>(*other.m_Fn) : nullptr;
+    return *this;
+  }
+  CountdownEndCall& operator=(CountdownEndCall&&) noexcept = default;
+  CountdownEndCall& operator=(std::nullptr_t) {
+    m_Fn.reset();
+    return *this;
+  }
+  explicit operator bool() const { return m_Fn != nullptr; }
+  void operator()() const {
+    if (!m_Fn) throw std::bad_function_call();
+    (*m_Fn)();
+  }
+
+private:
+  std::unique_ptr<std::function<void()>> m_Fn;
+};
+
 /// The battle's standard countdown (cool times, delays, lifetimes): runs from Max down to 0.
 struct TimeInfo {
   float Now = 0.0f;   ///< time left
   float Max = 0.0f;   ///< full length
   int LoopCnt = 0;    ///< completed loops
-  std::function<void()> EndCB;  ///< run when the countdown reaches its end
+  CountdownEndCall EndCB;  ///< run when the countdown reaches its end
 
   /// EndCB cleared, Now = Max = time, LoopCnt = 0.
   void Init(float time);

@@ -2,7 +2,9 @@
 // body read from the shape, and ranks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include "battle/map/battle_collider.h"
 #include "battle/units/battle_obj_base.h"
@@ -31,6 +33,47 @@ struct Loose : ::testing::Test {
 };
 
 }  // namespace
+
+// A countdown's end call is held like a std::function: an empty function or nullptr leaves it
+// empty (a chain of end calls built on it must not call an empty one), a copied countdown calls
+// its own copy of the callable, a moved one takes it along.
+TEST(TimeInfo, EndCallIsHeldLikeAFunction) {
+  TimeInfo t;
+  EXPECT_FALSE(t.EndCB);
+  EXPECT_THROW(t.EndCB(), std::bad_function_call);
+  t.EndCB = std::function<void()>{};
+  EXPECT_FALSE(t.EndCB) << "an empty function is no call";
+  void (*none)() = nullptr;
+  t.EndCB = none;
+  EXPECT_FALSE(t.EndCB) << "a null function pointer is no call";
+
+  int calls = 0;
+  t.EndCB = [&calls, own = 0]() mutable { calls += 1 + own++; };
+  ASSERT_TRUE(t.EndCB);
+  TimeInfo copy = t;
+  t.EndCB();                  // own state 0 -> 1: +1
+  t.EndCB();                  // +2
+  copy.EndCB();               // the copy's own state is still 0: +1
+  EXPECT_EQ(calls, 4);
+  copy = t;                   // takes t's state (2)
+  copy.EndCB();               // +3
+  EXPECT_EQ(calls, 7);
+  TimeInfo moved = std::move(copy);
+  ASSERT_TRUE(moved.EndCB);
+  moved.EndCB();              // +4
+  EXPECT_EQ(calls, 11);
+  CountdownEndCall previous = std::move(t.EndCB);
+  t.EndCB = [&calls, previous = std::move(previous)] {
+    if (previous) previous();  // +3
+    calls += 100;
+  };
+  t.EndCB();
+  EXPECT_EQ(calls, 114);
+  t.EndCB = nullptr;
+  EXPECT_FALSE(t.EndCB);
+  moved.Init(1.0f);
+  EXPECT_FALSE(moved.EndCB) << "a new countdown drops the last one's call";
+}
 
 TEST(TimeInfo, CountsDownAndReportsTheOvershoot) {
   TimeInfo t;
