@@ -39,13 +39,12 @@ void ParticleSystemComponent::Awake() {
 
 bool ParticleSystemComponent::FollowedUnchanged(const Object* o) const {
   if (followedDepth_ == 0) return false;
-  int i = 0;
-  for (; o != nullptr; o = o->Parent(), ++i) {
-    if (i == followedDepth_ || o != followedChain_[static_cast<std::size_t>(i)] ||
-        o->TransformVersion() != followedMarks_[static_cast<std::size_t>(i)])
-      return false;
+  // Each unchanged mark vouches for the parent link above it, so the links need no compare of
+  // their own: the walk meets the same objects and ends where it ended.
+  for (int i = 0; i < followedDepth_; ++i, o = o->Parent()) {
+    if (o == nullptr || o->TransformVersion() != followedMarks_[static_cast<std::size_t>(i)]) return false;
   }
-  return i == followedDepth_ && system.EmitterTransformSets() == followedSets_;
+  return o == nullptr && system.EmitterTransformSets() == followedSets_;
 }
 
 void ParticleSystemComponent::FollowObject() {
@@ -57,7 +56,6 @@ void ParticleSystemComponent::FollowObject() {
   int depth = 0;
   const Object* link = o;
   for (; link != nullptr && depth < kFollowChain; link = link->Parent(), ++depth) {
-    followedChain_[static_cast<std::size_t>(depth)] = link;
     followedMarks_[static_cast<std::size_t>(depth)] = link->TransformVersion();
   }
   followedDepth_ = link == nullptr ? depth : 0;

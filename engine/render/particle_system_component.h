@@ -83,11 +83,11 @@ class ParticleSystemComponent : public Renderer {
   template <typename Fn>
   void ForEach(bool withChildren, Fn fn);
 
-  // The chain the emitter last followed (own object first) with each link's moved mark: a playing
-  // effect's systems follow every frame, and most stand still relative to their tree, so the
-  // walk up the tree is spared while nothing in the chain changed. Deeper chains always follow.
+  // The moved marks of the chain the emitter last followed (own object first): a playing effect's
+  // systems follow every frame, and most stand still relative to their tree, so the walk up the
+  // tree is spared while no mark in the chain changed. A link's mark also grows when it changes
+  // parent, so while it stays the link above is the same object. Deeper chains always follow.
   static constexpr int kFollowChain = 8;
-  std::array<const Object*, kFollowChain> followedChain_{};
   std::array<std::uint32_t, kFollowChain> followedMarks_{};
   int followedDepth_ = 0;  ///< 0: nothing recorded
   std::uint32_t followedSets_ = 0;  ///< the system's EmitterTransformSets() right after the follow

@@ -301,6 +301,8 @@ TEST(ParticleSystemComponent, FollowsEveryChangeUpItsChain) {
   placed();  // the old parent moved: nothing to follow, still right
   eff->SetLocalPosition({2.0F, 0.0F, 0.0F});
   placed();
+  other->SetParent(holder, false);
+  EXPECT_EQ(placed(), (engine::Vec3{-16.0F, 11.0F, 0.0F})) << "the parent went under another, keeping its local place";
 }
 
 TEST(ParticleSystemComponent, PlaysFromWhereItsObjectStandsAfterAStop) {
