@@ -1,21 +1,13 @@
 #include "battle/map/battle_collider.h"
 
-#include <algorithm>
-
 #include "battle/map/o_map.h"
 #include "engine/core/object.h"
 #include "engine/physics/world.h"
 
 engine::physics::ShapeKind BattleCollider::Kind() const {
-  // Read on every body-size query: parse only when the text changed (the names are a few
-  // letters: compared in place rather than through a library call).
-  const bool same = kind.size() == m_KindText.size() &&
-                    std::equal(kind.begin(), kind.end(), m_KindText.begin(), [](char a, char b) { return a == b; });
-  if (!same) {
-    m_KindText = kind;
-    m_Kind = engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
-  }
-  return m_Kind;
+  // The world's shape keeps the kind it was made as, whatever the text says later.
+  if (m_Shape.IsSet()) return m_Kind;
+  return engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
 }
 
 bool BattleCollider::IsShapeEnabled() const {
@@ -99,7 +91,7 @@ void BattleCollider::MakeShape() {
   OMap* map = m_Map.Get();
   if (map == nullptr || m_Shape.IsSet()) return;
   engine::physics::ShapeDef def;
-  def.kind = Kind();
+  def.kind = engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
   def.offset = {offset.x, offset.y};
   def.size = {size.x, size.y};
   def.radius = radius;
@@ -118,6 +110,7 @@ void BattleCollider::MakeShape() {
   const engine::Vec3 s = o->LossyScale();
   def.transform = {{p.x, p.y}, o->Rotation(), {s.x, s.y}};
   m_Shape = map->Shapes().CreateShape(def);
+  m_Kind = def.kind;
   m_LastParent = nullptr;
   map->RegisterCollider(this);
 }

@@ -25,6 +25,8 @@ class BattleCollider : public engine::Component {
   // flat parent (world = local); no parent: copy again at the next check.
   const engine::Object* m_LastParent = nullptr;
   std::uint32_t m_LastVersion = 0;
+  // The kind the shape was made as (read by every body-size query while the shape exists).
+  engine::physics::ShapeKind m_Kind = engine::physics::ShapeKind::Box;
 
 public:
   // --- template fields ----------------------------------------------------------------------
@@ -48,7 +50,8 @@ public:
     f.Field("trigger", &BattleCollider::trigger);
   }
 
-  /// Kind of the shape (Box for an unknown name).
+  /// Kind of the shape: the kind it was made as while it exists, else the kind the text names
+  /// (Box for an unknown name).
   engine::physics::ShapeKind Kind() const;
   /// The shape in the map's world (unset while off or without a map).
   engine::physics::ShapeId Shape() const { return m_Shape; }
@@ -84,7 +87,4 @@ protected:
 private:
   void MakeShape();
   void DropShape();
-
-  mutable std::string m_KindText;  ///< the kind text last parsed
-  mutable engine::physics::ShapeKind m_Kind = engine::physics::ShapeKind::Box;
 };

@@ -585,3 +585,34 @@ TEST(OMapFrame, AnEffectsShapeIsWhereSetPositionPutItAtOnce) {
   f.Step();
   expectAt("after the frame");
 }
+
+// A shape keeps the kind it was made as: the body-size reads and resizes follow the shape in the
+// world, not a kind text changed after it was made; a shape made again takes the text then.
+TEST(OMapFrame, ABodyFollowsTheKindItsShapeWasMadeAs) {
+  MapFixture f;
+  TestEnemy* enemy = f.AddEnemy({1.0f, 2.0f, 0.0f}, 1.0f);
+  BattleCollider* col = enemy->GetCollider();
+  ASSERT_NE(col, nullptr);
+  engine::physics::World& world = f.map->Shapes();
+  ASSERT_EQ(world.GetKind(col->Shape()), engine::physics::ShapeKind::Circle);
+  EXPECT_EQ(col->Kind(), engine::physics::ShapeKind::Circle);
+
+  col->kind = "Box";  // the shape in the world is still the circle
+  EXPECT_EQ(col->Kind(), engine::physics::ShapeKind::Circle);
+  enemy->SetBodySize(3.0f, 2.0f);
+  EXPECT_FLOAT_EQ(world.GetRadius(col->Shape()), 1.5f) << "the circle is resized";
+  EXPECT_FLOAT_EQ(enemy->GetMaxBodySize(), 3.0f) << "a circle's body is its width";
+
+  col->SetEnabled(false);  // no shape: the text is what there is
+  EXPECT_FALSE(col->Shape().IsSet());
+  EXPECT_EQ(col->Kind(), engine::physics::ShapeKind::Box);
+  col->SetEnabled(true);  // made again, as the text now says
+  ASSERT_TRUE(col->Shape().IsSet());
+  EXPECT_EQ(world.GetKind(col->Shape()), engine::physics::ShapeKind::Box);
+  EXPECT_EQ(col->Kind(), engine::physics::ShapeKind::Box);
+  col->kind = "Circle";
+  EXPECT_EQ(col->Kind(), engine::physics::ShapeKind::Box);
+  col->kind = "Unknown";
+  col->SetEnabled(false);
+  EXPECT_EQ(col->Kind(), engine::physics::ShapeKind::Box) << "an unknown name reads as a box";
+}
