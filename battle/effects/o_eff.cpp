@@ -385,14 +385,8 @@ void OEff::CheckDelayPasstarget(float delta) {
 namespace {
 
 /// The battle object a shape of the map belongs to, or none.
-BattleObjBase* OwnerOf(engine::physics::World& world, engine::physics::ShapeId id) {
-  auto* collider = static_cast<BattleCollider*>(world.GetUserData(id));
-  if (collider == nullptr) return nullptr;
-  engine::Object* obj = collider->GetObject();
-  if (obj == nullptr) return nullptr;
-  // The shape's object almost always carries the battle object itself.
-  if (BattleObjBase* own = obj->GetComponent<BattleObjBase>()) return own;
-  return obj->GetComponentInParent<BattleObjBase>();
+BattleObjBase* OwnerOf(OMap& map, engine::physics::ShapeId id) {
+  return map.ColliderOwner(static_cast<const BattleCollider*>(map.Shapes().GetUserData(id)));
 }
 
 }  // namespace
@@ -405,7 +399,7 @@ bool OEff::CollectColliderOverlaps() {
   Collider->SyncTransform();
   world.OverlapShape(Collider->Shape(), ObjectFilter(world), m_Shapes);
   for (engine::physics::ShapeId id : m_Shapes) {
-    if (BattleObjBase* o = OwnerOf(world, id)) m_TriggerResult.push_back(o);
+    if (BattleObjBase* o = OwnerOf(*map, id)) m_TriggerResult.push_back(o);
   }
   return true;
 }
@@ -436,7 +430,7 @@ int OEff::CheckTrigger_Circle() {
   world.OverlapCircle(ToPhys(pos), GetMaxBodySize() * 0.5f, ObjectFilter(world), m_Shapes);
   m_TriggerResult.clear();
   for (engine::physics::ShapeId id : m_Shapes) {
-    if (BattleObjBase* o = OwnerOf(world, id)) m_TriggerResult.push_back(o);
+    if (BattleObjBase* o = OwnerOf(*map, id)) m_TriggerResult.push_back(o);
   }
   m_Scratch = m_TriggerResult;
   return OfferSorted(m_Scratch, pos);
@@ -457,7 +451,7 @@ void OEff::CheckTrigger_Line(engine::Vec3 start, engine::Vec3 end) {
   // short to have a direction.
   world.OverlapPath(ToPhys(start), ToPhys(end), {body.x, body.y}, {offset.x, offset.y}, ObjectFilter(world), m_Shapes);
   for (engine::physics::ShapeId id : m_Shapes) {
-    if (BattleObjBase* o = OwnerOf(world, id)) m_TriggerResult.push_back(o);
+    if (BattleObjBase* o = OwnerOf(*map, id)) m_TriggerResult.push_back(o);
   }
 }
 

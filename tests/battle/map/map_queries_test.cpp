@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/map/battle_collider.h"
 #include "engine/core/object.h"
 #include "engine/render/camera_component.h"
 #include "map_fixture.h"
@@ -13,6 +14,7 @@
 
 using map_test::MapFixture;
 using map_test::TestEnemy;
+using map_test::TestUnit;
 
 namespace {
 
@@ -75,6 +77,40 @@ TEST(OMapQueries, PlayAreaFollowsTheMainCamera) {
   other->SetActive(false);
   cam->isMain = true;
   EXPECT_TRUE(f.map->IsInArea({-6, 0, 0})) << "back to the first camera";
+}
+
+TEST(OMapQueries, ColliderOwnerFollowsTheCollidersObject) {
+  MapFixture f;
+  TestEnemy* a = f.AddEnemy({0, 2, 0});
+  TestEnemy* b = f.AddEnemy({1, 2, 0});
+  ASSERT_NE(a->GetCollider(), nullptr);
+  ASSERT_NE(b->GetCollider(), nullptr);
+  EXPECT_EQ(f.map->ColliderOwner(a->GetCollider()), a);
+  EXPECT_EQ(f.map->ColliderOwner(b->GetCollider()), b);
+  // A collider leaving the map's list moves the last one into its place: each still names its own.
+  a->GetObject()->SetActive(false);
+  EXPECT_EQ(f.map->ColliderOwner(b->GetCollider()), b);
+  a->GetObject()->SetActive(true);
+  EXPECT_EQ(f.map->ColliderOwner(a->GetCollider()), a);
+  EXPECT_EQ(f.map->ColliderOwner(b->GetCollider()), b);
+
+  // A prop whose battle object is taken off: nothing is named once the frame removes it (the panel
+  // above holds none); a collider on a part below it names the battle object above it.
+  engine::Object* prop = f.engine.CreateObject("Prop", f.map->GetLoadPanel(OMap::LoadPos::Enemy));
+  prop->SetLayer(8);
+  auto* propCollider = prop->AddComponent<BattleCollider>();
+  auto* unit = prop->AddComponent<TestUnit>();
+  engine::Object* part = f.engine.CreateObject("Part", prop);
+  part->SetLayer(8);
+  auto* partCollider = part->AddComponent<BattleCollider>();
+  EXPECT_EQ(f.map->ColliderOwner(propCollider), unit);
+  EXPECT_EQ(f.map->ColliderOwner(partCollider), unit) << "from up the tree";
+  auto* own = part->AddComponent<TestUnit>();
+  EXPECT_EQ(f.map->ColliderOwner(partCollider), own) << "its own, once it has one";
+  f.engine.Destroy(unit);
+  f.Step();
+  EXPECT_EQ(f.map->ColliderOwner(propCollider), nullptr);
+  EXPECT_EQ(f.map->ColliderOwner(partCollider), own);
 }
 
 TEST(OMapQueries, SearchAndStealthFilters) {
