@@ -108,14 +108,19 @@ bool RayConvex(const b2Vec2* v, int32_t count, b2Vec2 p1, b2Vec2 p2, float maxFr
 namespace {
 
 // True when every point of `other` lies beyond one edge of `piece` by more than the slack: a
-// separating axis. Both counter-clockwise, without rounding.
+// separating axis. Both counter-clockwise, without rounding. kCorners 4: both are known to be
+// quadrilaterals (a box against a box, the common case), so the loops are laid out in full; the
+// same sums in the same order either way.
+template <int32_t kCorners>
 bool EdgeSeparates(const Piece& piece, const Piece& other) {
-  for (int32_t i = 0; i < piece.count; ++i) {
+  const int32_t count = kCorners != 0 ? kCorners : piece.count;
+  const int32_t otherCount = kCorners != 0 ? kCorners : other.count;
+  for (int32_t i = 0; i < count; ++i) {
     const b2Vec2 a = piece.v[i];
-    const b2Vec2 e = piece.v[i + 1 == piece.count ? 0 : i + 1] - a;
+    const b2Vec2 e = piece.v[i + 1 == count ? 0 : i + 1] - a;
     const b2Vec2 outward(e.y, -e.x);
     float nearest = b2_maxFloat;
-    for (int32_t k = 0; k < other.count; ++k) nearest = std::min(nearest, b2Dot(outward, other.v[k] - a));
+    for (int32_t k = 0; k < otherCount; ++k) nearest = std::min(nearest, b2Dot(outward, other.v[k] - a));
     // nearest is the gap times the edge's length: compare squares, so no root is needed.
     if (nearest > 0.0f && nearest * nearest > kTouchSlack * kTouchSlack * b2Dot(outward, outward)) return true;
   }
@@ -128,7 +133,8 @@ bool Overlaps(const Piece& a, const Piece& b) {
   if (!b2TestOverlap(a.aabb, b.aabb)) return false;
   // Two plain polygons (boxes against swept boxes, the common case): separating axes.
   if (a.count >= 3 && b.count >= 3 && a.radius == 0.0f && b.radius == 0.0f) {
-    return !EdgeSeparates(a, b) && !EdgeSeparates(b, a);
+    if (a.count == 4 && b.count == 4) return !EdgeSeparates<4>(a, b) && !EdgeSeparates<4>(b, a);
+    return !EdgeSeparates<0>(a, b) && !EdgeSeparates<0>(b, a);
   }
   b2Vec2 unused;
   if (a.count == 1) {
