@@ -343,16 +343,57 @@ std::string CompactText(NumberFormat::Digits d) {
   return text + std::string(Utile_Class_Text::Units[divisions]);
 }
 
+// The compact text of a whole number, straight from its magnitude: the same text CompactText gives
+// for its digits (below 1,000 the number itself; above, one decimal of the largest unit, cut off).
+std::string CompactWhole(uint64_t magnitude, bool negative) {
+  char buffer[32];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
+  auto put = [&p](uint64_t v) {
+    do {
+      *--p = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+  };
+  std::size_t divisions = 0;
+  if (magnitude < 1000) {
+    put(magnitude);
+  } else {
+    int digits = 0;
+    for (uint64_t v = magnitude; v != 0; v /= 10) ++digits;
+    divisions = std::min<std::size_t>(static_cast<std::size_t>((digits - 1) / 3), 9);
+    uint64_t tenths = magnitude;
+    for (std::size_t i = 1; i < divisions * 3; ++i) tenths /= 10;
+    if (tenths % 10 != 0) {
+      *--p = static_cast<char>('0' + tenths % 10);
+      *--p = '.';
+    }
+    put(tenths / 10);
+  }
+  if (negative && magnitude != 0) *--p = '-';
+  std::string text(p, end);
+  text.append(Utile_Class_Text::Units[divisions]);
+  return text;
+}
+
+// Doubles below this are cut to whole numbers exactly; so are the places the compact text keeps
+// (every multiple of a power of ten below it is a double), so their text is their whole part's.
+constexpr double kExactWholeLimit = 9007199254740992.0;  // 2^53
+
 }  // namespace
 
 std::string Utile_Class_Text::Get_NumFormat_Unit(double value) {
   if (!std::isfinite(value)) return "0";
+  if (std::fabs(value) < kExactWholeLimit) {
+    const double whole = std::trunc(value);
+    return CompactWhole(static_cast<uint64_t>(std::fabs(whole)), whole < 0.0);
+  }
   return CompactText(NumberFormat::FromDoubleShortest(value));
 }
 
 std::string Utile_Class_Text::Get_NumFormat_Unit(int64_t value) {
   const uint64_t magnitude = value < 0 ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  return CompactText(NumberFormat::FromInteger(magnitude, value < 0));
+  return CompactWhole(magnitude, value < 0);
 }
 
 std::string Utile_Class_Text::Get_NumFormat_Trim(double value) {

@@ -99,10 +99,22 @@ TEST(NumberTexts, CompactUnits) {
       {12345, "12.3k"},  {10000, "10k"},    {1999999, "1.9m"}, {-2500, "-2.5k"},     {1e9, "1b"},
       {1e12, "1t"},      {1e15, "1Qa"},     {1e18, "1Qi"},     {1e21, "1Sx"},        {1e24, "1Sp"},
       {1e27, "1Oc"},     {1e30, "1000Oc"},  {-0.5, "0"},       {999999, "999.9k"},
+      // Just below a whole number or a kept place: cut off, never rounded up.
+      {999.9999999999999, "999"},           {-999.9999999999999, "-999"},       {1099.9999999999998, "1k"},
+      {1999.9999999999998, "1.9k"},         {-1.5, "-1"},                        {123456789.5, "123.4m"},
+      // Around the largest whole number a double holds exactly, and past it.
+      {9007199254740991.0, "9Qa"},          {9007199254740992.0, "9Qa"},         {-9.1e15, "-9.1Qa"},
+      {12345678901234567890.0, "12.3Qi"},
   };
   for (const auto& c : cases) EXPECT_EQ(T::Get_NumFormat_Unit(c.value), c.expected) << c.value;
   EXPECT_EQ(T::Get_NumFormat_Unit(std::numeric_limits<int64_t>::max()), "9.2Qi");
   EXPECT_EQ(T::Get_NumFormat_Unit(std::numeric_limits<int64_t>::min()), "-9.2Qi");
+  struct WholeCase {
+    int64_t value;
+    const char* expected;
+  } wholes[] = {{0, "0"}, {-7, "-7"}, {999, "999"}, {1000, "1k"}, {-1099, "-1k"}, {1100, "1.1k"},
+                {999999999, "999.9m"}, {1000000000000000000, "1Qi"}};
+  for (const auto& c : wholes) EXPECT_EQ(T::Get_NumFormat_Unit(c.value), c.expected) << c.value;
   EXPECT_EQ(T::Get_NumFormat_Trim(1.59), "1.5");
   EXPECT_EQ(T::Get_NumFormat_Trim(-1.59), "-1.5");
   EXPECT_EQ(T::Get_NumFormat_Trim(10.0), "10");
