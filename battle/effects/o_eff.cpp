@@ -457,7 +457,12 @@ void OEff::CheckTrigger_Line(engine::Vec3 start, engine::Vec3 end) {
 
 int OEff::CheckTrigger_Move(engine::Vec3 start) {
   if (!IsUseTrigger) return 0;
-  CheckTrigger_Line(start, GetPosition());
+  return CheckTrigger_MoveTo(start, GetPosition());
+}
+
+int OEff::CheckTrigger_MoveTo(engine::Vec3 start, engine::Vec3 end) {
+  if (!IsUseTrigger) return 0;
+  CheckTrigger_Line(start, end);
   if (m_TriggerResult.empty()) return 0;  // most steps meet nothing
   m_Scratch = m_TriggerResult;
   return OfferSorted(m_Scratch, start);

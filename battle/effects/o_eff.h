@@ -118,6 +118,8 @@ public:
   virtual int CheckTrigger_Collider(int MaxCnt);
   /// Offers, nearest to start first, what the box swept from start to the position meets.
   virtual int CheckTrigger_Move(engine::Vec3 start);
+  /// The base CheckTrigger_Move for a step whose end is already known (the position as it reads).
+  int CheckTrigger_MoveTo(engine::Vec3 start, engine::Vec3 end);
 
   // --- lifetime --------------------------------------------------------------------------------
   /// Ties the end to a caster's countdown (none unties); the own lifetime is cleared.

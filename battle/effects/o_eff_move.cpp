@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
@@ -33,6 +34,13 @@ void OEff_Move::SetData(const Args& args) {
   OEff::SetData(args);
   m_MoveType = EMoveType::None;
   MoveLimit.Use = false;
+}
+
+void OEff_Move::Awake() {
+  OEff::Awake();
+  // These two keep the base hit test of a step; any other kind may replace it and always takes the
+  // virtual call.
+  m_BaseMoveCheck = typeid(*this) == typeid(OEff_Move) || typeid(*this) == typeid(OEff_Atk_Trail);
 }
 
 void OEff_Move::SetMoveType(EMoveType type) {
@@ -217,8 +225,12 @@ void OEff_Move::CreateTrail(engine::Vec3 start, float delta) {
 // --- move routines -----------------------------------------------------------------------------
 
 engine::Vec3 OEff_Move::Heading(const OMap* map, const engine::Object* obj) {
+  return Heading(map != nullptr && map->IsFlatParent(obj->Parent()), obj);
+}
+
+engine::Vec3 OEff_Move::Heading(bool flat, const engine::Object* obj) {
   // Below the map's flat panels the world rotation is the local one: no walk up the tree.
-  const float rotation = map != nullptr && map->IsFlatParent(obj->Parent()) ? obj->LocalRotation() : obj->Rotation();
+  const float rotation = flat ? obj->LocalRotation() : obj->Rotation();
   if (rotation != m_HeadingRotation) {
     m_HeadingRotation = rotation;
     m_Heading = obj->TransformDirection({0.0f, 1.0f, 0.0f});
@@ -226,17 +238,31 @@ engine::Vec3 OEff_Move::Heading(const OMap* map, const engine::Object* obj) {
   return m_Heading;
 }
 
+void OEff_Move::EndStep(engine::Vec3 start, engine::Vec3 goal, float delta, bool flat) {
+  if (InUse(TailTime) && TailTimeCB) {
+    // A trail piece may do anything to the effect: the hit test reads the position again.
+    CreateTrail(start, delta);
+    CheckTrigger_Move(start);
+  } else if (flat && m_BaseMoveCheck) {
+    CheckTrigger_MoveTo(start, goal);
+  } else {
+    CheckTrigger_Move(start);
+  }
+}
+
 void OEff_Move::Proc_Angle(float delta, float run) {
   (void)run;
   engine::Object* obj = GetObject();
   OMap* map = Map();
   if (obj == nullptr) return;
-  engine::Vec3 start = GetPosition();
+  // Below a flat panel the position is the local one (as GetPosition reads it).
+  bool flat = map != nullptr && map->IsFlatParent(obj->Parent());
+  engine::Vec3 start = flat ? obj->LocalPosition() : GetPosition();
   if (EndOutside(map, start)) return;
   const std::uint64_t serial = UseSerial();
   bool end = false;
   float step = LimitStep(start, Speed * delta, end);
-  engine::Vec3 goal = start + Heading(map, obj) * step;
+  engine::Vec3 goal = start + Heading(flat, obj) * step;
   if (GetReflection() > 0 && map != nullptr) {
     engine::Vec2 cross;
     int edge = map->Check_CrossArea(start.XY(), goal.XY(), 0, cross, true, true, true, true, false);
@@ -255,10 +281,10 @@ void OEff_Move::Proc_Angle(float delta, float run) {
       edge = map->Check_CrossArea(start.XY(), goal.XY(), before, cross, true, true, true, true, false);
       if (SetNextReflextion()) break;
     }
+    flat = map->IsFlatParent(obj->Parent());  // the handlers of the bounces may have moved it
   }
   SetPosition(goal);
-  TrailStep(start, delta);
-  CheckTrigger_Move(start);
+  EndStep(start, goal, delta, flat);
   if (!StillPlaying(serial)) return;
   if (end) Remove();
 }
@@ -266,7 +292,9 @@ void OEff_Move::Proc_Angle(float delta, float run) {
 void OEff_Move::Proc_Dir(float delta, float run) {
   (void)run;
   OMap* map = Map();
-  engine::Vec3 start = GetPosition();
+  const engine::Object* obj = GetObject();
+  bool flat = obj != nullptr && map != nullptr && map->IsFlatParent(obj->Parent());
+  engine::Vec3 start = flat ? obj->LocalPosition() : GetPosition();
   if (EndOutside(map, start)) return;
   const std::uint64_t serial = UseSerial();
   bool end = false;
@@ -295,10 +323,10 @@ void OEff_Move::Proc_Dir(float delta, float run) {
       if (!StillPlaying(serial)) return;
       if (last) break;
     }
+    flat = obj != nullptr && map->IsFlatParent(obj->Parent());  // the bounces' handlers may have moved it
   }
   SetPosition(goal);
-  TrailStep(start, delta);
-  CheckTrigger_Move(start);
+  EndStep(start, goal, delta, flat);
   if (!StillPlaying(serial)) return;
   CallMoveCB();
   if (!StillPlaying(serial)) return;

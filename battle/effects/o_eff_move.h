@@ -44,6 +44,9 @@ private:
   /// Which move routine Proc runs (a member call rather than a stored function).
   enum class EMoveType : std::uint8_t { None, Angle, Dir, Pos, Target };
   EMoveType m_MoveType = EMoveType::None;
+  /// The kind keeps the base hit test of a step (set on creation): a step below a flat panel then
+  /// tests its path to the end it has just set, without reading the position back.
+  bool m_BaseMoveCheck = false;
   float m_HeadingRotation = 0.0f;
   engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 
@@ -94,6 +97,8 @@ public:
   void Proc_Target(float delta, float run);
 
 protected:
+  /// Creation hook: the base's, then whether the kind keeps the base hit test of a step.
+  void Awake() override;
   /// delta is the frame time, used for the trail's clock when the effect has no speed.
   void CreateTrail(engine::Vec3 start, float delta);
 
@@ -107,12 +112,17 @@ private:
   void TrailStep(engine::Vec3 start, float delta) {
     if (InUse(TailTime) && TailTimeCB) CreateTrail(start, delta);
   }
+  /// The end of a straight step that has just set the position to goal: trail pieces, then the hit
+  /// test from start. flat: the effect stands below a flat panel (its position reads as goal).
+  void EndStep(engine::Vec3 start, engine::Vec3 goal, float delta, bool flat);
   void SetTargetEnd(BattleObjBase* target);
   void HookTarget(BattleObjBase* target);
   void UnhookTarget();
   void CallMoveCB();
   /// The object's up direction (its heading), worked out again only when its rotation changed.
   engine::Vec3 Heading(const OMap* map, const engine::Object* obj);
+  /// Heading with the flat-panel test already made.
+  engine::Vec3 Heading(bool flat, const engine::Object* obj);
 
   engine::ListenerId m_TargetEndId = 0;
 };
