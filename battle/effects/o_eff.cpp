@@ -27,7 +27,8 @@ engine::physics::Vec2 ToPhys(engine::Vec3 v) { return {v.x, v.y}; }
 
 OEff::OEff() { m_TriggerResult.reserve(16); }
 
-OEff::~OEff() = default;
+// A pass target's end call holds this effect by its address: it must not outlive the effect.
+OEff::~OEff() { ClearPassTargets(); }
 
 void OEff::Awake() {
   BattleObjBase::Awake();
@@ -330,11 +331,12 @@ void OEff::SetPassTarget(BattleObjBase* target, float time) {
   entry.target = engine::Ref<BattleObjBase>(target);
   entry.key = target;
   entry.time = time;
-  engine::Ref<OEff> self(this);
   const std::uint64_t serial = m_UseSerial;
-  entry.endId = target->SetEndCB([self, serial](BattleObjBase* ended) {
-    OEff* eff = self.Get();
-    if (eff == nullptr || eff->m_UseSerial != serial) return;
+  // The address and the serial: small enough for the call to be kept without an allocation. Every
+  // way out of the list (an end, a reload, the delay, the effect's destruction) takes the call off
+  // the target again, so the address is that of a live effect whenever it runs.
+  entry.endId = target->SetEndCB([eff = this, serial](BattleObjBase* ended) {
+    if (eff->m_UseSerial != serial) return;
     auto& list = eff->m_PassTargets;
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].key == ended) {
