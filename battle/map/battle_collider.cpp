@@ -91,7 +91,12 @@ void BattleCollider::MakeShape() {
   OMap* map = m_Map.Get();
   if (map == nullptr || m_Shape.IsSet()) return;
   engine::physics::ShapeDef def;
-  def.kind = engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
+  // A pooled shape is made again at every reuse with the same kind text: it is read once per text.
+  if (kind != m_KindText) {
+    m_KindText = kind;
+    m_KindOfText = engine::physics::ParseShapeKind(kind).value_or(engine::physics::ShapeKind::Box);
+  }
+  def.kind = m_KindOfText;
   def.offset = {offset.x, offset.y};
   def.size = {size.x, size.y};
   def.radius = radius;
@@ -106,9 +111,17 @@ void BattleCollider::MakeShape() {
   def.trigger = trigger;
   def.userData = this;
   const engine::Object* o = GetObject();
-  const engine::Vec3 p = o->Position();
-  const engine::Vec3 s = o->LossyScale();
-  def.transform = {{p.x, p.y}, o->Rotation(), {s.x, s.y}};
+  if (map->IsFlatParent(o->Parent())) {
+    // Below a flat node the world transform is the local one, without a walk up the tree; adding
+    // zero gives what that walk's sums give (a negative zero comes out positive).
+    const engine::Vec3 p = o->LocalPosition();
+    const engine::Vec3 s = o->LocalScale();
+    def.transform = {{p.x + 0.0f, p.y + 0.0f}, o->LocalRotation() + 0.0f, {s.x, s.y}};
+  } else {
+    const engine::Vec3 p = o->Position();
+    const engine::Vec3 s = o->LossyScale();
+    def.transform = {{p.x, p.y}, o->Rotation(), {s.x, s.y}};
+  }
   m_Shape = map->Shapes().CreateShape(def);
   m_Kind = def.kind;
   m_LastParent = nullptr;

@@ -87,4 +87,8 @@ protected:
 private:
   void MakeShape();
   void DropShape();
+
+  // The kind text last read when a shape was made, and the kind it names.
+  std::string m_KindText;
+  engine::physics::ShapeKind m_KindOfText = engine::physics::ShapeKind::Box;
 };
