@@ -79,6 +79,7 @@ void ParticleSystem::Stop(StopBehavior behavior) {
 void ParticleSystem::Clear() {
   particles_.clear();
   head_ = 0;
+  soonestEnd_ = std::numeric_limits<float>::infinity();
 }
 
 void ParticleSystem::Restart() {
@@ -116,28 +117,45 @@ void ParticleSystem::Simulate(float dt, bool restart) {
   state_ = State::Paused;
 }
 
+// Every step of an emitting system: the rate's part stays in the step, bursts and emission over
+// distance (few systems have them) are calls of their own.
+[[gnu::always_inline]] inline void ParticleSystem::EmitFromRate(float fromTime, float toTime) {
+  if (!emission.enabled || toTime <= fromTime) return;
+  if (!emission.bursts.empty()) EmitBursts(fromTime, toTime);
+  rateCarry_ += emission.rateOverTime * (toTime - fromTime);
+  while (rateCarry_ >= 1.0F) {
+    rateCarry_ -= 1.0F;
+    EmitOne(nullptr);
+  }
+  if (emission.rateOverDistance > 0.0F && main.simulationSpace == SimulationSpace::World) EmitOverDistance();
+}
+
 void ParticleSystem::Step(float dt) {
-  // Age and move first, so particles emitted in this step start with their full life. The first
-  // pass ages and moves every particle without a branch (one whose life ends moves too: it is
-  // dropped next); only when one died does a second pass drop it, the living keeping their order.
+  // Age and move first, so particles emitted in this step start with their full life. The pass
+  // ages and moves every particle without a branch (one whose life ends moves too: it is dropped
+  // next); only when the soonest end came does a second pass drop the dead, the living keeping
+  // their order.
   const float fall = main.gravityModifier * kGravity * dt;
   Particle* const first = particles_.data() + head_;
   Particle* const end = particles_.data() + particles_.size();
   const auto pass = [first, end, dt, fall](auto withGravity) {
-    bool died = false;
     for (Particle* p = first; p != end; ++p) {
       p->remainingLifetime -= dt;
-      died |= p->remainingLifetime <= 0.0F;
       if constexpr (decltype(withGravity)::value) p->velocity.y -= fall;
       p->position = p->position + p->velocity * dt;
     }
-    return died;
   };
   // Most systems have no gravity: taking +0 off a velocity leaves every value as it was (-0 and NaN
   // too), so that pass leaves the subtraction out. A -0 fall would turn a -0 velocity into +0: it
   // takes the full pass.
   const bool noFall = std::bit_cast<std::uint32_t>(fall) == 0U;
-  if (noFall ? pass(std::false_type{}) : pass(std::true_type{})) DropDead();
+  if (noFall) {
+    pass(std::false_type{});
+  } else {
+    pass(std::true_type{});
+  }
+  soonestEnd_ -= dt;
+  if (soonestEnd_ <= 0.0F) DropDead();
 
   if (!emitting_) return;
   float emitDt = dt;
@@ -171,8 +189,10 @@ void ParticleSystem::DropDead() {
   while (p != end && p->remainingLifetime <= 0.0F) ++p;
   head_ = static_cast<std::size_t>(p - all);
   Particle* kept = p;
+  soonestEnd_ = std::numeric_limits<float>::infinity();
   for (; p != end; ++p) {
     if (p->remainingLifetime <= 0.0F) continue;
+    NoteLife(p->remainingLifetime);
     if (kept != p) *kept = *p;
     ++kept;
   }
@@ -185,8 +205,12 @@ void ParticleSystem::DropDead() {
   }
 }
 
-void ParticleSystem::EmitFromRate(float fromTime, float toTime) {
-  if (!emission.enabled || toTime <= fromTime) return;
+void ParticleSystem::FindSoonestEnd() {
+  soonestEnd_ = std::numeric_limits<float>::infinity();
+  for (const Particle& p : Particles()) NoteLife(p.remainingLifetime);
+}
+
+void ParticleSystem::EmitBursts(float fromTime, float toTime) {
   const float d = main.duration;
   // Bursts whose time falls in (from, to], also across a loop wrap; a burst at 0 fires at start.
   for (const ParticleBurst& b : emission.bursts) {
@@ -205,21 +229,17 @@ void ParticleSystem::EmitFromRate(float fromTime, float toTime) {
       for (int i = 0; i < b.count; ++i) EmitOne(nullptr);
     }
   }
-  rateCarry_ += emission.rateOverTime * (toTime - fromTime);
-  while (rateCarry_ >= 1.0F) {
-    rateCarry_ -= 1.0F;
-    EmitOne(nullptr);
-  }
-  if (emission.rateOverDistance > 0.0F && main.simulationSpace == SimulationSpace::World) {
-    if (lastEmitterPosition_) {
-      distanceCarry_ += (transform_.position - *lastEmitterPosition_).Length() * emission.rateOverDistance;
-      while (distanceCarry_ >= 1.0F) {
-        distanceCarry_ -= 1.0F;
-        EmitOne(nullptr);
-      }
+}
+
+void ParticleSystem::EmitOverDistance() {
+  if (lastEmitterPosition_) {
+    distanceCarry_ += (transform_.position - *lastEmitterPosition_).Length() * emission.rateOverDistance;
+    while (distanceCarry_ >= 1.0F) {
+      distanceCarry_ -= 1.0F;
+      EmitOne(nullptr);
     }
-    lastEmitterPosition_ = transform_.position;
   }
+  lastEmitterPosition_ = transform_.position;
 }
 
 int ParticleSystem::Emit(int count) {
@@ -283,6 +303,7 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   p.remainingLifetime = p.startLifetime;
   if (p.remainingLifetime <= 0.0F) return;  // a particle without life is never seen
   particles_.push_back(p);
+  NoteLife(p.remainingLifetime);
 }
 
 void ParticleSystem::SetParticles(std::vector<Particle> particles) {
@@ -291,6 +312,7 @@ void ParticleSystem::SetParticles(std::vector<Particle> particles) {
   }
   particles_ = std::move(particles);
   head_ = 0;
+  FindSoonestEnd();
 }
 
 int ParticleSystem::GetCustomParticleData(std::vector<Vec4>& out, int stream) const {

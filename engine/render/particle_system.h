@@ -1,7 +1,9 @@
 #pragma once
 // Particle system state: settings as plain records, particles as a list that the window front end
 // reads. Particles come from rate and bursts, or from explicit Emit calls with per-particle values.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -222,6 +224,14 @@ class ParticleSystem {
   /// Drops the particles whose life is over, the living keeping their order.
   void DropDead();
   void EmitFromRate(float fromTime, float toTime);
+  void EmitBursts(float fromTime, float toTime);
+  void EmitOverDistance();
+  /// Takes a new particle's remaining life into soonestEnd_.
+  void NoteLife(float remaining) {
+    if (!(soonestEnd_ <= remaining) && !std::isnan(remaining)) soonestEnd_ = remaining;
+  }
+  /// soonestEnd_ of the living particles, from scratch.
+  void FindSoonestEnd();
   void EmitOne(const EmitParams* params);
   float NextFloat();
   float Draw(FloatRange range);
@@ -232,6 +242,11 @@ class ParticleSystem {
   /// once it is as long as the living part.
   std::vector<Particle> particles_;
   std::size_t head_ = 0;
+  /// The least remaining life among the living (lives that are not a number left out; infinity
+  /// when none), aged with them. Every particle ages by the same steps and rounding keeps the order
+  /// of two values each time the same step is taken off both, so it stays the life of the first
+  /// to end: a step finds out whether anyone died from it alone instead of from every particle.
+  float soonestEnd_ = std::numeric_limits<float>::infinity();
   EmitterTransform transform_;
   std::uint32_t transformSets_ = 0;
   std::optional<Vec3> lastEmitterPosition_;

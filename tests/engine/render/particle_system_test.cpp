@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/render/particle_system.h"
@@ -172,6 +173,68 @@ TEST(ParticleSystem, TheLivingMoveUnderGravityInTheirOrderWhateverDiesAroundThem
     // Only the longest-lived particle is left by the end.
     ASSERT_EQ(ps.ParticleCount(), 1);
     EXPECT_EQ(ps.Particles()[0].customData1.x, 4.0F);
+  }
+}
+
+TEST(ParticleSystem, EveryLifeEndsOnItsOwnStepWhateverTheOrderOfLives) {
+  // Lives in any order, set as a list or emitted later: lives that are not a number never end, an
+  // infinite one neither, one already over when set ends at the next step, and a short life
+  // emitted after long ones ends before them. The living must match a plain list aged beside it.
+  struct Case {
+    const char* name;
+    std::vector<float> set;      // lives handed over with SetParticles
+    std::vector<float> emitted;  // then one emitted per step with these lives
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Case> cases{
+      {"rising then falling", {0.05F, 0.1F, 0.2F}, {0.3F, 0.02F, 0.01F, 0.2F}},
+      {"not a number among them", {nan, 0.03F, nan, 0.1F}, {nan, 0.02F}},
+      {"only lives that never end", {nan, inf}, {0.04F, inf}},
+      {"over when set", {-1.0F, 0.0F, -0.0F, 0.05F}, {0.01F}},
+      {"nothing set", {}, {0.1F, 0.05F, 0.02F, 0.01F}},
+  };
+  const float dt = 1.0F / 60.0F;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleSystem ps = DigitEmitter();
+    std::vector<engine::render::Particle> start;
+    std::vector<float> model;
+    for (const float life : c.set) {
+      engine::render::Particle p;
+      p.startLifetime = p.remainingLifetime = life;
+      start.push_back(p);
+      model.push_back(life);
+    }
+    ps.SetParticles(start);
+    for (size_t step = 0; step < 40; ++step) {
+      if (step < c.emitted.size()) {
+        EmitParams params;
+        params.startLifetime = c.emitted[step];
+        ASSERT_EQ(ps.Emit(params, 1), 1);
+        model.push_back(c.emitted[step]);
+      }
+      ps.Simulate(dt);
+      std::vector<float> living;
+      for (float life : model) {
+        life -= dt;
+        if (!(life <= 0.0F)) living.push_back(life);
+      }
+      model = living;
+      const auto now = ps.Particles();
+      ASSERT_EQ(now.size(), model.size()) << "step " << step;
+      for (size_t i = 0; i < model.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(now[i].remainingLifetime), std::bit_cast<std::uint32_t>(model[i]))
+            << "step " << step << ", place " << i;
+      }
+    }
+    // Cleared, the system starts over with nothing that could end early.
+    ps.Clear();
+    EmitParams params;
+    params.startLifetime = 0.5F;
+    ASSERT_EQ(ps.Emit(params, 1), 1);
+    ps.Simulate(dt);
+    EXPECT_EQ(ps.ParticleCount(), 1);
   }
 }
 
