@@ -63,6 +63,7 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
   if (!data) return;
+  if (updating_ > 0 && skeleton_) replaced_.emplace_back(std::move(state_), std::move(skeleton_));
   skeleton_ = std::make_shared<Skeleton>(data);
   state_ = std::make_shared<AnimationState>(data);
   state_->timeScale = timeScale;
@@ -84,8 +85,19 @@ void SkeletonAnimation::Update() {
 
 void SkeletonAnimation::AniUpdate(float dt) {
   if (!skeleton_) return;
-  const auto state = state_;  // listeners may replace the skeleton; this update finishes on the old one
-  const auto skeleton = skeleton_;
+  // Listeners may replace the skeleton; this update finishes on the old one, which SetSkeletonData
+  // keeps aside until the outermost update is over.
+  AnimationState* const state = state_.get();
+  Skeleton* const skeleton = skeleton_.get();
+  struct Running {
+    SkeletonAnimation& self;
+    explicit Running(SkeletonAnimation& s) : self(s) { ++self.updating_; }
+    ~Running() {
+      if (--self.updating_ == 0 && !self.replaced_.empty()) self.replaced_.clear();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running(*this);
   state->Update(dt);
   RunHooks(SkeletonUpdateStage::BeforeApply);
   state->Apply(*skeleton);
@@ -171,8 +183,7 @@ void SkeletonAnimation::RemoveHook(HookId id) {
   if (runningHooks_ == 0) std::erase_if(hooks_, [](const HookEntry& h) { return !h.fn; });
 }
 
-void SkeletonAnimation::RunHooks(SkeletonUpdateStage stage) {
-  if (hooks_.empty()) return;  // most skeletons have none: four calls an update cost nothing
+void SkeletonAnimation::RunHookList(SkeletonUpdateStage stage) {
   ++runningHooks_;
   for (size_t i = 0; i < hooks_.size(); ++i) {
     if (hooks_[i].stage != stage || !hooks_[i].fn) continue;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animation_state.h"
@@ -157,11 +158,18 @@ class SkeletonAnimation : public render::Renderer {
     SkeletonUpdateStage stage;
     Hook fn;
   };
-  void RunHooks(SkeletonUpdateStage stage);
+  /// Most skeletons have no hooks: the four stages of an update then cost a test each.
+  void RunHooks(SkeletonUpdateStage stage) {
+    if (!hooks_.empty()) RunHookList(stage);
+  }
+  void RunHookList(SkeletonUpdateStage stage);
 
-  // Shared so that an update keeps them alive when a listener swaps the skeleton mid-update.
   std::shared_ptr<Skeleton> skeleton_;
   std::shared_ptr<AnimationState> state_;
+  /// A skeleton and state replaced while an update runs on them (a listener swapped the skeleton):
+  /// kept until the outermost update ends, so that it finishes on the old ones.
+  std::vector<std::pair<std::shared_ptr<AnimationState>, std::shared_ptr<Skeleton>>> replaced_;
+  int updating_ = 0;  ///< updates running on this component (a listener may update it again)
   std::vector<HookEntry> hooks_;
   HookId nextHook_ = 1;
   int runningHooks_ = 0;
