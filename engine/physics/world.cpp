@@ -201,6 +201,7 @@ struct World::Impl {
     std::vector<GridEntry> wide;
     float originX = 0.0f, originY = 0.0f, inverse = 1.0f;
     int columns = 1, rows = 1;
+    float columnsF = 1.0f, rowsF = 1.0f;  // the same counts as floats, for the cell look-ups
     size_t builtWith = 0;  // member count when it was made
     size_t outside = 0;    // members whose bounds reach past the region
     bool built = false;
@@ -485,13 +486,13 @@ struct World::Impl {
 
   // floor(t) >= 0 exactly when t >= 0, and floor(t) > count - 1 exactly when t >= count; in
   // between the truncating conversion is the floor. Read by every query and every grid move.
-  static int CellOf(float v, float origin, float inverse, int count, bool& clamped) {
+  static int CellOf(float v, float origin, float inverse, int count, float countF, bool& clamped) {
     const float t = (v - origin) * inverse;
     if (!(t >= 0.0f)) {  // NaN too
       clamped = true;
       return 0;
     }
-    if (t >= static_cast<float>(count)) {
+    if (t >= countF) {
       clamped = true;
       return count - 1;
     }
@@ -501,10 +502,10 @@ struct World::Impl {
   [[gnu::always_inline]] static inline CellRange RangeOf(const Grid& g, const b2AABB& b) {
     CellRange r{};
     r.clamped = false;
-    r.x0 = CellOf(b.lowerBound.x, g.originX, g.inverse, g.columns, r.clamped);
-    r.x1 = CellOf(b.upperBound.x, g.originX, g.inverse, g.columns, r.clamped);
-    r.y0 = CellOf(b.lowerBound.y, g.originY, g.inverse, g.rows, r.clamped);
-    r.y1 = CellOf(b.upperBound.y, g.originY, g.inverse, g.rows, r.clamped);
+    r.x0 = CellOf(b.lowerBound.x, g.originX, g.inverse, g.columns, g.columnsF, r.clamped);
+    r.x1 = CellOf(b.upperBound.x, g.originX, g.inverse, g.columns, g.columnsF, r.clamped);
+    r.y0 = CellOf(b.lowerBound.y, g.originY, g.inverse, g.rows, g.rowsF, r.clamped);
+    r.y1 = CellOf(b.upperBound.y, g.originY, g.inverse, g.rows, g.rowsF, r.clamped);
     return r;
   }
 
@@ -583,17 +584,22 @@ struct World::Impl {
       GridInsert(g, index);
       return;
     }
-    // Same cells: the entries take the new bounds where they stand.
+    // Same cells: the entries take the new bounds where they stand. A shape outside the wide list
+    // covers one or two cells each way, its entries held row by row.
     const GridEntry e = EntryOf(slot.bounds, index, r);
     if (wide) {
       g.wide[static_cast<size_t>(slot.cellPos[0])] = e;
       return;
     }
-    size_t k = 0;
-    for (int y = r.y0; y <= r.y1; ++y) {
-      for (int x = r.x0; x <= r.x1; ++x) {
-        g.cells[static_cast<size_t>(y * g.columns + x)][static_cast<size_t>(slot.cellPos[k++])] = e;
-      }
+    std::vector<GridEntry>* row = g.cells.data() + static_cast<size_t>(r.y0 * g.columns + r.x0);
+    const bool twoColumns = r.x1 != r.x0;
+    row[0][static_cast<size_t>(slot.cellPos[0])] = e;
+    if (twoColumns) row[1][static_cast<size_t>(slot.cellPos[1])] = e;
+    if (r.y1 != r.y0) {
+      row += g.columns;
+      const size_t k = twoColumns ? 2 : 1;
+      row[0][static_cast<size_t>(slot.cellPos[k])] = e;
+      if (twoColumns) row[1][static_cast<size_t>(slot.cellPos[k + 1])] = e;
     }
   }
 
@@ -643,6 +649,8 @@ struct World::Impl {
         g.rows = std::clamp(static_cast<int>(std::ceil(1.5f * height / cell)), 1, kMaxCellsPerAxis);
       }
     }
+    g.columnsF = static_cast<float>(g.columns);
+    g.rowsF = static_cast<float>(g.rows);
     g.cells.resize(static_cast<size_t>(g.columns * g.rows));
     for (auto& cell : g.cells) cell.clear();
     g.wide.clear();
