@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <type_traits>
 
@@ -14,6 +16,18 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0F;
 constexpr float kGravity = 9.81F;
 constexpr float kMaxSubStep = 1.0F / 30.0F;
+
+using Float4 = float __attribute__((vector_size(16)));
+
+// Four floats of a particle from a byte offset on (the record is longer than that on either side).
+Float4 FourAt(const Particle& p, std::size_t offset) {
+  Float4 v;
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&p) + offset, sizeof v);
+  return v;
+}
+static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + sizeof(Vec3) &&
+                  offsetof(Particle, rotation) == offsetof(Particle, velocity) + sizeof(Vec3),
+              "a particle's position, velocity and rotation follow each other");
 
 Vec3 RotateZ(Vec3 v, float degrees) {
   const float r = degrees * kDegToRad;
@@ -139,10 +153,24 @@ void ParticleSystem::Step(float dt) {
   Particle* const first = particles_.data() + head_;
   Particle* const end = particles_.data() + particles_.size();
   const auto pass = [first, end, dt, fall](auto withGravity) {
-    for (Particle* p = first; p != end; ++p) {
-      p->remainingLifetime -= dt;
-      if constexpr (decltype(withGravity)::value) p->velocity.y -= fall;
-      p->position = p->position + p->velocity * dt;
+    if constexpr (decltype(withGravity)::value) {
+      for (Particle* p = first; p != end; ++p) {
+        p->remainingLifetime -= dt;
+        p->velocity.y -= fall;
+        p->position = p->position + p->velocity * dt;
+      }
+    } else {
+      // Position and velocity are read four floats at a time (the velocity's x and the rotation
+      // ride along in the fourth place and are not written back): the same products and sums,
+      // place by place.
+      const Float4 step{dt, dt, dt, 0.0F};
+      for (Particle* p = first; p != end; ++p) {
+        p->remainingLifetime -= dt;
+        const Float4 moved = FourAt(*p, offsetof(Particle, position)) + FourAt(*p, offsetof(Particle, velocity)) * step;
+        p->position.x = moved[0];
+        p->position.y = moved[1];
+        p->position.z = moved[2];
+      }
     }
   };
   // Most systems have no gravity: taking +0 off a velocity leaves every value as it was (-0 and NaN
