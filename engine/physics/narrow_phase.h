@@ -19,18 +19,28 @@ struct Piece {
   b2AABB aabb;       ///< exact bounds, rounding included
 };
 
-/// Recomputes piece.aabb from its points and radius (inline: every rebuild of a moved shape and
-/// every exact query box asks for it).
-inline void ComputeAabb(Piece& piece) {
+/// Recomputes piece.aabb from its first `count` points and its radius.
+inline void ComputeAabbOver(Piece& piece, int32_t count) {
   b2Vec2 lower = piece.v[0];
   b2Vec2 upper = piece.v[0];
-  for (int32_t i = 1; i < piece.count; ++i) {
+  for (int32_t i = 1; i < count; ++i) {
     lower = b2Min(lower, piece.v[i]);
     upper = b2Max(upper, piece.v[i]);
   }
   const b2Vec2 r(piece.radius, piece.radius);
   piece.aabb.lowerBound = lower - r;
   piece.aabb.upperBound = upper + r;
+}
+
+/// Recomputes piece.aabb from its points and radius (inline: every rebuild of a moved shape and
+/// every exact query box asks for it).
+inline void ComputeAabb(Piece& piece) { ComputeAabbOver(piece, piece.count); }
+
+/// ComputeAabb of a piece whose point count is known where it is made (a circle, a box): the same
+/// comparisons in the same order, laid out in full.
+template <int32_t kCount>
+inline void ComputeAabbOf(Piece& piece) {
+  ComputeAabbOver(piece, kCount);
 }
 
 /// True when the two pieces share a point (touching counts).

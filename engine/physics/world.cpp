@@ -114,7 +114,7 @@ Piece BoxPiece(const Frame& frame, Vec2 size) {
   query.v[1] = frame.Place(hx, -hy);
   query.v[2] = frame.Place(hx, hy);
   query.v[3] = frame.Place(-hx, hy);
-  detail::ComputeAabb(query);
+  detail::ComputeAabbOf<4>(query);
   return query;
 }
 
@@ -297,7 +297,10 @@ struct World::Impl {
         slot.single.radius = r;
         slot.single.v[0] = frame.ToWorld(slot.offset);
         slot.pieceCount = 1;
-        break;
+        detail::ComputeAabbOf<1>(slot.single);
+        slot.bounds = slot.single.aabb;
+        slot.hasGeometry = slot.bounds.IsValid();
+        return;
       }
       case ShapeKind::Box: {
         if (!(slot.size.x > 0.0f && slot.size.y > 0.0f) || !IsFinite(slot.size)) return;
@@ -313,7 +316,10 @@ struct World::Impl {
         p.v[3] = frame.ToWorld({slot.offset.x - hx, slot.offset.y + hy});
         if (frame.Mirrors()) Reverse(p);
         slot.pieceCount = 1;
-        break;
+        detail::ComputeAabbOf<4>(p);
+        slot.bounds = p.aabb;
+        slot.hasGeometry = slot.bounds.IsValid();
+        return;
       }
       case ShapeKind::Capsule: {
         const float w = slot.size.x * std::fabs(frame.sx);
@@ -1169,7 +1175,7 @@ int World::OverlapCircle(Vec2 center, float radius, const ContactFilter& filter,
   query.count = 1;
   query.radius = radius;
   query.v[0] = ToB2(center);
-  detail::ComputeAabb(query);
+  detail::ComputeAabbOf<1>(query);
   return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
 }
 
