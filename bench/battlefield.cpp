@@ -493,11 +493,14 @@ static void RunFrames(benchmark::State& state, bool realShots) {
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A fixed count of frames (10 s of battle) from the same start, as in the hero and boss cases: the
+// counters then describe the same frames in every run and every build, so two versions' hits per
+// frame can be compared directly.
 static void BM_BattlefieldFrame(benchmark::State& state) { RunFrames(state, false); }
-BENCHMARK(BM_BattlefieldFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattlefieldFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 static void BM_BattlefieldFrame_EffMove(benchmark::State& state) { RunFrames(state, true); }
-BENCHMARK(BM_BattlefieldFrame_EffMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattlefieldFrame_EffMove)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // The same scene as bare arrays, for scale: 300 enemies walking down, 1,000 shots flying straight
 // and each shot tested against the enemies near it through a grid rebuilt every frame; a hit costs
