@@ -7,6 +7,7 @@ bool OEff_Timer::DamageCheck::OnUpdate(float deltatime) {
 }
 
 void OEff_Timer::SetData(const Args& args) {
+  m_TimerStep = false;
   IntervalCB = nullptr;
   PlayTime.Init(0.0f);
   DMGCheck.Type = m_TemplateCheckType;
@@ -33,9 +34,10 @@ void OEff_Timer::SetTime(float casting, float interval, EffCallback cb) {
 
 void OEff_Timer::SetTime(TimeMode mode, const std::vector<float>& times) {
   ProcCB = nullptr;
+  m_TimerStep = false;
   const float life = times.empty() ? 0.0f : times[0];
   if (mode == TimeMode::Normal) {
-    ProcCB = [this](float d, float r) { Proc_Timer(d, r); };
+    m_TimerStep = true;
     PlayTime.Init(life);
     return;
   }
@@ -43,8 +45,8 @@ void OEff_Timer::SetTime(TimeMode mode, const std::vector<float>& times) {
   SetIntervalTime(times.size() > 1 ? times[1] : 0.0f);
 }
 
-void OEff_Timer::Proc_Timer(float deltatime, float runtime) {
-  (void)runtime;
+// The life's step, laid out in both callers: the frame's own step runs it for every live timer.
+inline void OEff_Timer::StepLife(float deltatime) {
   const std::uint64_t serial = UseSerial();
   if (DMGCheck.OnUpdate(deltatime)) {
     CheckTrigger_Collider(0);
@@ -52,6 +54,19 @@ void OEff_Timer::Proc_Timer(float deltatime, float runtime) {
   }
   PlayTime.Update(-deltatime);
   if (!PlayTime.IsPlay()) Remove();
+}
+
+void OEff_Timer::Proc_Timer(float deltatime, float runtime) {
+  (void)runtime;
+  StepLife(deltatime);
+}
+
+void OEff_Timer::Proc(float deltatime, float runtime) {
+  if (ProcCB) {
+    ProcCB(deltatime, runtime);
+  } else if (m_TimerStep) {
+    StepLife(deltatime);
+  }
 }
 
 void OEff_Timer::CheckInterval(float deltatime) {

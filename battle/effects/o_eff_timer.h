@@ -26,6 +26,11 @@ public:
   };
 
   DamageCheck DMGCheck;       ///< Type and Value come from the template
+
+private:
+  bool m_TimerStep = false;  // in the normal mode: Proc runs the life's step (read beside the check)
+
+public:
   TimeInfo PlayTime;          ///< remaining life in the normal mode
   EffCallback IntervalCB;     ///< the routine of the interval mode
 
@@ -51,8 +56,13 @@ public:
 
   /// The normal mode's step: the delayed check, then the life.
   void Proc_Timer(float deltatime, float runtime);
+  /// A step routine set from outside (ProcCB), else the normal mode's step. A plain call: some
+  /// two thousand timers step every frame of a crowded battle.
+  void Proc(float deltatime, float runtime) override;
 
 private:
+  void StepLife(float deltatime);
+
   DmgCheckType m_TemplateCheckType = DmgCheckType::None;
   float m_TemplateCheckValue = 0.0f;
 };

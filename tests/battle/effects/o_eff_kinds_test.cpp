@@ -111,6 +111,20 @@ TEST(OEff_Timer, ReusedTimerDoesNotRunItsLastUsesStep) {
   EXPECT_FALSE(field->IsPlay);
 }
 
+// A step routine given from outside after the life was set runs in place of the life's count.
+TEST(OEff_Timer, AStepGivenFromOutsideReplacesTheLife) {
+  EffFixture fx;
+  auto* mark = fx.LoadAs<OEff_Timer>(EEffName::Timer);
+  ASSERT_NE(mark, nullptr);
+  mark->SetTime(0.25f);
+  int own = 0;
+  mark->ProcCB = [&own](float, float) { ++own; };
+  mark->OnPlay();
+  fx.StepFrames(4, kStep);
+  EXPECT_TRUE(mark->IsPlay);
+  EXPECT_EQ(own, 4);
+}
+
 TEST(OEff_Timer, ReusedTimerStartsWithItsTemplateCheck) {
   EffFixture fx;
   auto* blast = fx.LoadAs<OEff_Timer>(EEffName::Explosion);
