@@ -1,6 +1,7 @@
 #include "battle/effects/o_eff_zhao_yun_atk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/enemies/o_enemy.h"
 #include "engine/core/object.h"
@@ -38,14 +39,7 @@ int OEff_ZhaoYun_Atk::CheckTrigger_Move(engine::Vec3 start) {
   CheckTrigger_Line(from, to);
   const int met = static_cast<int>(m_TriggerResult.size());
   if (met == 0 || !TriggerCB) return met;
-  m_Hits = m_TriggerResult;
-  auto dist = [&](const BattleObjBase* o) {
-    const engine::Vec3 p = o->GetPosition();
-    const float dx = p.x - from.x, dy = p.y - from.y;
-    return dx * dx + dy * dy;
-  };
-  std::stable_sort(m_Hits.begin(), m_Hits.end(),
-                   [&](const BattleObjBase* a, const BattleObjBase* b) { return dist(a) < dist(b); });
+  SortFromStart(from);
   if (!m_FrameHitCB) {
     m_FrameHitCB = [this](OEff* eff, BattleObjBase* target) {
       IsFrameHit = true;
@@ -63,6 +57,30 @@ int OEff_ZhaoYun_Atk::CheckTrigger_Move(engine::Vec3 start) {
     if (IsFrameHit || !StillPlaying(serial)) break;
   }
   return met;
+}
+
+void OEff_ZhaoYun_Atk::SortFromStart(engine::Vec3 from) {
+  // Each distance once. The path meets a handful of shapes: each is moved in behind the nearer
+  // and equal ones before it, which needs no buffer. A distance that is not a number orders
+  // nothing, so a list holding one goes the general way, as do long lists.
+  m_HitKeys.clear();
+  bool plain = m_TriggerResult.size() <= 16;
+  for (BattleObjBase* o : m_TriggerResult) {
+    const engine::Vec3 p = o->GetPosition();
+    const float dx = p.x - from.x, dy = p.y - from.y;
+    const float d = dx * dx + dy * dy;
+    plain = plain && !std::isnan(d);
+    m_HitKeys.push_back({d, o});
+  }
+  const auto nearer = [](const HitKey& a, const HitKey& b) { return a.dis < b.dis; };
+  if (plain) {
+    for (auto it = m_HitKeys.begin(); it != m_HitKeys.end(); ++it)
+      std::rotate(std::upper_bound(m_HitKeys.begin(), it, *it, nearer), it, it + 1);
+  } else {
+    std::stable_sort(m_HitKeys.begin(), m_HitKeys.end(), nearer);
+  }
+  m_Hits.clear();
+  for (const HitKey& k : m_HitKeys) m_Hits.push_back(k.obj);
 }
 
 void OEff_ZhaoYun_Atk::SetMoveTarget(OEnemy* enemy, MoveTargetDieCallback diecb) {

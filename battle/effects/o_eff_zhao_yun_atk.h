@@ -68,5 +68,14 @@ private:
   TriggerCallback m_FrameHitCB;
   std::vector<engine::render::TrailRenderer*> m_Trails;
   bool m_TrailsGathered = false;
+  /// m_Hits := the trigger result ordered by plane distance from from, nearest first (ties in
+  /// query order).
+  void SortFromStart(engine::Vec3 from);
+
+  struct HitKey {
+    float dis;
+    BattleObjBase* obj;
+  };
   std::vector<BattleObjBase*> m_Hits;  ///< the path's candidates, reused
+  std::vector<HitKey> m_HitKeys;       ///< their distances, reused
 };

@@ -29,6 +29,15 @@ OEff_ZhaoYun_Atk* Weapon(EffFixture& fx, float speed, std::vector<BattleObjBase*
   return w;
 }
 
+/// Such a weapon thrown and stepped through one frame of 1 s; none when it did not load.
+OEff_ZhaoYun_Atk* ThrownForOneSecond(EffFixture& fx, float speed, std::vector<BattleObjBase*>& hits) {
+  OEff_ZhaoYun_Atk* w = Weapon(fx, speed, hits);
+  if (w == nullptr) return nullptr;
+  w->OnPlay();
+  fx.Step(1.0f);
+  return w;
+}
+
 TEST(OEffZhaoYunAtk, StrikesOnlyTheFirstEnemyAlongEachFramesPath) {
   EffFixture fx;
   StandInEnemy* a = fx.AddEnemy({-4.0f, 5.0f, 0.0f}, 0.3f);
@@ -36,11 +45,8 @@ TEST(OEffZhaoYunAtk, StrikesOnlyTheFirstEnemyAlongEachFramesPath) {
   StandInEnemy* c = fx.AddEnemy({0.0f, 5.0f, 0.0f}, 0.3f);
   fx.Step();
   std::vector<BattleObjBase*> hits;
-  OEff_ZhaoYun_Atk* w = Weapon(fx, 10.0f, hits);
-  ASSERT_NE(w, nullptr);
-  w->OnPlay();
   // One frame of 1 s crosses all three: the nearest to the start is struck, and only it.
-  fx.Step(1.0f);
+  ASSERT_NE(ThrownForOneSecond(fx, 10.0f, hits), nullptr);
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0], a);
   // A frame whose path meets a passed enemy first strikes the next one.
@@ -56,6 +62,44 @@ TEST(OEffZhaoYunAtk, StrikesOnlyTheFirstEnemyAlongEachFramesPath) {
   fx.StepFrames(10, 0.1f);
   EXPECT_EQ(hits2.size(), 1u);
   EXPECT_EQ(std::count(hits.begin(), hits.end(), c), 0);
+}
+
+// The path's shapes come in the order the query met them, which is not the order along the path:
+// the struck enemy is the nearest to the start whatever the query order, the first met of two
+// equally near ones, and so in a crowd of more than a handful too.
+TEST(OEffZhaoYunAtk, StrikesTheNearestToTheStartInAnyQueryOrder) {
+  struct Case {
+    const char* name;
+    std::vector<Vec3> enemies;  // in the order they are listed
+    std::size_t nearest;        // the one to strike; ties: checked against the query order
+    bool tie;
+  };
+  std::vector<Vec3> crowd;
+  for (int i = 0; i < 20; ++i) crowd.push_back({1.5f - 0.45f * static_cast<float>(i), 5.0f, 0.0f});
+  const Case cases[] = {
+      {"far ones listed first", {{0.0f, 5.0f, 0.0f}, {-2.0f, 5.0f, 0.0f}, {-4.0f, 5.0f, 0.0f}}, 2, false},
+      {"two equally near", {{0.0f, 5.0f, 0.0f}, {-4.0f, 5.1f, 0.0f}, {-4.0f, 4.9f, 0.0f}}, 1, true},
+      {"a crowd of twenty", crowd, 19, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EffFixture fx;
+    std::vector<BattleObjBase*> listed;
+    for (const Vec3& p : c.enemies) listed.push_back(fx.AddEnemy(p, 0.15f));
+    fx.Step();
+    std::vector<BattleObjBase*> hits;
+    const OEff_ZhaoYun_Atk* w = ThrownForOneSecond(fx, 10.0f, hits);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(hits.size(), 1u);
+    if (!c.tie) {
+      EXPECT_EQ(hits[0], listed[c.nearest]);
+      continue;
+    }
+    const std::vector<BattleObjBase*>& met = w->GetTriggerResult();
+    const auto first = std::find_first_of(met.begin(), met.end(), listed.begin() + 1, listed.end());
+    ASSERT_NE(first, met.end());
+    EXPECT_EQ(hits[0], *first);
+  }
 }
 
 TEST(OEffZhaoYunAtk, WithItsTriggerOffItHitsNothing) {
