@@ -101,6 +101,9 @@ void OEnemy::ApplyScale() {
       pos.y = horizon;
       GetObject()->SetPosition(pos);
     }
+    // The scale reads the horizon at the same x: the one found here serves.
+    ApplyScaleWithHorizon(pos.x, horizon);
+    return;
   }
   BattleObjBase::ApplyScale();
 }

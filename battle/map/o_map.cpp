@@ -699,16 +699,11 @@ void OMap::RefreshFlatPanels() {
   m_FlatPanels = root != nullptr && std::all_of(std::begin(m_FlatNodes), std::end(m_FlatNodes), flat);
 }
 
-namespace {
-
-// The rare part of a move (an enemy's first move since the last aim update), apart from the
-// common one so that a thousand moves a frame save no registers for it.
-[[gnu::noinline]] void MarkAimDirty(std::vector<BattleObjBase*>& list, BattleObjBase* obj) {
+// Apart from the common part of a move so that a thousand moves a frame save no registers for it.
+[[gnu::noinline]] void OMap::MarkAimDirty(BattleObjBase* obj) {
   obj->Slots().aimDirty = true;
-  list.push_back(obj);
+  m_AimDirty.push_back(obj);
 }
-
-}  // namespace
 
 void OMap::OnObjMoved(BattleObjBase* obj) {
   if (obj == nullptr) return;
@@ -716,8 +711,7 @@ void OMap::OnObjMoved(BattleObjBase* obj) {
   if (obj->Collider != nullptr && obj->Collider->GetMap() == this) obj->Collider->SyncIfMoved();
   // The aim circle is only read by the enemy queries: it follows at the next one (an enemy moves
   // and rescales several times between two of them).
-  const BattleObjBase::MapSlots& slots = obj->Slots();
-  if (slots.enemyIndex >= 0 && !slots.aimDirty) MarkAimDirty(m_AimDirty, obj);
+  NoteEnemyMoved(obj);
 }
 
 namespace {

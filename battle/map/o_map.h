@@ -389,6 +389,8 @@ public:
   engine::Vec3 SampleHorizonWorld(float t);
   float EvaluateHorizonWorldY(float worldX);
   float EvaluateHorizonScale(engine::Vec3 worldPos, bool& finished);
+  /// The same with the horizon's world y at worldPos.x already found (EvaluateHorizonWorldY).
+  float EvaluateHorizonScale(engine::Vec3 worldPos, float horizonY, bool& finished);
   bool TryGetHorizonCross(engine::Vec3 from, engine::Vec3 to, engine::Vec3& cross);
   void InitSpawnRange();
   float SpawnTStart() const { return spawnTStart; }
@@ -417,6 +419,12 @@ public:
   void SyncShapes();
   /// An object moved (or resized): its shapes follow now.
   void OnObjMoved(BattleObjBase* obj);
+  /// The part of OnObjMoved beyond the object's own shape (which the caller has brought up to
+  /// date): a listed enemy's aim circle follows at the next enemy query.
+  void NoteEnemyMoved(BattleObjBase* obj) {
+    const BattleObjBase::MapSlots& slots = obj->Slots();
+    if (slots.enemyIndex >= 0 && !slots.aimDirty) MarkAimDirty(obj);
+  }
   /// Collider bookkeeping.
   void RegisterCollider(BattleCollider* collider);
   void UnregisterCollider(BattleCollider* collider);
@@ -524,6 +532,9 @@ private:
   /// Listed enemies whose aim circle meets the circle (pos, radius), in list order.
   void AimCandidates(engine::Vec2 pos, float radius, std::vector<BattleObjBase*>& out);
   void UpdateAimProxy(BattleObjBase* obj);
+  /// Queues a listed enemy's aim circle for the next enemy query (the rare part of a move: its
+  /// first since the last aim update).
+  void MarkAimDirty(BattleObjBase* obj);
   /// Puts the aim circle of every enemy that moved since the last aim query.
   void FlushAimProxies();
   void ForgetAimDirty(BattleObjBase* obj);
@@ -541,7 +552,8 @@ private:
   void DamageInit();
   void DamageSetUP();
   engine::Vec3 GetStackPos(engine::Vec3 pos, float lineh);
-  void SetDMGEmmision(int idx, engine::Vec3 pos, engine::render::Color color, engine::Vec3 move, float scale);
+  /// Emits one glyph; color8 is held to 8-bit channels already.
+  void SetDMGEmmision(int idx, engine::Vec3 pos, engine::render::Color color8, engine::Vec3 move, float scale);
   void FlushDMGCustomData();
   engine::render::CameraComponent* MainCamera() const;
   bool BuildHorizonSamples();
@@ -568,6 +580,12 @@ private:
   float m_StackTime[16] = {};
   int m_StackIdx = 0;
   float m_DmgTime = 0.0f;
+  /// The colours of numbers (8-bit channels): shield hits, critical hits, other losses, gains.
+  struct DmgColorSet {
+    DmgColorSet();
+    engine::render::Color shield, cri, loss, gain;
+  };
+  DmgColorSet m_DmgColors;
 
   BattleBroadcast<float, float> m_BattleObjUpdate;
   BattleBroadcast<> m_BattleObjScale;

@@ -279,8 +279,11 @@ float OMap::EvaluateHorizonWorldY(float worldX) {
 }
 
 float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, bool& finished) {
+  return EvaluateHorizonScale(worldPos, EvaluateHorizonWorldY(worldPos.x), finished);
+}
+
+float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, float yh, bool& finished) {
   finished = false;
-  const float yh = EvaluateHorizonWorldY(worldPos.x);
   const float g = Horizon.growDistance * (BG.IsValid() ? std::fabs(BGFrameNow().scale.y) : 1.0f);
   if (Utile_Class_Math::CheckBelowZero(g)) {
     finished = true;

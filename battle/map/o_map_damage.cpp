@@ -20,6 +20,12 @@ engine::render::Color ToRender(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 engine::render::Color HtmlColor(std::string_view text) { return ToRender(Utile_Class_Color::GetColor(text)); }
 
+// Colours are kept as 8-bit channels.
+engine::render::Color To8Bit(engine::render::Color color) {
+  auto q = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };
+  return {q(color.r), q(color.g), q(color.b), q(color.a)};
+}
+
 constexpr const char* kUninitialised = "[OMap.DMG] 초기화되지 않은 상태에서 Play_DamageEff 호출됨.";
 
 }  // namespace
@@ -37,6 +43,12 @@ void OMap::DamageInit() {
   }
   DamageSetUP();
 }
+
+OMap::DmgColorSet::DmgColorSet()
+    : shield(To8Bit(HtmlColor("#ffffff"))),
+      cri(To8Bit(HtmlColor("#FF4D33"))),
+      loss(To8Bit(HtmlColor("#FF801A"))),
+      gain(To8Bit(HtmlColor("#1BF02E"))) {}
 
 void OMap::DamageSetUP() {
   if (DmgPS_Render != nullptr) return;
@@ -120,16 +132,14 @@ engine::Vec3 OMap::GetStackPos(engine::Vec3 pos, float lineh) {
   return {pos.x, y, pos.z};
 }
 
-void OMap::SetDMGEmmision(int idx, engine::Vec3 pos, engine::render::Color color, engine::Vec3 move, float scale) {
+void OMap::SetDMGEmmision(int idx, engine::Vec3 pos, engine::render::Color color8, engine::Vec3 move, float scale) {
   if (idx < 0 || DmgUVs.empty() || idx >= static_cast<int>(DmgUVs.size()) || DmgPS_Render == nullptr) return;
   const float k = scale > 0.0f ? scale : 1.0f;
   const engine::Vec3 size = DmgImgScales[static_cast<std::size_t>(idx)] * k;
   engine::render::EmitParams params;
   params.position = pos;
   params.startSize3D = size;
-  // Colours are kept as 8-bit channels.
-  auto q = [](float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; };
-  params.startColor = engine::render::Color{q(color.r), q(color.g), q(color.b), q(color.a)};
+  params.startColor = color8;
   params.velocity = move;
   const int added = DmgPS_Render->system.Emit(params, 1);
   // Only a particle actually added gets a rectangle: with the emitter full the pending list would
@@ -157,9 +167,9 @@ OEff* OMap::Play_DamageEff(engine::Vec3 Posision, double damage, bool isShieldAt
                            float spacing) {
   const BattleInfo* info = BATTLEINFO();
   if (info != nullptr && !info->IsViewDamage) return nullptr;
-  engine::render::Color color;
-  if (damage < 0.0) color = HtmlColor(isShieldAtk ? "#ffffff" : IsCri ? "#FF4D33" : "#FF801A");
-  else color = HtmlColor("#1BF02E");
+  // Every glyph of a number has the number's colour, read from its text once per map.
+  const engine::render::Color color =
+      damage < 0.0 ? (isShieldAtk ? m_DmgColors.shield : IsCri ? m_DmgColors.cri : m_DmgColors.loss) : m_DmgColors.gain;
   if (scale <= 0.0f) scale = IsCri ? DmgCriScale : DmgScale;
   if (spacing <= 0.0f) spacing = DmgSpace;
   if (DmgPS_Render == nullptr || DmgUVs.empty() || DmgMove.empty()) {
@@ -197,7 +207,7 @@ OEff* OMap::Play_DamageEff(engine::Vec3 Posision, NumName name, float scale, flo
   if (name == NumName::Slow) color = HtmlColor("FF4D33");
   else if (name == NumName::Defense) color = HtmlColor("A4B2FF");
   else if (name == NumName::Immune) color = HtmlColor("D1D1D5");
-  SetDMGEmmision(static_cast<int>(name), Posision, color, m * scale, scale);
+  SetDMGEmmision(static_cast<int>(name), Posision, To8Bit(color), m * scale, scale);
   FlushDMGCustomData();
   return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "battle/units/battle_obj_base.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -257,6 +258,18 @@ bool BattleObjBase::IsInAreaDis(engine::Vec3 spos, float mindis, float maxdis) c
   return d <= maxdis + half && d >= std::max(mindis - half, 0.0f);
 }
 
+void BattleObjBase::FollowMoveBelowFlat(OMap* map, const engine::Object* parent) {
+  // Below a flat panel the shape takes the local transform as it stands: handed over here rather
+  // than found out again by the map. What else the map does for a move is for listed enemies only
+  // (their aim circle).
+  if (Collider != nullptr && Collider->GetMap() == map) {
+    Collider->SyncBelowFlat(parent);
+    map->NoteEnemyMoved(this);
+  } else {
+    map->OnObjMoved(this);
+  }
+}
+
 void BattleObjBase::SetPosition(engine::Vec3 pos) {
   engine::Object* o = GetObject();
   if (o == nullptr) return;
@@ -264,15 +277,7 @@ void BattleObjBase::SetPosition(engine::Vec3 pos) {
   const engine::Object* parent = o->Parent();
   if (map != nullptr && map->IsFlatParent(parent)) {
     o->SetLocalPosition(pos);
-    // Below a flat panel the shape takes the local transform as it stands: handed over here
-    // rather than found out again by the map. What else the map does for a move is for listed
-    // enemies only (their aim circle).
-    if (Collider != nullptr && Collider->GetMap() == map) {
-      Collider->SyncBelowFlat(parent);
-      if (m_Slots.enemyIndex >= 0) map->OnObjMoved(this);
-    } else {
-      map->OnObjMoved(this);
-    }
+    FollowMoveBelowFlat(map, parent);
     SetDir();
     return;
   }
@@ -376,7 +381,9 @@ void BattleObjBase::RemoveEndCB(engine::ListenerId id) {
 void BattleObjBase::UsePosScale() {
   OMap* map = Map();
   if (map == nullptr) return;
-  map->f_BattleObjScale().Add(this, [this] { SetScaleChange(); }, &m_Slots.onScale);
+  // Run for every enemy after each frame: a plain function, not a std::function around a lambda.
+  const auto refresh = [](void* self) { static_cast<BattleObjBase*>(self)->SetScaleChange(); };
+  map->f_BattleObjScale().Add(this, refresh, this, &m_Slots.onScale);
 }
 
 void BattleObjBase::SetLoopSoundCB() {
@@ -391,16 +398,32 @@ void BattleObjBase::SetScaleChange() {
   if (!Utile_Class_Math::CheckFloatValue(p.y, lastY) || !Utile_Class_Math::CheckFloatValue(p.x, lastX)) ApplyScale();
 }
 
-void BattleObjBase::ApplyScale() {
+void BattleObjBase::ApplyScale() { Rescale(false, 0.0f, 0.0f); }
+
+void BattleObjBase::ApplyScaleWithHorizon(float x, float horizonY) { Rescale(true, x, horizonY); }
+
+void BattleObjBase::Rescale(bool known, float x, float horizonY) {
   OMap* map = Map();
   if (map == nullptr) return;
   const engine::Vec3 p = GetPosition();
   lastX = p.x;
   lastY = p.y;
-  MapPosScale = map->EvaluateHorizonScale(p, mapscalefinished);
+  // The horizon the caller found holds at its own x, compared bit for bit (a move through the
+  // world position may round x).
+  if (known && std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(p.x)) {
+    MapPosScale = map->EvaluateHorizonScale(p, horizonY, mapscalefinished);
+  } else {
+    MapPosScale = map->EvaluateHorizonScale(p, mapscalefinished);
+  }
   const float s = BaseScale * MapPosScale;
-  GetObject()->SetLocalScale({s, s, s});
-  map->OnObjMoved(this);
+  engine::Object* o = GetObject();
+  o->SetLocalScale({s, s, s});
+  const engine::Object* parent = o->Parent();
+  if (map->IsFlatParent(parent)) {
+    FollowMoveBelowFlat(map, parent);
+  } else {
+    map->OnObjMoved(this);
+  }
 }
 
 // --- delayed calls -------------------------------------------------------------------------------

@@ -414,6 +414,9 @@ protected:
   void OnDisable() override;
   /// Pops up a buff name over the object.
   void ShowBuffName(EBuffType type);
+  /// ApplyScale for a kind that has just found the horizon's world y (horizonY) at world x `x`:
+  /// used while the object still stands at that x, else found again.
+  void ApplyScaleWithHorizon(float x, float horizonY);
   /// Knock-back velocity for speed v: away from bunker 0's aim point.
   engine::Vec3 NuckBackVelocity(float v) const;
   /// Plays a push teleport effect at pos.
@@ -431,6 +434,10 @@ protected:
 
 private:
   void LeaveMapLists();
+  /// The perspective scale from the map position (with the horizon's y at x when known).
+  void Rescale(bool known, float x, float horizonY);
+  /// What a move or rescale below `parent`, a flat node of `map`, asks of the shape and the map.
+  void FollowMoveBelowFlat(OMap* map, const engine::Object* parent);
 
   engine::ListenerId m_LastEndId = 0;
   int m_MapCuid = 0;
