@@ -243,10 +243,13 @@ std::size_t OMap::HorizonPairOf(float x) const {
 }
 
 float OMap::EvaluateHorizonWorldY(float worldX) {
-  if (!BG.IsValid() || !BuildHorizonSamples() || horizonSamples.size() < 2) return GetObject()->Position().y;
+  // Every enemy asks after each of its moves: the samples made and this frame's background read
+  // are taken as they stand, without a call.
   const engine::Object* bg = BG.Get();
+  const bool built = !horizonCacheDirty && !horizonSamples.empty();
+  if (bg == nullptr || (!built && !BuildHorizonSamples()) || horizonSamples.size() < 2) return GetObject()->Position().y;
   // An unturned background (the usual case) maps x and y on their own: no walk up the tree.
-  const BGFrame& fr = BGFrameNow();
+  const BGFrame& fr = m_BGFrameValid && m_BGFrameFrame == m_FrameNo ? m_BGFrame : BGFrameNow();
   const float x = fr.simple ? (worldX - fr.pos.x) / fr.scale.x : bg->InverseTransformPoint({worldX, bg->Position().y, 0.0f}).x;
   const engine::Vec2 f = horizonSamples.front(), l = horizonSamples.back();
   float y;
@@ -284,7 +287,9 @@ float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, bool& finished) {
 
 float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, float yh, bool& finished) {
   finished = false;
-  const float g = Horizon.growDistance * (BG.IsValid() ? std::fabs(BGFrameNow().scale.y) : 1.0f);
+  const bool current = m_BGFrameValid && m_BGFrameFrame == m_FrameNo;
+  const float g =
+      Horizon.growDistance * (BG.IsValid() ? std::fabs((current ? m_BGFrame : BGFrameNow()).scale.y) : 1.0f);
   if (Utile_Class_Math::CheckBelowZero(g)) {
     finished = true;
     return Horizon.endScale;
