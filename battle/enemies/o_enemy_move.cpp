@@ -34,18 +34,24 @@ float OEnemy::MoveEndDis(const BattleObjBase& bunker) const {
   return enemy_move::MoveEndDis(Atk_DIS, bunker.GetMaxBodySize(), GetMaxBodySize());
 }
 
-enemy_move::Course OEnemy::MoveCourse() const {
+namespace {
+// The course toward `bunker` (none: no bunker to walk at), for a move that has found it already.
+enemy_move::Course CourseTo(const OEnemy& enemy, const BattleObjBase* bunker) {
   enemy_move::Course c;
-  if (const BattleObjBase* bunker = BunkerObj()) {
+  if (bunker != nullptr) {
     c.bunker = bunker->GetOffsetPosition();
-    c.endDis = MoveEndDis(*bunker);
+    c.endDis = enemy.MoveEndDis(*bunker);
   }
-  c.forwardSpeed = GetMoveSpeed();
-  c.side = TEnemy ? TEnemy->Dir[0] : 0.0f;
-  c.zigHalfTime = ZigHalfTime;
-  c.mapPosScale = MapPosScale;
+  c.forwardSpeed = enemy.GetMoveSpeed();
+  const TEnemyInfoData* record = enemy.GetTEnemy();
+  c.side = record ? record->Dir[0] : 0.0f;
+  c.zigHalfTime = enemy.ZigHalfTime;
+  c.mapPosScale = enemy.MapPosScale;
   return c;
 }
+}  // namespace
+
+enemy_move::Course OEnemy::MoveCourse() const { return CourseTo(*this, BunkerObj()); }
 
 bool OEnemy::IsMoveEnd() const {
   if (BunkerObj() == nullptr) return false;
@@ -61,9 +67,10 @@ enemy_move::Walker WalkerOf(const OEnemy& enemy, float moveDir, float modeValue)
 }  // namespace
 
 void OEnemy::Move_Normal(float dt) {
-  if (BunkerObj() == nullptr) return;
+  const BattleObjBase* bunker = BunkerObj();
+  if (bunker == nullptr) return;
   enemy_move::Walker w = WalkerOf(*this, MoveDir, MoveModeValue);
-  const bool atRange = enemy_move::StepNormal(w, MoveCourse(), dt);
+  const bool atRange = enemy_move::StepNormal(w, CourseTo(*this, bunker), dt);
   MoveDir = w.moveDir;
   MoveModeValue = w.modeValue;
   if (atRange) {
@@ -74,19 +81,21 @@ void OEnemy::Move_Normal(float dt) {
 }
 
 void OEnemy::Move_Circle(float dt) {
-  if (BunkerObj() == nullptr) return;
+  const BattleObjBase* bunker = BunkerObj();
+  if (bunker == nullptr) return;
   enemy_move::Walker w = WalkerOf(*this, MoveDir, MoveModeValue);
-  enemy_move::StepCircle(w, MoveCourse(), dt);
+  enemy_move::StepCircle(w, CourseTo(*this, bunker), dt);
   MoveDir = w.moveDir;
   MoveModeValue = w.modeValue;
   SetPosition(w.position);
 }
 
 void OEnemy::Move_Spiral(float dt) {
-  if (BunkerObj() == nullptr) return;
+  const BattleObjBase* bunker = BunkerObj();
+  if (bunker == nullptr) return;
   enemy_move::Walker w = WalkerOf(*this, MoveDir, MoveModeValue);
   const Vec3 before = w.position;
-  const bool atRange = enemy_move::StepSpiral(w, MoveCourse(), dt);
+  const bool atRange = enemy_move::StepSpiral(w, CourseTo(*this, bunker), dt);
   MoveDir = w.moveDir;
   MoveModeValue = w.modeValue;
   if (!(w.position == before)) SetPosition(w.position);
