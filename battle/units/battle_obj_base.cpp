@@ -389,7 +389,9 @@ void BattleObjBase::UsePosScale() {
 void BattleObjBase::SetLoopSoundCB() {
   OMap* map = Map();
   if (map == nullptr) return;
-  map->f_BattleTimeScale().Add(this, [this](float s) { SND_AllMute(s); }, &m_Slots.onTimeScale);
+  // Subscribed at every reuse of a pooled object: a plain function, not a std::function around a lambda.
+  const auto mute = [](void* self, float s) { static_cast<BattleObjBase*>(self)->SND_AllMute(s); };
+  map->f_BattleTimeScale().Add(this, mute, this, &m_Slots.onTimeScale);
 }
 
 void BattleObjBase::SetScaleChange() {
