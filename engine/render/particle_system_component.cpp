@@ -37,28 +37,33 @@ void ParticleSystemComponent::Awake() {
   if (system.main.playOnAwake) system.Play();
 }
 
-bool ParticleSystemComponent::FollowedUnchanged(const Object* o) const {
-  if (followedDepth_ == 0) return false;
-  // Each unchanged mark vouches for the parent link above it, so the links need no compare of
-  // their own: the walk meets the same objects and ends where it ended.
-  for (int i = 0; i < followedDepth_; ++i, o = o->Parent()) {
-    if (o == nullptr || o->TransformVersion() != followedMarks_[static_cast<std::size_t>(i)]) return false;
+bool ParticleSystemComponent::FollowedUnchanged(const Object& o) const {
+  if (followedDepth_ == 0 || system.EmitterTransformSets() != followedSets_) return false;
+  // Each unchanged mark vouches for the parent link above it (a link's mark grows when it changes
+  // parent), so the links need no compare nor null test of their own: the walk meets the same
+  // objects, all still alive, and the last one is still a root.
+  const Object* link = &o;
+  for (int i = 0;; link = link->Parent()) {
+    if (link->TransformVersion() != followedMarks_[static_cast<std::size_t>(i)]) return false;
+    if (++i == followedDepth_) return true;
   }
-  return o == nullptr && system.EmitterTransformSets() == followedSets_;
 }
 
-void ParticleSystemComponent::FollowObject() {
-  const Object* o = GetObject();
-  if (o == nullptr) return;
-  if (FollowedUnchanged(o)) return;
-  system.SetEmitterTransform({o->Position(), o->Rotation(), o->LossyScale()});
+// Out of line: the frequent case, nothing moved, then runs without its frame.
+[[gnu::noinline]] void ParticleSystemComponent::Follow(const Object& o) {
+  system.SetEmitterTransform({o.Position(), o.Rotation(), o.LossyScale()});
   followedSets_ = system.EmitterTransformSets();
   int depth = 0;
-  const Object* link = o;
+  const Object* link = &o;
   for (; link != nullptr && depth < kFollowChain; link = link->Parent(), ++depth) {
     followedMarks_[static_cast<std::size_t>(depth)] = link->TransformVersion();
   }
   followedDepth_ = link == nullptr ? depth : 0;
+}
+
+void ParticleSystemComponent::FollowObject() {
+  const Object* o = GetObject();
+  if (o != nullptr && !FollowedUnchanged(*o)) Follow(*o);
 }
 
 void ParticleSystemComponent::Update() {

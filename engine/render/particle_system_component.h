@@ -76,10 +76,13 @@ class ParticleSystemComponent : public Renderer {
 
  private:
   void ApplyTemplateSettings();
+  /// Places the emitter at its object unless nothing moved since the last follow.
   void FollowObject();
   /// True when the object, its ancestors and their moved marks are those of the last follow and
   /// nobody placed the emitter since: the world transform is then the same.
-  bool FollowedUnchanged(const Object* o) const;
+  bool FollowedUnchanged(const Object& o) const;
+  /// Places the emitter at `o` and records the moved marks of its chain.
+  void Follow(const Object& o);
   template <typename Fn>
   void ForEach(bool withChildren, Fn fn);
 

@@ -266,7 +266,8 @@ TEST(ParticleSystemComponent, TemplateSettingsReachTheSystem) {
 // left alone, and played again it starts where its object stands now, not where it stopped.
 // A playing system keeps its emitter on its object's world placement however the chain above it
 // changes: a grandparent moved, turned or scaled, the object given another parent, the emitter set
-// by hand in between; and it stays put while nothing moves.
+// by hand in between, the top of the chain put under a new root, the object made a root; and it
+// stays put while nothing moves.
 TEST(ParticleSystemComponent, FollowsEveryChangeUpItsChain) {
   engine::Engine engine;
   engine::Object* root = engine.CreateObject("Root");
@@ -303,6 +304,12 @@ TEST(ParticleSystemComponent, FollowsEveryChangeUpItsChain) {
   placed();
   other->SetParent(holder, false);
   EXPECT_EQ(placed(), (engine::Vec3{-16.0F, 11.0F, 0.0F})) << "the parent went under another, keeping its local place";
+  engine::Object* top = engine.CreateObject("Top");
+  top->SetLocalPosition({0.0F, 100.0F, 0.0F});
+  root->SetParent(top, false);
+  placed();  // the top of the chain went under a new root
+  eff->SetParent(nullptr, false);
+  EXPECT_EQ(placed(), (engine::Vec3{2.0F, 0.0F, 0.0F})) << "the object became a root itself";
 }
 
 TEST(ParticleSystemComponent, PlaysFromWhereItsObjectStandsAfterAStop) {
