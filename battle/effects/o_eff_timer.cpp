@@ -45,7 +45,7 @@ void OEff_Timer::SetTime(TimeMode mode, const std::vector<float>& times) {
   SetIntervalTime(times.size() > 1 ? times[1] : 0.0f);
 }
 
-// The life's step, laid out in both callers: the frame's own step runs it for every live timer.
+// Laid out in the frame's own step, which runs it for every live timer.
 inline void OEff_Timer::StepLife(float deltatime) {
   const std::uint64_t serial = UseSerial();
   if (DMGCheck.OnUpdate(deltatime)) {
@@ -54,11 +54,6 @@ inline void OEff_Timer::StepLife(float deltatime) {
   }
   PlayTime.Update(-deltatime);
   if (!PlayTime.IsPlay()) Remove();
-}
-
-void OEff_Timer::Proc_Timer(float deltatime, float runtime) {
-  (void)runtime;
-  StepLife(deltatime);
 }
 
 void OEff_Timer::Proc(float deltatime, float runtime) {

@@ -54,13 +54,12 @@ public:
   /// The common form: times[0] the life (both modes), times[1] the interval.
   void SetTime(TimeMode mode, const std::vector<float>& times);
 
-  /// The normal mode's step: the delayed check, then the life.
-  void Proc_Timer(float deltatime, float runtime);
   /// A step routine set from outside (ProcCB), else the normal mode's step. A plain call: some
   /// two thousand timers step every frame of a crowded battle.
   void Proc(float deltatime, float runtime) override;
 
 private:
+  /// The normal mode's step: the delayed check, then the life.
   void StepLife(float deltatime);
 
   DmgCheckType m_TemplateCheckType = DmgCheckType::None;
