@@ -2,12 +2,15 @@
 // Small pieces every hero kind uses on its effects and targets: an effect's life and scale, the
 // enemy a target stands for, its grade, an object's heading. Kept beside the hero base so each
 // hero file reads the same rule.
+#include <vector>
+
 #include "engine/core/vec.h"
 #include "tables/table_enums_battle.h"
 
 class BattleObjBase;
 class OEff;
 class OEnemy;
+class OMap;
 
 namespace hero_helpers {
 
@@ -19,6 +22,14 @@ OEnemy* VisibleEnemy(BattleObjBase* target);
 
 /// The enemy's grade from its table row (Normal when it has none).
 EEnemyGrade GradeOf(const OEnemy* e);
+
+/// The enemy that the map's SortNear(pos) would put first in list, `skip` left out: the nearest to
+/// pos, the older (lower number) on equal distances, a position that is not a number the farthest.
+/// With byGrade only the highest grade present counts (bosses, then elites, then the rest; a list
+/// of none of these counts whole). One pass without a sorted copy; only two entries alike in both
+/// distance and number, where the sort alone decides, go through the map's sort. Null when none.
+OEnemy* NearestEnemy(OMap& map, engine::Vec3 pos, const std::vector<OEnemy*>& list, bool byGrade,
+                     const OEnemy* skip = nullptr);
 
 /// A timed effect's life: the timer kind's own clock, else the base lifetime.
 void SetLife(OEff* eff, float time);

@@ -576,10 +576,7 @@ std::vector<OEnemy*> OUnit_XiahouDun::Search_Target_Electric(engine::Vec3 point,
 OEnemy* OUnit_XiahouDun::Search_Target_Electric_Near(engine::Vec3 point, float radius) {
   OMap* map = Map();
   if (map == nullptr) return nullptr;
-  std::vector<OEnemy*> list = map->GetPlayEnemys(point, radius, true, false);
-  if (list.empty()) return nullptr;
-  map->SortNear(point, list);
-  return list.front();
+  return hero_helpers::NearestEnemy(*map, point, map->GetPlayEnemys(point, radius, true, false), false);
 }
 
 std::vector<OEnemy*> OUnit_XiahouDun::Search_Target_Electric_Hit(engine::Vec3 point, int count, float radius,

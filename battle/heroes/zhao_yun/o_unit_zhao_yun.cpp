@@ -19,6 +19,7 @@
 namespace {
 using hero_helpers::GradeOf;
 using hero_helpers::LiveEnemy;
+using hero_helpers::NearestEnemy;
 using hero_helpers::PlaneDistance;
 using hero_helpers::ScaleX;
 using hero_helpers::SetLife;
@@ -354,14 +355,9 @@ void OUnit_ZhaoYun::StartAtk_Sub(engine::Vec3 start, OEnemy* pass, int count) {
   const float speed = GetSpeed(s);
   const float area = GetArea(s);
   for (int i = 0; i < count; ++i) {
-    std::vector<OEnemy*> list;
-    for (OEnemy* e : map->GetPlayEnemys(start, GetMove_DIS(s), true, false)) {
-      if (e != pass) list.push_back(e);
-    }
-    list = HighestGrade(std::move(list));
-    if (list.empty()) return;
-    map->SortNear(start, list);
-    OEnemy* target = list.front();
+    // The nearest of the highest grade in reach, its source left out.
+    OEnemy* target = NearestEnemy(*map, start, map->GetPlayEnemys(start, GetMove_DIS(s), true, false), IsGradeSearch(), pass);
+    if (target == nullptr) return;
     OEff* eff = map->Load_Eff(EEffName::Zhao_Yun_Atk_Small, GetElement(), GetUnitIdx());
     auto* arrow = dynamic_cast<OEff_ZhaoYun_Atk*>(eff);
     if (arrow == nullptr) {
