@@ -50,10 +50,9 @@ void BattleCollider::SyncTransform() {
 }
 
 void BattleCollider::SyncIfMoved() {
-  const engine::Object* o = GetObject();
-  if (m_LastParent != nullptr && o->Parent() == m_LastParent && o->TransformVersion() == m_LastVersion) {
+  if (const engine::Object* parent = UnmovedBelow()) {
     OMap* map = m_Map.Get();
-    if (map != nullptr && map->IsFlatParent(m_LastParent)) return;
+    if (map != nullptr && map->IsFlatParent(parent)) return;
   }
   SyncTransform();
 }

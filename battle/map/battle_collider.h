@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 #include "engine/physics/types.h"
@@ -70,6 +71,14 @@ public:
   void SyncTransform();
   /// The map's per-frame pass: copies the transform when it may have changed.
   void SyncIfMoved();
+  /// The parent below which the transform was last copied as local, while the object has neither
+  /// moved nor changed parent since; none otherwise. The copy still holds when that parent is a
+  /// flat node of the map (the map's own pass asks this of every shape without a call).
+  const engine::Object* UnmovedBelow() const {
+    const engine::Object* o = GetObject();
+    if (m_LastParent == nullptr || o->Parent() != m_LastParent || o->TransformVersion() != m_LastVersion) return nullptr;
+    return m_LastParent;
+  }
   /// SyncIfMoved for an object that its owner has just moved below `parent`, which the owner found
   /// to be a flat node of this shape's map (world = local): the local transform goes straight to
   /// the world, without asking the map about the parent again.

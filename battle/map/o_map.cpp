@@ -745,7 +745,10 @@ void OMap::SyncShapes() {
   for (std::size_t i = 0; i < count; ++i) {
     if (i + 2 * kAhead < count) PrefetchCollider(m_Colliders[i + 2 * kAhead]);
     if (i + kAhead < count) PrefetchObject(m_Colliders[i + kAhead]->GetObject());
-    m_Colliders[i]->SyncIfMoved();
+    // SyncIfMoved of a collider of this map, its unmoved case decided here.
+    BattleCollider* c = m_Colliders[i];
+    const engine::Object* parent = c->UnmovedBelow();
+    if (parent == nullptr || !IsFlatParent(parent)) c->SyncTransform();
   }
   for (BattleObjBase* obj : m_AimDirty) obj->Slots().aimDirty = false;
   m_AimDirty.clear();
