@@ -440,8 +440,11 @@ int OEff::CheckTrigger_Circle() {
 
 void OEff::CheckTrigger_Line(engine::Vec3 start, engine::Vec3 end) {
   if (PlaneDistanceSq(start, end) <= 0.0f) return;  // keeps the previous result
+  LineHits(Map(), start, end);
+}
+
+void OEff::LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end) {
   m_TriggerResult.clear();
-  OMap* map = Map();
   if (map == nullptr) return;
   // GetBodySize and GetOffset with the object's scale read once (every moving shot's step).
   const engine::Object* obj = GetObject();
@@ -465,6 +468,16 @@ int OEff::CheckTrigger_Move(engine::Vec3 start) {
 int OEff::CheckTrigger_MoveTo(engine::Vec3 start, engine::Vec3 end) {
   if (!IsUseTrigger) return 0;
   CheckTrigger_Line(start, end);
+  return OfferLineHits(start);
+}
+
+int OEff::CheckTrigger_MoveTo(OMap* map, engine::Vec3 start, engine::Vec3 end) {
+  if (!IsUseTrigger) return 0;
+  if (!(PlaneDistanceSq(start, end) <= 0.0f)) LineHits(map, start, end);  // else the previous result
+  return OfferLineHits(start);
+}
+
+int OEff::OfferLineHits(engine::Vec3 start) {
   if (m_TriggerResult.empty()) return 0;  // most steps meet nothing
   m_Scratch = m_TriggerResult;
   return OfferSorted(m_Scratch, start);

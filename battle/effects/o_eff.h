@@ -120,6 +120,8 @@ public:
   virtual int CheckTrigger_Move(engine::Vec3 start);
   /// The base CheckTrigger_Move for a step whose end is already known (the position as it reads).
   int CheckTrigger_MoveTo(engine::Vec3 start, engine::Vec3 end);
+  /// CheckTrigger_MoveTo with the effect's map already found (Map(), which may be none).
+  int CheckTrigger_MoveTo(OMap* map, engine::Vec3 start, engine::Vec3 end);
 
   // --- lifetime --------------------------------------------------------------------------------
   /// Ties the end to a caster's countdown (none unties); the own lifetime is cleared.
@@ -268,6 +270,10 @@ private:
     float dis;
     BattleObjBase* obj;
   };
+  /// CheckTrigger_Line past its zero-length test, on the effect's map (none: an empty result).
+  void LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end);
+  /// Offers the last line result, nearest to start first; its size.
+  int OfferLineHits(engine::Vec3 start);
   /// Orders list by plane distance to ref, stable.
   void SortNearestFirst(std::vector<BattleObjBase*>& list, engine::Vec3 ref);
   void CheckDelayPasstarget(float delta);

@@ -238,13 +238,13 @@ engine::Vec3 OEff_Move::Heading(bool flat, const engine::Object* obj) {
   return m_Heading;
 }
 
-void OEff_Move::EndStep(engine::Vec3 start, engine::Vec3 goal, float delta, bool flat) {
+void OEff_Move::EndStep(OMap* map, engine::Vec3 start, engine::Vec3 goal, float delta, bool flat) {
   if (InUse(TailTime) && TailTimeCB) {
     // A trail piece may do anything to the effect: the hit test reads the position again.
     CreateTrail(start, delta);
     CheckTrigger_Move(start);
   } else if (flat && m_BaseMoveCheck) {
-    CheckTrigger_MoveTo(start, goal);
+    CheckTrigger_MoveTo(map, start, goal);
   } else {
     CheckTrigger_Move(start);
   }
@@ -284,7 +284,7 @@ void OEff_Move::Proc_Angle(float delta, float run) {
     flat = map->IsFlatParent(obj->Parent());  // the handlers of the bounces may have moved it
   }
   SetPosition(goal);
-  EndStep(start, goal, delta, flat);
+  EndStep(map, start, goal, delta, flat);
   if (!StillPlaying(serial)) return;
   if (end) Remove();
 }
@@ -326,7 +326,7 @@ void OEff_Move::Proc_Dir(float delta, float run) {
     flat = obj != nullptr && map->IsFlatParent(obj->Parent());  // the bounces' handlers may have moved it
   }
   SetPosition(goal);
-  EndStep(start, goal, delta, flat);
+  EndStep(map, start, goal, delta, flat);
   if (!StillPlaying(serial)) return;
   CallMoveCB();
   if (!StillPlaying(serial)) return;

@@ -114,7 +114,8 @@ private:
   }
   /// The end of a straight step that has just set the position to goal: trail pieces, then the hit
   /// test from start. flat: the effect stands below a flat panel (its position reads as goal).
-  void EndStep(engine::Vec3 start, engine::Vec3 goal, float delta, bool flat);
+  /// map: the effect's map as the step found it.
+  void EndStep(OMap* map, engine::Vec3 start, engine::Vec3 goal, float delta, bool flat);
   void SetTargetEnd(BattleObjBase* target);
   void HookTarget(BattleObjBase* target);
   void UnhookTarget();
