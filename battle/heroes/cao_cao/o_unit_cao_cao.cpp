@@ -173,10 +173,23 @@ std::vector<OEnemy*> OUnit_CaoCao::GetReflexTargets(engine::Vec3 spos, const OEn
   std::vector<OEnemy*> list = map->GetPlayEnemys(true, isstealth);
   list.erase(std::remove(list.begin(), list.end(), pass), list.end());
   const bool byGrade = IsGradeSearch();
-  std::stable_sort(list.begin(), list.end(), [&](const OEnemy* a, const OEnemy* b) {
-    if (byGrade && GradeOf(a) != GradeOf(b)) return GradeOf(a) > GradeOf(b);
-    return engine::Vec3::Distance(spos, a->GetPosition()) < engine::Vec3::Distance(spos, b->GetPosition());
+  // Higher grade first (in a search by grade), then nearer; each grade and distance worked out
+  // once. The sort makes the same comparisons on the stored values as on fresh ones, so the order
+  // is the same, equal ones in the order the query gave them.
+  struct Keyed {
+    EEnemyGrade grade;
+    float dis;
+    OEnemy* e;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(list.size());
+  for (OEnemy* e : list)
+    keyed.push_back({byGrade ? GradeOf(e) : EEnemyGrade::Normal, engine::Vec3::Distance(spos, e->GetPosition()), e});
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.grade != b.grade) return a.grade > b.grade;
+    return a.dis < b.dis;
   });
+  for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].e;
   return list;
 }
 

@@ -191,6 +191,34 @@ TEST(CaoCao, SideLinksPreferEnemiesAwayFromTheMainTarget) {
   }
 }
 
+TEST(CaoCao, ReflexTargetsGoHigherGradeFirstThenNearerEqualOnesInQueryOrder) {
+  auto tables = Tables();
+  tables["Datas/EnemyInfo"] = Lines({"1001,1,1,None,Normal,Top,Near,Land,Normal,0,0,1000,10,1.0,1.5,1.2,",
+                                     "1003,1,1,None,Elite,Top,Near,Land,Normal,0,0,1000,10,1.0,1.5,1.2,"});
+  for (const bool byGrade : {false, true}) {
+    HeroField f(tables);
+    f.unitHooks->IsGradeSearch = [byGrade] { return byGrade; };
+    OUnit_CaoCao* c = AddCao(f);
+    ASSERT_NE(c, nullptr);
+    const Vec3 at{0.0f, kNoBonusY, 0.0f};
+    OEnemy* elite = f.Spawn(1003, at + Vec3{6.0f, 0.0f, 0.0f});
+    OEnemy* right = f.Spawn(1001, at + Vec3{4.0f, 0.0f, 0.0f});
+    OEnemy* pass = f.Spawn(1001, at + Vec3{1.0f, 0.0f, 0.0f});
+    OEnemy* near = f.Spawn(1001, at + Vec3{0.0f, 2.0f, 0.0f});
+    OEnemy* left = f.Spawn(1001, at + Vec3{-4.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(elite && right && pass && near && left);
+    // The two at 4 keep the order the area query gives them.
+    const std::vector<OEnemy*> query = f.map->GetPlayEnemys(true, true);
+    const auto at4 = std::find_if(query.begin(), query.end(), [&](const OEnemy* e) { return e == right || e == left; });
+    ASSERT_NE(at4, query.end());
+    OEnemy* first4 = *at4;
+    OEnemy* second4 = first4 == right ? left : right;
+    const std::vector<OEnemy*> want = byGrade ? std::vector<OEnemy*>{elite, near, first4, second4}
+                                              : std::vector<OEnemy*>{near, first4, second4, elite};
+    EXPECT_EQ(c->GetReflexTargets(at, pass, true), want) << (byGrade ? "by grade" : "by distance");
+  }
+}
+
 TEST(CaoCao, ACardThatLengthensTheLinkReachesLinksAlreadyPlaying) {
   HeroField f(Tables());
   PlainCao(*f.stat);
