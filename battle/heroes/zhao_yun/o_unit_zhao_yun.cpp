@@ -154,11 +154,11 @@ OEff_ZhaoYun_Atk* OUnit_ZhaoYun::CheckAtk_Illusion(OEnemy* mainTarget) {
 OEnemy* OUnit_ZhaoYun::Get_ArrowTarget(engine::Vec3 pos, float dis, const std::vector<BattleObjBase*>* passed, bool grade) {
   OMap* map = Map();
   if (map == nullptr) return nullptr;
-  std::vector<OEnemy*> list;
-  for (OEnemy* e : map->GetPlayEnemys(true, false)) {
-    if (passed != nullptr && std::find(passed->begin(), passed->end(), static_cast<BattleObjBase*>(e)) != passed->end())
-      continue;
-    list.push_back(e);
+  std::vector<OEnemy*> list = map->GetPlayEnemys(true, false);
+  if (passed != nullptr && !passed->empty()) {
+    std::erase_if(list, [passed](OEnemy* e) {
+      return std::find(passed->begin(), passed->end(), static_cast<BattleObjBase*>(e)) != passed->end();
+    });
   }
   if (list.empty()) return nullptr;
   if (grade) list = HighestGrade(std::move(list));
