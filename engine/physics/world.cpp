@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <type_traits>
@@ -22,6 +23,29 @@ namespace {
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+// Four floats worked on at once, each lane with the very operation the scalar form would do. Bounds
+// go in lane order lower x, lower y, upper x, upper y: the order of b2AABB's floats.
+using Float2 = float __attribute__((vector_size(8)));
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+static_assert(sizeof(b2AABB) == sizeof(Float4), "bounds are four floats");
+
+Float4 Load(const b2AABB& b) {
+  Float4 v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+// Lanes of a where the mask is set, of b elsewhere.
+Float4 Select(Int4 mask, Float4 a, Float4 b) {
+  return std::bit_cast<Float4>((std::bit_cast<Int4>(a) & mask) | (std::bit_cast<Int4>(b) & ~mask));
+}
+Float4 Abs(Float4 v) { return std::bit_cast<Float4>(std::bit_cast<Int4>(v) & 0x7FFFFFFF); }
+bool AnyLane(Int4 mask) {
+  uint64_t halves[2];
+  std::memcpy(halves, &mask, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
 
 bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -123,6 +147,25 @@ bool UsableBox(Vec2 center, Vec2 size) {
   return size.x > 0.0f && size.y > 0.0f && IsFinite(size) && IsFinite(center);
 }
 
+// Most steps of a swept query meet nothing: the grid is read first with loose bounds, which need
+// neither the path's length nor its turn. Every point of the swept box lies within R of the segment
+// from start to end (R: the body's half diagonal plus its offset, both taken at their largest), so
+// no shape whose bounds miss the segment's bounds grown by R (and a hair, for the rounding of the
+// box's corners) meets the box. Bounds that are not finite pass, and the exact query decides.
+// Both ends go in one vector and swapped in another: the lower lanes take std::min(start, end), the
+// upper std::max(start, end), and both halves grow by the same reach.
+Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
+  const float r = 0.5f * (std::fabs(bodySize.x) + std::fabs(bodySize.y)) + std::fabs(bodyOffset.x) +
+                  std::fabs(bodyOffset.y);
+  const auto s = std::bit_cast<Float2>(start);
+  const auto e = std::bit_cast<Float2>(end);
+  const Float4 ends = __builtin_shufflevector(s, e, 0, 1, 2, 3);
+  const Float4 swapped = __builtin_shufflevector(e, s, 0, 1, 2, 3);
+  const Int4 takeSwapped = (swapped < ends) ^ Int4{0, 0, -1, -1};
+  const Float4 reach = r + (Abs(ends) + Abs(swapped) + r) * 1e-5f + 1e-6f;
+  return Select(takeSwapped, swapped, ends) + reach * Float4{-1.0f, -1.0f, 1.0f, 1.0f};
+}
+
 }  // namespace
 
 struct World::Impl {
@@ -201,7 +244,9 @@ struct World::Impl {
     std::vector<GridEntry> wide;
     float originX = 0.0f, originY = 0.0f, inverse = 1.0f;
     int columns = 1, rows = 1;
-    float columnsF = 1.0f, rowsF = 1.0f;  // the same counts as floats, for the cell look-ups
+    // The same in bounds' lane order, for the cell look-ups: origin, inverse, the cell counts and
+    // the last cells, as floats.
+    Float4 origin4{0, 0, 0, 0}, inverse4{1, 1, 1, 1}, count4{1, 1, 1, 1}, last4{0, 0, 0, 0};
     size_t builtWith = 0;  // member count when it was made
     size_t outside = 0;    // members whose bounds reach past the region
     bool built = false;
@@ -490,29 +535,26 @@ struct World::Impl {
 
   // --- Grids (overlap and nearest queries) ---------------------------------------------------
 
-  // floor(t) >= 0 exactly when t >= 0, and floor(t) > count - 1 exactly when t >= count; in
-  // between the truncating conversion is the floor. Read by every query and every grid move.
-  static int CellOf(float v, float origin, float inverse, int count, float countF, bool& clamped) {
-    const float t = (v - origin) * inverse;
-    if (!(t >= 0.0f)) {  // NaN too
-      clamped = true;
-      return 0;
-    }
-    if (t >= countF) {
-      clamped = true;
-      return count - 1;
-    }
-    return static_cast<int>(t);
-  }
-
-  [[gnu::always_inline]] static inline CellRange RangeOf(const Grid& g, const b2AABB& b) {
-    CellRange r{};
-    r.clamped = false;
-    r.x0 = CellOf(b.lowerBound.x, g.originX, g.inverse, g.columns, g.columnsF, r.clamped);
-    r.x1 = CellOf(b.upperBound.x, g.originX, g.inverse, g.columns, g.columnsF, r.clamped);
-    r.y0 = CellOf(b.lowerBound.y, g.originY, g.inverse, g.rows, g.rowsF, r.clamped);
-    r.y1 = CellOf(b.upperBound.y, g.originY, g.inverse, g.rows, g.rowsF, r.clamped);
+  // The cells the bounds cover, all four look-ups at once. t = (v - origin) * inverse per lane; the
+  // cell is floor(t), which for t in [0, count) is the truncating conversion; t below 0 (or NaN)
+  // reads as cell 0 and t at or past count as the last cell, and either marks the range clamped.
+  // Read by every query and every grid move.
+  [[gnu::always_inline]] static inline CellRange RangeOf(const Grid& g, Float4 bounds) {
+    const Float4 t = (bounds - g.origin4) * g.inverse4;
+    const Int4 inside = t >= Float4{0, 0, 0, 0};  // false for NaN
+    const Float4 low = std::bit_cast<Float4>(std::bit_cast<Int4>(t) & inside);
+    // Past count - 1 (and below count) the conversion gives count - 1 too.
+    const Int4 cells = __builtin_convertvector(Select(low < g.last4, low, g.last4), Int4);
+    CellRange r;
+    r.x0 = cells[0];
+    r.y0 = cells[1];
+    r.x1 = cells[2];
+    r.y1 = cells[3];
+    r.clamped = AnyLane(~inside | (t >= g.count4));
     return r;
+  }
+  [[gnu::always_inline]] static inline CellRange RangeOf(const Grid& g, const b2AABB& b) {
+    return RangeOf(g, Load(b));
   }
 
   static GridEntry EntryOf(const b2AABB& b, uint32_t index, const CellRange& r) {
@@ -655,8 +697,12 @@ struct World::Impl {
         g.rows = std::clamp(static_cast<int>(std::ceil(1.5f * height / cell)), 1, kMaxCellsPerAxis);
       }
     }
-    g.columnsF = static_cast<float>(g.columns);
-    g.rowsF = static_cast<float>(g.rows);
+    const auto columnsF = static_cast<float>(g.columns);
+    const auto rowsF = static_cast<float>(g.rows);
+    g.origin4 = Float4{g.originX, g.originY, g.originX, g.originY};
+    g.inverse4 = Float4{g.inverse, g.inverse, g.inverse, g.inverse};
+    g.count4 = Float4{columnsF, rowsF, columnsF, rowsF};
+    g.last4 = g.count4 - 1.0f;
     g.cells.resize(static_cast<size_t>(g.columns * g.rows));
     for (auto& cell : g.cells) cell.clear();
     g.wide.clear();
@@ -671,9 +717,13 @@ struct World::Impl {
   // (the layers must be in step: Sync first). An fn that returns a bool ends the walk with true.
   template <typename Fn>
   void Candidates(const b2AABB& box, const ContactFilter& filter, Fn& fn) {
+    Candidates(Load(box), filter, fn);
+  }
+  template <typename Fn>
+  void Candidates(Float4 box, const ContactFilter& filter, Fn& fn) {
     constexpr bool kStops = std::is_same_v<decltype(fn(0u)), bool>;
     // Held in locals: fn writes memory, which would make the compiler read box again per entry.
-    const float lx = box.lowerBound.x, ly = box.lowerBound.y, ux = box.upperBound.x, uy = box.upperBound.y;
+    const float lx = box[0], ly = box[1], ux = box[2], uy = box[3];
     for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
       const Grid& g = GridOf(std::countr_zero(mask));
       const CellRange q = RangeOf(g, box);
@@ -701,6 +751,45 @@ struct World::Impl {
         }
       }
     }
+  }
+
+  // Whether any member of the layers in mask has exact bounds meeting box: Candidates with an fn
+  // that stops at once, without its one-report-per-shape test (a shape whose entry in one of the
+  // query's cells meets the box has one in the first of them too, with the same bounds). Asked by
+  // every swept-box query before its exact test.
+  bool AnyMeets(Float4 box, uint32_t mask) {
+    const float lx = box[0], ly = box[1], ux = box[2], uy = box[3];
+    auto meets = [=](const GridEntry& e) { return !(e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy); };
+    for (mask &= occupiedLayers; mask != 0; mask &= mask - 1) {
+      const Grid& g = GridOf(std::countr_zero(mask));
+      const CellRange q = RangeOf(g, box);
+      const std::vector<GridEntry>* row = g.cells.data() + static_cast<size_t>(q.y0 * g.columns);
+      for (int y = q.y0; y <= q.y1; ++y, row += g.columns) {
+        for (const std::vector<GridEntry>* cell = row + q.x0; cell <= row + q.x1; ++cell) {
+          for (const GridEntry& e : *cell) {
+            if (meets(e)) return true;
+          }
+        }
+      }
+      for (const GridEntry& e : g.wide) {
+        if (meets(e)) return true;
+      }
+    }
+    return false;
+  }
+
+  // OverlapPath's exact test, once its loose bounds met a shape.
+  [[gnu::noinline]] int OverlapSweep(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset,
+                                     const ContactFilter& filter, std::vector<ShapeId>& out) {
+    const std::optional<Sweep> sweep = SweepOf(start, end, bodySize, bodyOffset);
+    // The turn of a sweep is a unit vector, never (0, 0): OverlapBox of AlongPath's box uses it too.
+    if (!sweep || !UsableBox(sweep->center, sweep->size)) {
+      out.clear();
+      return 0;
+    }
+    const Frame frame(Transform{sweep->center, 0.0f, {1, 1}}, sweep->c, sweep->s);
+    const Piece query = BoxPiece(frame, sweep->size);
+    return Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
   }
 
   // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded.
@@ -1128,34 +1217,11 @@ int World::OverlapPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset, con
                        std::vector<ShapeId>& out) {
   Impl& w = *impl_;
   w.Sync(filter.layerMask);
-  // Most steps meet nothing: the grid is read first with loose bounds, which need neither the path's
-  // length nor its turn. Every point of the swept box lies within R of the segment from start to
-  // end (R: the body's half diagonal plus its offset, both taken at their largest), so no shape
-  // whose bounds miss the segment's bounds grown by R (and a hair, for the rounding of the box's
-  // corners) meets the box. Bounds that are not finite pass, and the exact query decides.
-  const float r = 0.5f * (std::fabs(bodySize.x) + std::fabs(bodySize.y)) + std::fabs(bodyOffset.x) +
-                  std::fabs(bodyOffset.y);
-  const float rx = r + (std::fabs(start.x) + std::fabs(end.x) + r) * 1e-5f + 1e-6f;
-  const float ry = r + (std::fabs(start.y) + std::fabs(end.y) + r) * 1e-5f + 1e-6f;
-  b2AABB loose;
-  loose.lowerBound = {std::min(start.x, end.x) - rx, std::min(start.y, end.y) - ry};
-  loose.upperBound = {std::max(start.x, end.x) + rx, std::max(start.y, end.y) + ry};
-  bool any = false;
-  auto meets = [&any](uint32_t) { return any = true; };
-  w.Candidates(loose, filter, meets);
-  if (!any) {
+  if (!w.AnyMeets(LooseSweepBounds(start, end, bodySize, bodyOffset), filter.layerMask)) {
     out.clear();
     return 0;
   }
-  const std::optional<Sweep> sweep = SweepOf(start, end, bodySize, bodyOffset);
-  // The turn of a sweep is a unit vector, never (0, 0): OverlapBox of AlongPath's box uses it too.
-  if (!sweep || !UsableBox(sweep->center, sweep->size)) {
-    out.clear();
-    return 0;
-  }
-  const Frame frame(Transform{sweep->center, 0.0f, {1, 1}}, sweep->c, sweep->s);
-  const Piece query = BoxPiece(frame, sweep->size);
-  return w.Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
+  return w.OverlapSweep(start, end, bodySize, bodyOffset, filter, out);
 }
 
 std::vector<ShapeId> World::OverlapBox(const OrientedBox& box, const ContactFilter& filter) {

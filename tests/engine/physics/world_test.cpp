@@ -649,6 +649,45 @@ TEST(PhysicsWorld, IgnoresQueriesWithoutFiniteNumbers) {
   EXPECT_EQ(world.OverlapPoint({0, 0}, kAll).size(), 1u) << "a shape put at NaN leaves the queries";
 }
 
+TEST(PhysicsWorld, QueriesFindShapesOnTheGridsEdgesAndFarPastThem) {
+  // A grid made for shapes in [0, 10] x [0, 10]; shapes then move onto its outer cells, just past
+  // them and so far out that their cell numbers would overflow an integer. Each is found by the
+  // queries asked where it stands, alone, and the grid's bookkeeping holds.
+  struct Case {
+    const char* what;
+    Vec2 at;
+  };
+  const float big = 1e15f;
+  const Case cases[] = {
+      {"lower left corner of the region", {-2.5f, -2.5f}},
+      {"just inside the upper edge", {14.9f, 14.9f}},
+      {"just past the upper edge", {15.1f, 5}},
+      {"well past the right", {400, 5}},
+      {"far below", {5, -1e6f}},
+      {"beyond any cell number, up", {5, big}},
+      {"beyond any cell number, left", {-big, 5}},
+      {"beyond any cell number, both ways", {big, -big}},
+  };
+  World world;
+  for (int i = 0; i <= 10; i += 2) world.CreateShape(Box({static_cast<float>(i), static_cast<float>(i)}, {1, 1}));
+  EXPECT_EQ(world.OverlapPoint({4, 4}, kAll).size(), 1u) << "makes the grid";
+  const ShapeId mover = world.CreateShape(Circle({5, 5}, 0.25f));
+  for (const Case& c : cases) {
+    world.SetTransform(mover, {c.at, 0, {1, 1}});
+    const std::vector<ShapeId> want{mover};
+    // A step that still moves a point this far out.
+    const float step = std::max(1.0f, std::max(std::fabs(c.at.x), std::fabs(c.at.y)) * 1e-6f);
+    EXPECT_EQ(world.OverlapPoint(c.at, kAll), want) << c.what;
+    EXPECT_EQ(world.OverlapCircle({c.at.x + 0.5f * step, c.at.y}, step, kAll), want) << c.what;
+    EXPECT_EQ(SweptLikeItsBox(world, {c.at.x, c.at.y - step}, {c.at.x, c.at.y + step}, {0.2f, 0.2f}, {}, c.what), want)
+        << c.what;
+    const std::optional<NearestHit> nearest = world.Nearest(c.at, 1, kAll);
+    ASSERT_TRUE(nearest.has_value()) << c.what;
+    EXPECT_EQ(nearest->shape, mover) << c.what;
+    EXPECT_TRUE(world.Validate()) << c.what;
+  }
+}
+
 TEST(ShapeNames, PrintAndParseCaseInsensitively) {
   EXPECT_EQ(ToString(ShapeKind::Capsule), "Capsule");
   EXPECT_EQ(ParseShapeKind("polygon"), ShapeKind::Polygon);
