@@ -110,7 +110,8 @@ namespace {
 // True when every point of `other` lies beyond one edge of `piece` by more than the slack: a
 // separating axis. Both counter-clockwise, without rounding. kCorners 4: both are known to be
 // quadrilaterals (a box against a box, the common case), so the loops are laid out in full; the
-// same sums in the same order either way.
+// same sums in the same order either way. An edge is given up at the first point on its inner
+// side or on it: the least gap could then not be positive.
 template <int32_t kCorners>
 bool EdgeSeparates(const Piece& piece, const Piece& other) {
   const int32_t count = kCorners != 0 ? kCorners : piece.count;
@@ -120,9 +121,16 @@ bool EdgeSeparates(const Piece& piece, const Piece& other) {
     const b2Vec2 e = piece.v[i + 1 == count ? 0 : i + 1] - a;
     const b2Vec2 outward(e.y, -e.x);
     float nearest = b2_maxFloat;
-    for (int32_t k = 0; k < otherCount; ++k) nearest = std::min(nearest, b2Dot(outward, other.v[k] - a));
+    int32_t k = 0;
+    for (; k < otherCount; ++k) {
+      const float gap = b2Dot(outward, other.v[k] - a);
+      if (gap <= 0.0f) break;
+      nearest = std::min(nearest, gap);
+    }
     // nearest is the gap times the edge's length: compare squares, so no root is needed.
-    if (nearest > 0.0f && nearest * nearest > kTouchSlack * kTouchSlack * b2Dot(outward, outward)) return true;
+    if (k == otherCount && nearest > 0.0f && nearest * nearest > kTouchSlack * kTouchSlack * b2Dot(outward, outward)) {
+      return true;
+    }
   }
   return false;
 }
