@@ -47,11 +47,26 @@ bool AnyLane(Int4 mask) {
   return (halves[0] | halves[1]) != 0;
 }
 
-bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-bool IsFinite(const Transform& t) {
-  return IsFinite(t.position) && std::isfinite(t.rotation) && IsFinite(t.scale);
+// IsFinite of a transform and of a shape's offset, the seven numbers at once (a number is finite
+// exactly when its magnitude is at most the largest float; NaN is not).
+bool IsFinite(const Transform& t, Vec2 offset) {
+  static_assert(sizeof(Transform) == 5 * sizeof(float), "position, rotation and scale: five floats");
+  Float4 first;  // position, rotation, scale.x
+  std::memcpy(&first, &t, sizeof first);
+  const Float4 rest{t.scale.y, offset.x, offset.y, 0.0f};
+  const Float4 largest = Float4{1, 1, 1, 1} * std::numeric_limits<float>::max();
+  return !AnyLane(~(Abs(first) <= largest) | ~(Abs(rest) <= largest));
 }
+
+// a == b for transforms, the first four of the five numbers compared at once.
+bool SameTransform(const Transform& a, const Transform& b) {
+  Float4 fa, fb;
+  std::memcpy(&fa, &a, sizeof fa);
+  std::memcpy(&fb, &b, sizeof fb);
+  return !AnyLane(fa != fb) && a.scale.y == b.scale.y;
+}
+
+bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 b2AABB Union(const b2AABB& a, const b2AABB& b) {
   b2AABB r;
@@ -210,8 +225,8 @@ struct World::Impl {
   };
 
   // What every move reads and writes, one per slot, apart from the large slots: a thousand moves a
-  // frame then touch a small array.
-  struct Motion {
+  // frame then touch a small array. Aligned so that each sits within one cache line.
+  struct alignas(32) Motion {
     uint32_t liveGeneration = 0;  // the slot's generation while it is alive, else 0
     bool dirty = false;           // queued in the dirty list of layer queuedLayer
     bool geometryDirty = false;   // transform or geometry changed since the last rebuild
@@ -326,13 +341,8 @@ struct World::Impl {
   void Rebuild(Slot& slot, const Transform& transform) {
     slot.hasGeometry = false;
     slot.pieceCount = 0;
-    if (!IsFinite(transform) || !IsFinite(slot.offset)) return;
-    if (transform.rotation != slot.cachedRotation) {
-      const float rad = transform.rotation * std::numbers::pi_v<float> / 180.0f;
-      slot.cachedRotation = transform.rotation;
-      slot.cosine = std::cos(rad);
-      slot.sine = std::sin(rad);
-    }
+    if (!IsFinite(transform, slot.offset)) return;
+    if (transform.rotation != slot.cachedRotation) Turn(slot, transform.rotation);
     const Frame frame(transform, slot.cosine, slot.sine);
     switch (slot.kind) {
       case ShapeKind::Circle: {
@@ -366,6 +376,24 @@ struct World::Impl {
         slot.hasGeometry = slot.bounds.IsValid();
         return;
       }
+      case ShapeKind::Capsule:
+      case ShapeKind::Polygon:
+        RebuildPieces(slot, frame);
+        return;
+    }
+  }
+
+  // The cosine and sine of a new rotation (out of line: most moves keep the rotation).
+  [[gnu::noinline]] static void Turn(Slot& slot, float rotation) {
+    const float rad = rotation * std::numbers::pi_v<float> / 180.0f;
+    slot.cachedRotation = rotation;
+    slot.cosine = std::cos(rad);
+    slot.sine = std::sin(rad);
+  }
+
+  // Rebuild of a capsule or a polygon, kept out of the box and circle path.
+  [[gnu::noinline]] static void RebuildPieces(Slot& slot, const Frame& frame) {
+    switch (slot.kind) {
       case ShapeKind::Capsule: {
         const float w = slot.size.x * std::fabs(frame.sx);
         const float h = slot.size.y * std::fabs(frame.sy);
@@ -408,6 +436,9 @@ struct World::Impl {
         slot.pieceCount = static_cast<int32_t>(total);
         break;
       }
+      case ShapeKind::Box:
+      case ShapeKind::Circle:
+        return;
     }
     if (slot.pieceCount == 0) return;
     Piece* pieces = slot.kind == ShapeKind::Polygon ? slot.multi.data() : &slot.single;
@@ -470,10 +501,8 @@ struct World::Impl {
       slot.treeBounds = slot.bounds;
     }
     Grid& grid = grids[layer];
-    if (grid.built) {
-      GridMove(grid, index);
-      CheckGrid(grid, members[layer].size());
-    }
+    // Only a shape that changed cells can change how many stand beyond the region.
+    if (grid.built && GridMove(grid, index)) CheckGrid(grid, members[layer].size());
   }
 
   void UpdateMember(uint32_t index) {
@@ -622,7 +651,8 @@ struct World::Impl {
     }
   }
 
-  void GridMove(Grid& g, uint32_t index) {
+  // Takes a moved shape's new bounds into the grid; true when its entries moved to other cells.
+  bool GridMove(Grid& g, uint32_t index) {
     Slot& slot = slots[index];
     const CellRange r = RangeOf(g, slot.bounds);
     const bool wide = r.Wide();
@@ -630,14 +660,14 @@ struct World::Impl {
         (!wide && (r.x0 != slot.cellX0 || r.y0 != slot.cellY0 || r.x1 != slot.cellX1 || r.y1 != slot.cellY1))) {
       GridErase(g, index);
       GridInsert(g, index);
-      return;
+      return true;
     }
     // Same cells: the entries take the new bounds where they stand. A shape outside the wide list
     // covers one or two cells each way, its entries held row by row.
     const GridEntry e = EntryOf(slot.bounds, index, r);
     if (wide) {
       g.wide[static_cast<size_t>(slot.cellPos[0])] = e;
-      return;
+      return false;
     }
     std::vector<GridEntry>* row = g.cells.data() + static_cast<size_t>(r.y0 * g.columns + r.x0);
     const bool twoColumns = r.x1 != r.x0;
@@ -649,6 +679,7 @@ struct World::Impl {
       row[0][static_cast<size_t>(slot.cellPos[k])] = e;
       if (twoColumns) row[1][static_cast<size_t>(slot.cellPos[k + 1])] = e;
     }
+    return false;
   }
 
   // A grid whose region no longer fits its shapes (many beyond it, or many more than it was made
@@ -1126,7 +1157,7 @@ void World::SetTransform(ShapeId id, const Transform& transform) {
   Impl& w = *impl_;
   if (id.index >= w.motions.size()) return;
   Impl::Motion& m = w.motions[id.index];
-  if (m.liveGeneration != id.generation || id.generation == 0 || m.transform == transform) return;
+  if (m.liveGeneration != id.generation || id.generation == 0 || SameTransform(m.transform, transform)) return;
   m.transform = transform;
   w.MarkDirty(id.index);
 }
