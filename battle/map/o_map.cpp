@@ -112,7 +112,7 @@ void OMap::OnLateUpdate() {
   // Validation builds check the enemy list's bookkeeping after every frame.
   for (std::size_t i = 0; i < m_Enemies.size(); ++i) {
     const BattleObjBase* e = m_Enemies[i].obj;
-    if (e == nullptr || e->Slots().enemyIndex != static_cast<int>(i) || !m_AimWorld.IsValid(e->Slots().aimProxy)) {
+    if (e == nullptr || e->Slots().enemyIndex != static_cast<int>(i) || e->Slots().aimRadius < 0.0f) {
       engine::Log::Error("[OMap] enemy list entry {} is out of step with its enemy", i);
       break;
     }

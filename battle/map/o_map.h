@@ -3,15 +3,15 @@
 // the players' bunkers, the live enemies (kept ordered by distance to the bunker), the heroes of
 // each player and pools of effects and enemies; loads them from templates ("World/Eff/<name>",
 // "World/Enemy/<kind>_Enemy", "World/Unit/<hero>_Unit"); steps every battle object once per frame
-// by broadcasting the battle's scaled frame time; answers target queries through the shape
-// world's broad phase; measures the play area, the horizon and the spawn points; shows the
+// by broadcasting the battle's scaled frame time; answers target queries from the enemies' aim
+// circles; measures the play area, the horizon and the spawn points; shows the
 // floating damage numbers; shakes the camera; turns drags into a bunker target and taps on heroes
 // into clicks; and lowers the effect quality when the device cannot keep up.
 //
 // Sections of the implementation:
 //   o_map.cpp          set-up, frame order, pools and loaders, heroes, bunkers, shakes, quality
 //                      guard, touch, range indicator
-//   o_map_queries.cpp  enemy queries and sorts (broad phase of enemy aim circles)
+//   o_map_queries.cpp  enemy queries and sorts (candidates from the enemies' aim circles)
 //   o_map_area.cpp     play area, edge crossings, bunker ray test, horizon, spawn positions
 //   o_map_damage.cpp   floating damage numbers
 #include <any>
@@ -628,7 +628,6 @@ private:
 
   // Shapes.
   engine::physics::World m_World;
-  engine::physics::World m_AimWorld;  ///< one circle per listed enemy: its aim point and half body
   std::vector<BattleCollider*> m_Colliders;
   struct ColliderOwnerEntry {
     const engine::Object* obj = nullptr;  ///< the collider's object when looked up
@@ -643,7 +642,7 @@ private:
   std::vector<BattleObjBase*> m_AimDirty;  ///< listed enemies whose aim circle lags their move
   float m_MaxAimReach = 0.0f;
   // Bounds of every aim circle since the last shape sync (they only grow in between): a query
-  // circle holding them all takes the whole list without asking the broad phase.
+  // circle holding them all takes the whole list without testing each circle.
   engine::Vec2 m_AimMin;
   engine::Vec2 m_AimMax;
   bool m_AimAny = false;

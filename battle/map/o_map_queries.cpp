@@ -1,7 +1,7 @@
-// Enemy queries. Ring, arc and nearest queries ask a broad phase (a shape world holding one
-// circle per listed enemy: its aim point and half its body size) for candidates, then apply the
-// exact tests and return the candidates in enemy-list order. Whole-list and whole-area queries
-// walk the list, which they return nearly whole anyway.
+// Enemy queries. Ring, arc and nearest queries take as candidates the listed enemies whose aim
+// circle (its aim point and half its body size, put at the first query after a move) meets the
+// query's circle, then apply the exact tests and return the candidates in enemy-list order.
+// Whole-list and whole-area queries walk the list, which they return nearly whole anyway.
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -78,13 +78,22 @@ void OMap::AimCandidates(engine::Vec2 pos, float radius, std::vector<BattleObjBa
     }
     return;
   }
-  m_AimWorld.OverlapCircle({pos.x, pos.y}, std::max(radius, 0.0f), engine::physics::ContactFilter{}, m_ShapeScratch);
-  for (engine::physics::ShapeId id : m_ShapeScratch) {
-    auto* obj = static_cast<BattleObjBase*>(m_AimWorld.GetUserData(id));
-    if (obj != nullptr && obj->Slots().enemyIndex >= 0) out.push_back(obj);
+  if (!Finite(pos.x) || !Finite(pos.y)) return;
+  // A few hundred circles: one pass over the list, in its order, beats keeping a tree of them up
+  // to date for every move. The test is that of two circles: their bounds first, then the
+  // squared distance of the centres against the squared sum of the radii (touching counts).
+  const float reachQ = std::max(radius, 0.0f);
+  const float qlx = pos.x - reachQ, qly = pos.y - reachQ, qhx = pos.x + reachQ, qhy = pos.y + reachQ;
+  for (const EnemyEntry& e : m_Enemies) {
+    if (e.obj == nullptr) continue;
+    const BattleObjBase::MapSlots& s = e.obj->Slots();
+    if (!s.aimFindable) continue;
+    if (s.aimLo.x - qhx > 0.0f || s.aimLo.y - qhy > 0.0f || qlx - s.aimHi.x > 0.0f || qly - s.aimHi.y > 0.0f)
+      continue;
+    const float cx = pos.x - s.aimCenter.x, cy = pos.y - s.aimCenter.y;
+    const float reach = reachQ + s.aimRadius;
+    if (cx * cx + cy * cy <= reach * reach) out.push_back(e.obj);
   }
-  std::sort(out.begin(), out.end(),
-            [](const BattleObjBase* a, const BattleObjBase* b) { return a->Slots().enemyIndex < b->Slots().enemyIndex; });
 }
 
 void OMap::QueryRing(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mindis, float maxdis, bool isSearch,
@@ -213,9 +222,9 @@ void OMap::UpdateAimProxy(BattleObjBase* obj) {
   // A body of size 0 still has a point to be found at.
   const float r = std::max(obj->GetMaxBodySize() / 2.0f, 0.001f);
   m_MaxAimReach = std::max(m_MaxAimReach, off.Length() + r);
+  const engine::Vec2 lo{aim.x - r, aim.y - r};
+  const engine::Vec2 hi{aim.x + r, aim.y + r};
   if (Finite(aim.x) && Finite(aim.y)) {
-    const engine::Vec2 lo{aim.x - r, aim.y - r};
-    const engine::Vec2 hi{aim.x + r, aim.y + r};
     if (!m_AimAny) {
       m_AimMin = lo;
       m_AimMax = hi;
@@ -225,31 +234,17 @@ void OMap::UpdateAimProxy(BattleObjBase* obj) {
       m_AimMax = {std::max(m_AimMax.x, hi.x), std::max(m_AimMax.y, hi.y)};
     }
   }
-  if (!m_AimWorld.IsValid(slots.aimProxy)) {
-    engine::physics::ShapeDef def;
-    def.kind = engine::physics::ShapeKind::Circle;
-    def.radius = r;
-    def.userData = obj;
-    def.transform.position = {aim.x, aim.y};
-    slots.aimProxy = m_AimWorld.CreateShape(def);
-    slots.aimRadius = r;
-    slots.aimCenter = {aim.x, aim.y};
-    return;
-  }
-  if (slots.aimRadius != r) {
-    m_AimWorld.SetRadius(slots.aimProxy, r);
-    slots.aimRadius = r;
-  }
-  // Most enemies stand still between two updates: leave the world's slot untouched then.
-  if (slots.aimCenter.x == aim.x && slots.aimCenter.y == aim.y) return;
+  slots.aimRadius = r;
   slots.aimCenter = {aim.x, aim.y};
-  m_AimWorld.SetTransform(slots.aimProxy, {{aim.x, aim.y}, 0.0f, {1.0f, 1.0f}});
+  slots.aimLo = lo;
+  slots.aimHi = hi;
+  slots.aimFindable = r > 0.0f && Finite(r) && Finite(lo.x) && Finite(lo.y) && Finite(hi.x) && Finite(hi.y) &&
+                      hi.x - lo.x >= 0.0f && hi.y - lo.y >= 0.0f;
 }
 
 void OMap::DropAimProxy(BattleObjBase* obj) {
   if (obj == nullptr) return;
-  m_AimWorld.DestroyShape(obj->Slots().aimProxy);
-  obj->Slots().aimProxy = {};
+  obj->Slots().aimFindable = false;
   obj->Slots().aimRadius = -1.0f;
 }
 

@@ -175,9 +175,12 @@ public:
     BroadcastSlot onUpdate = kNoBroadcastSlot;     ///< place on the per-frame list
     BroadcastSlot onScale = kNoBroadcastSlot;      ///< place on the scale-refresh list
     BroadcastSlot onTimeScale = kNoBroadcastSlot;  ///< place on the time-scale list
-    engine::physics::ShapeId aimProxy;  ///< circle of the aim point in the map's enemy tree
+    /// The aim circle as last put (centre, radius -1 when not put) and its bounds; findable: it
+    /// has a place (finite centre and bounds, radius above 0), else no query meets it.
     float aimRadius = -1.0f;
-    engine::Vec2 aimCenter;  ///< where the aim circle was last put
+    bool aimFindable = false;
+    engine::Vec2 aimCenter;
+    engine::Vec2 aimLo, aimHi;
   };
 
   BattleObjBase();
