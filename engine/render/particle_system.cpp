@@ -26,8 +26,8 @@ Float4 FourAt(const Particle& p, std::size_t offset) {
   return v;
 }
 static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + sizeof(Vec3) &&
-                  offsetof(Particle, rotation) == offsetof(Particle, velocity) + sizeof(Vec3),
-              "a particle's position, velocity and rotation follow each other");
+                  offsetof(Particle, remainingLifetime) == offsetof(Particle, velocity) + sizeof(Vec3),
+              "a particle's position, velocity and remaining life follow each other");
 
 Vec3 RotateZ(Vec3 v, float degrees) {
   const float r = degrees * kDegToRad;
@@ -160,13 +160,16 @@ void ParticleSystem::Step(float dt) {
         p->position = p->position + p->velocity * dt;
       }
     } else {
-      // Position and velocity are read four floats at a time (the velocity's x and the rotation
-      // ride along in the fourth place and are not written back): the same products and sums,
-      // place by place.
+      // Position and velocity are read four floats at a time (the velocity's x and the remaining
+      // life ride along in the fourth place and are not written back): the same products and sums,
+      // place by place. Both are read before the life is written, so that the wide read does not
+      // wait on that narrow write.
       const Float4 step{dt, dt, dt, 0.0F};
       for (Particle* p = first; p != end; ++p) {
+        const Float4 position = FourAt(*p, offsetof(Particle, position));
+        const Float4 velocity = FourAt(*p, offsetof(Particle, velocity));
         p->remainingLifetime -= dt;
-        const Float4 moved = FourAt(*p, offsetof(Particle, position)) + FourAt(*p, offsetof(Particle, velocity)) * step;
+        const Float4 moved = position + velocity * step;
         p->position.x = moved[0];
         p->position.y = moved[1];
         p->position.z = moved[2];

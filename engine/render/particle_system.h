@@ -33,14 +33,15 @@ struct FloatRange {
   static FloatRange Constant(float v) { return {v, v}; }
 };
 
-/// One living particle. Position and velocity are in the system's simulation space.
+/// One living particle. Position and velocity are in the system's simulation space. What every
+/// step reads and writes (position, velocity, remaining life) comes first, in one piece.
 struct Particle {
   Vec3 position;
   Vec3 velocity;
+  float remainingLifetime = 1.0F;
   float rotation = 0.0F;  ///< radians about z
   Vec3 startSize{1.0F, 1.0F, 1.0F};
   float startLifetime = 1.0F;
-  float remainingLifetime = 1.0F;
   Color startColor = Color::White();
   Vec4 customData1;  ///< first per-particle custom stream (a glyph rectangle for damage digits)
   Vec4 customData2;  ///< second per-particle custom stream
@@ -50,10 +51,14 @@ struct Particle {
   }
 };
 
-/// Main settings (the "main module").
+/// Main settings (the "main module"). The ones every step reads come first.
 struct ParticleMainSettings {
   float duration = 5.0F;  ///< seconds of one emission cycle
   bool loop = true;
+  SimulationSpace simulationSpace = SimulationSpace::Local;
+  float gravityModifier = 0.0F;  ///< × 9.81 units/s² downward
+  float simulationSpeed = 1.0F;
+  int maxParticles = 1000;
   bool playOnAwake = true;
   float startDelay = 0.0F;
   FloatRange startLifetime = FloatRange::Constant(5.0F);
@@ -63,10 +68,6 @@ struct ParticleMainSettings {
   Vec3 startSize3DValue{1.0F, 1.0F, 1.0F};            ///< used when startSize3D
   FloatRange startRotation = FloatRange::Constant(0.0F);  ///< radians
   Color startColor = Color::White();
-  float gravityModifier = 0.0F;  ///< × 9.81 units/s² downward
-  SimulationSpace simulationSpace = SimulationSpace::Local;
-  float simulationSpeed = 1.0F;
-  int maxParticles = 1000;
 };
 
 /// A burst of `count` particles at `time` seconds into each cycle.
@@ -136,11 +137,33 @@ struct EmitterTransform {
 /// One particle system. Time advances only through Update/Simulate, so tests and paused battles
 /// drive it by hand.
 class ParticleSystem {
+  // What a step of a playing system reads comes first: its particles and clock, then the emission
+  // and the main settings (their step fields lead), so that the step finds them on two cache lines
+  // instead of spread over the whole system.
+  enum class State { Stopped, Playing, Paused };
+  /// Particles from head_ on are the living ones: the oldest die first, so a step drops them by
+  /// moving head_ instead of moving every younger particle down; the dead front is given back
+  /// once it is as long as the living part.
+  std::vector<Particle> particles_;
+  std::size_t head_ = 0;
+  /// The least remaining life among the living (lives that are not a number left out; infinity
+  /// when none), aged with them. Every particle ages by the same steps and rounding keeps the order
+  /// of two values each time the same step is taken off both, so it stays the life of the first
+  /// to end: a step finds out whether anyone died from it alone instead of from every particle.
+  float soonestEnd_ = std::numeric_limits<float>::infinity();
+  std::uint32_t transformSets_ = 0;
+  State state_ = State::Stopped;
+  bool emitting_ = false;
+  float time_ = 0.0F;
+  float delayLeft_ = 0.0F;
+  float rateCarry_ = 0.0F;
+  std::uint32_t rng_ = 1;
+
  public:
   ParticleSystem();
 
-  ParticleMainSettings main;
   ParticleEmission emission;
+  ParticleMainSettings main;
   ParticleShape shape;
   ParticleColorOverLifetime colorOverLifetime;
   ParticleSizeOverLifetime sizeOverLifetime;
@@ -218,8 +241,6 @@ class ParticleSystem {
   [[nodiscard]] bool IsAlive() const { return state_ != State::Stopped || ParticleCount() != 0; }
 
  private:
-  enum class State { Stopped, Playing, Paused };
-
   void Step(float dt);
   /// Drops the particles whose life is over, the living keeping their order.
   void DropDead();
@@ -237,26 +258,9 @@ class ParticleSystem {
   float Draw(FloatRange range);
   void Reseed();
 
-  /// Particles from head_ on are the living ones: the oldest die first, so a step drops them by
-  /// moving head_ instead of moving every younger particle down; the dead front is given back
-  /// once it is as long as the living part.
-  std::vector<Particle> particles_;
-  std::size_t head_ = 0;
-  /// The least remaining life among the living (lives that are not a number left out; infinity
-  /// when none), aged with them. Every particle ages by the same steps and rounding keeps the order
-  /// of two values each time the same step is taken off both, so it stays the life of the first
-  /// to end: a step finds out whether anyone died from it alone instead of from every particle.
-  float soonestEnd_ = std::numeric_limits<float>::infinity();
   EmitterTransform transform_;
-  std::uint32_t transformSets_ = 0;
   std::optional<Vec3> lastEmitterPosition_;
-  State state_ = State::Stopped;
-  bool emitting_ = false;
-  float time_ = 0.0F;
-  float delayLeft_ = 0.0F;
-  float rateCarry_ = 0.0F;
   float distanceCarry_ = 0.0F;
-  std::uint32_t rng_ = 1;
 };
 
 }  // namespace engine::render

@@ -17,11 +17,24 @@ namespace engine::render {
 /// Component holding a ParticleSystem. Its renderer part (sorting, material) is the Renderer base.
 class ParticleSystemComponent : public Renderer {
   BUNKER_COMPONENT(ParticleSystemComponent)
+  // What each frame's update reads, the follow record and the clock choice, lies right before the
+  // system, whose own step fields come first: an update touches three or four cache lines of the
+  // component instead of seven.
+
+  // The moved marks of the chain the emitter last followed (own object first): a playing effect's
+  // systems follow every frame, and most stand still relative to their tree, so the walk up the
+  // tree is spared while no mark in the chain changed. A link's mark also grows when it changes
+  // parent, so while it stays the link above is the same object. Deeper chains always follow.
+  static constexpr int kFollowChain = 8;
+  std::array<std::uint32_t, kFollowChain> followedMarks_{};
+  int followedDepth_ = 0;  ///< 0: nothing recorded
+  std::uint32_t followedSets_ = 0;  ///< the system's EmitterTransformSets() right after the follow
+
  public:
-  /// The system's state.
-  ParticleSystem system;
   /// Step with unscaled time (UI particles) instead of game time.
   bool useUnscaledTime = false;
+  /// The system's state.
+  ParticleSystem system;
 
   /// Play this system and, with `withChildren`, every system below (inactive ones included).
   void Play(bool withChildren = true);
@@ -85,15 +98,6 @@ class ParticleSystemComponent : public Renderer {
   void Follow(const Object& o);
   template <typename Fn>
   void ForEach(bool withChildren, Fn fn);
-
-  // The moved marks of the chain the emitter last followed (own object first): a playing effect's
-  // systems follow every frame, and most stand still relative to their tree, so the walk up the
-  // tree is spared while no mark in the chain changed. A link's mark also grows when it changes
-  // parent, so while it stays the link above is the same object. Deeper chains always follow.
-  static constexpr int kFollowChain = 8;
-  std::array<std::uint32_t, kFollowChain> followedMarks_{};
-  int followedDepth_ = 0;  ///< 0: nothing recorded
-  std::uint32_t followedSets_ = 0;  ///< the system's EmitterTransformSets() right after the follow
 
   // Template values, copied into `system` at Awake.
   float duration_ = 5.0F;
