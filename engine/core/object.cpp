@@ -64,6 +64,8 @@ void Object::RefreshActive(bool parentActive) {
   activeInHierarchy_ = now;
   // Index loops: hooks may add components or children while we walk.
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->Refresh();
+  // Most objects switched on and off (pooled shots and their colliders) have no children: no copy.
+  if (children_.empty()) return;
   for (Object* child : Children()) {
     if (child->parent_ == this) child->RefreshActive(activeInHierarchy_);
   }
