@@ -190,7 +190,10 @@ void AnimationState::CollectNotices(const std::shared_ptr<TrackEntry>& entry) {
 
 void AnimationState::Update(float dt) {
   for (size_t track = 0; track < tracks_.size(); ++track) {
-    auto entry = tracks_[track];
+    // The track's own slot, not a copy of it (no count taken and given back per track and update):
+    // nothing in this loop adds tracks, and a queued entry that takes over becomes the slot's entry,
+    // while the one it replaces lives on as the one it mixes from.
+    const std::shared_ptr<TrackEntry>& entry = tracks_[track];
     if (!entry) continue;
     float delta = dt * timeScale * entry->timeScale;
     if (entry->delay > 0.0F) {
@@ -219,7 +222,6 @@ void AnimationState::Update(float dt) {
       SetCurrent(static_cast<int>(track), next);
       next->trackTime_ = overshoot;
       CollectNotices(next);
-      entry = next;
     }
   }
   Drain();

@@ -221,6 +221,25 @@ TEST(AnimationState, QueuedEntryStartsWhenThePreviousEnds) {
   EXPECT_NEAR(next->TrackTime(), 0.2F, 1e-4F);
 }
 
+TEST(AnimationState, QueuedEntriesTakeOverOneAfterAnotherWithinOneUpdate) {
+  AnimationState state(Data());
+  Recorder rec(state);
+  auto attack = state.SetAnimation(0, "attack", false);
+  auto idle = state.AddAnimation(0, "idle", false, 0.0F);  // at 0.8 s of the attack
+  auto loop = state.AddAnimation(0, "loop", true, 0.0F);   // at 1 s of the idle
+  state.Update(2.0F);
+  ASSERT_EQ(state.GetCurrent(0), loop);
+  EXPECT_NEAR(loop->TrackTime(), 0.2F, 1e-4F);
+  // The first entry is let go when the third comes in; the second mixes out under the third.
+  EXPECT_TRUE(attack->IsDisposed());
+  EXPECT_FALSE(idle->IsDisposed());
+  EXPECT_EQ(loop->MixingFrom(), idle);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"attack:attack@0.000000", "attack:complete", "idle:complete",
+                                               "loop:tick@0.000000"}));
+  state.Update(0.5F);
+  EXPECT_EQ(rec.Count("loop:tick"), 2);
+}
+
 TEST(AnimationState, MissingAnimationsAndTracksAreHarmless) {
   AnimationState state(Data());
   EXPECT_EQ(state.SetAnimation(0, "nope", true), nullptr);
