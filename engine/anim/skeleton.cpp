@@ -129,25 +129,34 @@ const RegionAttachment* Skeleton::GetAttachment(int slot, std::string_view name)
   return data_->DefaultSkin().Find(slot, name);
 }
 
+// Out of line: most bones keep their rotation and scale from frame to frame, and the loop over
+// them then runs without keeping its values aside around a sine and cosine call.
+[[gnu::noinline]] void Bone::UpdateLocalPart() {
+  const float r = rotation * kDegToRad;
+  localA_ = std::cos(r) * scaleX;
+  localB_ = -std::sin(r) * scaleY;
+  localC_ = std::sin(r) * scaleX;
+  localD_ = std::cos(r) * scaleY;
+  localFrom_[0] = std::bit_cast<std::uint32_t>(rotation);
+  localFrom_[1] = std::bit_cast<std::uint32_t>(scaleX);
+  localFrom_[2] = std::bit_cast<std::uint32_t>(scaleY);
+  localKnown_ = true;
+}
+
 void Skeleton::UpdateWorldTransform() {
+  Bone* const all = bones_.data();
   for (Bone& bone : bones_) {
-    const std::uint32_t from[3] = {std::bit_cast<std::uint32_t>(bone.rotation), std::bit_cast<std::uint32_t>(bone.scaleX),
-                                   std::bit_cast<std::uint32_t>(bone.scaleY)};
-    if (!bone.localKnown_ || from[0] != bone.localFrom_[0] || from[1] != bone.localFrom_[1] ||
-        from[2] != bone.localFrom_[2]) {
-      const float r = bone.rotation * kDegToRad;
-      bone.localA_ = std::cos(r) * bone.scaleX;
-      bone.localB_ = -std::sin(r) * bone.scaleY;
-      bone.localC_ = std::sin(r) * bone.scaleX;
-      bone.localD_ = std::cos(r) * bone.scaleY;
-      std::copy(std::begin(from), std::end(from), std::begin(bone.localFrom_));
-      bone.localKnown_ = true;
+    if (!bone.localKnown_ || std::bit_cast<std::uint32_t>(bone.rotation) != bone.localFrom_[0] ||
+        std::bit_cast<std::uint32_t>(bone.scaleX) != bone.localFrom_[1] ||
+        std::bit_cast<std::uint32_t>(bone.scaleY) != bone.localFrom_[2]) {
+      bone.UpdateLocalPart();
     }
     const float la = bone.localA_;
     const float lb = bone.localB_;
     const float lc = bone.localC_;
     const float ld = bone.localD_;
-    if (bone.data->parent < 0) {
+    const int parent = bone.data->parent;
+    if (parent < 0) {
       // The root carries the skeleton-wide scale (flip) and offset.
       bone.a = la * scaleX;
       bone.b = lb * scaleX;
@@ -157,13 +166,23 @@ void Skeleton::UpdateWorldTransform() {
       bone.worldY = bone.y * scaleY + y;
       continue;
     }
-    const Bone& p = bones_[static_cast<size_t>(bone.data->parent)];
-    bone.a = p.a * la + p.b * lc;
-    bone.b = p.a * lb + p.b * ld;
-    bone.c = p.c * la + p.d * lc;
-    bone.d = p.c * lb + p.d * ld;
-    bone.worldX = p.a * bone.x + p.b * bone.y + p.worldX;
-    bone.worldY = p.c * bone.x + p.d * bone.y + p.worldY;
+    // Parents come before their children, so the parent is never the bone being written: its
+    // values are read once, ahead of the writes.
+    const Bone& p = all[parent];
+    const float pa = p.a;
+    const float pb = p.b;
+    const float pc = p.c;
+    const float pd = p.d;
+    const float px = p.worldX;
+    const float py = p.worldY;
+    const float bx = bone.x;
+    const float by = bone.y;
+    bone.a = pa * la + pb * lc;
+    bone.b = pa * lb + pb * ld;
+    bone.c = pc * la + pd * lc;
+    bone.d = pc * lb + pd * ld;
+    bone.worldX = pa * bx + pb * by + px;
+    bone.worldY = pc * bx + pd * by + py;
   }
 }
 

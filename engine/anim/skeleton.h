@@ -32,6 +32,8 @@ struct Bone {
 
 private:
   friend class Skeleton;
+  /// Works out the local linear part from the rotation and scale and keeps their bits.
+  void UpdateLocalPart();
   // The local linear part (rotation and scale) Skeleton::UpdateWorldTransform last worked out,
   // with the bits of the rotation and scale it came from: most bones keep theirs from frame to
   // frame, and the same bits give the same part without its sine and cosine.
