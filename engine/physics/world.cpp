@@ -2,6 +2,10 @@
 
 #include <box2d/b2_dynamic_tree.h>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -37,10 +41,26 @@ Float4 Load(const b2AABB& b) {
   return v;
 }
 // Lanes of a where the mask is set, of b elsewhere.
-Float4 Select(Int4 mask, Float4 a, Float4 b) {
+[[maybe_unused]] Float4 Select(Int4 mask, Float4 a, Float4 b) {
   return std::bit_cast<Float4>((std::bit_cast<Int4>(a) & mask) | (std::bit_cast<Int4>(b) & ~mask));
 }
 Float4 Abs(Float4 v) { return std::bit_cast<Float4>(std::bit_cast<Int4>(v) & 0x7FFFFFFF); }
+// b2Min and b2Max lane by lane: a < b ? a : b and a > b ? a : b (b when either is NaN), which are
+// what the SSE minimum and maximum do.
+Float4 Min(Float4 a, Float4 b) {
+#if defined(__SSE__)
+  return _mm_min_ps(a, b);
+#else
+  return Select(a < b, a, b);
+#endif
+}
+Float4 Max(Float4 a, Float4 b) {
+#if defined(__SSE__)
+  return _mm_max_ps(a, b);
+#else
+  return Select(a > b, a, b);
+#endif
+}
 bool AnyLane(Int4 mask) {
   uint64_t halves[2];
   std::memcpy(halves, &mask, sizeof halves);
@@ -93,6 +113,42 @@ struct Frame {
 };
 
 void Reverse(Piece& piece) { std::reverse(piece.v, piece.v + piece.count); }
+
+// Places four corners, given lane by lane as their local x and y (already scaled), the way
+// Frame::Place places each point, and stores them in order (reversed when `reverse`) with the
+// piece's bounds as ComputeAabbOf<4> finds them: the same operations in every lane, the same
+// comparisons in the same order.
+[[gnu::always_inline]] inline void PlaceCorners(const Frame& f, Float4 lx, Float4 ly, bool reverse, Piece& p) {
+  const Float4 wx = (f.px + f.c * lx) - f.s * ly;
+  const Float4 wy = (f.py + f.s * lx) + f.c * ly;
+  Float4 first = __builtin_shufflevector(wx, wy, 0, 4, 1, 5);   // v[0], v[1]
+  Float4 second = __builtin_shufflevector(wx, wy, 2, 6, 3, 7);  // v[2], v[3]
+  if (reverse) {
+    const Float4 last = __builtin_shufflevector(second, second, 2, 3, 0, 1);
+    second = __builtin_shufflevector(first, first, 2, 3, 0, 1);
+    first = last;
+  }
+  // b2Vec2 and b2AABB are plain floats with constructors: written through untyped pointers.
+  std::memcpy(static_cast<void*>(&p.v[0]), &first, sizeof first);
+  std::memcpy(static_cast<void*>(&p.v[2]), &second, sizeof second);
+  // In the lower two lanes: lower = b2Min(lower, v[i]) and upper = b2Max(upper, v[i]) from v[0] on.
+  const Float4 v1 = __builtin_shufflevector(first, first, 2, 3, 2, 3);
+  const Float4 v3 = __builtin_shufflevector(second, second, 2, 3, 2, 3);
+  const Float4 lower = Min(Min(Min(first, v1), second), v3);
+  const Float4 upper = Max(Max(Max(first, v1), second), v3);
+  // Less the radius below, plus it above (x + -r is x - r).
+  const Float4 bounds =
+      __builtin_shufflevector(lower, upper, 0, 1, 4, 5) + Float4{-p.radius, -p.radius, p.radius, p.radius};
+  std::memcpy(static_cast<void*>(&p.aabb), &bounds, sizeof bounds);
+}
+
+// b2AABB::IsValid on the four lanes: upper at or above lower on both axes, every bound finite.
+bool ValidBounds(Float4 b) {
+  const Float4 extent = __builtin_shufflevector(b, b, 2, 3, 0, 1) - b;  // lanes 0, 1: upper - lower
+  const Int4 ordered = (extent >= 0.0f) | Int4{0, 0, -1, -1};
+  const Int4 finite = Abs(b) <= std::numeric_limits<float>::max();
+  return !AnyLane(~(ordered & finite));
+}
 
 // atan2(y, x) in degrees, within 3e-5 degrees: every swept box names its angle, and the library's
 // float atan2 costs more than the rest of the box. A polynomial for atan on [0, 1] (error below
@@ -149,11 +205,7 @@ Piece BoxPiece(const Frame& frame, Vec2 size) {
   const float hy = size.y * 0.5f;
   Piece query;
   query.count = 4;
-  query.v[0] = frame.Place(-hx, -hy);
-  query.v[1] = frame.Place(hx, -hy);
-  query.v[2] = frame.Place(hx, hy);
-  query.v[3] = frame.Place(-hx, hy);
-  detail::ComputeAabbOf<4>(query);
+  PlaceCorners(frame, Float4{-hx, hx, hx, -hx}, Float4{-hy, -hy, hy, hy}, false, query);
   return query;
 }
 
@@ -281,7 +333,9 @@ struct World::Impl {
   std::vector<uint32_t> freeSlots;
   // Shapes changed since their layer was last brought up to date, one list per layer: a layer is
   // updated only when a query reads it, so shapes on layers nobody asks about cost a flag per move.
+  // Each list is kept at least as long as its count of entries, which alone grows and empties it.
   std::array<std::vector<uint32_t>, LayerTable::kCount> dirtyLists;
+  std::array<size_t, LayerTable::kCount> dirtyCounts{};
   uint32_t dirtyLayers = 0;  // bit n set: layer n's list is not empty
   int liveCount = 0;
   int memberCount = 0;
@@ -308,10 +362,21 @@ struct World::Impl {
   // destroyed and reused, or changed layers) is skipped there.
   [[gnu::noinline]] void Queue(uint32_t index) {
     Motion& m = motions[index];
+    const auto layer = static_cast<size_t>(m.layer);
+    std::vector<uint32_t>& list = dirtyLists[layer];
+    size_t& count = dirtyCounts[layer];
+    if (count == list.size()) return QueueLengthened(index);
     m.dirty = true;
     m.queuedLayer = m.layer;
-    dirtyLists[static_cast<size_t>(m.layer)].push_back(index);
+    list[count++] = index;
     dirtyLayers |= 1u << m.layer;
+  }
+  // Queue on a full list, out of line (the lists soon reach the length a frame needs), so that the
+  // common case saves no registers.
+  [[gnu::noinline]] void QueueLengthened(uint32_t index) {
+    std::vector<uint32_t>& list = dirtyLists[static_cast<size_t>(motions[index].layer)];
+    list.resize(std::max<size_t>(64, 2 * list.size()));
+    Queue(index);
   }
   // The shape's own world geometry, rebuilt when it changed (its tree entry may still lag).
   void EnsureGeometry(uint32_t index) {
@@ -354,7 +419,7 @@ struct World::Impl {
         slot.pieceCount = 1;
         detail::ComputeAabbOf<1>(slot.single);
         slot.bounds = slot.single.aabb;
-        slot.hasGeometry = slot.bounds.IsValid();
+        slot.hasGeometry = ValidBounds(Load(slot.bounds));
         return;
       }
       case ShapeKind::Box: {
@@ -365,15 +430,14 @@ struct World::Impl {
         Piece& p = slot.single;
         p.count = 4;
         p.radius = 0.0f;
-        p.v[0] = frame.ToWorld({slot.offset.x - hx, slot.offset.y - hy});
-        p.v[1] = frame.ToWorld({slot.offset.x + hx, slot.offset.y - hy});
-        p.v[2] = frame.ToWorld({slot.offset.x + hx, slot.offset.y + hy});
-        p.v[3] = frame.ToWorld({slot.offset.x - hx, slot.offset.y + hy});
-        if (frame.Mirrors()) Reverse(p);
+        // Corners from the lower left counter-clockwise, each scaled as Frame::ToWorld does.
+        const float left = slot.offset.x - hx, right = slot.offset.x + hx;
+        const float bottom = slot.offset.y - hy, top = slot.offset.y + hy;
+        PlaceCorners(frame, Float4{left, right, right, left} * frame.sx, Float4{bottom, bottom, top, top} * frame.sy,
+                     frame.Mirrors(), p);
         slot.pieceCount = 1;
-        detail::ComputeAabbOf<4>(p);
         slot.bounds = p.aabb;
-        slot.hasGeometry = slot.bounds.IsValid();
+        slot.hasGeometry = ValidBounds(Load(slot.bounds));
         return;
       }
       case ShapeKind::Capsule:
@@ -525,8 +589,9 @@ struct World::Impl {
     for (uint32_t pending = mask & dirtyLayers; pending != 0; pending = mask & dirtyLayers) {
       const int layer = std::countr_zero(pending);
       dirtyLayers &= ~(1u << layer);
-      std::vector<uint32_t>& list = dirtyLists[static_cast<size_t>(layer)];
-      for (size_t k = 0; k < list.size(); ++k) {
+      const std::vector<uint32_t>& list = dirtyLists[static_cast<size_t>(layer)];
+      size_t& count = dirtyCounts[static_cast<size_t>(layer)];
+      for (size_t k = 0; k < count; ++k) {
         const uint32_t index = list[k];
         Motion& m = motions[index];
         if (!m.dirty || m.queuedLayer != layer) continue;  // a stale entry
@@ -535,7 +600,7 @@ struct World::Impl {
         EnsureGeometry(index);
         UpdateMember(index);
       }
-      list.clear();
+      count = 0;
     }
   }
 
@@ -573,7 +638,7 @@ struct World::Impl {
     const Int4 inside = t >= Float4{0, 0, 0, 0};  // false for NaN
     const Float4 low = std::bit_cast<Float4>(std::bit_cast<Int4>(t) & inside);
     // Past count - 1 (and below count) the conversion gives count - 1 too.
-    const Int4 cells = __builtin_convertvector(Select(low < g.last4, low, g.last4), Int4);
+    const Int4 cells = __builtin_convertvector(Min(low, g.last4), Int4);
     CellRange r;
     r.x0 = cells[0];
     r.y0 = cells[1];
