@@ -164,7 +164,7 @@ void OEnemy::Proc(float deltatime, float /*runtime*/) {
     return;
   }
   if (State == EState::StartIdle || State == EState::Start) {
-    if (StateProc) StateProc(deltatime);
+    if (StateProc) (this->*StateProc)(deltatime);
     AniUpdate(deltatime);
     return;
   }
@@ -186,7 +186,7 @@ void OEnemy::Proc(float deltatime, float /*runtime*/) {
     }
   }
   if (PlayDelay.IsUse()) step = speed * PlayDelay.Update(-deltatime);
-  if (enemy_context::IsEnemyPlay(*this) && !M::CheckBelowZero(step) && StateProc) StateProc(step);
+  if (enemy_context::IsEnemyPlay(*this) && !M::CheckBelowZero(step) && StateProc) (this->*StateProc)(step);
 }
 
 bool OEnemy::Buff_Proc(float deltatime, float& speed) {
@@ -270,11 +270,11 @@ void OEnemy::StateChange(EState state, float delay) {
   if (Map() == nullptr) return;
   switch (state) {
     case EState::StartIdle:
-      StateProc = [this](float dt) { StartIdleProc(dt); };
+      StateProc = &OEnemy::StartIdleProc;
       AnimChange(state);
       break;
     case EState::Start:
-      StateProc = [this](float dt) { StartProc(dt); };
+      StateProc = &OEnemy::StartProc;
       AnimChange(state);
       break;
     case EState::Move:
@@ -282,13 +282,13 @@ void OEnemy::StateChange(EState state, float delay) {
       AnimChange(state);
       break;
     case EState::Atk:
-      StateProc = [this](float dt) { Atk(dt); };
+      StateProc = &OEnemy::Atk;
       AnimChange(state);
       break;
     case EState::Hit:
       if (!TEnemy || TEnemy->Grade != EEnemyGrade::Boss || State == EState::Atk || HitDelay.IsPlay()) return;
       HitDelay.Init(HIT_DELAY);
-      StateProc = [this](float dt) { IdleProc(dt); };
+      StateProc = &OEnemy::IdleProc;
       AnimChange(state);
       break;
     case EState::Die:
@@ -304,7 +304,7 @@ void OEnemy::StateChange(EState state, float delay) {
       break;
     case EState::Idle:
     case EState::None:
-      StateProc = [this](float dt) { IdleProc(dt); };
+      StateProc = &OEnemy::IdleProc;
       AnimChange(state);
       break;
   }

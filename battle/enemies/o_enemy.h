@@ -238,8 +238,11 @@ protected:
   TimeInfo AtkDelay;
   TimeInfo HitDelay;
   TimeInfo PlayDelay;
-  std::function<void(float)> MoveProc;
-  std::function<void(float)> StateProc;
+  /// A state's routine, run with the frame's step: a member called directly (every enemy runs one
+  /// each frame), none for a state without one.
+  using StepFn = void (OEnemy::*)(float);
+  StepFn MoveProc = nullptr;
+  StepFn StateProc = nullptr;
   std::function<void(OEnemy&)> HPUICB;
   EnemyEffHandle HpGauge;
 

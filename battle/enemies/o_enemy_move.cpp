@@ -15,17 +15,17 @@ void OEnemy::SetMoveProc(EEnemyMoveMode mode) {
     case EEnemyMoveMode::Circle: {
       const BattleObjBase* bunker = BunkerObj();
       MoveModeValue = bunker ? M::GetAngle_Z(bunker->GetOffsetPosition(), GetObject()->Position()) : 0.0f;
-      MoveProc = [this](float dt) { Move_Circle(dt); };
+      MoveProc = &OEnemy::Move_Circle;
       break;
     }
     case EEnemyMoveMode::Spiral:
       MoveModeValue = 0.0f;
-      MoveProc = [this](float dt) { Move_Spiral(dt); };
+      MoveProc = &OEnemy::Move_Spiral;
       break;
     case EEnemyMoveMode::Normal:
     default:
       MoveModeValue = 0.0f;
-      MoveProc = [this](float dt) { Move_Normal(dt); };
+      MoveProc = &OEnemy::Move_Normal;
       break;
   }
 }

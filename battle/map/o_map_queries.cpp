@@ -125,13 +125,14 @@ void OMap::QueryArc(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mi
       out.push_back(e);
       continue;
     }
-    const engine::Vec3 aim = e->GetOffsetPosition();
+    const BattleObjBase::BodyReach body = e->GetBodyReach();
+    const engine::Vec3 aim = e->GetPosition() + body.offset;
     const float d = engine::Vec3::Distance(pos, aim);
     if (d < 0.0001f) {
       out.push_back(e);
       continue;
     }
-    const float s = Utile_Class_Math::GetSizeHalfAngle(e->GetMaxBodySize(), d);
+    const float s = Utile_Class_Math::GetSizeHalfAngle(body.maxBody, d);
     if (h + s >= 180.0f) {
       out.push_back(e);
       continue;
@@ -217,10 +218,11 @@ void OMap::ForgetAimDirty(BattleObjBase* obj) {
 
 void OMap::UpdateAimProxy(BattleObjBase* obj) {
   BattleObjBase::MapSlots& slots = obj->Slots();
-  const engine::Vec3 off = obj->GetOffset();
+  const BattleObjBase::BodyReach body = obj->GetBodyReach();
+  const engine::Vec3 off = body.offset;
   const engine::Vec3 aim = obj->GetPosition() + off;
   // A body of size 0 still has a point to be found at.
-  const float r = std::max(obj->GetMaxBodySize() / 2.0f, 0.001f);
+  const float r = std::max(body.maxBody / 2.0f, 0.001f);
   m_MaxAimReach = std::max(m_MaxAimReach, off.Length() + r);
   const engine::Vec2 lo{aim.x - r, aim.y - r};
   const engine::Vec2 hi{aim.x + r, aim.y + r};

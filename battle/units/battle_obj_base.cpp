@@ -217,20 +217,27 @@ void BattleObjBase::SetBodySize(float w, float h) {
   if (OMap* map = Map()) map->OnObjMoved(this);
 }
 
-engine::Vec3 BattleObjBase::GetBodySize() const {
-  const engine::Vec3 s = GetObject() != nullptr ? GetObject()->LocalScale() : engine::Vec3::One();
-  return {BodySize.x * s.x, BodySize.y * s.y, 0.0f};
-}
-
-float BattleObjBase::GetMaxBodySize() const {
-  const engine::Vec3 b = GetBodySize();
-  if (Collider != nullptr && Collider->Kind() == engine::physics::ShapeKind::Circle) return b.x;
+namespace {
+// The object's own scale (1 without an object).
+engine::Vec3 OwnScale(const engine::Object* o) { return o != nullptr ? o->LocalScale() : engine::Vec3::One(); }
+// (v.x * s.x, v.y * s.y, 0).
+engine::Vec3 Scaled(engine::Vec2 v, engine::Vec3 s) { return {v.x * s.x, v.y * s.y, 0.0f}; }
+// The x of a scaled body with a circle shape, else its diagonal.
+float MaxOfBody(const BattleCollider* collider, engine::Vec3 b) {
+  if (collider != nullptr && collider->Kind() == engine::physics::ShapeKind::Circle) return b.x;
   return b.Length();
 }
+}  // namespace
 
-engine::Vec3 BattleObjBase::GetOffset() const {
-  const engine::Vec3 s = GetObject() != nullptr ? GetObject()->LocalScale() : engine::Vec3::One();
-  return {BodyOffset.x * s.x, BodyOffset.y * s.y, 0.0f};
+engine::Vec3 BattleObjBase::GetBodySize() const { return Scaled(BodySize, OwnScale(GetObject())); }
+
+float BattleObjBase::GetMaxBodySize() const { return MaxOfBody(Collider, GetBodySize()); }
+
+engine::Vec3 BattleObjBase::GetOffset() const { return Scaled(BodyOffset, OwnScale(GetObject())); }
+
+BattleObjBase::BodyReach BattleObjBase::GetBodyReach() const {
+  const engine::Vec3 s = OwnScale(GetObject());
+  return {Scaled(BodyOffset, s), MaxOfBody(Collider, Scaled(BodySize, s))};
 }
 
 engine::Vec3 BattleObjBase::GetPosition() const {
@@ -253,8 +260,9 @@ engine::Vec3 BattleObjBase::GetRandompos() {
 }
 
 bool BattleObjBase::IsInAreaDis(engine::Vec3 spos, float mindis, float maxdis) const {
-  const float half = GetMaxBodySize() / 2.0f;
-  const float d = engine::Vec3::Distance(GetOffsetPosition(), spos);
+  const BodyReach body = GetBodyReach();
+  const float half = body.maxBody / 2.0f;
+  const float d = engine::Vec3::Distance(GetPosition() + body.offset, spos);
   return d <= maxdis + half && d >= std::max(mindis - half, 0.0f);
 }
 

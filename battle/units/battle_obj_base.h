@@ -318,6 +318,13 @@ public:
   float GetMaxBodySize() const;
   /// (BodyOffset.x * scale.x, BodyOffset.y * scale.y, 0).
   engine::Vec3 GetOffset() const;
+  /// GetOffset and GetMaxBodySize with one look at the scale (the map's aim circle reads both
+  /// after every move).
+  struct BodyReach {
+    engine::Vec3 offset;
+    float maxBody = 0.0f;
+  };
+  BodyReach GetBodyReach() const;
   /// Position + GetOffset: the aim point other objects use.
   engine::Vec3 GetOffsetPosition() const;
   BattleCollider* GetCollider() const { return Collider; }
