@@ -222,15 +222,20 @@ bool UsableBox(Vec2 center, Vec2 size) {
 // Both ends go in one vector and swapped in another: the lower lanes take std::min(start, end), the
 // upper std::max(start, end), and both halves grow by the same reach.
 Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
-  const float r = 0.5f * (std::fabs(bodySize.x) + std::fabs(bodySize.y)) + std::fabs(bodyOffset.x) +
-                  std::fabs(bodyOffset.y);
+  const Float4 body = Abs(__builtin_shufflevector(std::bit_cast<Float2>(bodySize), std::bit_cast<Float2>(bodyOffset),
+                                                  0, 1, 2, 3));
+  const float r = 0.5f * (body[0] + body[1]) + body[2] + body[3];
+  const Float4 radius{r, r, r, r};
   const auto s = std::bit_cast<Float2>(start);
   const auto e = std::bit_cast<Float2>(end);
   const Float4 ends = __builtin_shufflevector(s, e, 0, 1, 2, 3);
   const Float4 swapped = __builtin_shufflevector(e, s, 0, 1, 2, 3);
-  const Int4 takeSwapped = (swapped < ends) ^ Int4{0, 0, -1, -1};
-  const Float4 reach = r + (Abs(ends) + Abs(swapped) + r) * 1e-5f + 1e-6f;
-  return Select(takeSwapped, swapped, ends) + reach * Float4{-1.0f, -1.0f, 1.0f, 1.0f};
+  // std::min(start, end) is end < start ? end : start, std::max(start, end) start < end ? end : start.
+  const Float4 low = Min(swapped, ends);
+  const Float4 high = Max(ends, swapped);
+  const Float4 reach = radius + (Abs(ends) + Abs(swapped) + radius) * Float4{1e-5f, 1e-5f, 1e-5f, 1e-5f} +
+                       Float4{1e-6f, 1e-6f, 1e-6f, 1e-6f};
+  return __builtin_shufflevector(low, high, 0, 1, 6, 7) + reach * Float4{-1.0f, -1.0f, 1.0f, 1.0f};
 }
 
 }  // namespace
