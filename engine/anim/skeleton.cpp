@@ -7,6 +7,8 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/anim/loop_time.h"
+
 namespace engine::anim {
 
 namespace {
@@ -231,7 +233,7 @@ Bounds Skeleton::GetBounds() const {
 }
 
 void ApplyAnimation(Skeleton& skeleton, const AnimationData& animation, float time, bool loop, float alpha) {
-  if (loop && animation.duration > 0.0F) time = std::fmod(time, animation.duration);
+  if (loop && animation.duration > 0.0F) time = detail::LoopTime(time, animation.duration);
   for (const BoneTimeline& timeline : animation.bones) {
     Bone& bone = skeleton.Bones()[static_cast<size_t>(timeline.bone)];
     const BoneData& setup = *bone.data;
