@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "battle/map/battle_collider.h"
@@ -33,6 +34,7 @@ OEff::~OEff() { ClearPassTargets(); }
 void OEff::Awake() {
   BattleObjBase::Awake();
   m_DefaultUseTrigger = IsUseTrigger;
+  m_BaseCheckEnd = typeid(*this) == typeid(OEff);
 }
 
 void OEff::SetEffIdentity(EEffName name, EElement ele, int unitNo) {
@@ -100,6 +102,8 @@ void OEff::OnUpdate(float deltatime, float runtime) {
   }
   Proc(deltatime, runtime);
   if (!StillPlaying(serial)) return;
+  // The base end test of an effect without a tied countdown or a lifetime: nothing to end by.
+  if (m_BaseCheckEnd && m_CastingTime == nullptr && !InUse(EndTime)) return;
   CheckEnd(deltatime);
 }
 

@@ -315,6 +315,11 @@ public:
 private:
   bool m_ObjectFilterReady = false;
 
+protected:
+  /// The kind keeps the base CheckEnd (set on creation): without a tied countdown or a lifetime of
+  /// its own the frame then leaves the test out.
+  bool m_BaseCheckEnd = false;
+
 public:
   int Reflection[2] = {0, 0}; ///< [0] reflections left, [1] reflections at set-up
 

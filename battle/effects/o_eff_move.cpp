@@ -41,6 +41,7 @@ void OEff_Move::Awake() {
   // These two keep the base hit test of a step; any other kind may replace it and always takes the
   // virtual call.
   m_BaseMoveCheck = typeid(*this) == typeid(OEff_Move) || typeid(*this) == typeid(OEff_Atk_Trail);
+  m_BaseCheckEnd = m_BaseMoveCheck;  // neither replaces the end test either
 }
 
 void OEff_Move::SetMoveType(EMoveType type) {
