@@ -2,7 +2,6 @@
 // glyph's texture rectangle in its first custom stream. Numbers shown at nearly the same place
 // within a short time stack in lines.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -84,17 +83,16 @@ void OMap::OnDamageUpdate(float deltatime, float) {
 }
 
 int OMap::BuildDigits(double damage) {
-  const std::string raw = Utile_Class_Text::Get_NumFormat_Unit(std::fabs(damage));
-  std::string s;
-  s.reserve(raw.size());
-  for (char c : raw) s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  // The text holds digits, a point and the unit letters: read case-blind in place.
+  const std::string s = Utile_Class_Text::Get_NumFormat_Unit(std::fabs(damage));
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   int n = 0;
   auto put = [&](int g) {
     if (n < 16) m_DigitBuf[n++] = g;
   };
   if (damage > 0.0) put(static_cast<int>(NumName::Plus));
   for (std::size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
+    const char c = lower(s[i]);
     const bool hasNext = i + 1 < s.size();
     if (c >= '0' && c <= '9') put(c - '0');
     else if (c == '.') put(static_cast<int>(NumName::Dot));
@@ -103,10 +101,10 @@ int OMap::BuildDigits(double damage) {
     else if (c == 'b') put(static_cast<int>(NumName::B));
     else if (c == 't') put(static_cast<int>(NumName::T));
     else if (c == 'q') {
-      put(static_cast<int>(hasNext && s[i + 1] == 'a' ? NumName::Qa : NumName::Qi));
+      put(static_cast<int>(hasNext && lower(s[i + 1]) == 'a' ? NumName::Qa : NumName::Qi));
       ++i;
     } else if (c == 's') {
-      put(static_cast<int>(hasNext && s[i + 1] == 'x' ? NumName::Sx : NumName::Sp));
+      put(static_cast<int>(hasNext && lower(s[i + 1]) == 'x' ? NumName::Sx : NumName::Sp));
       ++i;
     } else if (c == 'o') {
       put(static_cast<int>(NumName::Oc));
