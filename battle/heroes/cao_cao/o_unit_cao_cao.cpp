@@ -154,8 +154,7 @@ std::vector<OEnemy*> OUnit_CaoCao::GradeFilter(std::vector<OEnemy*> list) const 
 OEnemy* OUnit_CaoCao::SearchEnemy_Main(engine::Vec3 startpos, float dis) {
   OMap* map = Map();
   if (map == nullptr) return nullptr;
-  std::vector<OEnemy*> list = GradeFilter(map->GetPlayEnemys(startpos, dis, true, true));
-  return GetTargetNearEnemy(list);
+  return hero_helpers::NearestEnemy(*map, GetAtkPosition(), GradeFilter(map->GetPlayEnemys(startpos, dis, true, true)), false);
 }
 
 void OUnit_CaoCao::SearchMainTarget(OEff_Tree* link, bool isresearch) {
@@ -410,8 +409,7 @@ OEnemy* OUnit_CaoCao::SearchEnemy_Sub(engine::Vec3 spos, float dis, const std::v
                                      engine::Vec3::Distance(spos, e->GetPosition()) < dis;
                             }),
              list.end());
-  list = GradeFilter(std::move(list));
-  return GetTargetNearEnemy(list);
+  return hero_helpers::NearestEnemy(*map, GetAtkPosition(), GradeFilter(std::move(list)), false);
 }
 
 void OUnit_CaoCao::StartAtk_Sub(OEff_Tree* mainlink) {

@@ -51,8 +51,8 @@ void OUnit_DianWei::StartActiveAtk() {
   OUnit::StartActiveAtk();
   OMap* map = Map();
   if (map == nullptr) return;
-  std::vector<OEnemy*> list = GradeFilter(map->GetPlayEnemys(GetAtk_DIS(A(Atk::Main), 0.0f, 0.0f, true), true, false));
-  OEnemy* t = GetTargetNearEnemy(list);
+  OEnemy* t = hero_helpers::NearestEnemy(
+      *map, GetAtkPosition(), GradeFilter(map->GetPlayEnemys(GetAtk_DIS(A(Atk::Main), 0.0f, 0.0f, true), true, false)), false);
   const engine::anim::SkeletonAnimation* spine = Spine.Get();
   const engine::Object* body = spine != nullptr ? spine->GetObject() : nullptr;
   const float facing = 90.0f * (body != nullptr ? body->LocalScale().x : 1.0f);

@@ -81,7 +81,7 @@ OEnemy* OUnit_DiaoChan::Search_Target(float atkdis) {
     list.erase(std::remove_if(list.begin(), list.end(), [top](const OEnemy* e) { return GradeOf(e) != top; }),
                list.end());
   }
-  return GetTargetNearEnemy(list);
+  return hero_helpers::NearestEnemy(*map, GetAtkPosition(), list, false);
 }
 
 void OUnit_DiaoChan::StateChange_Attack() {

@@ -61,10 +61,10 @@ OEnemy* OUnit_GuanYu::SearchEnemy(int atk, bool israndom) {
     for (const OEnemy* e : list) top = std::max(top, GradeOf(e));
     list.erase(std::remove_if(list.begin(), list.end(), [top](const OEnemy* e) { return GradeOf(e) != top; }),
                list.end());
-    return GetTargetNearEnemy(list);
+    return hero_helpers::NearestEnemy(*map, GetAtkPosition(), list, false);
   }
   if (israndom) return list[static_cast<std::size_t>(Rand().Range(0, static_cast<int>(list.size())))];
-  return GetTargetNearEnemy(list);
+  return hero_helpers::NearestEnemy(*map, GetAtkPosition(), list, false);
 }
 
 void OUnit_GuanYu::StartActiveAtk() {

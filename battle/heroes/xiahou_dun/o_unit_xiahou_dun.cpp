@@ -108,19 +108,7 @@ OEnemy* OUnit_XiahouDun::SearchEnemy_Main() {
   OMap* map = Map();
   if (map == nullptr) return nullptr;
   std::vector<OEnemy*> list = map->GetPlayEnemys(AtkDis, true, IsSearchStealth());
-  if (list.empty()) return nullptr;
-  if (IsGradeSearch()) {
-    for (EEnemyGrade g : {EEnemyGrade::Boss, EEnemyGrade::Elite, EEnemyGrade::Normal}) {
-      std::vector<OEnemy*> group;
-      for (OEnemy* e : list)
-        if (GradeOf(e) == g) group.push_back(e);
-      if (!group.empty()) {
-        list = std::move(group);
-        break;
-      }
-    }
-  }
-  return GetTargetNearEnemy(list);
+  return hero_helpers::NearestEnemy(*map, GetAtkPosition(), list, IsGradeSearch());
 }
 
 void OUnit_XiahouDun::SearchMainTarget(float deltatime) {

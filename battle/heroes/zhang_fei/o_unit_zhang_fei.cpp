@@ -124,7 +124,7 @@ OEnemy* OUnit_ZhangFei::SearchEnemy(int atk) {
     for (const OEnemy* e : list) top = std::max(top, GradeOf(e));
     std::erase_if(list, [top](const OEnemy* e) { return GradeOf(e) != top; });
   }
-  return GetTargetNearEnemy(list);
+  return hero_helpers::NearestEnemy(*map, GetAtkPosition(), list, false);
 }
 
 void OUnit_ZhangFei::AtkMode_Main() {

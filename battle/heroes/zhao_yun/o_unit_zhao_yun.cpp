@@ -59,8 +59,7 @@ std::vector<OEnemy*> OUnit_ZhaoYun::HighestGrade(std::vector<OEnemy*> list) cons
 OEnemy* OUnit_ZhaoYun::Get_MainTarget() {
   OMap* map = Map();
   if (map == nullptr) return nullptr;
-  std::vector<OEnemy*> list = HighestGrade(map->GetPlayEnemys(GetAtk_DIS(A(Atk::Main), true), true, false));
-  return GetTargetNearEnemy(list);
+  return NearestEnemy(*map, GetAtkPosition(), map->GetPlayEnemys(GetAtk_DIS(A(Atk::Main), true), true, false), IsGradeSearch());
 }
 
 void OUnit_ZhaoYun::StartActiveAtk() {
