@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -12,6 +13,14 @@ namespace {
 /// Most loop passes reported by one update; a huge step on a short loop is cut here rather than
 /// flooding listeners.
 constexpr int kMaxPassesPerUpdate = 1000;
+
+/// The first and the last loop pass a step from t0 to t1 touches on a loop of length d (t0 below 0:
+/// the entry's very start, in pass 0), the last at most kMaxPassesPerUpdate after the first.
+std::pair<long, long> LoopPasses(float t0, float t1, float d) {
+  const auto firstPass = t0 < 0.0F ? 0L : static_cast<long>(std::floor(t0 / d));
+  const auto lastPass = std::min(static_cast<long>(std::floor(t1 / d)), firstPass + kMaxPassesPerUpdate);
+  return {firstPass, lastPass};
+}
 
 template <typename List>
 void EraseListener(List& list, AnimationState::ListenerId id) {
@@ -163,29 +172,47 @@ void AnimationState::CollectNotices(const std::shared_ptr<TrackEntry>& entry) {
   if (t1 < t0 || (t1 == t0 && t0 >= 0.0F)) return;
   const AnimationData& a = *entry->animation_;
   const float d = a.duration;
-  auto pushEvents = [&](float lo, float hi) {
-    for (const EventKey& key : a.events) {
-      if (key.time > lo && key.time <= hi) {
-        Event e{&data_->Events()[static_cast<size_t>(key.event)], key.time, key.intValue, key.floatValue,
-                key.stringValue};
-        notices_.push_back({NoticeKind::Event, entry, std::move(e)});
-      }
+  const bool once = !entry->loop || d <= 0.0F;
+  // Most animations have no event keys: only their completions are counted, without the walk
+  // over the keys (same passes as below, so the same notices in the same order).
+  if (a.events.empty()) {
+    // Out of line too: a notice is built only a few times per pass.
+    const auto complete = [&](long count) __attribute__((noinline)) {
+      for (long n = 0; n < count; ++n) notices_.push_back({NoticeKind::Complete, entry, {}});
+    };
+    if (once) {
+      if (t0 < d && t1 >= d) complete(1);
+      return;
     }
-  };
-  if (!entry->loop || d <= 0.0F) {
-    pushEvents(t0, std::min(t1, d));
-    if (t0 < d && t1 >= d) notices_.push_back({NoticeKind::Complete, entry, {}});
+    const auto [firstPass, lastPass] = LoopPasses(t0, t1, d);
+    if (firstPass < lastPass) complete(lastPass - firstPass);
     return;
   }
-  const auto firstPass = t0 < 0.0F ? 0L : static_cast<long>(std::floor(t0 / d));
-  const auto lastPass = std::min(static_cast<long>(std::floor(t1 / d)), firstPass + kMaxPassesPerUpdate);
-  float lo = t0 < 0.0F ? -1.0F : t0 - static_cast<float>(firstPass) * d;
-  for (long pass = firstPass; pass <= lastPass; ++pass) {
-    const float hi = pass == lastPass ? t1 - static_cast<float>(pass) * d : d;
-    pushEvents(lo, hi);
-    if (pass < lastPass) notices_.push_back({NoticeKind::Complete, entry, {}});
-    lo = -1.0F;  // a new pass reports its time-0 keys again
-  }
+  // Out of line: the keyed walk needs a frame of its own, which the common case above does not pay.
+  [&]() __attribute__((noinline)) {
+    auto pushEvents = [&](float lo, float hi) {
+      for (const EventKey& key : a.events) {
+        if (key.time > lo && key.time <= hi) {
+          Event e{&data_->Events()[static_cast<size_t>(key.event)], key.time, key.intValue, key.floatValue,
+                  key.stringValue};
+          notices_.push_back({NoticeKind::Event, entry, std::move(e)});
+        }
+      }
+    };
+    if (once) {
+      pushEvents(t0, std::min(t1, d));
+      if (t0 < d && t1 >= d) notices_.push_back({NoticeKind::Complete, entry, {}});
+      return;
+    }
+    const auto [firstPass, lastPass] = LoopPasses(t0, t1, d);
+    float lo = t0 < 0.0F ? -1.0F : t0 - static_cast<float>(firstPass) * d;
+    for (long pass = firstPass; pass <= lastPass; ++pass) {
+      const float hi = pass == lastPass ? t1 - static_cast<float>(pass) * d : d;
+      pushEvents(lo, hi);
+      if (pass < lastPass) notices_.push_back({NoticeKind::Complete, entry, {}});
+      lo = -1.0F;  // a new pass reports its time-0 keys again
+    }
+  }();
 }
 
 void AnimationState::Update(float dt) {
@@ -224,7 +251,8 @@ void AnimationState::Update(float dt) {
       CollectNotices(next);
     }
   }
-  Drain();
+  // Most updates raise no notice: no call to learn that there is nothing to report.
+  if (!notices_.empty()) Drain();
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {

@@ -51,6 +51,16 @@ struct Recorder {
   }
 };
 
+/// Updates the state in steps of dt (the last one shorter) until `total` seconds have passed.
+void StepFor(AnimationState& state, float dt, float total) {
+  float t = 0.0F;
+  while (t < total - 1e-4F) {
+    const float step = std::min(dt, total - t);
+    state.Update(step);
+    t += step;
+  }
+}
+
 }  // namespace
 
 TEST(AnimationState, EventAndCompletionFireOnceInTheFrameThatCrossesThem) {
@@ -122,19 +132,52 @@ TEST(AnimationState, LoopingReportsEveryKeyOncePerPassAndCompletesEachLoop) {
     AnimationState state(Data());
     Recorder rec(state);
     state.SetAnimation(0, "loop", true);
-    float t = 0.0F;
     // A hair past 2.5 s, so that summed float steps surely pass the 0.5 key of the third pass.
-    while (t < 2.51F - 1e-4F) {
-      const float step = std::min(dt, 2.51F - t);
-      state.Update(step);
-      t += step;
-    }
+    StepFor(state, dt, 2.51F);
     // Passes 0, 1 and half of 2: the time-0 key fires 3 times, the 0.5 key 3 times, 2 completions.
     EXPECT_EQ(rec.Count("loop:tick"), 6);
     EXPECT_EQ(rec.Count("loop:complete"), 2);
     EXPECT_NEAR(state.GetCurrent(0)->AnimationTime(), 0.51F, 1e-3F);
     EXPECT_NEAR(state.GetCurrent(0)->TrackTime(), 2.51F, 1e-3F);
   }
+}
+
+TEST(AnimationState, AnimationsWithoutEventKeysCompleteOncePerPassInTrackOrder) {
+  // "idle" (1 s) has no event keys, "loop" (1 s) has two: both count their passes alike (a hair
+  // past 5.5 s, so that summed float steps surely pass the 0.5 key of the sixth pass).
+  for (const float dt : {1.0F / 60.0F, 0.25F, 0.7F, 2.5F, 5.5F}) {
+    SCOPED_TRACE(dt);
+    AnimationState state(Data());
+    Recorder rec(state);
+    state.SetAnimation(0, "idle", true);
+    state.SetAnimation(1, "swing", false);  // a one-shot without keys
+    state.SetAnimation(2, "loop", true);
+    StepFor(state, dt, 5.51F);
+    EXPECT_EQ(rec.Count("idle:complete"), 5);
+    EXPECT_EQ(rec.Count("swing:complete"), 1);
+    EXPECT_EQ(rec.Count("loop:complete"), 5);
+    EXPECT_EQ(rec.Count("loop:tick"), 12);
+  }
+  // Within one update the tracks report in order, each pass's completion in its place.
+  AnimationState state(Data());
+  Recorder rec(state);
+  state.SetAnimation(0, "idle", true);
+  state.SetAnimation(1, "loop", true);
+  state.Update(1.2F);
+  const std::vector<std::string> expected{"idle:complete", "loop:tick@", "loop:tick@", "loop:complete", "loop:tick@"};
+  ASSERT_EQ(rec.log.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rec.log[i].rfind(expected[i], 0), 0U) << rec.log[i];
+  // A huge step is cut at the same number of passes with and without keys; later steps count on.
+  AnimationState huge(Data());
+  Recorder hugeRec(huge);
+  huge.SetAnimation(0, "idle", true);
+  huge.SetAnimation(1, "loop", true);
+  huge.Update(5000.0F);
+  EXPECT_EQ(hugeRec.Count("idle:complete"), 1000);
+  EXPECT_EQ(hugeRec.Count("loop:complete"), 1000);
+  huge.Update(1.0F);
+  EXPECT_EQ(hugeRec.Count("idle:complete"), 1001);
+  EXPECT_EQ(hugeRec.Count("loop:complete"), 1001);
 }
 
 TEST(AnimationState, EventKeysCarryTheirOwnValues) {
