@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <numbers>
@@ -14,6 +15,22 @@ namespace engine::anim {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0F;
+
+using Float4 = float __attribute__((vector_size(16)));
+using Float2 = float __attribute__((vector_size(8)));
+
+// A bone's world linear part (a, b, c, d), its world position (worldX, worldY), its local position
+// (x, y) and its local linear part lie next to each other: each is read and written as one vector.
+template <typename V>
+V Load(const float* first) {
+  V v;
+  std::memcpy(&v, first, sizeof v);
+  return v;
+}
+template <typename V>
+void Store(float* first, V v) {
+  std::memcpy(first, &v, sizeof v);
+}
 
 /// Index of the last key at or before `time`, -1 when time lies before the first key.
 template <typename Key>
@@ -147,23 +164,19 @@ const RegionAttachment* Skeleton::GetAttachment(int slot, std::string_view name)
 
 void Skeleton::UpdateWorldTransform() {
   Bone* const all = bones_.data();
+  // The root's linear part is scaled column by column: (a, b) by scaleX, (c, d) by scaleY.
+  const Float4 rootScale{scaleX, scaleX, scaleY, scaleY};
   for (Bone& bone : bones_) {
     if (!bone.localKnown_ || std::bit_cast<std::uint32_t>(bone.rotation) != bone.localFrom_[0] ||
         std::bit_cast<std::uint32_t>(bone.scaleX) != bone.localFrom_[1] ||
         std::bit_cast<std::uint32_t>(bone.scaleY) != bone.localFrom_[2]) {
       bone.UpdateLocalPart();
     }
-    const float la = bone.localA_;
-    const float lb = bone.localB_;
-    const float lc = bone.localC_;
-    const float ld = bone.localD_;
+    const auto local = Load<Float4>(&bone.localA_);
     const int parent = bone.data->parent;
     if (parent < 0) {
       // The root carries the skeleton-wide scale (flip) and offset.
-      bone.a = la * scaleX;
-      bone.b = lb * scaleX;
-      bone.c = lc * scaleY;
-      bone.d = ld * scaleY;
+      Store(&bone.a, local * rootScale);
       bone.worldX = bone.x * scaleX + x;
       bone.worldY = bone.y * scaleY + y;
       continue;
@@ -171,20 +184,22 @@ void Skeleton::UpdateWorldTransform() {
     // Parents come before their children, so the parent is never the bone being written: its
     // values are read once, ahead of the writes.
     const Bone& p = all[parent];
-    const float pa = p.a;
-    const float pb = p.b;
-    const float pc = p.c;
-    const float pd = p.d;
-    const float px = p.worldX;
-    const float py = p.worldY;
+    const auto linear = Load<Float4>(&p.a);
+    const auto origin = Load<Float2>(&p.worldX);
     const float bx = bone.x;
     const float by = bone.y;
-    bone.a = pa * la + pb * lc;
-    bone.b = pa * lb + pb * ld;
-    bone.c = pc * la + pd * lc;
-    bone.d = pc * lb + pd * ld;
-    bone.worldX = pa * bx + pb * by + px;
-    bone.worldY = pc * bx + pd * by + py;
+    // Lane by lane the same products and sums, in the same order, as a = pa la + pb lc,
+    // b = pa lb + pb ld, c = pc la + pd lc, d = pc lb + pd ld, worldX = pa bx + pb by + px and
+    // worldY = pc bx + pd by + py.
+    const Float4 pacc = __builtin_shufflevector(linear, linear, 0, 0, 2, 2);
+    const Float4 pbdd = __builtin_shufflevector(linear, linear, 1, 1, 3, 3);
+    const Float4 lab = __builtin_shufflevector(local, local, 0, 1, 0, 1);
+    const Float4 lcd = __builtin_shufflevector(local, local, 2, 3, 2, 3);
+    Store(&bone.a, pacc * lab + pbdd * lcd);
+    const Float2 pac = __builtin_shufflevector(linear, linear, 0, 2);
+    const Float2 pbd = __builtin_shufflevector(linear, linear, 1, 3);
+    const Float2 world = pac * bx + pbd * by + origin;
+    Store(&bone.worldX, world);
   }
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/anim/skeleton.h"
 #include "engine/anim/skeleton_data.h"
@@ -15,6 +17,16 @@ using engine::anim::SkeletonData;
 namespace {
 
 std::string SkeletonPath(const char* file) { return std::string(BUNKER_SOURCE_DIR) + "/content/skeletons/" + file; }
+
+/// The world transform of `got` is, bit for bit, the one of `want`.
+void ExpectSameWorldBits(const engine::anim::Bone& got, const engine::anim::Bone& want, std::size_t i) {
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.a), std::bit_cast<std::uint32_t>(want.a)) << i;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.b), std::bit_cast<std::uint32_t>(want.b)) << i;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.c), std::bit_cast<std::uint32_t>(want.c)) << i;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.d), std::bit_cast<std::uint32_t>(want.d)) << i;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.worldX), std::bit_cast<std::uint32_t>(want.worldX)) << i;
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got.worldY), std::bit_cast<std::uint32_t>(want.worldY)) << i;
+}
 
 }  // namespace
 
@@ -165,15 +177,70 @@ TEST(Skeleton, WorldTransformFollowsEveryChangeOfABonesTurnAndScale) {
       bone.scaleY = c.scaleY;
     }
     fresh.UpdateWorldTransform();
-    for (std::size_t i = 0; i < fresh.Bones().size(); ++i) {
-      const auto& got = skeleton.Bones()[i];
-      const auto& want = fresh.Bones()[i];
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.a), std::bit_cast<std::uint32_t>(want.a)) << i;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.b), std::bit_cast<std::uint32_t>(want.b)) << i;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.c), std::bit_cast<std::uint32_t>(want.c)) << i;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.d), std::bit_cast<std::uint32_t>(want.d)) << i;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.worldX), std::bit_cast<std::uint32_t>(want.worldX)) << i;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(got.worldY), std::bit_cast<std::uint32_t>(want.worldY)) << i;
+    for (std::size_t i = 0; i < fresh.Bones().size(); ++i) ExpectSameWorldBits(skeleton.Bones()[i], fresh.Bones()[i], i);
+  }
+}
+
+TEST(Skeleton, WorldTransformIsEachBonesLocalTransformAfterItsParentsBitForBit) {
+  // Against the plain formulas, one product and one sum at a time: a bone's local linear part
+  // from its turn and scale, the root scaled and offset by the skeleton, every other bone carried
+  // by its parent. Chains three deep, flips, uneven scales and offsets.
+  const auto loaded = SkeletonData::LoadFile(SkeletonPath("hero_basic.json"));
+  ASSERT_TRUE(loaded.Ok()) << loaded.error;
+  struct Case {
+    const char* what;
+    float scaleX, scaleY, x, y;
+  };
+  const Case cases[] = {
+      {"plain", 1.0F, 1.0F, 0.0F, 0.0F},
+      {"mirrored", -1.0F, 1.0F, 0.0F, 0.0F},
+      {"squashed, mirrored and moved", -1.0F, 0.37F, 3.25F, -2.1F},
+      {"upside down and far", 0.8F, -1.3F, -1234.5F, 77.7F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Skeleton skeleton(loaded.data);
+    skeleton.scaleX = c.scaleX;
+    skeleton.scaleY = c.scaleY;
+    skeleton.x = c.x;
+    skeleton.y = c.y;
+    for (auto& bone : skeleton.Bones()) {
+      const float k = static_cast<float>(bone.data->index) + 1.0F;
+      bone.x = 0.3F * k - 0.7F;
+      bone.y = 1.1F - 0.45F * k;
+      bone.rotation = 17.0F * k - 41.0F;
+      bone.scaleX = 1.0F + 0.13F * k;
+      bone.scaleY = 0.9F - 0.21F * k;
     }
+    skeleton.UpdateWorldTransform();
+    std::vector<engine::anim::Bone> want(skeleton.Bones().size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const auto& bone = skeleton.Bones()[i];
+      const float r = bone.rotation * (std::numbers::pi_v<float> / 180.0F);
+      const float la = std::cos(r) * bone.scaleX;
+      const float lb = -std::sin(r) * bone.scaleY;
+      const float lc = std::sin(r) * bone.scaleX;
+      const float ld = std::cos(r) * bone.scaleY;
+      auto& w = want[i];
+      const int parent = bone.data->parent;
+      if (parent < 0) {
+        w.a = la * c.scaleX;
+        w.b = lb * c.scaleX;
+        w.c = lc * c.scaleY;
+        w.d = ld * c.scaleY;
+        w.worldX = bone.x * c.scaleX + c.x;
+        w.worldY = bone.y * c.scaleY + c.y;
+        continue;
+      }
+      ASSERT_LT(static_cast<std::size_t>(parent), i);
+      const auto& p = want[static_cast<std::size_t>(parent)];
+      w.a = p.a * la + p.b * lc;
+      w.b = p.a * lb + p.b * ld;
+      w.c = p.c * la + p.d * lc;
+      w.d = p.c * lb + p.d * ld;
+      w.worldX = p.a * bone.x + p.b * bone.y + p.worldX;
+      w.worldY = p.c * bone.x + p.d * bone.y + p.worldY;
+    }
+    for (std::size_t i = 0; i < want.size(); ++i) ExpectSameWorldBits(skeleton.Bones()[i], want[i], i);
   }
 }
