@@ -447,21 +447,34 @@ void OEff::CheckTrigger_Line(engine::Vec3 start, engine::Vec3 end) {
   LineHits(Map(), start, end);
 }
 
-void OEff::LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end) {
-  m_TriggerResult.clear();
-  if (map == nullptr) return;
+inline bool OEff::PathShapes(OMap& map, engine::Vec3 start, engine::Vec3 end) {
   // GetBodySize and GetOffset with the object's scale read once (every moving shot's step).
   const engine::Object* obj = GetObject();
   const engine::Vec3 scale = obj != nullptr ? obj->LocalScale() : engine::Vec3::One();
   const engine::Vec3 body{BodySize.x * scale.x, BodySize.y * scale.y, 0.0f};
   const engine::Vec3 offset{BodyOffset.x * scale.x, BodyOffset.y * scale.y, 0.0f};
-  engine::physics::World& world = map->Shapes();
+  engine::physics::World& world = map.Shapes();
   // The box swept along the step (as OrientedBox::AlongPath gives it); no box when the step is too
   // short to have a direction.
   world.OverlapPath(ToPhys(start), ToPhys(end), {body.x, body.y}, {offset.x, offset.y}, ObjectFilter(world), m_Shapes);
+  return !m_Shapes.empty();
+}
+
+void OEff::LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end) {
+  m_TriggerResult.clear();
+  if (map == nullptr) return;
+  if (PathShapes(*map, start, end)) TakePathOwners(*map);
+}
+
+void OEff::TakePathOwners(OMap& map) {
   for (engine::physics::ShapeId id : m_Shapes) {
-    if (BattleObjBase* o = OwnerOf(*map, id)) m_TriggerResult.push_back(o);
+    if (BattleObjBase* o = OwnerOf(map, id)) m_TriggerResult.push_back(o);
   }
+}
+
+int OEff::OfferPathHits(OMap& map, engine::Vec3 start) {
+  TakePathOwners(map);
+  return OfferLineHits(start);
 }
 
 int OEff::CheckTrigger_Move(engine::Vec3 start) {
@@ -477,8 +490,12 @@ int OEff::CheckTrigger_MoveTo(engine::Vec3 start, engine::Vec3 end) {
 
 int OEff::CheckTrigger_MoveTo(OMap* map, engine::Vec3 start, engine::Vec3 end) {
   if (!IsUseTrigger) return 0;
-  if (!(PlaneDistanceSq(start, end) <= 0.0f)) LineHits(map, start, end);  // else the previous result
-  return OfferLineHits(start);
+  if (PlaneDistanceSq(start, end) <= 0.0f) return OfferLineHits(start);  // the previous result
+  // LineHits and the offer in one frame: most steps meet nothing, and leave here without a call
+  // beyond the query.
+  m_TriggerResult.clear();
+  if (map == nullptr || !PathShapes(*map, start, end)) return 0;
+  return OfferPathHits(*map, start);
 }
 
 int OEff::OfferLineHits(engine::Vec3 start) {

@@ -272,8 +272,15 @@ private:
   };
   /// CheckTrigger_Line past its zero-length test, on the effect's map (none: an empty result).
   void LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end);
+  /// The swept-box query of LineHits into m_Shapes; whether it met any shape.
+  bool PathShapes(OMap& map, engine::Vec3 start, engine::Vec3 end);
+  /// Appends the owners of the shapes the last query met to the trigger results (out of the
+  /// steps' common path, which meets nothing).
+  [[gnu::noinline]] void TakePathOwners(OMap& map);
+  /// TakePathOwners, then OfferLineHits.
+  [[gnu::noinline]] int OfferPathHits(OMap& map, engine::Vec3 start);
   /// Offers the last line result, nearest to start first; its size.
-  int OfferLineHits(engine::Vec3 start);
+  [[gnu::noinline]] int OfferLineHits(engine::Vec3 start);
   /// Orders list by plane distance to ref, stable.
   void SortNearestFirst(std::vector<BattleObjBase*>& list, engine::Vec3 ref);
   void CheckDelayPasstarget(float delta);
