@@ -290,6 +290,10 @@ struct World::Impl {
     int8_t queuedLayer = 0;
     int8_t layer = 0;             // the slot's layer
     Transform transform;          // where the owner stands
+
+    // Changed since the last rebuild and queued in its own layer's list: a further change needs
+    // neither.
+    bool Pending() const { return geometryDirty && dirty && queuedLayer == layer; }
   };
 
   // Overlap and nearest queries find their candidates in a uniform grid per layer: the enemies all
@@ -1227,7 +1231,14 @@ void World::SetTransform(ShapeId id, const Transform& transform) {
   Impl& w = *impl_;
   if (id.index >= w.motions.size()) return;
   Impl::Motion& m = w.motions[id.index];
-  if (m.liveGeneration != id.generation || id.generation == 0 || SameTransform(m.transform, transform)) return;
+  if (m.liveGeneration != id.generation || id.generation == 0) return;
+  // Most calls find the shape already changed and queued this frame (its owner sets a transform
+  // several times a frame): it takes the new one, equal or not, with no comparison.
+  if (m.Pending()) {
+    m.transform = transform;
+    return;
+  }
+  if (SameTransform(m.transform, transform)) return;
   m.transform = transform;
   w.MarkDirty(id.index);
 }

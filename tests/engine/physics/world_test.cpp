@@ -213,6 +213,62 @@ TEST(PhysicsWorld, MovedShapesAreFoundWhereTheyNowStand) {
   EXPECT_TRUE(world.Validate());
 }
 
+// An owner sets its shape's transform several times a frame, and something may read the shape
+// between two of them: its own bounds, a query of its layer, or a change of layer. Whatever came
+// between, the shape is read and found where the last transform put it, and nowhere else.
+TEST(PhysicsWorld, ShapeMovedSeveralTimesInAFrameIsFoundWhereItsLastMoveLeftIt) {
+  enum class Between { Nothing, OwnBounds, QueryOfItsLayer, NewLayer, SameMoveTwice };
+  struct Case {
+    const char* name;
+    Between between;
+  };
+  const Case cases[] = {
+      {"moves only", Between::Nothing},
+      {"its bounds read between", Between::OwnBounds},
+      {"its layer queried between", Between::QueryOfItsLayer},
+      {"moved to another layer between", Between::NewLayer},
+      {"the same move given twice, then another", Between::SameMoveTwice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    const ShapeId other = world.CreateShape(Box({100, 0}, {1, 1}, 2));
+    const ShapeId mover = world.CreateShape(Box({0, 0}, {1, 1}));
+    std::vector<ShapeId> found;
+    ASSERT_EQ(world.OverlapPoint({0, 0}, kAll, found), 1) << "both layers are read once, as a frame starts";
+    world.SetTransform(mover, {{10, 0}, 0, {1, 1}});
+    switch (c.between) {
+      case Between::Nothing:
+        break;
+      case Between::OwnBounds:
+        EXPECT_NEAR(world.GetBounds(mover).Center().x, 10.0f, 1e-5f);
+        break;
+      case Between::QueryOfItsLayer:
+        EXPECT_EQ(world.OverlapPoint({10, 0}, kAll, found), 1);
+        break;
+      case Between::NewLayer:
+        ASSERT_TRUE(world.SetLayer(mover, 2));
+        break;
+      case Between::SameMoveTwice:
+        world.SetTransform(mover, {{10, 0}, 0, {1, 1}});
+        break;
+    }
+    world.SetTransform(mover, {{20, 0}, 0, {1, 1}});
+    world.SetTransform(mover, {{30, 0}, 0, {2, 1}});
+    EXPECT_NEAR(world.GetBounds(mover).Center().x, 30.0f, 1e-5f);
+    EXPECT_NEAR(world.GetBounds(mover).Extents().x, 1.0f, 1e-5f) << "and scaled as the last move says";
+    for (const float x : {0.0f, 10.0f, 20.0f}) {
+      EXPECT_EQ(world.OverlapPoint({x, 0}, kAll, found), 0) << "nothing left at x " << x;
+    }
+    ASSERT_EQ(world.OverlapPoint({30.9f, 0}, kAll, found), 1);
+    EXPECT_EQ(found[0], mover);
+    EXPECT_EQ(world.OverlapPath({25, 0}, {35, 0}, {0.2f, 0.2f}, {}, kAll, found), 1);
+    EXPECT_EQ(found[0], mover);
+    EXPECT_TRUE(world.IsValid(other));
+    EXPECT_TRUE(world.Validate());
+  }
+}
+
 TEST(PhysicsWorld, ReadsAndResizesEveryKind) {
   World world;
   const ShapeId box = world.CreateShape(Box({0, 0}, {1, 1}));
