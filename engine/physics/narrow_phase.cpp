@@ -3,7 +3,15 @@
 #include <box2d/b2_distance.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine::physics::detail {
 namespace {
@@ -135,13 +143,65 @@ bool EdgeSeparates(const Piece& piece, const Piece& other) {
   return false;
 }
 
-}  // namespace
+// Corners of a quadrilateral, four floats at a time: x0 y0 x1 y1 and x2 y2 x3 y3.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+Float4 FirstCorners(const Piece& piece) {
+  Float4 v;
+  std::memcpy(&v, static_cast<const void*>(&piece.v[0]), sizeof v);
+  return v;
+}
+Float4 LastCorners(const Piece& piece) {
+  static_assert(sizeof(piece.v) >= 2 * sizeof(Float4), "four corners are eight floats");
+  Float4 v;
+  std::memcpy(&v, static_cast<const void*>(&piece.v[2]), sizeof v);
+  return v;
+}
+bool EveryLane(Int4 mask) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(std::bit_cast<__m128>(mask)) == 0xF;
+#else
+  uint64_t halves[2];
+  std::memcpy(halves, &mask, sizeof halves);
+  return (halves[0] & halves[1]) == ~uint64_t{0};
+#endif
+}
+// A number is finite exactly when its magnitude is at most the largest float; NaN is not.
+Int4 FiniteLanes(Float4 v) {
+  const Int4 magnitude = std::bit_cast<Int4>(v) & 0x7FFFFFFF;
+  return std::bit_cast<Float4>(magnitude) <= std::numeric_limits<float>::max();
+}
+// Edges that run exactly along the axes: corners 0 and 1 share their y, 1 and 2 their x, 2 and 3
+// their y, 3 and 0 their x (a box that is not turned). NaN never passes.
+bool Upright(Float4 first, Float4 last) {
+  const Float4 even = __builtin_shufflevector(first, last, 0, 4, 1, 5);  // x0 x2 y0 y2
+  const Float4 odd = __builtin_shufflevector(first, last, 2, 6, 3, 7);   // x1 x3 y1 y3
+  const Float4 facing = __builtin_shufflevector(odd, odd, 1, 0, 2, 3);   // x3 x1 y1 y3
+  return EveryLane(even == facing);
+}
 
-bool Overlaps(const Piece& a, const Piece& b) {
-  if (!b2TestOverlap(a.aabb, b.aabb)) return false;
-  // Two plain polygons (boxes against swept boxes, the common case): separating axes.
+// Whether two quadrilaterals without rounding overlap, given that their bounds meet. An upright
+// box's own edges never separate the other piece then: each edge's outward side along its axis is
+// the far side of the box's bounds, so all of the other's corners strictly beyond the edge would
+// put the other's bounds strictly beyond the box's, and the bounds would not meet (with finite
+// corners each gap has the very sign of that coordinate difference). Only the other piece's edges
+// can separate the two.
+bool QuadsOverlap(const Piece& a, const Piece& b) {
+  const Float4 a0 = FirstCorners(a), a1 = LastCorners(a);
+  const Float4 b0 = FirstCorners(b), b1 = LastCorners(b);
+  const bool bUpright = Upright(b0, b1);
+  if (bUpright || Upright(a0, a1)) {
+    if (EveryLane(FiniteLanes(a0) & FiniteLanes(a1) & FiniteLanes(b0) & FiniteLanes(b1))) {
+      return bUpright ? !EdgeSeparates<4>(a, b) : !EdgeSeparates<4>(b, a);
+    }
+  }
+  return !EdgeSeparates<4>(a, b) && !EdgeSeparates<4>(b, a);
+}
+
+// OverlapsWithinBounds for every pair but two quadrilaterals without rounding (out of line: it
+// needs a frame on the stack the common case does not).
+[[gnu::noinline]] bool RoundedOrOtherOverlap(const Piece& a, const Piece& b) {
   if (a.count >= 3 && b.count >= 3 && a.radius == 0.0f && b.radius == 0.0f) {
-    if (a.count == 4 && b.count == 4) return !EdgeSeparates<4>(a, b) && !EdgeSeparates<4>(b, a);
     return !EdgeSeparates<0>(a, b) && !EdgeSeparates<0>(b, a);
   }
   b2Vec2 unused;
@@ -164,6 +224,14 @@ bool Overlaps(const Piece& a, const Piece& b) {
   b2DistanceOutput output;
   b2Distance(&output, &cache, &input);
   return output.distance <= a.radius + b.radius + kTouchSlack;
+}
+
+}  // namespace
+
+bool OverlapsWithinBounds(const Piece& a, const Piece& b) {
+  // Two plain quadrilaterals (boxes against swept boxes, the common case): separating axes.
+  if (a.count == 4 && b.count == 4 && a.radius == 0.0f && b.radius == 0.0f) return QuadsOverlap(a, b);
+  return RoundedOrOtherOverlap(a, b);
 }
 
 bool Contains(const Piece& piece, b2Vec2 p) {

@@ -43,8 +43,15 @@ inline void ComputeAabbOf(Piece& piece) {
   ComputeAabbOver(piece, kCount);
 }
 
-/// True when the two pieces share a point (touching counts).
-bool Overlaps(const Piece& a, const Piece& b);
+/// Overlaps of two pieces whose bounds are known to meet: the same answer, without testing the
+/// bounds again.
+bool OverlapsWithinBounds(const Piece& a, const Piece& b);
+
+/// True when the two pieces share a point (touching counts). The bounds test is inline: most
+/// pairs a query meets are turned down by it without a call.
+inline bool Overlaps(const Piece& a, const Piece& b) {
+  return b2TestOverlap(a.aabb, b.aabb) && OverlapsWithinBounds(a, b);
+}
 
 /// True when p lies inside the piece or on its outline.
 bool Contains(const Piece& piece, b2Vec2 p);

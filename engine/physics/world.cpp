@@ -897,9 +897,11 @@ struct World::Impl {
     return Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
   }
 
-  // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded.
-  int Overlap(const Piece* query, int32_t queryCount, const b2AABB& queryBounds, const ContactFilter& filter,
-              uint32_t self, std::vector<ShapeId>& out) {
+  // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded. A query
+  // of one piece has queryBounds equal to that piece's bounds (each caller passes them so).
+  // Out of line: five query kinds share it.
+  [[gnu::noinline]] int Overlap(const Piece* query, int32_t queryCount, const b2AABB& queryBounds,
+                                const ContactFilter& filter, uint32_t self, std::vector<ShapeId>& out) {
     // Each shape is reported once, so ordering the handles by index orders them by slot.
     out.clear();
     auto visit = [&](uint32_t index) {
@@ -907,6 +909,12 @@ struct World::Impl {
       const Slot& slot = slots[index];
       if (!filter.Accepts(slot.layer, slot.trigger)) return;
       const Piece* pieces = slot.Pieces();
+      if (queryCount == 1 && slot.pieceCount == 1) {
+        // Bounds of the one query piece and of the shape's one piece are the two the grid entry
+        // was just found with: they meet.
+        if (detail::OverlapsWithinBounds(query[0], pieces[0])) out.push_back({index, slot.generation});
+        return;
+      }
       for (int32_t i = 0; i < slot.pieceCount; ++i) {
         for (int32_t q = 0; q < queryCount; ++q) {
           if (detail::Overlaps(query[q], pieces[i])) {

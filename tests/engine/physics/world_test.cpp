@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <random>
+#include <vector>
 
 namespace engine::physics {
 namespace {
@@ -267,6 +271,103 @@ TEST(PhysicsWorld, ShapeMovedSeveralTimesInAFrameIsFoundWhereItsLastMoveLeftIt) 
     EXPECT_TRUE(world.IsValid(other));
     EXPECT_TRUE(world.Validate());
   }
+}
+
+// Corners of a box in double precision, and the signed gap between two convex outlines: the
+// largest separation along any edge's normal (positive: apart by at least that much; negative:
+// overlapping).
+using Corners = std::array<std::array<double, 2>, 4>;
+
+Corners TurnedCorners(double cx, double cy, double w, double h, double c, double s) {
+  Corners out;
+  const double local[4][2] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+  for (size_t i = 0; i < 4; ++i) {
+    out[i] = {cx + c * local[i][0] - s * local[i][1], cy + s * local[i][0] + c * local[i][1]};
+  }
+  return out;
+}
+
+double SignedGap(const Corners& a, const Corners& b) {
+  double gap = -std::numeric_limits<double>::infinity();
+  for (const Corners* edges : {&a, &b}) {
+    for (size_t i = 0; i < 4; ++i) {
+      const auto& p = (*edges)[i];
+      const auto& q = (*edges)[(i + 1) % 4];
+      const double nx = q[1] - p[1], ny = p[0] - q[0];
+      const double length = std::hypot(nx, ny);
+      if (length == 0) continue;
+      double aLow = INFINITY, aHigh = -INFINITY, bLow = INFINITY, bHigh = -INFINITY;
+      for (size_t k = 0; k < 4; ++k) {
+        const double pa = (a[k][0] * nx + a[k][1] * ny) / length;
+        const double pb = (b[k][0] * nx + b[k][1] * ny) / length;
+        aLow = std::min(aLow, pa), aHigh = std::max(aHigh, pa);
+        bLow = std::min(bLow, pb), bHigh = std::max(bHigh, pb);
+      }
+      gap = std::max(gap, std::max(bLow - aHigh, aLow - bHigh));
+    }
+  }
+  return gap;
+}
+
+// The battle's enemies stand upright (not turned, some mirrored), as boxes and as four-point
+// outlines, while shots sweep paths at every angle: every turned box, every swept path and every
+// upright query box meets exactly the upright shapes an exact test of the corners in double
+// precision says it meets, except within 1e-4 m of touching, where float rounding decides.
+TEST(PhysicsWorld, UprightShapesMeetTurnedBoxesAndPathsWhereTheirCornersSay) {
+  std::mt19937 rng(90001);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  World world;
+  struct Upright {
+    ShapeId id;
+    Corners corners;
+  };
+  std::vector<Upright> uprights;
+  for (int i = 0; i < 160; ++i) {
+    const Vec2 at{static_cast<float>(uniform(0, 30)), static_cast<float>(uniform(0, 30))};
+    const Vec2 size{static_cast<float>(uniform(0.3, 3)), static_cast<float>(uniform(0.3, 3))};
+    const Vec2 scale{i % 3 == 1 ? -1.0f : 1.0f, i % 5 == 2 ? -1.0f : 1.0f};
+    ShapeDef def = Box(at, size);
+    if (i % 4 == 3) {
+      def.kind = ShapeKind::Polygon;
+      def.paths = {{{-size.x / 2, -size.y / 2}, {size.x / 2, -size.y / 2}, {size.x / 2, size.y / 2},
+                    {-size.x / 2, size.y / 2}}};
+    }
+    def.transform.scale = scale;
+    uprights.push_back({world.CreateShape(def), TurnedCorners(at.x, at.y, size.x, size.y, 1, 0)});
+  }
+  int compared = 0;
+  std::vector<ShapeId> found;
+  for (int query = 0; query < 600; ++query) {
+    const double angles[] = {uniform(0, 360), 0, 90, 180, 45, uniform(-1e-3, 1e-3)};
+    const double angle = angles[query % 6];
+    const Vec2 center{static_cast<float>(uniform(-2, 32)), static_cast<float>(uniform(-2, 32))};
+    const Vec2 size{static_cast<float>(uniform(0.1, 2)), static_cast<float>(uniform(0.2, 9))};
+    std::optional<OrientedBox> box = OrientedBox{center, size, static_cast<float>(angle)};
+    const bool swept = query % 2 == 1;
+    if (swept) {
+      const double heading = angle * std::numbers::pi / 180;
+      const Vec2 end{center.x + static_cast<float>(size.y * std::cos(heading)),
+                     center.y + static_cast<float>(size.y * std::sin(heading))};
+      const Vec2 body{size.x, 0.5f};
+      box = OrientedBox::AlongPath(center, end, body);
+      ASSERT_TRUE(box.has_value());
+      world.OverlapPath(center, end, body, {}, kAll, found);
+    } else {
+      world.OverlapBox(*box, kAll, found);
+    }
+    const double rad = box->rotation * std::numbers::pi / 180;
+    const bool turnGiven = box->turn.x != 0 || box->turn.y != 0;
+    const Corners queried = TurnedCorners(box->center.x, box->center.y, box->size.x, box->size.y,
+                                          turnGiven ? box->turn.x : std::cos(rad), turnGiven ? box->turn.y : std::sin(rad));
+    for (const Upright& u : uprights) {
+      const double gap = SignedGap(queried, u.corners);
+      if (std::fabs(gap) < 1e-4) continue;
+      ++compared;
+      const bool reported = std::find(found.begin(), found.end(), u.id) != found.end();
+      ASSERT_EQ(reported, gap < 0) << (swept ? "path " : "box ") << query << " at angle " << angle << ", gap " << gap;
+    }
+  }
+  EXPECT_GT(compared, 600 * 150);
 }
 
 TEST(PhysicsWorld, ReadsAndResizesEveryKind) {
