@@ -198,20 +198,80 @@ bool QuadsOverlap(const Piece& a, const Piece& b) {
   return !EdgeSeparates<4>(a, b) && !EdgeSeparates<4>(b, a);
 }
 
+// CoreDistanceSq's value for a piece of 3..8 points, four edges at a time, each lane with the very
+// operations the scalar form does on its edge. Lanes past the last edge repeat earlier edges,
+// which changes neither whether some edge has p on its outer side nor the least of the edges'
+// squared distances (the least of numbers that are not NaN does not depend on the order in which
+// they are compared; NaN is passed over in every lane as in the scalar form).
+float PolygonDistanceSq(const Piece& piece, b2Vec2 p) {
+  const int32_t count = std::min<int32_t>(piece.count, 8);
+  // Corner k % count at k, for k = 0..8: edge i runs from corner i to corner i + 1. All eight
+  // corners are copied at once; those past the count are then written over.
+  uint64_t ring[9];
+  static_assert(sizeof(piece.v) == 8 * sizeof(uint64_t), "eight corners of two floats");
+  std::memcpy(ring, static_cast<const void*>(piece.v), sizeof(piece.v));
+  for (int32_t k = count; k < 9; ++k) ring[k] = ring[k - count];
+  const Float4 px{p.x, p.x, p.x, p.x};
+  const Float4 py{p.y, p.y, p.y, p.y};
+  const Float4 zero{0, 0, 0, 0};
+  const Float4 one{1, 1, 1, 1};
+  Int4 outside{0, 0, 0, 0};
+  Float4 best = Float4{1, 1, 1, 1} * b2_maxFloat;
+  for (int32_t first = 0; first < count; first += 4) {
+    Float4 lo, hi, nextLo, nextHi;
+    std::memcpy(&lo, ring + first, sizeof lo);
+    std::memcpy(&hi, ring + first + 2, sizeof hi);
+    std::memcpy(&nextLo, ring + first + 1, sizeof nextLo);
+    std::memcpy(&nextHi, ring + first + 3, sizeof nextHi);
+    const Float4 ax = __builtin_shufflevector(lo, hi, 0, 2, 4, 6);
+    const Float4 ay = __builtin_shufflevector(lo, hi, 1, 3, 5, 7);
+    const Float4 bx = __builtin_shufflevector(nextLo, nextHi, 0, 2, 4, 6);
+    const Float4 by = __builtin_shufflevector(nextLo, nextHi, 1, 3, 5, 7);
+    // b2Cross(b - a, p - a) < 0: p on the edge's outer side.
+    const Float4 ex = bx - ax, ey = by - ay;
+    const Float4 fx = px - ax, fy = py - ay;
+    outside |= (ex * fy - ey * fx) < zero;
+    // ClosestOnSegment(a, b, p): a + clamp(dot(p - a, ab) / |ab|^2, 0, 1) ab, or a when |ab|^2 <= 0.
+    const Float4 len2 = ex * ex + ey * ey;
+    Float4 t = (fx * ex + fy * ey) / len2;
+    t = t < zero ? zero : t;
+    t = one < t ? one : t;
+    const Int4 point = len2 <= zero;
+    const Float4 qx = point ? ax : ax + t * ex;
+    const Float4 qy = point ? ay : ay + t * ey;
+    // b2DistanceSquared(p, q), kept when below the best so far.
+    const Float4 cx = px - qx, cy = py - qy;
+    const Float4 d2 = cx * cx + cy * cy;
+    best = d2 < best ? d2 : best;
+  }
+  if (!EveryLane(outside == Int4{0, 0, 0, 0})) {
+    const Float4 halves = __builtin_shufflevector(best, best, 2, 3, 0, 1);
+    best = halves < best ? halves : best;
+    return best[1] < best[0] ? best[1] : best[0];
+  }
+  return 0.0f;
+}
+
+// CoreDistanceSq without the closest point.
+float DistanceSqTo(const Piece& piece, b2Vec2 p) {
+  if (piece.count >= 3) return PolygonDistanceSq(piece, p);
+  b2Vec2 unused;
+  return CoreDistanceSq(piece, p, &unused);
+}
+
 // OverlapsWithinBounds for every pair but two quadrilaterals without rounding (out of line: it
 // needs a frame on the stack the common case does not).
 [[gnu::noinline]] bool RoundedOrOtherOverlap(const Piece& a, const Piece& b) {
   if (a.count >= 3 && b.count >= 3 && a.radius == 0.0f && b.radius == 0.0f) {
     return !EdgeSeparates<0>(a, b) && !EdgeSeparates<0>(b, a);
   }
-  b2Vec2 unused;
   if (a.count == 1) {
     const float reach = a.radius + b.radius;
-    return CoreDistanceSq(b, a.v[0], &unused) <= reach * reach;
+    return DistanceSqTo(b, a.v[0]) <= reach * reach;
   }
   if (b.count == 1) {
     const float reach = a.radius + b.radius;
-    return CoreDistanceSq(a, b.v[0], &unused) <= reach * reach;
+    return DistanceSqTo(a, b.v[0]) <= reach * reach;
   }
   b2DistanceInput input;
   input.proxyA.Set(a.v, a.count, a.radius);
