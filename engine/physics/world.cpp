@@ -268,6 +268,11 @@ struct World::Impl {
     std::array<int32_t, 4> cellPos{};
     Vec2 offset;
     Vec2 size{1, 1};
+    // A box's corners in the owner's frame before scaling, lower left first and counter-clockwise,
+    // and whether its size makes a box at all: worked out when the size or the offset is set, not
+    // at every move.
+    std::array<float, 4> boxX{}, boxY{};
+    bool boxUsable = false;
     float radius = 0.5f;
     CapsuleDirection direction = CapsuleDirection::Vertical;
     std::vector<std::vector<Vec2>> paths;
@@ -432,18 +437,16 @@ struct World::Impl {
         return;
       }
       case ShapeKind::Box: {
-        if (!(slot.size.x > 0.0f && slot.size.y > 0.0f) || !IsFinite(slot.size)) return;
+        if (!slot.boxUsable) return;
         if (frame.sx == 0.0f || frame.sy == 0.0f) return;
-        const float hx = slot.size.x * 0.5f;
-        const float hy = slot.size.y * 0.5f;
         Piece& p = slot.single;
         p.count = 4;
         p.radius = 0.0f;
-        // Corners from the lower left counter-clockwise, each scaled as Frame::ToWorld does.
-        const float left = slot.offset.x - hx, right = slot.offset.x + hx;
-        const float bottom = slot.offset.y - hy, top = slot.offset.y + hy;
-        PlaceCorners(frame, Float4{left, right, right, left} * frame.sx, Float4{bottom, bottom, top, top} * frame.sy,
-                     frame.Mirrors(), p);
+        // Each corner scaled as Frame::ToWorld does.
+        Float4 x, y;
+        std::memcpy(&x, slot.boxX.data(), sizeof x);
+        std::memcpy(&y, slot.boxY.data(), sizeof y);
+        PlaceCorners(frame, x * frame.sx, y * frame.sy, frame.Mirrors(), p);
         slot.pieceCount = 1;
         slot.bounds = p.aabb;
         slot.hasGeometry = ValidBounds(Load(slot.bounds));
@@ -454,6 +457,17 @@ struct World::Impl {
         RebuildPieces(slot, frame);
         return;
     }
+  }
+
+  // Slot::boxX, boxY and boxUsable from the slot's size and offset.
+  static void LayOutBox(Slot& slot) {
+    slot.boxUsable = slot.size.x > 0.0f && slot.size.y > 0.0f && IsFinite(slot.size);
+    const float hx = slot.size.x * 0.5f;
+    const float hy = slot.size.y * 0.5f;
+    const float left = slot.offset.x - hx, right = slot.offset.x + hx;
+    const float bottom = slot.offset.y - hy, top = slot.offset.y + hy;
+    slot.boxX = {left, right, right, left};
+    slot.boxY = {bottom, bottom, top, top};
   }
 
   // The cosine and sine of a new rotation (out of line: most moves keep the rotation).
@@ -1030,6 +1044,7 @@ ShapeId World::CreateShape(const ShapeDef& def) {
   slot.kind = def.kind;
   slot.offset = def.offset;
   slot.size = def.size;
+  Impl::LayOutBox(slot);
   slot.radius = def.radius;
   slot.direction = def.direction;
   slot.layer = static_cast<int8_t>((def.layer >= 0 && def.layer < LayerTable::kCount) ? def.layer : 0);
@@ -1140,6 +1155,7 @@ void World::SetOffset(ShapeId id, Vec2 offset) {
   auto* s = impl_->Get(id);
   if (!s) return;
   s->offset = offset;
+  Impl::LayOutBox(*s);
   impl_->MarkDirty(id);
 }
 
@@ -1152,6 +1168,7 @@ bool World::SetSize(ShapeId id, Vec2 size) {
   auto* s = impl_->Get(id);
   if (!s || (s->kind != ShapeKind::Box && s->kind != ShapeKind::Capsule)) return false;
   s->size = size;
+  Impl::LayOutBox(*s);
   impl_->MarkDirty(id);
   return true;
 }

@@ -370,6 +370,31 @@ TEST(PhysicsWorld, UprightShapesMeetTurnedBoxesAndPathsWhereTheirCornersSay) {
   EXPECT_GT(compared, 600 * 150);
 }
 
+// A box's own corners are laid out when its size or offset is set: a slot taken over by a box of
+// another size and offset, and a size that is not a number, are seen at once.
+TEST(PhysicsWorld, ABoxInAReusedSlotHasItsOwnSizeAndOffset) {
+  World world;
+  const ShapeId first = world.CreateShape(Box({0, 0}, {1, 1}));
+  std::vector<ShapeId> found;
+  ASSERT_EQ(world.OverlapPoint({0.4f, 0.4f}, kAll, found), 1);
+  world.DestroyShape(first);
+  ShapeDef def = Box({0, 0}, {4, 2});
+  def.offset = {1, 0};
+  const ShapeId second = world.CreateShape(def);
+  ASSERT_EQ(second.index, first.index) << "the slot is reused";
+  ASSERT_EQ(world.OverlapPoint({2.9f, 0.9f}, kAll, found), 1);
+  EXPECT_EQ(found[0], second);
+  EXPECT_EQ(world.OverlapPoint({-1.1f, 0}, kAll, found), 0) << "the offset moved it right";
+  EXPECT_TRUE(world.SetSize(second, {std::numeric_limits<float>::quiet_NaN(), 1}));
+  EXPECT_EQ(world.OverlapPoint({1, 0}, kAll, found), 0);
+  EXPECT_TRUE(world.GetBounds(second).IsEmpty());
+  EXPECT_TRUE(world.SetSize(second, {2, 2}));
+  world.SetOffset(second, {-1, 0});
+  EXPECT_EQ(world.OverlapPoint({-1.9f, 0.9f}, kAll, found), 1);
+  EXPECT_EQ(world.OverlapPoint({0.1f, 0}, kAll, found), 0);
+  EXPECT_TRUE(world.Validate());
+}
+
 TEST(PhysicsWorld, ReadsAndResizesEveryKind) {
   World world;
   const ShapeId box = world.CreateShape(Box({0, 0}, {1, 1}));
