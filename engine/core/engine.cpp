@@ -9,6 +9,16 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/tween.h"
 
+// The walk over a frame list is a function of its own, so that its few values stay in registers
+// across the calls. GCC would also guess that a hook is the empty one of the base and test for it
+// before every call; the lists hold components that have hooks of their own, so it calls
+// straight through the table.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BUNKER_FRAME_WALK __attribute__((noinline, optimize("no-devirtualize-speculatively")))
+#else
+#define BUNKER_FRAME_WALK __attribute__((noinline))
+#endif
+
 namespace engine {
 using detail::RunHook;
 
@@ -63,12 +73,29 @@ void Engine::Step(float seconds) {
     }
   }
 
+  // Every started component of a frame list in order, the ones added during the pass from the
+  // next frame on. A hook that throws is logged as any other and the pass goes on with the next:
+  // the guard stands around the whole walk rather than around each call, so a call costs no more
+  // than the call itself.
+  const auto runFrameHooks = [](const std::vector<Component*>& list, const char* hook, auto call) BUNKER_FRAME_WALK {
+    const std::size_t count = list.size();
+    std::size_t i = 0;
+    while (i < count) {
+      Component* c = nullptr;
+      try {
+        for (; i < count; ++i) {
+          c = list[i];
+          if (c != nullptr && c->started_) call(c);
+        }
+      } catch (...) {
+        RunHook(c, hook, [] { throw; });  // the same log line as every other hook's
+        ++i;
+      }
+    }
+  };
+
   ++iterating_;
-  const std::size_t updateCount = updates_.size();
-  for (std::size_t i = 0; i < updateCount; ++i) {
-    Component* c = updates_[i];
-    if (c != nullptr && c->started_) RunHook(c, "Update", [c] { c->Update(); });
-  }
+  runFrameHooks(updates_, "Update", [](Component* c) { c->Update(); });
   --iterating_;
 
   scenes_->StepOperations();
@@ -76,11 +103,7 @@ void Engine::Step(float seconds) {
   tweens_->Tick();
 
   ++iterating_;
-  const std::size_t lateCount = lateUpdates_.size();
-  for (std::size_t i = 0; i < lateCount; ++i) {
-    Component* c = lateUpdates_[i];
-    if (c != nullptr && c->started_) RunHook(c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  runFrameHooks(lateUpdates_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   --iterating_;
 
   routines_->Tick(true);

@@ -5,10 +5,12 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
+#include "tests/engine/log_lines.h"
 
 namespace {
 
@@ -245,6 +247,41 @@ TEST(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_EQ(tweenUpdates, 2);
   EXPECT_EQ(engine.Tweens().Count(), 1u);
   EXPECT_FALSE(engine.IsStepping());
+}
+
+TEST(Lifecycle, EveryThrowingUpdateIsLoggedWithItsComponentAndThePassGoesOn) {
+  // Which of three components throw (first, middle, last, two at once), and with what.
+  struct Case {
+    const char* throwers;
+    bool standard;  // a std::exception with a message, or any other value
+  };
+  for (const Case c : {Case{"A", true}, Case{"B", true}, Case{"C", false}, Case{"AC", true}, Case{"ABC", false}}) {
+    SCOPED_TRACE(c.throwers);
+    LogLines lines;
+    Log log;
+    engine::Engine engine;
+    for (const char* tag : {"A", "B", "C"}) {
+      Probe* p = MakeProbe(engine, log, tag);
+      if (std::string_view(c.throwers).find(tag) == std::string_view::npos) continue;
+      const bool standard = c.standard;
+      p->onUpdate = [standard, tag = std::string(tag)](Probe&) {
+        if (standard) throw std::runtime_error("broken " + tag);
+        throw 7;
+      };
+    }
+    engine.Step(kStep);
+    log.clear();
+    engine.Step(kStep);
+    EXPECT_EQ(log, (Log{"A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
+    const std::string all = lines.All();
+    for (const char* tag : {"A", "B", "C"}) {
+      const bool throws = std::string_view(c.throwers).find(tag) != std::string_view::npos;
+      const std::string line = std::string("Update of Probe on '") + tag + "' threw" +
+                               (c.standard ? std::string(": broken ") + tag : std::string());
+      EXPECT_EQ(all.find(line) != std::string::npos, throws) << line << "\n" << all;
+    }
+    EXPECT_FALSE(engine.IsStepping());
+  }
 }
 
 TEST(Lifecycle, StepInsideAFrameIsRefused) {
