@@ -239,6 +239,18 @@ engine::Vec3 OEff_Move::Heading(bool flat, const engine::Object* obj) {
   return m_Heading;
 }
 
+inline void OEff_Move::StepTo(OMap* map, engine::Object* obj, engine::Vec3 goal, bool flat) {
+  if (!flat) {
+    SetPosition(goal);
+    return;
+  }
+  // SetPosition's own course below a flat panel, without finding the map and the panel again.
+  obj->SetLocalPosition(goal);
+  if (Collider != nullptr && Collider->GetMap() == map) Collider->SyncBelowFlat(obj->Parent());
+  map->NoteEnemyMoved(this);
+  SetDir();
+}
+
 void OEff_Move::EndStep(OMap* map, engine::Vec3 start, engine::Vec3 goal, float delta, bool flat) {
   if (InUse(TailTime) && TailTimeCB) {
     // A trail piece may do anything to the effect: the hit test reads the position again.
@@ -283,8 +295,10 @@ void OEff_Move::Proc_Angle(float delta, float run) {
       if (SetNextReflextion()) break;
     }
     flat = map->IsFlatParent(obj->Parent());  // the handlers of the bounces may have moved it
+    SetPosition(goal);
+  } else {
+    StepTo(map, obj, goal, flat);
   }
-  SetPosition(goal);
   EndStep(map, start, goal, delta, flat);
   if (!StillPlaying(serial)) return;
   if (end) Remove();
@@ -293,7 +307,7 @@ void OEff_Move::Proc_Angle(float delta, float run) {
 void OEff_Move::Proc_Dir(float delta, float run) {
   (void)run;
   OMap* map = Map();
-  const engine::Object* obj = GetObject();
+  engine::Object* obj = GetObject();
   bool flat = obj != nullptr && map != nullptr && map->IsFlatParent(obj->Parent());
   engine::Vec3 start = flat ? obj->LocalPosition() : GetPosition();
   if (EndOutside(map, start)) return;
@@ -325,8 +339,10 @@ void OEff_Move::Proc_Dir(float delta, float run) {
       if (last) break;
     }
     flat = obj != nullptr && map->IsFlatParent(obj->Parent());  // the bounces' handlers may have moved it
+    SetPosition(goal);
+  } else {
+    StepTo(map, obj, goal, flat);
   }
-  SetPosition(goal);
   EndStep(map, start, goal, delta, flat);
   if (!StillPlaying(serial)) return;
   CallMoveCB();

@@ -112,6 +112,10 @@ private:
   void TrailStep(engine::Vec3 start, float delta) {
     if (InUse(TailTime) && TailTimeCB) CreateTrail(start, delta);
   }
+  /// SetPosition(goal) for a step that found its map and, with flat, that it stands below one of
+  /// the map's flat panels (obj: the effect's object; the map is set when flat). A step that
+  /// bounced calls SetPosition itself: the bounces' handlers may have changed anything.
+  [[gnu::always_inline]] inline void StepTo(OMap* map, engine::Object* obj, engine::Vec3 goal, bool flat);
   /// The end of a straight step that has just set the position to goal: trail pieces, then the hit
   /// test from start. flat: the effect stands below a flat panel (its position reads as goal).
   /// map: the effect's map as the step found it.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "battle/effects/o_eff_move.h"
+#include "battle/map/battle_collider.h"
+#include "engine/physics/world.h"
 #include "eff_fixture.h"
 
 namespace bunker_test {
@@ -296,6 +298,36 @@ TEST(OEff_Move, TheStepChosenLastRunsAndAReusedShotHasNone) {
   EXPECT_EQ(own, 1);
   EXPECT_EQ(again->GetPosition().y, 0.0f);
   EXPECT_TRUE(again->IsPlay);
+}
+
+// The angle and the direction moves hand the shot's shape its new place within the step: its hit
+// handler, which runs before the map's own sync of the frame, finds the shape where the shot is.
+TEST(OEff_Move, AStepPutsTheShapeWhereTheShotIsBeforeItsHits) {
+  for (const bool dir : {false, true}) {
+    SCOPED_TRACE(dir ? "direction" : "angle");
+    EffFixture fx;
+    fx.AddEnemy({5, 2});
+    OEff_Move* shot = Shot(fx, {5, 0});
+    ASSERT_NE(shot->GetCollider(), nullptr);
+    ASSERT_TRUE(fx.map->IsFlatParent(shot->GetObject()->Parent()));
+    int hits = 0;
+    shot->SetTriggerCB([&](OEff* e, BattleObjBase*) {
+      const engine::physics::Transform t = fx.map->Shapes().GetTransform(e->GetCollider()->Shape());
+      const engine::Vec3 p = e->GetPosition();
+      EXPECT_EQ(t.position.x, p.x) << hits;
+      EXPECT_EQ(t.position.y, p.y) << hits;
+      ++hits;
+    });
+    if (dir) {
+      shot->SetMoveType_Dir({5, 10});
+    } else {
+      shot->SetMoveType_Angle(0.0f);
+    }
+    shot->SetSpeed(4.0f);
+    shot->OnPlay();
+    ASSERT_TRUE(fx.StepUntil([&] { return hits >= 2; }, 40));
+    EXPECT_GT(shot->GetPosition().y, 0.5f);
+  }
 }
 
 // One long step meets many enemies: they reach the handler nearest to the step's start first,
