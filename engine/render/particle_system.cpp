@@ -19,15 +19,23 @@ constexpr float kMaxSubStep = 1.0F / 30.0F;
 
 using Float4 = float __attribute__((vector_size(16)));
 
-// Four floats of a particle from a byte offset on (the record is longer than that on either side).
-Float4 FourAt(const Particle& p, std::size_t offset) {
+// A particle's position and life (the first half of its motion) or its velocity and life rate (the
+// second half) as four floats.
+constexpr std::size_t kPlace = 0;
+constexpr std::size_t kMotion = sizeof(Float4);
+Float4 HalfAt(const ParticleMotion& m, std::size_t half) {
   Float4 v;
-  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&p) + offset, sizeof v);
+  std::memcpy(&v, reinterpret_cast<const unsigned char*>(&m) + half, sizeof v);
   return v;
 }
-static_assert(offsetof(Particle, velocity) == offsetof(Particle, position) + sizeof(Vec3) &&
-                  offsetof(Particle, remainingLifetime) == offsetof(Particle, velocity) + sizeof(Vec3),
-              "a particle's position, velocity and remaining life follow each other");
+void SetHalf(ParticleMotion& m, std::size_t half, Float4 v) {
+  std::memcpy(reinterpret_cast<unsigned char*>(&m) + half, &v, sizeof v);
+}
+static_assert(sizeof(ParticleMotion) == 2 * sizeof(Float4) && offsetof(ParticleMotion, position) == 0 &&
+                  offsetof(ParticleMotion, remainingLifetime) == sizeof(Vec3) &&
+                  offsetof(ParticleMotion, velocity) == sizeof(Float4) &&
+                  offsetof(ParticleMotion, lifeRate) == sizeof(Float4) + sizeof(Vec3),
+              "a particle's motion is its position and life, then its velocity and life rate");
 
 Vec3 RotateZ(Vec3 v, float degrees) {
   const float r = degrees * kDegToRad;
@@ -91,7 +99,8 @@ void ParticleSystem::Stop(StopBehavior behavior) {
 }
 
 void ParticleSystem::Clear() {
-  particles_.clear();
+  motion_.clear();
+  look_.clear();
   head_ = 0;
   soonestEnd_ = std::numeric_limits<float>::infinity();
 }
@@ -104,12 +113,6 @@ void ParticleSystem::Restart() {
 }
 
 void ParticleSystem::SetTime(float time) { time_ = std::max(time, 0.0F); }
-
-void ParticleSystem::Update(float dt) {
-  if (state_ == State::Paused || dt <= 0.0F) return;
-  if (state_ == State::Stopped && ParticleCount() == 0) return;
-  Step(dt * main.simulationSpeed);
-}
 
 void ParticleSystem::Simulate(float dt, bool restart) {
   if (restart) {
@@ -150,40 +153,27 @@ void ParticleSystem::Step(float dt) {
   // next); only when the soonest end came does a second pass drop the dead, the living keeping
   // their order.
   const float fall = main.gravityModifier * kGravity * dt;
-  Particle* const first = particles_.data() + head_;
-  Particle* const end = particles_.data() + particles_.size();
-  const auto pass = [first, end, dt, fall](auto withGravity) {
-    if constexpr (decltype(withGravity)::value) {
-      for (Particle* p = first; p != end; ++p) {
-        p->remainingLifetime -= dt;
-        p->velocity.y -= fall;
-        p->position = p->position + p->velocity * dt;
-      }
-    } else {
-      // Position and velocity are read four floats at a time (the velocity's x and the remaining
-      // life ride along in the fourth place and are not written back): the same products and sums,
-      // place by place. Both are read before the life is written, so that the wide read does not
-      // wait on that narrow write.
-      const Float4 step{dt, dt, dt, 0.0F};
-      for (Particle* p = first; p != end; ++p) {
-        const Float4 position = FourAt(*p, offsetof(Particle, position));
-        const Float4 velocity = FourAt(*p, offsetof(Particle, velocity));
-        p->remainingLifetime -= dt;
-        const Float4 moved = position + velocity * step;
-        p->position.x = moved[0];
-        p->position.y = moved[1];
-        p->position.z = moved[2];
-      }
-    }
-  };
+  ParticleMotion* const first = motion_.data() + head_;
+  ParticleMotion* const end = motion_.data() + motion_.size();
+  // Position and life move by velocity and life rate times the step, four floats at a time: the
+  // same product and sum per float as one at a time, and the life rate's -1 times the step is the
+  // step taken off the life.
+  const Float4 step{dt, dt, dt, dt};
   // Most systems have no gravity: taking +0 off a velocity leaves every value as it was (-0 and NaN
-  // too), so that pass leaves the subtraction out. A -0 fall would turn a -0 velocity into +0: it
-  // takes the full pass.
+  // too), so that pass leaves the velocity alone. A -0 fall would turn a -0 velocity into +0: it
+  // takes the full pass, which takes the fall off the velocity's y and +0 off its other floats.
   const bool noFall = std::bit_cast<std::uint32_t>(fall) == 0U;
   if (noFall) {
-    pass(std::false_type{});
+    for (ParticleMotion* p = first; p != end; ++p) {
+      SetHalf(*p, kPlace, HalfAt(*p, kPlace) + HalfAt(*p, kMotion) * step);
+    }
   } else {
-    pass(std::true_type{});
+    const Float4 pull{0.0F, fall, 0.0F, 0.0F};
+    for (ParticleMotion* p = first; p != end; ++p) {
+      const Float4 motion = HalfAt(*p, kMotion) - pull;
+      SetHalf(*p, kMotion, motion);
+      SetHalf(*p, kPlace, HalfAt(*p, kPlace) + motion * step);
+    }
   }
   soonestEnd_ -= dt;
   if (soonestEnd_ <= 0.0F) DropDead();
@@ -213,32 +203,42 @@ void ParticleSystem::Step(float dt) {
 }
 
 void ParticleSystem::DropDead() {
-  // The oldest die first: the dead front only moves the head.
-  Particle* const all = particles_.data();
-  Particle* const end = all + particles_.size();
-  Particle* p = all + head_;
+  ParticleMotion* const all = motion_.data();
+  ParticleMotion* const end = all + motion_.size();
+  // The oldest die first: the dead front only moves the head, and the living up to the next death
+  // stay where they are.
+  ParticleMotion* p = all + head_;
   while (p != end && p->remainingLifetime <= 0.0F) ++p;
   head_ = static_cast<std::size_t>(p - all);
-  Particle* kept = p;
-  soonestEnd_ = std::numeric_limits<float>::infinity();
-  for (; p != end; ++p) {
+  float soonest = std::numeric_limits<float>::infinity();
+  for (; p != end && !(p->remainingLifetime <= 0.0F); ++p) NoteLife(soonest, p->remainingLifetime);
+  // The rest move down over the dead, their looks beside them.
+  ParticleMotion* kept = p;
+  ParticleLook* keptLook = look_.data() + (p - all);
+  for (const ParticleLook* look = keptLook; p != end; ++p, ++look) {
     if (p->remainingLifetime <= 0.0F) continue;
-    NoteLife(p->remainingLifetime);
-    if (kept != p) *kept = *p;
-    ++kept;
+    NoteLife(soonest, p->remainingLifetime);
+    *kept++ = *p;
+    *keptLook++ = *look;
   }
-  particles_.resize(static_cast<std::size_t>(kept - all));
+  soonestEnd_ = soonest;
+  const auto living = static_cast<std::size_t>(kept - all);
+  motion_.resize(living);
+  look_.resize(living);
   // Give the dead front back once it is as long as the living part: each give-back moves no more
   // particles than died since the last one.
-  if (head_ >= particles_.size() - head_) {
-    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(head_));
+  if (head_ >= living - head_) {
+    const auto front = static_cast<std::ptrdiff_t>(head_);
+    motion_.erase(motion_.begin(), motion_.begin() + front);
+    look_.erase(look_.begin(), look_.begin() + front);
     head_ = 0;
   }
 }
 
 void ParticleSystem::FindSoonestEnd() {
-  soonestEnd_ = std::numeric_limits<float>::infinity();
-  for (const Particle& p : Particles()) NoteLife(p.remainingLifetime);
+  float soonest = std::numeric_limits<float>::infinity();
+  for (std::size_t i = head_; i < motion_.size(); ++i) NoteLife(soonest, motion_[i].remainingLifetime);
+  soonestEnd_ = soonest;
 }
 
 void ParticleSystem::EmitBursts(float fromTime, float toTime) {
@@ -287,7 +287,8 @@ int ParticleSystem::Emit(const EmitParams& params, int count) {
 
 void ParticleSystem::EmitOne(const EmitParams* params) {
   if (ParticleCount() >= main.maxParticles) return;
-  Particle p;
+  ParticleMotion m;
+  ParticleLook l;
   // Shape: a point on the arc (circle edge for Cone/Circle) and the outward direction.
   Vec3 local = shape.position;
   Vec3 dir{0.0F, 1.0F, 0.0F};
@@ -306,58 +307,71 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     return isPoint ? turned + transform_.position : turned;
   };
   const float speed = Draw(main.startSpeed);
-  p.velocity = toSimulation(dir * speed, false);
-  p.position = toSimulation(local, true);
+  m.velocity = toSimulation(dir * speed, false);
+  m.position = toSimulation(local, true);
   if (main.startSize3D) {
-    p.startSize = main.startSize3DValue;
+    l.startSize = main.startSize3DValue;
   } else {
     const float s = Draw(main.startSize);
-    p.startSize = {s, s, s};
+    l.startSize = {s, s, s};
   }
-  p.rotation = Draw(main.startRotation);
-  p.startLifetime = Draw(main.startLifetime);
-  p.startColor = main.startColor;
+  l.rotation = Draw(main.startRotation);
+  l.startLifetime = Draw(main.startLifetime);
+  l.startColor = main.startColor;
   if (params != nullptr) {
     if (params->position) {
-      p.position = *params->position;
-      if (params->applyShapeToPosition) p.position = p.position + (toSimulation(local, true) - toSimulation({}, true));
+      m.position = *params->position;
+      if (params->applyShapeToPosition) m.position = m.position + (toSimulation(local, true) - toSimulation({}, true));
     }
-    if (params->velocity) p.velocity = *params->velocity;
-    if (params->rotation) p.rotation = *params->rotation;
-    if (params->startSize) p.startSize = {*params->startSize, *params->startSize, *params->startSize};
-    if (params->startSize3D) p.startSize = *params->startSize3D;
-    if (params->startLifetime) p.startLifetime = *params->startLifetime;
-    if (params->startColor) p.startColor = *params->startColor;
-    if (params->customData1) p.customData1 = *params->customData1;
-    if (params->customData2) p.customData2 = *params->customData2;
+    if (params->velocity) m.velocity = *params->velocity;
+    if (params->rotation) l.rotation = *params->rotation;
+    if (params->startSize) l.startSize = {*params->startSize, *params->startSize, *params->startSize};
+    if (params->startSize3D) l.startSize = *params->startSize3D;
+    if (params->startLifetime) l.startLifetime = *params->startLifetime;
+    if (params->startColor) l.startColor = *params->startColor;
+    if (params->customData1) l.customData1 = *params->customData1;
+    if (params->customData2) l.customData2 = *params->customData2;
   }
-  p.remainingLifetime = p.startLifetime;
-  if (p.remainingLifetime <= 0.0F) return;  // a particle without life is never seen
-  particles_.push_back(p);
-  NoteLife(p.remainingLifetime);
+  m.remainingLifetime = l.startLifetime;
+  if (m.remainingLifetime <= 0.0F) return;  // a particle without life is never seen
+  motion_.push_back(m);
+  look_.push_back(l);
+  NoteLife(soonestEnd_, m.remainingLifetime);
 }
 
 void ParticleSystem::SetParticles(std::vector<Particle> particles) {
   if (particles.size() > static_cast<size_t>(std::max(main.maxParticles, 0))) {
     particles.resize(static_cast<size_t>(std::max(main.maxParticles, 0)));
   }
-  particles_ = std::move(particles);
+  motion_.clear();
+  look_.clear();
+  motion_.reserve(particles.size());
+  look_.reserve(particles.size());
+  for (const Particle& p : particles) {
+    ParticleMotion m;
+    m.position = p.position;
+    m.remainingLifetime = p.remainingLifetime;
+    m.velocity = p.velocity;
+    motion_.push_back(m);
+    look_.push_back({p.rotation, p.startSize, p.startLifetime, p.startColor, p.customData1, p.customData2});
+  }
   head_ = 0;
   FindSoonestEnd();
 }
 
 int ParticleSystem::GetCustomParticleData(std::vector<Vec4>& out, int stream) const {
-  const std::span<const Particle> living = Particles();
-  out.resize(living.size());
-  for (size_t i = 0; i < living.size(); ++i) {
+  const ParticleLook* const living = look_.data() + head_;
+  const size_t n = look_.size() - head_;
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) {
     out[i] = stream == 2 ? living[i].customData2 : living[i].customData1;
   }
   return ParticleCount();
 }
 
 void ParticleSystem::SetCustomParticleData(const std::vector<Vec4>& data, int stream) {
-  Particle* const living = particles_.data() + head_;
-  const size_t n = std::min(data.size(), particles_.size() - head_);
+  ParticleLook* const living = look_.data() + head_;
+  const size_t n = std::min(data.size(), look_.size() - head_);
   for (size_t i = 0; i < n; ++i) {
     (stream == 2 ? living[i].customData2 : living[i].customData1) = data[i];
   }

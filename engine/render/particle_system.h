@@ -1,12 +1,14 @@
 #pragma once
 // Particle system state: settings as plain records, particles as a list that the window front end
-// reads. Particles come from rate and bursts, or from explicit Emit calls with per-particle values.
+// reads (kept as two arrays: what a step moves, and the rest). Particles come from rate and bursts, or from explicit Emit calls with per-particle values.
 #include <cmath>
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,7 @@ struct FloatRange {
   static FloatRange Constant(float v) { return {v, v}; }
 };
 
-/// One living particle. Position and velocity are in the system's simulation space. What every
-/// step reads and writes (position, velocity, remaining life) comes first, in one piece.
+/// One living particle. Position and velocity are in the system's simulation space.
 struct Particle {
   Vec3 position;
   Vec3 velocity;
@@ -49,6 +50,110 @@ struct Particle {
   [[nodiscard]] float Age() const {
     return startLifetime <= 0.0F ? 1.0F : 1.0F - remainingLifetime / startLifetime;
   }
+};
+
+/// What every step reads and writes of a living particle, 32 bytes: its position and remaining
+/// life, then its velocity and the rate its life runs at. A step moves both halves four floats at
+/// a time: position and life by velocity and rate times the step.
+struct alignas(16) ParticleMotion {
+  Vec3 position;
+  float remainingLifetime = 1.0F;
+  Vec3 velocity;
+  float lifeRate = -1.0F;  ///< always -1: a life loses the step's time
+};
+
+/// The rest of a living particle, read when it is drawn and through the custom streams.
+struct ParticleLook {
+  float rotation = 0.0F;
+  Vec3 startSize{1.0F, 1.0F, 1.0F};
+  float startLifetime = 1.0F;
+  Color startColor = Color::White();
+  Vec4 customData1;
+  Vec4 customData2;
+};
+
+/// The living particles of a system, oldest first, read by index or in order: each one a Particle
+/// put together from its motion and its look. Valid until the system next steps, emits or is
+/// cleared.
+class ParticleList {
+ public:
+  /// Walks the list giving each particle by value.
+  class Iterator {
+   public:
+    using iterator_concept = std::random_access_iterator_tag;
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Particle;
+    using reference = Particle;
+    using difference_type = std::ptrdiff_t;
+    Iterator() = default;
+    Iterator(const ParticleList* list, std::size_t at) : list_(list), at_(static_cast<difference_type>(at)) {}
+    Particle operator*() const { return (*list_)[static_cast<std::size_t>(at_)]; }
+    Particle operator[](difference_type n) const { return (*list_)[static_cast<std::size_t>(at_ + n)]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator was = *this;
+      ++at_;
+      return was;
+    }
+    Iterator& operator--() {
+      --at_;
+      return *this;
+    }
+    Iterator operator--(int) {
+      Iterator was = *this;
+      --at_;
+      return was;
+    }
+    Iterator& operator+=(difference_type n) {
+      at_ += n;
+      return *this;
+    }
+    Iterator& operator-=(difference_type n) {
+      at_ -= n;
+      return *this;
+    }
+    friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
+    friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
+    friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(const Iterator& a, const Iterator& b) { return a.at_ - b.at_; }
+    friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+    friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.at_ <=> b.at_; }
+
+   private:
+    const ParticleList* list_ = nullptr;
+    difference_type at_ = 0;
+  };
+
+  ParticleList(const ParticleMotion* motion, const ParticleLook* look, std::size_t count)
+      : motion_(motion), look_(look), count_(count) {}
+  [[nodiscard]] std::size_t size() const { return count_; }
+  [[nodiscard]] bool empty() const { return count_ == 0; }
+  /// The particle at `i` (0 the oldest); `i` must be below size().
+  [[nodiscard]] Particle operator[](std::size_t i) const {
+    const ParticleMotion& m = motion_[i];
+    const ParticleLook& l = look_[i];
+    Particle p;
+    p.position = m.position;
+    p.velocity = m.velocity;
+    p.remainingLifetime = m.remainingLifetime;
+    p.rotation = l.rotation;
+    p.startSize = l.startSize;
+    p.startLifetime = l.startLifetime;
+    p.startColor = l.startColor;
+    p.customData1 = l.customData1;
+    p.customData2 = l.customData2;
+    return p;
+  }
+  [[nodiscard]] Iterator begin() const { return {this, 0}; }
+  [[nodiscard]] Iterator end() const { return {this, count_}; }
+
+ private:
+  const ParticleMotion* motion_;
+  const ParticleLook* look_;
+  std::size_t count_;
 };
 
 /// Main settings (the "main module"). The ones every step reads come first.
@@ -141,10 +246,11 @@ class ParticleSystem {
   // and the main settings (their step fields lead), so that the step finds them on two cache lines
   // instead of spread over the whole system.
   enum class State { Stopped, Playing, Paused };
-  /// Particles from head_ on are the living ones: the oldest die first, so a step drops them by
-  /// moving head_ instead of moving every younger particle down; the dead front is given back
-  /// once it is as long as the living part.
-  std::vector<Particle> particles_;
+  /// Particles from head_ on are the living ones, each a motion here and a look at the same place
+  /// in look_ (which a step does not read: it lies with the rarely read state at the end). The
+  /// oldest die first, so a step drops them by moving head_ instead of moving every younger
+  /// particle down; the dead front is given back once it is as long as the living part.
+  std::vector<ParticleMotion> motion_;
   std::size_t head_ = 0;
   /// The least remaining life among the living (lives that are not a number left out; infinity
   /// when none), aged with them. Every particle ages by the same steps and rounding keeps the order
@@ -181,8 +287,13 @@ class ParticleSystem {
   /// Time back to 0 and particles cleared, then Play.
   void Restart();
 
-  /// Advances time by dt (× simulation speed) when playing: emission, ageing, motion.
-  void Update(float dt);
+  /// Advances time by dt (× simulation speed) when playing: emission, ageing, motion. Inline: every
+  /// playing system of a scene comes here each frame.
+  void Update(float dt) {
+    if (state_ == State::Paused || dt <= 0.0F) return;
+    if (state_ == State::Stopped && ParticleCount() == 0) return;
+    Step(dt * main.simulationSpeed);
+  }
   /// Advances by dt even while paused or stopped, leaving the system paused (the battle's damage
   /// numbers step it this way). With `restart`, time goes back to 0 and particles are cleared
   /// first. Long steps are taken in pieces of at most 1/30 s so motion stays smooth.
@@ -207,13 +318,13 @@ class ParticleSystem {
 
   /// Living particles, oldest first; newly emitted ones are appended at the end and removing dead
   /// ones keeps the order. Valid until the system next steps, emits or is cleared.
-  [[nodiscard]] std::span<const Particle> Particles() const {
-    return {particles_.data() + head_, particles_.size() - head_};
+  [[nodiscard]] ParticleList Particles() const {
+    return {motion_.data() + head_, look_.data() + head_, motion_.size() - head_};
   }
   /// Replaces the particle list (cut to maxParticles).
   void SetParticles(std::vector<Particle> particles);
   /// Number of living particles.
-  [[nodiscard]] int ParticleCount() const { return static_cast<int>(particles_.size() - head_); }
+  [[nodiscard]] int ParticleCount() const { return static_cast<int>(motion_.size() - head_); }
   /// Copies one custom stream (1 or 2) of every living particle into `out`; returns the count.
   int GetCustomParticleData(std::vector<Vec4>& out, int stream) const;
   /// Writes one custom stream from `data`: particle i gets data[i]; particles past its end keep theirs.
@@ -247,9 +358,10 @@ class ParticleSystem {
   void EmitFromRate(float fromTime, float toTime);
   void EmitBursts(float fromTime, float toTime);
   void EmitOverDistance();
-  /// Takes a new particle's remaining life into soonestEnd_.
-  void NoteLife(float remaining) {
-    if (!(soonestEnd_ <= remaining) && !std::isnan(remaining)) soonestEnd_ = remaining;
+  /// Takes a particle's remaining life into `soonest`, the least life among the living (a local
+  /// while a pass over the particles runs, so that their writes need not reload it).
+  static void NoteLife(float& soonest, float remaining) {
+    if (!(soonest <= remaining) && !std::isnan(remaining)) soonest = remaining;
   }
   /// soonestEnd_ of the living particles, from scratch.
   void FindSoonestEnd();
@@ -261,6 +373,7 @@ class ParticleSystem {
   EmitterTransform transform_;
   std::optional<Vec3> lastEmitterPosition_;
   float distanceCarry_ = 0.0F;
+  std::vector<ParticleLook> look_;  ///< the rest of each particle in motion_, at the same place
 };
 
 }  // namespace engine::render

@@ -176,6 +176,78 @@ TEST(ParticleSystem, TheLivingMoveUnderGravityInTheirOrderWhateverDiesAroundThem
   }
 }
 
+TEST(ParticleSystem, EveryFieldOfASurvivorStaysWithItThroughStepsDeathsAndEmission) {
+  // Each particle's fields all differ from everyone else's. As neighbours die around it, others
+  // are emitted behind it and the dead front is given back, a survivor keeps every value it was
+  // given but its position, velocity and life, read by index or walking the list alike.
+  ParticleSystem ps = DigitEmitter();
+  ps.main.gravityModifier = 0.25F;
+  const auto made = [](int i) {
+    const float f = static_cast<float>(i);
+    engine::render::Particle p;
+    p.position = {f, 2.0F * f, 3.0F * f};
+    p.velocity = {0.5F * f, -f, 0.25F};
+    p.startLifetime = p.remainingLifetime = i % 3 == 1 ? 0.02F : 0.1F + 0.01F * f;
+    p.rotation = 0.1F * f;
+    p.startSize = {1.0F + f, 2.0F + f, 3.0F + f};
+    p.startColor = {0.01F * f, 0.02F * f, 0.03F * f, 0.04F * f};
+    p.customData1 = {f, 10.0F + f, 20.0F + f, 30.0F + f};
+    p.customData2 = {40.0F + f, 50.0F + f, 60.0F + f, 70.0F + f};
+    return p;
+  };
+  std::vector<engine::render::Particle> given;
+  for (int i = 0; i < 9; ++i) given.push_back(made(i));
+  ps.SetParticles(given);
+  std::vector<engine::render::Particle> alone = given;
+  const float dt = 1.0F / 60.0F;
+  for (int step = 0; step < 12; ++step) {
+    if (step % 4 == 3) {
+      const engine::render::Particle p = made(20 + step);
+      EmitParams e;
+      e.position = p.position;
+      e.velocity = p.velocity;
+      e.startLifetime = p.startLifetime;
+      e.rotation = p.rotation;
+      e.startSize3D = p.startSize;
+      e.startColor = p.startColor;
+      e.customData1 = p.customData1;
+      e.customData2 = p.customData2;
+      ASSERT_EQ(ps.Emit(e, 1), 1);
+      alone.push_back(p);
+    }
+    ps.Simulate(dt);
+    std::vector<engine::render::Particle> next;
+    for (engine::render::Particle p : alone) {
+      p.remainingLifetime -= dt;
+      if (p.remainingLifetime <= 0.0F) continue;
+      p.velocity.y -= 0.25F * 9.81F * dt;
+      p.position = p.position + p.velocity * dt;
+      next.push_back(p);
+    }
+    alone = next;
+    const auto living = ps.Particles();
+    const std::vector<engine::render::Particle> walked(living.begin(), living.end());
+    ASSERT_EQ(living.size(), alone.size()) << "step " << step;
+    ASSERT_EQ(walked.size(), alone.size()) << "step " << step;
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "step " << step << ", place " << i);
+      for (const engine::render::Particle& p : {living[i], walked[i]}) {
+        EXPECT_EQ(p.position, alone[i].position);
+        EXPECT_EQ(p.velocity, alone[i].velocity);
+        EXPECT_EQ(p.remainingLifetime, alone[i].remainingLifetime);
+        EXPECT_EQ(p.rotation, alone[i].rotation);
+        EXPECT_EQ(p.startSize, alone[i].startSize);
+        EXPECT_EQ(p.startLifetime, alone[i].startLifetime);
+        EXPECT_EQ(p.startColor, alone[i].startColor);
+        EXPECT_EQ(p.customData1, alone[i].customData1);
+        EXPECT_EQ(p.customData2, alone[i].customData2);
+      }
+    }
+  }
+  EXPECT_LT(alone.size(), given.size()) << "some died";
+  EXPECT_GT(alone.size(), 2U) << "some lived on";
+}
+
 TEST(ParticleSystem, EveryLifeEndsOnItsOwnStepWhateverTheOrderOfLives) {
   // Lives in any order, set as a list or emitted later: lives that are not a number never end, an
   // infinite one neither, one already over when set ends at the next step, and a short life
