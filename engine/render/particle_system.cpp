@@ -162,13 +162,17 @@ void ParticleSystem::Step(float dt) {
   // Most systems have no gravity: taking +0 off a velocity leaves every value as it was (-0 and NaN
   // too), so that pass leaves the velocity alone. A -0 fall would turn a -0 velocity into +0: it
   // takes the full pass, which takes the fall off the velocity's y and +0 off its other floats.
+  // Both take two particles a round (a system has from a few to hundreds), sharing the loop's count
+  // and jump.
   const bool noFall = std::bit_cast<std::uint32_t>(fall) == 0U;
   if (noFall) {
+#pragma GCC unroll 2
     for (ParticleMotion* p = first; p != end; ++p) {
       SetHalf(*p, kPlace, HalfAt(*p, kPlace) + HalfAt(*p, kMotion) * step);
     }
   } else {
     const Float4 pull{0.0F, fall, 0.0F, 0.0F};
+#pragma GCC unroll 2
     for (ParticleMotion* p = first; p != end; ++p) {
       const Float4 motion = HalfAt(*p, kMotion) - pull;
       SetHalf(*p, kMotion, motion);
@@ -287,8 +291,11 @@ int ParticleSystem::Emit(const EmitParams& params, int count) {
 
 void ParticleSystem::EmitOne(const EmitParams* params) {
   if (ParticleCount() >= main.maxParticles) return;
-  ParticleMotion m;
-  ParticleLook l;
+  // The particle is written where it is to live, so that across the calls below (the shape's sine
+  // and cosine, the emitter turn's) only places are held, not every value drawn so far; one
+  // without life is taken back at the end.
+  ParticleMotion& m = motion_.emplace_back();
+  ParticleLook& l = look_.emplace_back();
   // Shape: a point on the arc (circle edge for Cone/Circle) and the outward direction.
   Vec3 local = shape.position;
   Vec3 dir{0.0F, 1.0F, 0.0F};
@@ -333,9 +340,11 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     if (params->customData2) l.customData2 = *params->customData2;
   }
   m.remainingLifetime = l.startLifetime;
-  if (m.remainingLifetime <= 0.0F) return;  // a particle without life is never seen
-  motion_.push_back(m);
-  look_.push_back(l);
+  if (m.remainingLifetime <= 0.0F) {  // a particle without life is never seen
+    motion_.pop_back();
+    look_.pop_back();
+    return;
+  }
   NoteLife(soonestEnd_, m.remainingLifetime);
 }
 
