@@ -32,9 +32,20 @@ void Store(float* first, V v) {
   std::memcpy(first, &v, sizeof v);
 }
 
-/// Index of the last key at or before `time`, -1 when time lies before the first key.
+/// Lists of at most this many keys are read from the front instead of searched by halves.
+constexpr std::size_t kShortKeyList = 8;
+
+/// Index of the last key at or before `time`, -1 when time lies before the first key. Keys are
+/// sorted by time (the reader sorts them), so "time < key" turns true once and stays true: reading
+/// a short list from the front stops at the very key the search by halves finds.
 template <typename Key>
 int KeyBefore(const std::vector<Key>& keys, float time) {
+  const std::size_t count = keys.size();
+  if (count <= kShortKeyList) {
+    std::size_t i = 0;
+    while (i < count && !(time < keys[i].time)) ++i;
+    return static_cast<int>(i) - 1;
+  }
   const auto it = std::upper_bound(keys.begin(), keys.end(), time,
                                    [](float t, const Key& k) { return t < k.time; });
   return static_cast<int>(it - keys.begin()) - 1;
@@ -254,8 +265,12 @@ void ApplyAnimation(Skeleton& skeleton, const AnimationData& animation, float ti
     const BoneData& setup = *bone.data;
     if (!timeline.rotate.empty()) {
       const float target = setup.rotation + SampleFloat(timeline.rotate, time);
-      bone.rotation += AngleDelta(bone.rotation, target) * alpha;
-      if (alpha >= 1.0F) bone.rotation = target;
+      // At full weight the turn is the target itself: no shortest turn to work out.
+      if (alpha >= 1.0F) {
+        bone.rotation = target;
+      } else {
+        bone.rotation += AngleDelta(bone.rotation, target) * alpha;
+      }
     }
     if (!timeline.translate.empty()) {
       const Vec2 v = SampleVec2(timeline.translate, time);

@@ -99,6 +99,12 @@ void SkeletonAnimation::AniUpdate(float dt) {
     Running& operator=(const Running&) = delete;
   } running(*this);
   state->Update(dt);
+  // Most skeletons have no hooks, and posing runs no code that could add one: no stage to visit.
+  if (hooks_.empty()) {
+    state->Apply(*skeleton);
+    skeleton->UpdateWorldTransform();
+    return;
+  }
   RunHooks(SkeletonUpdateStage::BeforeApply);
   state->Apply(*skeleton);
   RunHooks(SkeletonUpdateStage::UpdateLocal);

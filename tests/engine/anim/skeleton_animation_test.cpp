@@ -127,6 +127,39 @@ TEST_F(SkeletonFixture, HooksRunInStageOrderAndATintForcedAfterTheLocalPoseStays
   EXPECT_FLOAT_EQ(spine->GetColor().a, 1.0F);
 }
 
+TEST_F(SkeletonFixture, HooksAddedOrRemovedByAListenerTakeEffectInThatVeryUpdate) {
+  // A skeleton without hooks gains them in a listener that runs inside the update (the start of
+  // a new animation): every stage after the listener runs them at once. A later listener removes
+  // them all: the stages of that update run none.
+  SkeletonAnimation* spine = MakeHero(true);
+  spine->AniUpdate(kFrame);  // reports the start of the first animation
+  std::vector<int> order;
+  std::vector<SkeletonAnimation::HookId> ids;
+  bool adding = true;
+  spine->State().AddStartListener([&](TrackEntry&) {
+    if (adding) {
+      for (const auto stage : {SkeletonUpdateStage::BeforeApply, SkeletonUpdateStage::UpdateLocal,
+                               SkeletonUpdateStage::UpdateWorld, SkeletonUpdateStage::UpdateComplete}) {
+        ids.push_back(spine->AddHook(stage, [&order, stage](SkeletonAnimation&) {
+          order.push_back(static_cast<int>(stage));
+        }));
+      }
+    } else {
+      for (const auto id : ids) spine->RemoveHook(id);
+    }
+  });
+  spine->AniUpdate(kFrame);
+  EXPECT_TRUE(order.empty());
+  spine->SetAnimation(0, "attack", false);
+  spine->AniUpdate(kFrame);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+  adding = false;
+  order.clear();
+  spine->SetAnimation(0, "idle", true);
+  spine->AniUpdate(kFrame);
+  EXPECT_TRUE(order.empty());
+}
+
 TEST_F(SkeletonFixture, ReleasePoseHeldThroughHooksNeverLeaksIntoTheAnimation) {
   // The boss holds the strike's slot pose after the throw: restore before applying, apply after.
   engine::Object* boss = engine.CreateObject("Boss");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -242,5 +243,64 @@ TEST(Skeleton, WorldTransformIsEachBonesLocalTransformAfterItsParentsBitForBit) 
       w.worldY = p.c * bone.x + p.d * bone.y + p.worldY;
     }
     for (std::size_t i = 0; i < want.size(); ++i) ExpectSameWorldBits(skeleton.Bones()[i], want[i], i);
+  }
+}
+
+TEST(Skeleton, TranslateKeysAreFoundWhateverTheirNumber) {
+  // Lists of one to thirteen keys (one of them twice at the same time), sampled before the first
+  // key, on every key, between keys and past the last: the pose is the value of the last key at or
+  // before the time, blended toward the next one.
+  for (const int count : {1, 2, 5, 8, 9, 13}) {
+    SCOPED_TRACE(count);
+    struct Key {
+      float time, x, y;
+    };
+    std::vector<Key> keys;
+    std::string list;
+    for (int i = 0; i < count; ++i) {
+      const float time = i == 3 ? keys.back().time : 0.1F * static_cast<float>(i);
+      keys.push_back({time, 0.37F * static_cast<float>(i * i) - 1.0F, -0.5F * static_cast<float>(i)});
+      list += (i == 0 ? "" : ",") + std::string("{\"time\": ") + std::to_string(time) + ", \"x\": " +
+              std::to_string(keys.back().x) + ", \"y\": " + std::to_string(keys.back().y) + "}";
+    }
+    const auto loaded = SkeletonData::Parse(R"({"bones": [{"name": "root"}, {"name": "b", "parent": "root"}],
+      "animations": {"walk": {"duration": 5, "bones": {"b": {"translate": [)" + list + "]}}}}}",
+                                            "keys.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.error;
+    // The key values as the reader stored them (the text has six decimals).
+    const auto& stored = loaded.data->FindAnimation("walk")->bones.front().translate;
+    ASSERT_EQ(stored.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {stored[i].time, stored[i].x, stored[i].y};
+    std::vector<float> times{-0.05F, 10.0F};
+    for (const Key& k : keys) {
+      times.push_back(k.time);
+      times.push_back(k.time + 0.04F);
+    }
+    Skeleton skeleton(loaded.data);
+    for (const float t : times) {
+      SCOPED_TRACE(t);
+      int last = -1;
+      for (int i = count - 1; i >= 0 && last < 0; --i) {
+        if (keys[static_cast<std::size_t>(i)].time <= t) last = i;
+      }
+      float wantX = keys.front().x;
+      float wantY = keys.front().y;
+      if (last >= 0) {
+        const Key& k0 = keys[static_cast<std::size_t>(last)];
+        wantX = k0.x;
+        wantY = k0.y;
+        if (last + 1 < count) {
+          const Key& k1 = keys[static_cast<std::size_t>(last) + 1];
+          const float span = k1.time - k0.time;
+          const float p = span <= 0.0F ? 1.0F : std::clamp((t - k0.time) / span, 0.0F, 1.0F);
+          wantX = k0.x + (k1.x - k0.x) * p;
+          wantY = k0.y + (k1.y - k0.y) * p;
+        }
+      }
+      skeleton.SetBonesToSetupPose();
+      engine::anim::ApplyAnimation(skeleton, *loaded.data->FindAnimation("walk"), t, false, 1.0F);
+      EXPECT_EQ(skeleton.Bones()[1].x, wantX);
+      EXPECT_EQ(skeleton.Bones()[1].y, wantY);
+    }
   }
 }
