@@ -106,3 +106,18 @@ TEST(OMapDamage, FullEmitterLeavesShownDigitsAlone) {
   ASSERT_EQ(Particles(f).size(), 2u);
   EXPECT_EQ(Particles(f)[0].customData1, f.map->DmgUVs[7]);
 }
+
+// A number the full emitter refuses still takes its line: the next one at the same place, once
+// there is room, stands a line above it.
+TEST(OMapDamage, ANumberTheFullEmitterRefusesStillTakesItsLine) {
+  MapFixture f;
+  const float line = 2.0f * f.map->DmgImgScales[0].y;
+  for (int i = 0; i < 128; ++i) f.map->Play_DamageEff({8, 0, 0}, -10.0, false, false);  // far to the side
+  ASSERT_EQ(Particles(f).size(), 256u);
+  f.map->Play_DamageEff({0, 0, 0}, -10.0, false, false);
+  ASSERT_EQ(Particles(f).size(), 256u);
+  f.map->DmgPS->system.Clear();
+  f.map->Play_DamageEff({0, 0, 0}, -10.0, false, false);
+  ASSERT_EQ(Particles(f).size(), 2u);
+  EXPECT_NEAR(Particles(f).back().position.y, line, 1e-4f);
+}
