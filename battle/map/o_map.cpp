@@ -690,13 +690,13 @@ BattleObjBase* OMap::ColliderOwner(const BattleCollider* collider) {
 
 void OMap::RefreshFlatPanels() {
   const engine::Object* root = GetObject();
-  m_FlatNodes[0] = root;
-  for (int i = 0; i < 4; ++i) m_FlatNodes[i + 1] = GetLoadPanel(static_cast<LoadPos>(i));
+  m_Flat.nodes[0] = root;
+  for (int i = 0; i < 4; ++i) m_Flat.nodes[i + 1] = GetLoadPanel(static_cast<LoadPos>(i));
   auto flat = [](const engine::Object* o) {
     if (o == nullptr) return true;
     return o->Position() == engine::Vec3{} && o->Rotation() == 0.0f && o->LossyScale() == engine::Vec3::One();
   };
-  m_FlatPanels = root != nullptr && std::all_of(std::begin(m_FlatNodes), std::end(m_FlatNodes), flat);
+  m_Flat.flat = root != nullptr && std::all_of(std::begin(m_Flat.nodes), std::end(m_Flat.nodes), flat);
 }
 
 // Apart from the common part of a move so that a thousand moves a frame save no registers for it.

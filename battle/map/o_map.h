@@ -434,11 +434,9 @@ public:
   BattleObjBase* ColliderOwner(const BattleCollider* collider);
   /// Whether `parent` is a node whose world transform is the identity (the map root and its load
   /// panels while the map stands at the origin unturned): objects below it have world = local.
-  bool IsFlatParent(const engine::Object* parent) const {
-    return m_FlatPanels && parent != nullptr &&
-           (parent == m_FlatNodes[0] || parent == m_FlatNodes[1] || parent == m_FlatNodes[2] ||
-            parent == m_FlatNodes[3] || parent == m_FlatNodes[4]);
-  }
+  bool IsFlatParent(const engine::Object* parent) const { return m_Flat.Holds(parent); }
+  /// Those nodes (kept up to date by the late step).
+  const FlatNodeSet& FlatNodes() const { return m_Flat; }
   /// Hero under a world point (taps).
   BattleObjBase* FindUnitAt(engine::Vec2 world);
 
@@ -656,7 +654,6 @@ private:
   std::uint64_t m_BGFrameFrame = 0;
   bool m_BGFrameValid = false;
   std::uint64_t m_FrameNo = 0;  ///< counts late steps
-  const engine::Object* m_FlatNodes[5] = {};
-  bool m_FlatPanels = false;
+  FlatNodeSet m_Flat;
   void RefreshFlatPanels();  ///< largest |offset| + half body of a listed enemy (for position queries)
 };

@@ -35,24 +35,12 @@ void TimeInfo::Add(float time) {
   Max += time;
 }
 
-float TimeInfo::Update(float time) {
-  if (time > 0.0f) {
-    Now = std::clamp(Now + time, 0.0f, std::max(Max, 0.0f));
-    return 0.0f;
-  }
-  const float step = std::fabs(time);
-  if (IsEnd()) return step;
-  Now -= step;
-  if (!IsEnd()) return 0.0f;
+float TimeInfo::ReachEnd() {
   const float overshoot = std::fabs(Now);
   Now = 0.0f;
   if (EndCB) EndCB();
   return overshoot;
 }
-
-bool TimeInfo::IsEnd() const { return BelowZero(Now); }
-
-bool TimeInfo::IsUse() const { return Max > 0.0f; }
 
 float TimeInfo::GetAmount() const {
   if (!IsUse()) return 0.0f;
@@ -122,16 +110,21 @@ void BattleObjBase::LeaveMapLists() {
 
 // --- map -----------------------------------------------------------------------------------------
 
-OMap* BattleObjBase::Map() const {
-  if (OMap* map = m_Map.Get()) return map;
+OMap* BattleObjBase::FindMap() const {
   if (GetObject() == nullptr) return nullptr;
   // Objects of the map's own template (the bunkers) and everything loaded under its panels.
   OMap* found = GetObject()->GetComponentInParent<OMap>();
-  if (found != nullptr) m_Map = found;
+  if (found != nullptr) {
+    m_Map = found;
+    m_MapFlat = &found->FlatNodes();
+  }
   return found;
 }
 
-void BattleObjBase::SetMap(OMap* map) { m_Map = map; }
+void BattleObjBase::SetMap(OMap* map) {
+  m_Map = map;
+  m_MapFlat = map != nullptr ? &map->FlatNodes() : nullptr;
+}
 
 BattleObjBase* BattleObjBase::BunkerObj() const {
   OMap* map = Map();
@@ -238,15 +231,6 @@ engine::Vec3 BattleObjBase::GetOffset() const { return Scaled(BodyOffset, OwnSca
 BattleObjBase::BodyReach BattleObjBase::GetBodyReach() const {
   const engine::Vec3 s = OwnScale(GetObject());
   return {Scaled(BodyOffset, s), MaxOfBody(Collider, Scaled(BodySize, s))};
-}
-
-engine::Vec3 BattleObjBase::GetPosition() const {
-  const engine::Object* o = GetObject();
-  if (o == nullptr) return {};
-  // Below the map's flat panels world = local, which spares a walk up the tree per read.
-  const OMap* map = m_Map.Get();
-  if (map != nullptr && map->IsFlatParent(o->Parent())) return o->LocalPosition();
-  return o->Position();
 }
 
 engine::Vec3 BattleObjBase::GetOffsetPosition() const { return GetPosition() + GetOffset(); }

@@ -15,7 +15,9 @@
 // Sections of the implementation:
 //   battle_obj_base.cpp   body, life cycle, delayed calls, sounds, scaling, hit points, rank
 //   buff.cpp              buffs, knock-back, pull and push
+#include <algorithm>
 #include <any>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -112,11 +114,23 @@ struct TimeInfo {
   void Add(float time);
   /// A positive time adds (clamped to [0, Max], result 0); zero or negative counts down by |time|
   /// and gives the part of the step that reached past the end (all of it when already ended).
-  float Update(float time);
-  /// Now <= 0.
-  bool IsEnd() const;
+  /// Every countdown of every object steps each frame: the step that does not reach the end is
+  /// here, in line.
+  float Update(float time) {
+    if (time > 0.0f) {
+      Now = std::clamp(Now + time, 0.0f, std::max(Max, 0.0f));
+      return 0.0f;
+    }
+    const float step = std::fabs(time);
+    if (IsEnd()) return step;
+    Now -= step;
+    if (!IsEnd()) return 0.0f;
+    return ReachEnd();
+  }
+  /// Now <= 0 (below the smallest positive float, so 0, -0 and negatives).
+  bool IsEnd() const { return Now < std::numeric_limits<float>::denorm_min(); }
   /// Max > 0.
-  bool IsUse() const;
+  bool IsUse() const { return Max > 0.0f; }
   /// In use and not ended.
   bool IsPlay() const { return IsUse() && !IsEnd(); }
   /// Elapsed fraction 1 - Now / Max in [0, 1]; 0 when not in use.
@@ -127,6 +141,23 @@ struct TimeInfo {
   void SetLoop() {
     Now = Max;
     ++LoopCnt;
+  }
+
+private:
+  /// The end of Update's count down, just reached: Now to 0 and EndCB run; the overshoot.
+  float ReachEnd();
+};
+
+/// The nodes of a map whose world transform is the identity (the map root and its load panels
+/// while the map stands at the origin unturned): objects below one of them have world = local.
+/// The map keeps it up to date; its objects read it for their position.
+struct FlatNodeSet {
+  const engine::Object* nodes[5] = {};
+  bool flat = false;  ///< all of them stand so (else none counts)
+  /// Whether `parent` is one of them.
+  bool Holds(const engine::Object* parent) const {
+    return flat && parent != nullptr &&
+           (parent == nodes[0] || parent == nodes[1] || parent == nodes[2] || parent == nodes[3] || parent == nodes[4]);
   }
 };
 
@@ -202,6 +233,9 @@ public:
 
 private:
   mutable engine::Ref<OMap> m_Map;
+  mutable const FlatNodeSet* m_MapFlat = nullptr;  ///< m_Map's flat nodes (set with it)
+  /// Map's search when no map is bound yet (remembered when found).
+  OMap* FindMap() const;
 
 public:
   std::unique_ptr<std::vector<DelayedCall>> Timers;  ///< pending delayed calls, made on first use
@@ -333,7 +367,14 @@ public:
   /// Whether any part of the body reaches into the ring [mindis, maxdis] around spos.
   bool IsInAreaDis(engine::Vec3 spos, float mindis, float maxdis) const;
   /// World position of the object.
-  engine::Vec3 GetPosition() const;
+  engine::Vec3 GetPosition() const {
+    const engine::Object* o = GetObject();
+    if (o == nullptr) return {};
+    // Below the map's flat nodes world = local, which spares a walk up the tree per read. Read
+    // everywhere, thousands of times a frame: in line.
+    if (m_Map.Get() != nullptr && m_MapFlat->Holds(o->Parent())) return o->LocalPosition();
+    return o->Position();
+  }
   /// Moves the object (the map's queries see it at once), then SetDir.
   void SetPosition(engine::Vec3 pos);
 
@@ -375,7 +416,10 @@ public:
 
   // --- owner and team ------------------------------------------------------------------------
   /// The map this object stands on (the map that loaded it, else the map above it), or none.
-  OMap* Map() const;
+  OMap* Map() const {
+    if (OMap* map = m_Map.Get()) return map;
+    return FindMap();
+  }
   /// Binds the object to a map (the map does it when it loads or holds the object).
   void SetMap(OMap* map);
   /// The bunker of the owning player, or none.

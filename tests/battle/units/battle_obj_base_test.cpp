@@ -1,12 +1,14 @@
 // The battle object base on its own: countdowns, rounding of damage, healing, the ring test, the
-// body read from the shape, and ranks.
+// body read from the shape, the position read below the map, and ranks.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "battle/map/battle_collider.h"
+#include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
@@ -177,6 +179,44 @@ TEST_F(Loose, WithoutAMapNothingPlays) {
   EXPECT_EQ(b->Map(), nullptr);
   b->SetStartLV();
   EXPECT_EQ(b->LV, 1);
+}
+
+// Below its map's own object (a flat node while the map stands at the origin unturned) an object
+// reads its local position, whether it found the map itself or the map bound it. One bound to a
+// map that is gone reads its world position without a look at that map.
+TEST_F(Loose, PositionBelowItsMapAndAfterTheMapIsGone) {
+  engine::Object* mapObj = engine.CreateObject("Map");
+  OMap* map = mapObj->AddComponent<OMap>();
+  ASSERT_TRUE(map->IsFlatParent(mapObj));
+  struct Case {
+    const char* what;
+    bool below;  // a child of the map's object, else a root of its own
+    bool bind;   // bound by SetMap, else found by its own search
+    engine::Vec3 local;
+  };
+  const Case cases[] = {
+      {"found from below", true, false, {2, 3, 0}},
+      {"bound below", true, true, {-1.5f, 0.25f, 0}},
+      {"bound from elsewhere", false, true, {4, -2, 0}},
+  };
+  std::vector<BattleObjBase*> objs;
+  for (const Case& c : cases) {
+    BattleObjBase* b = Make();
+    engine::Object* o = b->GetObject();
+    if (c.below) o->SetParent(mapObj, false);
+    o->SetLocalPosition(c.local);
+    EXPECT_EQ(b->GetPosition(), c.local) << c.what << " (no map yet)";
+    if (c.bind) b->SetMap(map);
+    EXPECT_EQ(b->Map(), map) << c.what;
+    EXPECT_EQ(b->GetPosition(), c.local) << c.what;
+    if (!c.below) objs.push_back(b);
+  }
+  engine.Destroy(mapObj);
+  engine.Step(1.0f / 60.0f);
+  for (BattleObjBase* b : objs) {
+    EXPECT_EQ(b->Map(), nullptr);
+    EXPECT_EQ(b->GetPosition(), (engine::Vec3{4, -2, 0}));
+  }
 }
 
 // The rank of a level: four steps per rank below the top; the top rank keeps counting. A unit
