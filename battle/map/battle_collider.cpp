@@ -58,16 +58,19 @@ void BattleCollider::SyncIfMoved() {
 }
 
 void BattleCollider::SyncBelowFlat(const engine::Object* parent) {
+  if (OMap* map = m_Map.Get()) SyncBelowFlat(*map, parent);
+}
+
+void BattleCollider::SyncBelowFlat(OMap& map, const engine::Object* parent) {
   const engine::Object* o = GetObject();
   const std::uint32_t version = o->TransformVersion();
   if (parent == m_LastParent && version == m_LastVersion) return;  // copied since its last move
-  OMap* map = m_Map.Get();
-  if (map == nullptr || !m_Shape.IsSet()) return;
+  if (!m_Shape.IsSet()) return;
   m_LastParent = parent;
   m_LastVersion = version;
   const engine::Vec3 p = o->LocalPosition();
   const engine::Vec3 s = o->LocalScale();
-  map->Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->LocalRotation(), {s.x, s.y}});
+  map.Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->LocalRotation(), {s.x, s.y}});
 }
 
 void BattleCollider::Attach(OMap* map) {

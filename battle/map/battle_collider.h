@@ -83,6 +83,8 @@ public:
   /// to be a flat node of this shape's map (world = local): the local transform goes straight to
   /// the world, without asking the map about the parent again.
   void SyncBelowFlat(const engine::Object* parent);
+  /// SyncBelowFlat for an owner that has just found `map` to be this shape's map.
+  void SyncBelowFlat(OMap& map, const engine::Object* parent);
   /// Slot in the map's collider list (-1: not listed).
   int registryIndex = -1;
   /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds.
