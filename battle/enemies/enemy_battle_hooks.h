@@ -35,4 +35,6 @@ public:
 
 private:
   std::map<int, std::unique_ptr<StatMng_Enemy>> m_Stats;
+  int m_LastIdx = 0;                      ///< the kind asked last
+  const StatMng_Enemy* m_Last = nullptr;  ///< its manager (none before the first)
 };

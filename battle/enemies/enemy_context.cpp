@@ -24,12 +24,19 @@ using engine::Vec3;
 // =============================================================================================
 
 const StatMng_Enemy* EnemyBattleHooks::GetEnemyStat(int idx) {
+  // Every enemy asks every frame, and enemies of one kind come in runs (a wave, a boss's
+  // summons): the kind asked last is tried first. Kept managers stay where they are.
+  if (m_Last != nullptr && idx == m_LastIdx) return m_Last;
   auto it = m_Stats.find(idx);
-  if (it != m_Stats.end()) return it->second.get();
-  if (Tables == nullptr) return nullptr;
-  auto stat = std::make_unique<StatMng_Enemy>(idx, Tables);
-  stat->Load(*Tables);
-  return m_Stats.emplace(idx, std::move(stat)).first->second.get();
+  if (it == m_Stats.end()) {
+    if (Tables == nullptr) return nullptr;
+    auto stat = std::make_unique<StatMng_Enemy>(idx, Tables);
+    stat->Load(*Tables);
+    it = m_Stats.emplace(idx, std::move(stat)).first;
+  }
+  m_LastIdx = idx;
+  m_Last = it->second.get();
+  return m_Last;
 }
 
 namespace enemy_context {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "battle/enemies/enemy_move.h"
@@ -48,6 +49,32 @@ bool Hit(EnemyField& f, OEnemy& e, float damage) {
   return e.OnDamage(f.hero, f.hero, 0, damage, false, false);
 }
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Stat managers of the kinds
+// ---------------------------------------------------------------------------------------------
+
+// Each kind asked gets a manager of its own, made once and the same at every later ask, whatever
+// the order of the kinds asked (runs of one kind, back and forth). Without tables a kind not made
+// yet has none, while those made stay.
+TEST(EnemyStats, EachKindKeepsItsOwnManagerInAnyOrderOfAsking) {
+  EnemyField f(Tables({"1007,1,1,Water,Normal,Top,Near,Land,Normal,0.6,-2,100,10,1,1,1,",
+                       "1004,1,1,Fire,Normal,Top,Explosion,Land,Normal,0,-2,45,30,1,1,0,"}));
+  std::map<int, const StatMng_Enemy*> made;
+  for (int idx : {1007, 1007, 1004, 1007, 1004, 1004, 1007}) {
+    const StatMng_Enemy* s = f.hooks->GetEnemyStat(idx);
+    ASSERT_NE(s, nullptr) << idx;
+    EXPECT_EQ(s->GetIdx(), idx);
+    EXPECT_EQ(made.emplace(idx, s).first->second, s) << idx;
+  }
+  const ToolData* tables = f.hooks->Tables;
+  f.hooks->Tables = nullptr;
+  EXPECT_EQ(f.hooks->GetEnemyStat(1001), nullptr);
+  EXPECT_EQ(f.hooks->GetEnemyStat(1004), made[1004]);
+  EXPECT_EQ(f.hooks->GetEnemyStat(1001), nullptr);
+  EXPECT_EQ(f.hooks->GetEnemyStat(1007), made[1007]);
+  f.hooks->Tables = tables;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Walks and attacks
