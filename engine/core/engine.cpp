@@ -10,14 +10,10 @@
 #include "engine/core/tween.h"
 
 // The walk over a frame list is a function of its own, so that its few values stay in registers
-// across the calls. GCC would also guess that a hook is the empty one of the base and test for it
-// before every call; the lists hold components that have hooks of their own, so it calls
-// straight through the table.
-#if defined(__GNUC__) && !defined(__clang__)
-#define BUNKER_FRAME_WALK __attribute__((noinline, optimize("no-devirtualize-speculatively")))
-#else
+// across the calls. (GCC builds this file without speculative devirtualisation, see
+// engine/core/CMakeLists.txt: the lists hold components that have hooks of their own, so the walk
+// calls straight through the table instead of testing for the base's empty hook first.)
 #define BUNKER_FRAME_WALK __attribute__((noinline))
-#endif
 
 namespace engine {
 using detail::RunHook;
