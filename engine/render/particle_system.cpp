@@ -103,6 +103,7 @@ void ParticleSystem::Clear() {
   look_.clear();
   head_ = 0;
   soonestEnd_ = std::numeric_limits<float>::infinity();
+  livesInOrder_ = true;
 }
 
 void ParticleSystem::Restart() {
@@ -209,28 +210,44 @@ void ParticleSystem::Step(float dt) {
 void ParticleSystem::DropDead() {
   ParticleMotion* const all = motion_.data();
   ParticleMotion* const end = all + motion_.size();
-  // The oldest die first: the dead front only moves the head, and the living up to the next death
-  // stay where they are.
+  // The oldest die first: the dead front only moves the head.
   ParticleMotion* p = all + head_;
   while (p != end && p->remainingLifetime <= 0.0F) ++p;
   head_ = static_cast<std::size_t>(p - all);
-  float soonest = std::numeric_limits<float>::infinity();
-  for (; p != end && !(p->remainingLifetime <= 0.0F); ++p) NoteLife(soonest, p->remainingLifetime);
-  // The rest move down over the dead, their looks beside them.
-  ParticleMotion* kept = p;
-  ParticleLook* keptLook = look_.data() + (p - all);
-  for (const ParticleLook* look = keptLook; p != end; ++p, ++look) {
-    if (p->remainingLifetime <= 0.0F) continue;
-    NoteLife(soonest, p->remainingLifetime);
-    *kept++ = *p;
-    *keptLook++ = *look;
+  // Lives in order: nobody behind the front died and the first living ends soonest, unless its
+  // life is no number (then the full pass below finds the soonest; a step of infinite or no-number
+  // time can turn several lives into none, the first living among them).
+  if (livesInOrder_ && (p == end || !std::isnan(p->remainingLifetime))) {
+    soonestEnd_ = p == end ? std::numeric_limits<float>::infinity() : p->remainingLifetime;
+  } else {
+    // The living up to the next death stay where they are, the rest move down over the dead,
+    // their looks beside them; on the way the order of lives is found again.
+    float soonest = std::numeric_limits<float>::infinity();
+    float before = -std::numeric_limits<float>::infinity();
+    bool inOrder = true;
+    const auto take = [&](float life) {
+      NoteLife(soonest, life);
+      inOrder = inOrder && life >= before;
+      before = life;
+    };
+    for (; p != end && !(p->remainingLifetime <= 0.0F); ++p) take(p->remainingLifetime);
+    ParticleMotion* kept = p;
+    ParticleLook* keptLook = look_.data() + (p - all);
+    for (const ParticleLook* look = keptLook; p != end; ++p, ++look) {
+      if (p->remainingLifetime <= 0.0F) continue;
+      take(p->remainingLifetime);
+      *kept++ = *p;
+      *keptLook++ = *look;
+    }
+    soonestEnd_ = soonest;
+    livesInOrder_ = inOrder;
+    const auto living = static_cast<std::size_t>(kept - all);
+    motion_.resize(living);
+    look_.resize(living);
   }
-  soonestEnd_ = soonest;
-  const auto living = static_cast<std::size_t>(kept - all);
-  motion_.resize(living);
-  look_.resize(living);
   // Give the dead front back once it is as long as the living part: each give-back moves no more
   // particles than died since the last one.
+  const std::size_t living = motion_.size();
   if (head_ >= living - head_) {
     const auto front = static_cast<std::ptrdiff_t>(head_);
     motion_.erase(motion_.begin(), motion_.begin() + front);
@@ -239,10 +256,18 @@ void ParticleSystem::DropDead() {
   }
 }
 
-void ParticleSystem::FindSoonestEnd() {
+void ParticleSystem::FindLives() {
   float soonest = std::numeric_limits<float>::infinity();
-  for (std::size_t i = head_; i < motion_.size(); ++i) NoteLife(soonest, motion_[i].remainingLifetime);
+  float before = -std::numeric_limits<float>::infinity();
+  bool inOrder = true;
+  for (std::size_t i = head_; i < motion_.size(); ++i) {
+    const float life = motion_[i].remainingLifetime;
+    NoteLife(soonest, life);
+    inOrder = inOrder && life >= before;
+    before = life;
+  }
   soonestEnd_ = soonest;
+  livesInOrder_ = inOrder;
 }
 
 void ParticleSystem::EmitBursts(float fromTime, float toTime) {
@@ -346,6 +371,9 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     return;
   }
   NoteLife(soonestEnd_, m.remainingLifetime);
+  // A life shorter than the one before it, or not a number, breaks the order of lives. The one
+  // before may be in the dead front: its life is not above 0, so a new life is at least it.
+  if (&m != motion_.data() && !(m.remainingLifetime >= (&m - 1)->remainingLifetime)) livesInOrder_ = false;
 }
 
 void ParticleSystem::SetParticles(std::vector<Particle> particles) {
@@ -365,7 +393,7 @@ void ParticleSystem::SetParticles(std::vector<Particle> particles) {
     look_.push_back({p.rotation, p.startSize, p.startLifetime, p.startColor, p.customData1, p.customData2});
   }
   head_ = 0;
-  FindSoonestEnd();
+  FindLives();
 }
 
 int ParticleSystem::GetCustomParticleData(std::vector<Vec4>& out, int stream) const {

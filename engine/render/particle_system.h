@@ -260,6 +260,10 @@ class ParticleSystem {
   std::uint32_t transformSets_ = 0;
   State state_ = State::Stopped;
   bool emitting_ = false;
+  /// Every life from head_ on is at least the one before it (so only the first can be no number):
+  /// the same steps keep that order, so the dead are all in front and the first living, when a
+  /// number, is the soonest to end.
+  bool livesInOrder_ = true;
   float time_ = 0.0F;
   float delayLeft_ = 0.0F;
   float rateCarry_ = 0.0F;
@@ -363,8 +367,8 @@ class ParticleSystem {
   static void NoteLife(float& soonest, float remaining) {
     if (!(soonest <= remaining) && !std::isnan(remaining)) soonest = remaining;
   }
-  /// soonestEnd_ of the living particles, from scratch.
-  void FindSoonestEnd();
+  /// soonestEnd_ and livesInOrder_ of the living particles, from scratch.
+  void FindLives();
   void EmitOne(const EmitParams* params);
   float NextFloat();
   float Draw(FloatRange range);

@@ -265,6 +265,8 @@ TEST(ParticleSystem, EveryLifeEndsOnItsOwnStepWhateverTheOrderOfLives) {
       {"only lives that never end", {nan, inf}, {0.04F, inf}},
       {"over when set", {-1.0F, 0.0F, -0.0F, 0.05F}, {0.01F}},
       {"nothing set", {}, {0.1F, 0.05F, 0.02F, 0.01F}},
+      {"in order throughout, equal lives side by side", {0.01F, 0.02F, 0.02F, 0.05F}, {0.3F, 0.3F, 0.4F}},
+      {"in order, then one shorter behind", {0.02F, 0.2F}, {0.3F, 0.05F, 0.4F}},
   };
   const float dt = 1.0F / 60.0F;
   for (const Case& c : cases) {
