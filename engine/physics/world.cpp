@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -241,50 +242,61 @@ Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
 }  // namespace
 
 struct World::Impl {
-  struct Slot {
-    // Read by every query that meets the shape: kept together at the front.
+  // Laid out by use, aligned to a cache line: a query meeting the shape reads the first line and
+  // the one holding its piece; a move also reads the second (the box's corners in its own frame,
+  // the rotation cache, the cells it covers). What only a polygon, a ray cast or a setter reads
+  // comes after the piece.
+  struct alignas(64) Slot {
+    // First line: flags, bounds, membership and the grid place.
     uint32_t generation = 1;
     bool alive = false;
     int8_t layer = 0;
     ShapeKind kind = ShapeKind::Box;
     bool trigger = false;
     bool enabled = true;
-    int32_t pieceCount = 0;
-    b2AABB bounds{};
-    void* userData = nullptr;
-    Piece single;  // world geometry of a box, circle or capsule
-    std::vector<Piece> multi;  // world geometry of a polygon, one piece per convex part
-
     bool hasGeometry = false;
-    int32_t memberPos = -1;      // place in its layer's member list while it takes part in queries
-    int32_t proxy = b2_nullNode; // entry in its layer's tree while that tree is kept
-    b2AABB treeBounds{};         // bounds the proxy was last moved with (valid while it exists)
     // Place in its layer's grid while that grid is kept: the cells it covers and its entry in each,
     // row by row; a shape covering more cells sits in the grid's wide list (entry cellPos[0]).
     bool inGrid = false;
     bool gridWide = false;
+    int32_t pieceCount = 0;
+    b2AABB bounds{};
+    void* userData = nullptr;
+    int32_t memberPos = -1;      // place in its layer's member list while it takes part in queries
+    int32_t proxy = b2_nullNode; // entry in its layer's tree while that tree is kept
     bool gridOutside = false;    // its bounds reach past the cells' region
-    int16_t cellX0 = 0, cellY0 = 0, cellX1 = 0, cellY1 = 0;
-    std::array<int32_t, 4> cellPos{};
-    Vec2 offset;
-    Vec2 size{1, 1};
-    // A box's corners in the owner's frame before scaling, lower left first and counter-clockwise,
-    // and whether its size makes a box at all: worked out when the size or the offset is set, not
-    // at every move.
-    std::array<float, 4> boxX{}, boxY{};
+    // Whether its size makes a box at all (see boxX).
     bool boxUsable = false;
+    int16_t cellX0 = 0, cellY0 = 0, cellX1 = 0, cellY1 = 0;
+    // Cosine and sine of the last rotation seen: most moves do not turn the shape.
+    float cachedRotation = 0.0f;
+    // Second line: what a move reads to place the shape.
+    float cosine = 1.0f;
+    float sine = 0.0f;
+    Vec2 offset;
+    std::array<int32_t, 4> cellPos{};
+    // A box's corners in the owner's frame before scaling, lower left first and counter-clockwise:
+    // worked out when the size or the offset is set, not at every move.
+    std::array<float, 4> boxX{}, boxY{};
+    // Third line on: the world geometry.
+    Piece single;  // world geometry of a box, circle or capsule
+    std::vector<Piece> multi;  // world geometry of a polygon, one piece per convex part
+
+    b2AABB treeBounds{};         // bounds the proxy was last moved with (valid while it exists)
+    Vec2 size{1, 1};
     float radius = 0.5f;
     CapsuleDirection direction = CapsuleDirection::Vertical;
     std::vector<std::vector<Vec2>> paths;
     std::vector<std::vector<ConvexPiece>> pathPieces;
     std::vector<PolygonStatus> pathStatus;
-    // Cosine and sine of the last rotation seen: most moves do not turn the shape.
-    float cachedRotation = 0.0f;
-    float cosine = 1.0f;
-    float sine = 0.0f;
 
     const Piece* Pieces() const { return kind == ShapeKind::Polygon ? multi.data() : &single; }
   };
+  static_assert(offsetof(Slot, cachedRotation) + sizeof(float) <= 64, "the flags, bounds and grid place share a line");
+  static_assert(offsetof(Slot, cosine) == 64 && offsetof(Slot, boxY) + sizeof(Slot::boxY) <= 128,
+                "what a move reads to place a shape shares the second line");
+  static_assert(offsetof(Slot, single) == 128 && offsetof(Slot, single.v) + 4 * sizeof(b2Vec2) <= 192,
+                "a box's piece, bounds and four corners share the third line");
 
   // What every move reads and writes, one per slot, apart from the large slots: a thousand moves a
   // frame then touch a small array. Aligned so that each sits within one cache line.
