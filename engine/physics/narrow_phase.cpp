@@ -205,11 +205,13 @@ bool QuadsOverlap(const Piece& a, const Piece& b) {
 // they are compared; NaN is passed over in every lane as in the scalar form).
 float PolygonDistanceSq(const Piece& piece, b2Vec2 p) {
   const int32_t count = std::min<int32_t>(piece.count, 8);
-  // Corner k % count at k, for k = 0..8: edge i runs from corner i to corner i + 1. All eight
-  // corners are copied at once; those past the count are then written over.
+  // Corner k % count at k, for k = 0..8: edge i runs from corner i to corner i + 1. The first
+  // four corners are copied at once, the other four only for a piece that has them (a box's
+  // piece does not read the line beyond its corners); those past the count are then written over.
   uint64_t ring[9];
   static_assert(sizeof(piece.v) == 8 * sizeof(uint64_t), "eight corners of two floats");
-  std::memcpy(ring, static_cast<const void*>(piece.v), sizeof(piece.v));
+  std::memcpy(ring, static_cast<const void*>(piece.v), sizeof(piece.v) / 2);
+  if (count > 4) std::memcpy(ring + 4, static_cast<const void*>(piece.v + 4), sizeof(piece.v) / 2);
   for (int32_t k = count; k < 9; ++k) ring[k] = ring[k - count];
   const Float4 px{p.x, p.x, p.x, p.x};
   const Float4 py{p.y, p.y, p.y, p.y};

@@ -11,13 +11,13 @@
 
 namespace engine::physics::detail {
 
-/// One convex piece in world space. The points come last, so that a piece of few points (a box
-/// has four) is read in fewer cache lines.
+/// One convex piece in world space. The exact tests read the count, the radius and the points
+/// the count names, kept together in front; only the bounds test reads the bounds.
 struct Piece {
   int32_t count = 0;
   float radius = 0;  ///< rounding around the points, metres
-  b2AABB aabb;       ///< exact bounds, rounding included
   b2Vec2 v[8];       ///< 1 (circle), 2 (capsule) or 3..8 (polygon) points
+  b2AABB aabb;       ///< exact bounds, rounding included
 };
 
 /// Recomputes piece.aabb from its first `count` points and its radius.

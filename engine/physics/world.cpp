@@ -242,47 +242,47 @@ Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
 }  // namespace
 
 struct World::Impl {
-  // Laid out by use, aligned to a cache line: a query meeting the shape reads the first line and
-  // the one holding its piece; a move also reads the second (the box's corners in its own frame,
-  // the rotation cache, the cells it covers). What only a polygon, a ray cast or a setter reads
-  // comes after the piece.
+  // Laid out by use, aligned to a cache line: a query meeting a box, circle or capsule reads the
+  // first line only (flags, owner, the piece's count, radius and first four points), its owner is
+  // asked from the same line; a move reads and writes the first three. What only a polygon, a ray
+  // cast or a setter reads comes after them.
   struct alignas(64) Slot {
-    // First line: flags, bounds, membership and the grid place.
     uint32_t generation = 1;
     bool alive = false;
     int8_t layer = 0;
     ShapeKind kind = ShapeKind::Box;
     bool trigger = false;
+    void* userData = nullptr;
+    // World geometry of a box, circle or capsule. Its bounds are the shape's bounds for every kind
+    // (see Bounds): a polygon's pieces live in multi, and this one holds the union of theirs.
+    Piece single;
+    // Second line: the bounds (ending the piece), membership and flags.
+    int32_t pieceCount = 0;
     bool enabled = true;
     bool hasGeometry = false;
     // Place in its layer's grid while that grid is kept: the cells it covers and its entry in each,
     // row by row; a shape covering more cells sits in the grid's wide list (entry cellPos[0]).
     bool inGrid = false;
     bool gridWide = false;
-    int32_t pieceCount = 0;
-    b2AABB bounds{};
-    void* userData = nullptr;
     int32_t memberPos = -1;      // place in its layer's member list while it takes part in queries
     int32_t proxy = b2_nullNode; // entry in its layer's tree while that tree is kept
     bool gridOutside = false;    // its bounds reach past the cells' region
-    // Whether its size makes a box at all (see boxX).
-    bool boxUsable = false;
-    int16_t cellX0 = 0, cellY0 = 0, cellX1 = 0, cellY1 = 0;
+    bool boxUsable = false;      // whether its size makes a box at all (see boxCorners)
+    // Third line: what a move reads to place the shape.
+    alignas(64) int16_t cellX0 = 0;
+    int16_t cellY0 = 0, cellX1 = 0, cellY1 = 0;
     // Cosine and sine of the last rotation seen: most moves do not turn the shape.
     float cachedRotation = 0.0f;
-    // Second line: what a move reads to place the shape.
     float cosine = 1.0f;
     float sine = 0.0f;
     Vec2 offset;
     std::array<int32_t, 4> cellPos{};
-    // A box's corners in the owner's frame before scaling, lower left first and counter-clockwise:
-    // worked out when the size or the offset is set, not at every move.
-    std::array<float, 4> boxX{}, boxY{};
-    // Third line on: the world geometry.
-    Piece single;  // world geometry of a box, circle or capsule
-    std::vector<Piece> multi;  // world geometry of a polygon, one piece per convex part
+    // A box's sides in the owner's frame before scaling (left, bottom, right, top): worked out
+    // when the size or the offset is set, not at every move.
+    std::array<float, 4> boxCorners{};
 
-    b2AABB treeBounds{};         // bounds the proxy was last moved with (valid while it exists)
+    std::vector<Piece> multi;  // world geometry of a polygon, one piece per convex part
+    b2AABB treeBounds{};       // bounds the proxy was last moved with (valid while it exists)
     Vec2 size{1, 1};
     float radius = 0.5f;
     CapsuleDirection direction = CapsuleDirection::Vertical;
@@ -290,13 +290,16 @@ struct World::Impl {
     std::vector<std::vector<ConvexPiece>> pathPieces;
     std::vector<PolygonStatus> pathStatus;
 
+    b2AABB& Bounds() { return single.aabb; }
+    const b2AABB& Bounds() const { return single.aabb; }
     const Piece* Pieces() const { return kind == ShapeKind::Polygon ? multi.data() : &single; }
   };
-  static_assert(offsetof(Slot, cachedRotation) + sizeof(float) <= 64, "the flags, bounds and grid place share a line");
-  static_assert(offsetof(Slot, cosine) == 64 && offsetof(Slot, boxY) + sizeof(Slot::boxY) <= 128,
-                "what a move reads to place a shape shares the second line");
-  static_assert(offsetof(Slot, single) == 128 && offsetof(Slot, single.v) + 4 * sizeof(b2Vec2) <= 192,
-                "a box's piece, bounds and four corners share the third line");
+  static_assert(offsetof(Slot, single.v) + 4 * sizeof(b2Vec2) <= 64,
+                "flags, owner and a piece of up to four points share the first line");
+  static_assert(offsetof(Slot, single.aabb) >= 64 && offsetof(Slot, boxUsable) < 128,
+                "bounds, membership and flags share the second line");
+  static_assert(offsetof(Slot, cellX0) == 128 && offsetof(Slot, boxCorners) + sizeof(Slot::boxCorners) <= 192,
+                "what a move reads to place a shape shares the third line");
 
   // What every move reads and writes, one per slot, apart from the large slots: a thousand moves a
   // frame then touch a small array. Aligned so that each sits within one cache line.
@@ -444,8 +447,7 @@ struct World::Impl {
         slot.single.v[0] = frame.ToWorld(slot.offset);
         slot.pieceCount = 1;
         detail::ComputeAabbOf<1>(slot.single);
-        slot.bounds = slot.single.aabb;
-        slot.hasGeometry = ValidBounds(Load(slot.bounds));
+        slot.hasGeometry = ValidBounds(Load(slot.Bounds()));
         return;
       }
       case ShapeKind::Box: {
@@ -454,14 +456,14 @@ struct World::Impl {
         Piece& p = slot.single;
         p.count = 4;
         p.radius = 0.0f;
-        // Each corner scaled as Frame::ToWorld does.
-        Float4 x, y;
-        std::memcpy(&x, slot.boxX.data(), sizeof x);
-        std::memcpy(&y, slot.boxY.data(), sizeof y);
+        // Each corner scaled as Frame::ToWorld does: lower left first, counter-clockwise.
+        Float4 sides;
+        std::memcpy(&sides, slot.boxCorners.data(), sizeof sides);
+        const Float4 x = __builtin_shufflevector(sides, sides, 0, 2, 2, 0);
+        const Float4 y = __builtin_shufflevector(sides, sides, 1, 1, 3, 3);
         PlaceCorners(frame, x * frame.sx, y * frame.sy, frame.Mirrors(), p);
         slot.pieceCount = 1;
-        slot.bounds = p.aabb;
-        slot.hasGeometry = ValidBounds(Load(slot.bounds));
+        slot.hasGeometry = ValidBounds(Load(slot.Bounds()));
         return;
       }
       case ShapeKind::Capsule:
@@ -471,15 +473,14 @@ struct World::Impl {
     }
   }
 
-  // Slot::boxX, boxY and boxUsable from the slot's size and offset.
+  // Slot::boxCorners and boxUsable from the slot's size and offset.
   static void LayOutBox(Slot& slot) {
     slot.boxUsable = slot.size.x > 0.0f && slot.size.y > 0.0f && IsFinite(slot.size);
     const float hx = slot.size.x * 0.5f;
     const float hy = slot.size.y * 0.5f;
     const float left = slot.offset.x - hx, right = slot.offset.x + hx;
     const float bottom = slot.offset.y - hy, top = slot.offset.y + hy;
-    slot.boxX = {left, right, right, left};
-    slot.boxY = {bottom, bottom, top, top};
+    slot.boxCorners = {left, bottom, right, top};
   }
 
   // The cosine and sine of a new rotation (out of line: most moves keep the rotation).
@@ -543,9 +544,9 @@ struct World::Impl {
     Piece* pieces = slot.kind == ShapeKind::Polygon ? slot.multi.data() : &slot.single;
     for (int32_t i = 0; i < slot.pieceCount; ++i) {
       detail::ComputeAabb(pieces[i]);
-      slot.bounds = i == 0 ? pieces[i].aabb : Union(slot.bounds, pieces[i].aabb);
+      slot.Bounds() = i == 0 ? pieces[i].aabb : Union(slot.Bounds(), pieces[i].aabb);
     }
-    slot.hasGeometry = slot.bounds.IsValid();
+    slot.hasGeometry = slot.Bounds().IsValid();
   }
 
   // --- Membership ----------------------------------------------------------------------------
@@ -558,8 +559,8 @@ struct World::Impl {
     slot.memberPos = static_cast<int32_t>(list.size());
     list.push_back(index);
     if (trees[layer]) {
-      slot.proxy = trees[layer]->CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
-      slot.treeBounds = slot.bounds;
+      slot.proxy = trees[layer]->CreateProxy(slot.Bounds(), reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
+      slot.treeBounds = slot.Bounds();
     }
     Grid& grid = grids[layer];
     if (grid.built) {
@@ -595,9 +596,9 @@ struct World::Impl {
     Slot& slot = slots[index];
     const auto layer = static_cast<size_t>(slot.layer);
     if (slot.proxy != b2_nullNode) {
-      const b2Vec2 displacement = slot.bounds.GetCenter() - slot.treeBounds.GetCenter();
-      trees[layer]->MoveProxy(slot.proxy, slot.bounds, displacement);
-      slot.treeBounds = slot.bounds;
+      const b2Vec2 displacement = slot.Bounds().GetCenter() - slot.treeBounds.GetCenter();
+      trees[layer]->MoveProxy(slot.proxy, slot.Bounds(), displacement);
+      slot.treeBounds = slot.Bounds();
     }
     Grid& grid = grids[layer];
     // Only a shape that changed cells can change how many stand beyond the region.
@@ -648,8 +649,8 @@ struct World::Impl {
     tree = std::make_unique<b2DynamicTree>();
     for (uint32_t index : members[static_cast<size_t>(layer)]) {
       Slot& slot = slots[index];
-      slot.proxy = tree->CreateProxy(slot.bounds, reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
-      slot.treeBounds = slot.bounds;
+      slot.proxy = tree->CreateProxy(slot.Bounds(), reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
+      slot.treeBounds = slot.Bounds();
     }
     return *tree;
   }
@@ -698,8 +699,8 @@ struct World::Impl {
 
   void GridInsert(Grid& g, uint32_t index) {
     Slot& slot = slots[index];
-    const CellRange r = RangeOf(g, slot.bounds);
-    const GridEntry e = EntryOf(slot.bounds, index, r);
+    const CellRange r = RangeOf(g, slot.Bounds());
+    const GridEntry e = EntryOf(slot.Bounds(), index, r);
     slot.inGrid = true;
     slot.gridOutside = r.clamped;
     if (r.clamped) ++g.outside;
@@ -754,7 +755,7 @@ struct World::Impl {
   // Takes a moved shape's new bounds into the grid; true when its entries moved to other cells.
   bool GridMove(Grid& g, uint32_t index) {
     Slot& slot = slots[index];
-    const CellRange r = RangeOf(g, slot.bounds);
+    const CellRange r = RangeOf(g, slot.Bounds());
     const bool wide = r.Wide();
     if (wide != slot.gridWide || r.clamped != slot.gridOutside ||
         (!wide && (r.x0 != slot.cellX0 || r.y0 != slot.cellY0 || r.x1 != slot.cellX1 || r.y1 != slot.cellY1))) {
@@ -764,7 +765,7 @@ struct World::Impl {
     }
     // Same cells: the entries take the new bounds where they stand. A shape outside the wide list
     // covers one or two cells each way, its entries held row by row.
-    const GridEntry e = EntryOf(slot.bounds, index, r);
+    const GridEntry e = EntryOf(slot.Bounds(), index, r);
     if (wide) {
       g.wide[static_cast<size_t>(slot.cellPos[0])] = e;
       return false;
@@ -800,7 +801,7 @@ struct World::Impl {
     float hix = std::numeric_limits<float>::lowest(), hiy = hix;
     double extent = 0.0;
     for (uint32_t index : list) {
-      const b2AABB& b = slots[index].bounds;
+      const b2AABB& b = slots[index].Bounds();
       lox = std::min(lox, b.lowerBound.x);
       loy = std::min(loy, b.lowerBound.y);
       hix = std::max(hix, b.upperBound.x);
@@ -935,7 +936,9 @@ struct World::Impl {
       const Slot& slot = slots[index];
       if (!filter.Accepts(slot.layer, slot.trigger)) return;
       const Piece* pieces = slot.Pieces();
-      if (queryCount == 1 && slot.pieceCount == 1) {
+      // A box, circle or capsule in a layer just brought up to date has geometry, so one piece:
+      // its count is read for polygons only (it lies beyond the line the query reads).
+      if (queryCount == 1 && (slot.kind != ShapeKind::Polygon || slot.pieceCount == 1)) {
         // Bounds of the one query piece and of the shape's one piece are the two the grid entry
         // was just found with: they meet.
         if (detail::OverlapsWithinBounds(query[0], pieces[0])) out.push_back({index, slot.generation});
@@ -1287,7 +1290,7 @@ Bounds World::GetBounds(ShapeId id) {
   if (!s) return {};
   impl_->EnsureGeometry(id.index);
   if (!s->hasGeometry) return {};
-  return {FromB2(s->bounds.lowerBound), FromB2(s->bounds.upperBound)};
+  return {FromB2(s->Bounds().lowerBound), FromB2(s->Bounds().upperBound)};
 }
 
 std::optional<Vec2> World::ClosestPoint(ShapeId id, Vec2 point) {
@@ -1340,7 +1343,7 @@ int World::OverlapShape(ShapeId id, const ContactFilter& filter, std::vector<Sha
     out.clear();
     return 0;
   }
-  return w.Overlap(s->Pieces(), s->pieceCount, s->bounds, filter, id.index, out);
+  return w.Overlap(s->Pieces(), s->pieceCount, s->Bounds(), filter, id.index, out);
 }
 
 std::vector<ShapeId> World::OverlapShape(ShapeId id, const ContactFilter& filter) {
@@ -1536,7 +1539,7 @@ std::optional<NearestHit> World::Nearest(Vec2 point, float maxDistance, const Co
     const Impl::Slot& slot = w.slots[index];
     if (!filter.Accepts(slot.layer, slot.trigger)) return;
     // Distance to the exact bounds is a lower bound of the distance to the shape.
-    const b2Vec2 outside = b2Max(b2Max(slot.bounds.lowerBound - p, p - slot.bounds.upperBound), b2Vec2_zero);
+    const b2Vec2 outside = b2Max(b2Max(slot.Bounds().lowerBound - p, p - slot.Bounds().upperBound), b2Vec2_zero);
     const float boundDistance = outside.Length();
     if (boundDistance > maxDistance || (best && boundDistance > best->distance)) return;
     const Piece* pieces = slot.Pieces();
@@ -1593,15 +1596,15 @@ bool World::Validate() {
     const b2DynamicTree* tree = w.trees[layer].get();
     if (!tree) return false;
     if (reinterpret_cast<uintptr_t>(tree->GetUserData(slot.proxy)) != i) return false;
-    if (!tree->GetFatAABB(slot.proxy).Contains(slot.bounds)) return false;
+    if (!tree->GetFatAABB(slot.proxy).Contains(slot.Bounds())) return false;
     const std::vector<uint32_t>& list = w.members[layer];
     if (static_cast<size_t>(slot.memberPos) >= list.size() || list[static_cast<size_t>(slot.memberPos)] != i) return false;
     // Its grid entries: in the cells its bounds cover (or the wide list), holding its bounds.
     const Impl::Grid& g = w.grids[layer];
     if (!slot.inGrid) return false;
-    const Impl::CellRange r = Impl::RangeOf(g, slot.bounds);
+    const Impl::CellRange r = Impl::RangeOf(g, slot.Bounds());
     if (r.Wide() != slot.gridWide || r.clamped != slot.gridOutside) return false;
-    const Impl::GridEntry want = Impl::EntryOf(slot.bounds, i, r);
+    const Impl::GridEntry want = Impl::EntryOf(slot.Bounds(), i, r);
     auto same = [&](const Impl::GridEntry& e) {
       return e.index == i && e.lox == want.lox && e.loy == want.loy && e.hix == want.hix && e.hiy == want.hiy &&
              (slot.gridWide || (e.cellX0 == want.cellX0 && e.cellY0 == want.cellY0));

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace engine::physics {
@@ -392,6 +394,114 @@ TEST(PhysicsWorld, ABoxInAReusedSlotHasItsOwnSizeAndOffset) {
   world.SetOffset(second, {-1, 0});
   EXPECT_EQ(world.OverlapPoint({-1.9f, 0.9f}, kAll, found), 1);
   EXPECT_EQ(world.OverlapPoint({0.1f, 0}, kAll, found), 0);
+  EXPECT_TRUE(world.Validate());
+}
+
+// Every kind losing its geometry in each way it can, with its own bounds read or not before the
+// next query (reading them rebuilds the shape without touching the broad phase): no query finds
+// it where it stood, and given its geometry back it is found there again.
+TEST(PhysicsWorld, AShapeThatLosesItsGeometryIsFoundByNoQueryUntilItGetsItBack) {
+  ShapeDef capsule;
+  capsule.kind = ShapeKind::Capsule;
+  capsule.size = {1, 2};
+  ShapeDef square;  // a polygon of one convex piece
+  square.kind = ShapeKind::Polygon;
+  square.paths = {{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
+  struct Case {
+    const char* name;
+    ShapeDef def;
+    void (*lose)(World&, ShapeId);
+    void (*restore)(World&, ShapeId);
+  };
+  const Case cases[] = {
+      {"box without width", Box({0, 0}, {1, 1}), [](World& w, ShapeId s) { w.SetSize(s, {0, 1}); },
+       [](World& w, ShapeId s) { w.SetSize(s, {1, 1}); }},
+      {"box of NaN height", Box({0, 0}, {1, 1}),
+       [](World& w, ShapeId s) { w.SetSize(s, {1, std::numeric_limits<float>::quiet_NaN()}); },
+       [](World& w, ShapeId s) { w.SetSize(s, {1, 1}); }},
+      {"box scaled flat", Box({0, 0}, {1, 1}), [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, 0}}); },
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, 1}}); }},
+      {"box moved to NaN", Box({0, 0}, {1, 1}),
+       [](World& w, ShapeId s) { w.SetTransform(s, {{std::numeric_limits<float>::quiet_NaN(), 0}, 0, {1, 1}}); },
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, 1}}); }},
+      {"circle of radius 0", Circle({0, 0}, 0.5f), [](World& w, ShapeId s) { w.SetRadius(s, 0); },
+       [](World& w, ShapeId s) { w.SetRadius(s, 0.5f); }},
+      {"capsule without width", capsule, [](World& w, ShapeId s) { w.SetSize(s, {0, 2}); },
+       [](World& w, ShapeId s) { w.SetSize(s, {1, 2}); }},
+      {"one-piece polygon scaled flat", square, [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, 0}}); },
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, 1}}); }},
+  };
+  const ContactFilter ground{1u << 0};
+  for (const Case& c : cases) {
+    for (const bool readBounds : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (readBounds ? ", its bounds read" : ""));
+      World world;
+      const ShapeId far = world.CreateShape(Box({40, 0}, {1, 1}));
+      const ShapeId probe = world.CreateShape(Box({0, 0}, {2, 2}, 1));  // on another layer, over it
+      const ShapeId shape = world.CreateShape(c.def);
+      std::vector<ShapeId> found;
+      ASSERT_EQ(world.OverlapPoint({0.1f, 0.1f}, ground, found), 1);
+      ASSERT_EQ(found[0], shape);
+      ASSERT_EQ(world.OverlapShape(probe, ground, found), 1);
+      c.lose(world, shape);
+      if (readBounds) {
+        EXPECT_TRUE(world.GetBounds(shape).IsEmpty());
+      }
+      EXPECT_EQ(world.OverlapPoint({0.1f, 0.1f}, ground, found), 0);
+      EXPECT_EQ(world.OverlapCircle({0, 0}, 0.3f, ground, found), 0);
+      EXPECT_EQ(world.OverlapBox({{0, 0}, {0.6f, 0.6f}, 30}, ground, found), 0);
+      EXPECT_EQ(world.OverlapPath({-2, 0}, {2, 0}, {0.2f, 0.2f}, {}, ground, found), 0);
+      EXPECT_EQ(world.OverlapShape(probe, ground, found), 0);
+      const std::optional<NearestHit> nearest = world.Nearest({0, 0}, 100, ground);
+      ASSERT_TRUE(nearest.has_value());
+      EXPECT_EQ(nearest->shape, far);
+      EXPECT_TRUE(world.Validate());
+      c.restore(world, shape);
+      if (readBounds) {
+        EXPECT_FALSE(world.GetBounds(shape).IsEmpty());
+      }
+      ASSERT_EQ(world.OverlapPath({-2, 0}, {2, 0}, {0.2f, 0.2f}, {}, ground, found), 1);
+      EXPECT_EQ(found[0], shape);
+      EXPECT_EQ(world.OverlapBox({{0, 0}, {0.6f, 0.6f}, 30}, ground, found), 1);
+      EXPECT_EQ(world.Nearest({0, 0}, 100, ground)->shape, shape);
+      EXPECT_TRUE(world.Validate());
+    }
+  }
+}
+
+// A slot freed by one kind and taken by another: the newcomer's bounds and outline answer, none
+// of what the slot held before (a polygon's bounds cover all its pieces; a box has one).
+TEST(PhysicsWorld, ASlotTakenByAnotherKindAnswersWithTheNewShapeOnly) {
+  ShapeDef ell;  // an L of two convex pieces: 0..3 wide, 0..3 tall, the corner above (1, 1) open
+  ell.kind = ShapeKind::Polygon;
+  ell.paths = {{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}};
+  World world;
+  std::vector<ShapeId> found;
+  const ShapeId first = world.CreateShape(ell);
+  ASSERT_EQ(world.OverlapPoint({2.5f, 0.5f}, kAll, found), 1);
+  const Bounds ellBounds = world.GetBounds(first);
+  EXPECT_EQ(ellBounds.lower, (Vec2{0, 0}));
+  EXPECT_EQ(ellBounds.upper, (Vec2{3, 3}));
+  world.DestroyShape(first);
+
+  const ShapeId box = world.CreateShape(Box({5, 5}, {1, 1}));
+  ASSERT_EQ(box.index, first.index) << "the slot is reused";
+  EXPECT_EQ(world.GetBounds(box).lower, (Vec2{4.5f, 4.5f}));
+  EXPECT_EQ(world.GetBounds(box).upper, (Vec2{5.5f, 5.5f}));
+  EXPECT_EQ(world.OverlapPoint({2.5f, 0.5f}, kAll, found), 0);
+  EXPECT_EQ(world.OverlapPoint({5, 5}, kAll, found), 1);
+  world.DestroyShape(box);
+
+  ShapeDef moved = ell;
+  moved.transform.position = {4, 4};  // the L from (4, 4) to (7, 7): the old box's place is open
+  const ShapeId second = world.CreateShape(moved);
+  ASSERT_EQ(second.index, first.index);
+  EXPECT_EQ(world.GetBounds(second).lower, (Vec2{4, 4}));
+  EXPECT_EQ(world.GetBounds(second).upper, (Vec2{7, 7}));
+  EXPECT_EQ(world.OverlapPoint({5.4f, 5.4f}, kAll, found), 0) << "inside the old box, outside the L";
+  EXPECT_EQ(world.OverlapCircle({6.5f, 6.5f}, 0.2f, kAll, found), 0) << "within the L's bounds, outside it";
+  EXPECT_EQ(world.OverlapPoint({6.5f, 4.5f}, kAll, found), 1);
+  EXPECT_EQ(world.OverlapPoint({4.5f, 6.5f}, kAll, found), 1);
   EXPECT_TRUE(world.Validate());
 }
 
