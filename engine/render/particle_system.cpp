@@ -16,6 +16,10 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0F;
 constexpr float kGravity = 9.81F;
 constexpr float kMaxSubStep = 1.0F / 30.0F;
+// Simulate takes substeps of kMaxSubStep over this stretch at most (an hour, 108,000 substeps), the
+// time before it as one step: a particle that lives less than an hour is gone by the end either
+// way, and from 2^20 s on a substep would no longer shorten the time left.
+constexpr float kLongestSubStepped = 3600.0F;
 
 using Float4 = float __attribute__((vector_size(16)));
 
@@ -36,6 +40,11 @@ static_assert(sizeof(ParticleMotion) == 2 * sizeof(Float4) && offsetof(ParticleM
                   offsetof(ParticleMotion, velocity) == sizeof(Float4) &&
                   offsetof(ParticleMotion, lifeRate) == sizeof(Float4) + sizeof(Vec3),
               "a particle's motion is its position and life, then its velocity and life rate");
+
+// What is left of an emission carry once the system is full: as much as taking 1 off until below 1
+// would leave (the same value: below 2^24 each of those subtractions is exact, above they give
+// whole numbers down to 0), without the endless round of a huge carry; an endless carry leaves 0.
+float LeftOnceFull(float carry) { return std::isfinite(carry) ? std::fmod(carry, 1.0F) : 0.0F; }
 
 Vec3 RotateZ(Vec3 v, float degrees) {
   const float r = degrees * kDegToRad;
@@ -127,6 +136,11 @@ void ParticleSystem::Simulate(float dt, bool restart) {
     emitting_ = true;
   }
   float left = std::max(dt, 0.0F) * main.simulationSpeed;
+  if (!std::isfinite(left)) left = 0.0F;  // a time without end, or no number: nothing moves
+  if (left > kLongestSubStepped) {
+    Step(left - kLongestSubStepped);
+    left = kLongestSubStepped;
+  }
   while (left > 0.0F) {
     const float step = std::min(left, kMaxSubStep);
     Step(step);
@@ -143,7 +157,10 @@ void ParticleSystem::Simulate(float dt, bool restart) {
   rateCarry_ += emission.rateOverTime * (toTime - fromTime);
   while (rateCarry_ >= 1.0F) {
     rateCarry_ -= 1.0F;
-    EmitOne(nullptr);
+    if (!EmitOne(nullptr)) {
+      rateCarry_ = LeftOnceFull(rateCarry_);
+      break;
+    }
   }
   if (emission.rateOverDistance > 0.0F && main.simulationSpace == SimulationSpace::World) EmitOverDistance();
 }
@@ -278,15 +295,22 @@ void ParticleSystem::EmitBursts(float fromTime, float toTime) {
     if (d > 0.0F && main.loop) {
       const float lo = fromTime;
       const float hi = toTime;
-      for (float cycle = std::floor(lo / d) * d; cycle <= hi; cycle += d) {
+      // The round ends at the first cycle the burst is due in (a burst fires once a step), or when
+      // a cycle no longer moves the time on (a step of millions of cycles).
+      for (float cycle = std::floor(lo / d) * d; !due && cycle <= hi;) {
         const float t = cycle + b.time;
         if ((t > lo || (lo == 0.0F && t == 0.0F)) && t <= hi) due = true;
+        const float next = cycle + d;
+        if (next == cycle) break;
+        cycle = next;
       }
     } else {
       due = (b.time > fromTime || (fromTime == 0.0F && b.time == 0.0F)) && b.time <= toTime;
     }
     if (due) {
-      for (int i = 0; i < b.count; ++i) EmitOne(nullptr);
+      for (int i = 0; i < b.count; ++i) {
+        if (!EmitOne(nullptr)) break;
+      }
     }
   }
 }
@@ -296,7 +320,10 @@ void ParticleSystem::EmitOverDistance() {
     distanceCarry_ += (transform_.position - *lastEmitterPosition_).Length() * emission.rateOverDistance;
     while (distanceCarry_ >= 1.0F) {
       distanceCarry_ -= 1.0F;
-      EmitOne(nullptr);
+      if (!EmitOne(nullptr)) {
+        distanceCarry_ = LeftOnceFull(distanceCarry_);
+        break;
+      }
     }
   }
   lastEmitterPosition_ = transform_.position;
@@ -314,8 +341,8 @@ int ParticleSystem::Emit(const EmitParams& params, int count) {
   return added;
 }
 
-void ParticleSystem::EmitOne(const EmitParams* params) {
-  if (ParticleCount() >= main.maxParticles) return;
+bool ParticleSystem::EmitOne(const EmitParams* params) {
+  if (ParticleCount() >= main.maxParticles) return false;
   // The particle is written where it is to live, so that across the calls below (the shape's sine
   // and cosine, the emitter turn's) only places are held, not every value drawn so far; one
   // without life is taken back at the end.
@@ -368,12 +395,13 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
   if (m.remainingLifetime <= 0.0F) {  // a particle without life is never seen
     motion_.pop_back();
     look_.pop_back();
-    return;
+    return true;
   }
   NoteLife(soonestEnd_, m.remainingLifetime);
   // A life shorter than the one before it, or not a number, breaks the order of lives. The one
   // before may be in the dead front: its life is not above 0, so a new life is at least it.
   if (&m != motion_.data() && !(m.remainingLifetime >= (&m - 1)->remainingLifetime)) livesInOrder_ = false;
+  return true;
 }
 
 void ParticleSystem::SetParticles(std::vector<Particle> particles) {

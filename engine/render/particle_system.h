@@ -292,15 +292,19 @@ class ParticleSystem {
   void Restart();
 
   /// Advances time by dt (× simulation speed) when playing: emission, ageing, motion. Inline: every
-  /// playing system of a scene comes here each frame.
+  /// playing system of a scene comes here each frame. A step without end or of no number (also
+  /// once times the speed) is not taken.
   void Update(float dt) {
-    if (state_ == State::Paused || dt <= 0.0F) return;
+    if (state_ == State::Paused || !(dt > 0.0F)) return;
     if (state_ == State::Stopped && ParticleCount() == 0) return;
-    Step(dt * main.simulationSpeed);
+    const float step = dt * main.simulationSpeed;
+    if (std::isfinite(step)) Step(step);
   }
   /// Advances by dt even while paused or stopped, leaving the system paused (the battle's damage
   /// numbers step it this way). With `restart`, time goes back to 0 and particles are cleared
-  /// first. Long steps are taken in pieces of at most 1/30 s so motion stays smooth.
+  /// first. Long steps are taken in pieces of at most 1/30 s so motion stays smooth (over the last
+  /// hour of a longer time; the time before it is one step). A time without end or of no number
+  /// moves nothing.
   void Simulate(float dt, bool restart = false);
 
   /// Emits `count` particles from the shape with the settings' start values; returns how many were
@@ -369,7 +373,8 @@ class ParticleSystem {
   }
   /// soonestEnd_ and livesInOrder_ of the living particles, from scratch.
   void FindLives();
-  void EmitOne(const EmitParams* params);
+  /// Emits one particle from the settings (and `params` when given); false when the system is full.
+  bool EmitOne(const EmitParams* params);
   float NextFloat();
   float Draw(FloatRange range);
   void Reseed();

@@ -327,6 +327,90 @@ TEST(ParticleSystem, ALoopingCycleTimeIsTheRemainderOfEveryStep) {
   }
 }
 
+TEST(ParticleSystem, AStepOfAnyLengthEndsAndLeavesTheSystemWithinItsCap) {
+  // Steps far longer than any frame, without end, of no number or backwards: each call returns,
+  // the count stays within the cap and every particle has a place. Steps without end or number
+  // (and backward ones) are not taken: the system is as it was.
+  enum class Call { Update, Simulate };
+  enum class Emits { ByRate, Bursts, OverDistance };
+  struct Case {
+    const char* name;
+    Emits emits;
+    Call call;
+    float time;
+    bool taken;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Case> cases{
+      {"an endless step", Emits::ByRate, Call::Update, inf, false},
+      {"a step of no number", Emits::ByRate, Call::Update, nan, false},
+      {"a step back", Emits::ByRate, Call::Update, -1.0F, false},
+      {"a step of 1e30 s", Emits::ByRate, Call::Update, 1e30F, true},
+      {"a step of 1e30 s across cycles of bursts", Emits::Bursts, Call::Update, 1e30F, true},
+      {"an endless simulation", Emits::ByRate, Call::Simulate, inf, false},
+      {"a simulation of no number", Emits::ByRate, Call::Simulate, nan, false},
+      {"a simulation of 2e6 s", Emits::ByRate, Call::Simulate, 2e6F, true},
+      {"a simulation of 1e30 s of bursts", Emits::Bursts, Call::Simulate, 1e30F, true},
+      {"an emitter moved 1e30 units in a step", Emits::OverDistance, Call::Update, 1.0F / 30.0F, true},
+      {"an emitter moved 1e30 units in a step of 1e30 s", Emits::OverDistance, Call::Update, 1e30F, true},
+  };
+  const auto placed = [](const ParticleSystem& ps) {
+    for (const engine::render::Particle& p : ps.Particles()) {
+      if (!std::isfinite(p.position.x) || !std::isfinite(p.position.y) || !std::isfinite(p.position.z)) return false;
+    }
+    return true;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleSystem ps;
+    ps.main.maxParticles = 50;
+    ps.emission.rateOverTime = 10.0F;
+    if (c.emits == Emits::Bursts) {
+      // Bursts only; one at no time is never due, whatever the span.
+      ps.emission.rateOverTime = 0.0F;
+      ps.emission.bursts = {{0.0F, 5}, {0.5F, 20}, {3.0F, 40}, {nan, 5}};
+    }
+    if (c.emits == Emits::OverDistance) {
+      ps.main.simulationSpace = SimulationSpace::World;
+      ps.emission.rateOverTime = 0.0F;
+      ps.emission.rateOverDistance = 10.0F;
+    }
+    ps.Play();
+    ps.Update(0.25F);
+    ps.SetEmitterTransform({{0.0F, 0.0F, 0.0F}, 0.0F, {1.0F, 1.0F, 1.0F}});
+    ps.Update(0.25F);  // the emitter's place is known from here on
+    ps.SetEmitterTransform({{0.5F, 0.0F, 0.0F}, 0.0F, {1.0F, 1.0F, 1.0F}});
+    ps.Update(0.25F);
+    ASSERT_GT(ps.ParticleCount(), 0);
+    std::vector<float> before;
+    for (const engine::render::Particle& p : ps.Particles()) before.push_back(p.position.x);
+    const float timeBefore = ps.Time();
+
+    if (c.emits == Emits::OverDistance) ps.SetEmitterTransform({{1e30F, 0.0F, 0.0F}, 0.0F, {1.0F, 1.0F, 1.0F}});
+    if (c.call == Call::Update) ps.Update(c.time);
+    if (c.call == Call::Simulate) ps.Simulate(c.time);
+
+    EXPECT_LE(ps.ParticleCount(), ps.main.maxParticles);
+    EXPECT_TRUE(placed(ps));
+    EXPECT_TRUE(ps.Time() >= 0.0F && ps.Time() <= ps.main.duration) << ps.Time();
+    if (!c.taken) {
+      std::vector<float> after;
+      for (const engine::render::Particle& p : ps.Particles()) after.push_back(p.position.x);
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(ps.Time(), timeBefore);
+    } else {
+      EXPECT_GT(ps.ParticleCount(), 0);
+    }
+    // Frames go on as before.
+    if (c.call == Call::Simulate) ps.Play();
+    for (int frame = 0; frame < 30; ++frame) ps.Update(1.0F / 30.0F);
+    EXPECT_LE(ps.ParticleCount(), ps.main.maxParticles);
+    EXPECT_GT(ps.ParticleCount(), 0);
+    EXPECT_TRUE(placed(ps));
+  }
+}
+
 TEST(ParticleSystem, SimulateAdvancesAPausedSystemAndUpdateDoesNot) {
   ParticleSystem ps = DigitEmitter();
   ps.Pause();
