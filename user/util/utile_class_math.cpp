@@ -69,10 +69,6 @@ Utile_Class_Math::Quaternion Utile_Class_Math::Quaternion::FromToRotation(Vec3 f
 
 // --- Float checks ---------------------------------------------------------------------------------
 
-bool Utile_Class_Math::CheckFloatValue(float a, float b) {
-  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
-}
-
 float Utile_Class_Math::GetLimitValue(float v, float min, float max) {
   v = std::min(v, max);
   return v < min ? min : v;

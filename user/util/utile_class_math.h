@@ -3,6 +3,8 @@
 // directions and angles on the 2D battlefield (heading 0 is up, +y, growing counter-clockwise),
 // arcs, reflections, segment crossing, movement toward a point, throw curves, counts, rounding
 // and random draws. Angles are in degrees unless a member says radians.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -43,8 +45,11 @@ public:
   // --- Float checks ------------------------------------------------------------------------
   /// x below the smallest positive single: true for 0, -0 and negatives.
   static bool CheckBelowZero(float x) { return x < Epsilon; }
-  /// |b - a| < max(1e-6 × max(|a|, |b|), 8 ε).
-  static bool CheckFloatValue(float a, float b);
+  /// |b - a| < max(1e-6 × max(|a|, |b|), 8 ε). Every enemy asks it of its position every frame:
+  /// in line.
+  static bool CheckFloatValue(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+  }
   static bool CheckFloatValue(float a, int b) { return CheckFloatValue(a, static_cast<float>(b)); }
   /// CheckFloatValue(x, 0).
   static bool CheckFloatZero(float x) { return CheckFloatValue(x, 0.0f); }
