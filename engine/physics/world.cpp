@@ -5,6 +5,9 @@
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -332,6 +335,7 @@ struct World::Impl {
   struct CellRange {
     int x0, y0, x1, y1;
     bool clamped;  // the bounds reach past the region
+    uint64_t cells;  // x0, y0, x1, y1 as the four 16-bit numbers a slot keeps (see SameCells)
     bool Wide() const { return x1 - x0 > 1 || y1 - y0 > 1; }
     bool operator==(const CellRange&) const = default;
   };
@@ -348,6 +352,7 @@ struct World::Impl {
     bool built = false;
   };
   static constexpr int kMaxCellsPerAxis = 128;
+  static_assert(kMaxCellsPerAxis <= 32767, "a cell number fits in 16 bits");
 
   LayerTable layers;
   // Per layer: the shapes taking part in queries, their grid (made by the first overlap or nearest
@@ -681,7 +686,27 @@ struct World::Impl {
     r.x1 = cells[2];
     r.y1 = cells[3];
     r.clamped = AnyLane(~inside | (t >= g.count4));
+    r.cells = PackCells(cells);
     return r;
+  }
+  // Four cells (each within 0..kMaxCellsPerAxis - 1) as 16-bit numbers, in lane order: SSE2's
+  // saturating pack, which leaves numbers of that size as they are.
+  static uint64_t PackCells(Int4 cells) {
+#if defined(__SSE2__)
+    const __m128i packed = _mm_packs_epi32(std::bit_cast<__m128i>(cells), std::bit_cast<__m128i>(cells));
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
+#else
+    using Short4 = int16_t __attribute__((vector_size(8)));
+    return std::bit_cast<uint64_t>(__builtin_convertvector(cells, Short4));
+#endif
+  }
+  // Whether the slot keeps the range's cells, the four compared at once (each cell is within
+  // 0..kMaxCellsPerAxis - 1, so 16 bits hold it).
+  static bool SameCells(const Slot& slot, const CellRange& r) {
+    static_assert(offsetof(Slot, cellY1) == offsetof(Slot, cellX0) + 3 * sizeof(int16_t), "four cells side by side");
+    uint64_t kept;
+    std::memcpy(&kept, &slot.cellX0, sizeof kept);
+    return kept == r.cells;
   }
   [[gnu::always_inline]] static inline CellRange RangeOf(const Grid& g, const b2AABB& b) {
     return RangeOf(g, Load(b));
@@ -757,8 +782,7 @@ struct World::Impl {
     Slot& slot = slots[index];
     const CellRange r = RangeOf(g, slot.Bounds());
     const bool wide = r.Wide();
-    if (wide != slot.gridWide || r.clamped != slot.gridOutside ||
-        (!wide && (r.x0 != slot.cellX0 || r.y0 != slot.cellY0 || r.x1 != slot.cellX1 || r.y1 != slot.cellY1))) {
+    if (wide != slot.gridWide || r.clamped != slot.gridOutside || (!wide && !SameCells(slot, r))) {
       GridErase(g, index);
       GridInsert(g, index);
       return true;
