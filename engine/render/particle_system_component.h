@@ -15,11 +15,14 @@
 namespace engine::render {
 
 /// Component holding a ParticleSystem. Its renderer part (sorting, material) is the Renderer base.
-class ParticleSystemComponent : public Renderer {
+/// On a cache line of its own: then what a frame's update reads past the base's first line, the
+/// follow record with the clock choice, the system's step state and its step settings, is three
+/// whole lines.
+class alignas(64) ParticleSystemComponent : public Renderer {
   BUNKER_COMPONENT(ParticleSystemComponent)
   // What each frame's update reads, the follow record and the clock choice, lies right before the
-  // system, whose own step fields come first: an update touches three or four cache lines of the
-  // component instead of seven.
+  // system, whose own step fields come first: an update touches three cache lines of the component
+  // (and its base's first) instead of seven.
 
   // The moved marks of the chain the emitter last followed (own object first): a playing effect's
   // systems follow every frame, and most stand still relative to their tree, so the walk up the
