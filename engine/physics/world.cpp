@@ -237,9 +237,13 @@ Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
   // std::min(start, end) is end < start ? end : start, std::max(start, end) start < end ? end : start.
   const Float4 low = Min(swapped, ends);
   const Float4 high = Max(ends, swapped);
-  const Float4 reach = radius + (Abs(ends) + Abs(swapped) + radius) * Float4{1e-5f, 1e-5f, 1e-5f, 1e-5f} +
-                       Float4{1e-6f, 1e-6f, 1e-6f, 1e-6f};
-  return __builtin_shufflevector(low, high, 0, 1, 6, 7) + reach * Float4{-1.0f, -1.0f, 1.0f, 1.0f};
+  // The reach r + (|ends| + |swapped| + r) 1e-5 + 1e-6, negated in the lower lanes: each term
+  // negated there instead (rounding is symmetric, so the sum is the very negation), which lets the
+  // constants be plain vectors rather than numbers spread over four lanes at every query.
+  const Float4 sign{-1.0f, -1.0f, 1.0f, 1.0f};
+  const Float4 reach = radius * sign + (Abs(ends) + Abs(swapped) + radius) * Float4{-1e-5f, -1e-5f, 1e-5f, 1e-5f} +
+                       Float4{-1e-6f, -1e-6f, 1e-6f, 1e-6f};
+  return __builtin_shufflevector(low, high, 0, 1, 6, 7) + reach;
 }
 
 }  // namespace
