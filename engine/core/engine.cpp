@@ -18,6 +18,11 @@
 namespace engine {
 using detail::RunHook;
 
+namespace {
+/// The frame lists are closed up once one in this many places of the update list is a hole.
+constexpr std::size_t kHoleShare = 4;
+}  // namespace
+
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
@@ -172,10 +177,17 @@ void Engine::Unsubscribe(Component* component) {
 
 void Engine::CompactUpdateList() {
   if (iterating_ > 0 || updateHoles_ == 0) return;
-  // Drops the holes of one frame list, keeping its order, and renumbers the slots.
+  // The walks step over holes for a few instructions each, while closing them renumbers (writes
+  // to) every component behind the first one: the lists are closed up once a quarter of the
+  // update list is holes, not after every frame that turned something off.
+  if (updateHoles_ * kHoleShare < updates_.size()) return;
+  // Drops the holes of one frame list, keeping its order, and renumbers the slots. The
+  // components in front of the first hole keep their places and are not touched.
   auto CompactList = [](std::vector<Component*>& list, std::int32_t Component::*slot) {
-    std::size_t out = 0;
-    for (Component* c : list) {
+    const auto firstHole = std::find(list.begin(), list.end(), nullptr);
+    auto out = static_cast<std::size_t>(firstHole - list.begin());
+    for (std::size_t i = out; i < list.size(); ++i) {
+      Component* c = list[i];
       if (c == nullptr) continue;
       c->*slot = static_cast<std::int32_t>(out);
       list[out++] = c;

@@ -455,3 +455,57 @@ TEST(Lifecycle, LatePassRunsOnlyLateUpdatesInEnableOrder) {
     EXPECT_EQ(engine.Validate(), "");
   }
 }
+
+// Components turned off leave places on the frame lists that are closed up now and then; through
+// frames of components turned off, on again and newly made, both passes keep running them in
+// the order they were last turned on, each once, and the tree check agrees with the lists.
+TEST(Lifecycle, FrameListsKeepTheEnableOrderThroughManyTurnsOffAndOn) {
+  Log log;
+  engine::Engine engine;
+  std::vector<Probe*> probes;
+  std::vector<Probe*> on;  // the order both passes should follow
+  const auto make = [&] {
+    Probe* p = MakeProbe(engine, log, "P" + std::to_string(probes.size()));
+    probes.push_back(p);
+    on.push_back(p);
+  };
+  for (int i = 0; i < 40; ++i) make();
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    for (std::size_t i = 0; i < probes.size(); ++i) {
+      Probe* p = probes[i];
+      if (p->Enabled() && (i * 7 + static_cast<std::size_t>(frame) * 3) % 11 == 0) {
+        p->SetEnabled(false);
+        std::erase(on, p);
+      } else if (!p->Enabled() && (i + static_cast<std::size_t>(frame)) % 4 == 0) {
+        p->SetEnabled(true);
+        on.push_back(p);
+      }
+    }
+    if (frame % 7 == 0) make();
+    // Off and on again between two frames: last in line.
+    if (frame % 5 == 0 && on.size() > 2) {
+      Probe* p = on[on.size() / 2];
+      p->SetEnabled(false);
+      p->SetEnabled(true);
+      std::erase(on, p);
+      on.push_back(p);
+    }
+    log.clear();
+    engine.Step(kStep);
+    Log updates;
+    Log wantUpdates;
+    Log wantLate;
+    for (const std::string& line : log) {
+      if (line.ends_with(".Update")) updates.push_back(line);
+    }
+    for (const Probe* p : on) {
+      wantUpdates.push_back(p->tag + ".Update");
+      wantLate.push_back(p->tag + ".LateUpdate");
+    }
+    EXPECT_EQ(updates, wantUpdates);
+    EXPECT_EQ(LateLines(log), wantLate);
+    EXPECT_EQ(engine.UpdateListSize(), on.size());
+    EXPECT_EQ(engine.Validate(), "");
+  }
+}
