@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <numbers>
 
@@ -19,8 +18,8 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0F;
 using Float4 = float __attribute__((vector_size(16)));
 using Float2 = float __attribute__((vector_size(8)));
 
-// A bone's world linear part (a, b, c, d), its world position (worldX, worldY), its local position
-// (x, y) and its local linear part lie next to each other: each is read and written as one vector.
+// A bone's world linear part (a, b, c, d) and its world position (worldX, worldY) lie next to each
+// other: each is read and written as one vector.
 template <typename V>
 V Load(const float* first) {
   V v;
@@ -159,18 +158,13 @@ const RegionAttachment* Skeleton::GetAttachment(int slot, std::string_view name)
   return data_->DefaultSkin().Find(slot, name);
 }
 
-// Out of line: most bones keep their rotation and scale from frame to frame, and the loop over
-// them then runs without keeping its values aside around a sine and cosine call.
-[[gnu::noinline]] void Bone::UpdateLocalPart() {
+// Out of line: most bones keep their rotation from frame to frame, and the loop over them then
+// runs without keeping its values aside around a sine and cosine call.
+[[gnu::noinline]] void Bone::UpdateTurn() {
   const float r = rotation * kDegToRad;
-  localA_ = std::cos(r) * scaleX;
-  localB_ = -std::sin(r) * scaleY;
-  localC_ = std::sin(r) * scaleX;
-  localD_ = std::cos(r) * scaleY;
-  localFrom_[0] = std::bit_cast<std::uint32_t>(rotation);
-  localFrom_[1] = std::bit_cast<std::uint32_t>(scaleX);
-  localFrom_[2] = std::bit_cast<std::uint32_t>(scaleY);
-  localKnown_ = true;
+  cos_ = std::cos(r);
+  sin_ = std::sin(r);
+  turnFrom_ = std::bit_cast<std::uint32_t>(rotation);
 }
 
 void Skeleton::UpdateWorldTransform() {
@@ -178,12 +172,11 @@ void Skeleton::UpdateWorldTransform() {
   // The root's linear part is scaled column by column: (a, b) by scaleX, (c, d) by scaleY.
   const Float4 rootScale{scaleX, scaleX, scaleY, scaleY};
   for (Bone& bone : bones_) {
-    if (!bone.localKnown_ || std::bit_cast<std::uint32_t>(bone.rotation) != bone.localFrom_[0] ||
-        std::bit_cast<std::uint32_t>(bone.scaleX) != bone.localFrom_[1] ||
-        std::bit_cast<std::uint32_t>(bone.scaleY) != bone.localFrom_[2]) {
-      bone.UpdateLocalPart();
-    }
-    const auto local = Load<Float4>(&bone.localA_);
+    if (std::bit_cast<std::uint32_t>(bone.rotation) != bone.turnFrom_) bone.UpdateTurn();
+    // The local linear part, lane by lane la = cos sx, lb = -sin sy, lc = sin sx, ld = cos sy.
+    const Float4 turn{bone.cos_, -bone.sin_, bone.sin_, bone.cos_};
+    const Float4 scale{bone.scaleX, bone.scaleY, bone.scaleX, bone.scaleY};
+    const Float4 local = turn * scale;
     const int parent = bone.data->parent;
     if (parent < 0) {
       // The root carries the skeleton-wide scale (flip) and offset.

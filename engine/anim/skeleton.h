@@ -10,8 +10,9 @@
 
 namespace engine::anim {
 
-/// A bone's current local pose and its world transform in skeleton space.
-struct Bone {
+/// A bone's current local pose and its world transform in skeleton space. One bone fills one
+/// cache line: a skeleton's pose reset, animation and world update read its bones line by line.
+struct alignas(64) Bone {
   const BoneData* data = nullptr;
   float x = 0.0F;
   float y = 0.0F;
@@ -32,18 +33,17 @@ struct Bone {
 
 private:
   friend class Skeleton;
-  /// Works out the local linear part from the rotation and scale and keeps their bits.
-  void UpdateLocalPart();
-  // The local linear part (rotation and scale) Skeleton::UpdateWorldTransform last worked out,
-  // with the bits of the rotation and scale it came from: most bones keep theirs from frame to
-  // frame, and the same bits give the same part without its sine and cosine.
-  std::uint32_t localFrom_[3] = {};
-  bool localKnown_ = false;
-  float localA_ = 1.0F;
-  float localB_ = 0.0F;
-  float localC_ = 0.0F;
-  float localD_ = 1.0F;
+  /// Works out the cosine and sine of the rotation and keeps the rotation's bits.
+  void UpdateTurn();
+  // The cosine and sine of the rotation Skeleton::UpdateWorldTransform last worked them out for,
+  // with that rotation's bits: most bones keep their rotation from frame to frame, and the same
+  // bits give the same cosine and sine without working them out again. They start as those of
+  // the starting rotation, 0.
+  std::uint32_t turnFrom_ = 0;
+  float cos_ = 1.0F;
+  float sin_ = 0.0F;
 };
+static_assert(sizeof(Bone) == 64);
 
 /// A slot's current attachment and colour.
 struct Slot {

@@ -185,18 +185,22 @@ TEST(Skeleton, WorldTransformFollowsEveryChangeOfABonesTurnAndScale) {
 TEST(Skeleton, WorldTransformIsEachBonesLocalTransformAfterItsParentsBitForBit) {
   // Against the plain formulas, one product and one sum at a time: a bone's local linear part
   // from its turn and scale, the root scaled and offset by the skeleton, every other bone carried
-  // by its parent. Chains three deep, flips, uneven scales and offsets.
+  // by its parent. Chains three deep, flips, uneven scales and offsets; bones never turned (a
+  // new skeleton's first update, with turns of 0 and of -0).
   const auto loaded = SkeletonData::LoadFile(SkeletonPath("hero_basic.json"));
   ASSERT_TRUE(loaded.Ok()) << loaded.error;
   struct Case {
     const char* what;
     float scaleX, scaleY, x, y;
+    float turn;  // times each bone's own turn
   };
   const Case cases[] = {
-      {"plain", 1.0F, 1.0F, 0.0F, 0.0F},
-      {"mirrored", -1.0F, 1.0F, 0.0F, 0.0F},
-      {"squashed, mirrored and moved", -1.0F, 0.37F, 3.25F, -2.1F},
-      {"upside down and far", 0.8F, -1.3F, -1234.5F, 77.7F},
+      {"plain", 1.0F, 1.0F, 0.0F, 0.0F, 1.0F},
+      {"mirrored", -1.0F, 1.0F, 0.0F, 0.0F, 1.0F},
+      {"squashed, mirrored and moved", -1.0F, 0.37F, 3.25F, -2.1F, 1.0F},
+      {"upside down and far", 0.8F, -1.3F, -1234.5F, 77.7F, 1.0F},
+      {"unturned, scaled and moved", 1.0F, 1.0F, 3.25F, -2.1F, 0.0F},
+      {"unturned and mirrored", -1.0F, 0.37F, 0.0F, 0.0F, 0.0F},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,7 +213,7 @@ TEST(Skeleton, WorldTransformIsEachBonesLocalTransformAfterItsParentsBitForBit) 
       const float k = static_cast<float>(bone.data->index) + 1.0F;
       bone.x = 0.3F * k - 0.7F;
       bone.y = 1.1F - 0.45F * k;
-      bone.rotation = 17.0F * k - 41.0F;
+      bone.rotation = c.turn * (17.0F * k - 41.0F);  // unturned: -0 for the first two, 0 after
       bone.scaleX = 1.0F + 0.13F * k;
       bone.scaleY = 0.9F - 0.21F * k;
     }
