@@ -149,11 +149,13 @@ class AnimationState {
   void CollectNotices(const std::shared_ptr<TrackEntry>& entry);
   void Drain();
 
-  std::shared_ptr<const SkeletonData> data_;
+  // What every update reads (the time scale above, the tracks and the queue of notices) comes
+  // first, on as few cache lines as it can.
   std::vector<std::shared_ptr<TrackEntry>> tracks_;
-  std::map<std::pair<std::string, std::string>, float, std::less<>> mixes_;
   std::vector<Notice> notices_;
   bool draining_ = false;
+  std::shared_ptr<const SkeletonData> data_;
+  std::map<std::pair<std::string, std::string>, float, std::less<>> mixes_;
   ListenerId nextId_ = 1;
   std::vector<Listener<EventListener>> eventListeners_;
   std::vector<Listener<EntryListener>> completeListeners_;
