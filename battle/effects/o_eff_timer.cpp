@@ -1,9 +1,22 @@
 #include "battle/effects/o_eff_timer.h"
 
+#include <type_traits>
+#include <typeinfo>
+
+// The frame's shortcut for the base end test holds only while the timer does not replace it.
+static_assert(std::is_same_v<decltype(&OEff_Timer::CheckEnd), bool (OEff::*)(float)>,
+              "a timer with its own end test must not set m_BaseCheckEnd");
+
 bool OEff_Timer::DamageCheck::OnUpdate(float deltatime) {
   if (Type != DmgCheckType::Time || Value < Check) return false;
   Check += deltatime;
   return Value <= Check;
+}
+
+void OEff_Timer::Awake() {
+  OEff::Awake();
+  // Kinds built on the timer may replace the end test: they keep the virtual call.
+  m_BaseCheckEnd = typeid(*this) == typeid(OEff_Timer);
 }
 
 void OEff_Timer::SetData(const Args& args) {

@@ -58,6 +58,11 @@ public:
   /// two thousand timers step every frame of a crowded battle.
   void Proc(float deltatime, float runtime) override;
 
+protected:
+  /// Creation: the plain timer keeps the base end test, so its frame leaves that test out while
+  /// it has no lifetime of its own (the normal mode counts down its own life instead).
+  void Awake() override;
+
 private:
   /// The normal mode's step: the delayed check, then the life.
   void StepLife(float deltatime);
