@@ -298,9 +298,6 @@ private:
   std::vector<SortKey> m_SortKeys;        // distances of the list being sorted, reused
   bool m_DefaultUseTrigger = true;
 
-  // --- per-use state read by every frame ---------------------------------------------------------
-  // A battle steps a thousand effects a frame: what their frame, move and hit test read is the
-  // last block of the effect, so that it runs on into the moving kinds' own first fields.
   struct PassEntry {
     engine::Ref<BattleObjBase> target;
     BattleObjBase* key = nullptr;
@@ -308,14 +305,38 @@ private:
     engine::ListenerId endId = 0;
   };
 
+  // --- per-use state of the moves and hit tests ----------------------------------------------------
+  // A battle steps a thousand effects a frame. What a moving kind's step and hit test read comes
+  // just before the frame's own block, and that block is the last of the effect, so that it runs
+  // on into the kinds' own first fields (a timer's life, a shot's move).
+
+public:
+  TimeInfo TailTime;           ///< trail-piece countdown (moving kinds)
+  float Speed = 0.0f;          ///< map units per second (moving and thrown kinds)
+  int Piercing = 0;            ///< hits left before the effect ends; 0 = unlimited
+  int Reflection[2] = {0, 0};  ///< [0] reflections left, [1] reflections at set-up
+
+private:
+  engine::physics::ContactFilter m_ObjectFilter;
+  std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
+
+protected:
+  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
+
+  // --- per-use state read by every frame (OnUpdate's tests, in a few lines together) -----------
+
 public:
   TimeInfo EndTime;           ///< own lifetime
   TimeInfo IntervalTime;      ///< period of the hit check
   TimeInfo Interval_CB_Time;  ///< period of the interval callback
   TimeInfo TimeCall;          ///< one-shot delay
-  TimeInfo TailTime;          ///< trail-piece countdown (moving kinds)
-  float Speed = 0.0f;         ///< map units per second (moving and thrown kinds)
-  int Piercing = 0;           ///< hits left before the effect ends; 0 = unlimited
+
+private:
+  std::uint64_t m_UseSerial = 0;
+  TimeInfo* m_CastingTime = nullptr;     // borrowed from the caster
+  std::vector<PassEntry> m_PassTargets;  // in the order added
+
+public:
   float Pull = 0.0f;          ///< pull strength, distance per second; 0 = none
   bool IsUseTrigger = true;   ///< hit queries allowed
 
@@ -326,17 +347,4 @@ protected:
   /// The kind keeps the base CheckEnd (set on creation): without a tied countdown or a lifetime of
   /// its own the frame then leaves the test out.
   bool m_BaseCheckEnd = false;
-
-public:
-  int Reflection[2] = {0, 0}; ///< [0] reflections left, [1] reflections at set-up
-
-private:
-  engine::physics::ContactFilter m_ObjectFilter;
-  std::uint64_t m_UseSerial = 0;
-  TimeInfo* m_CastingTime = nullptr;     // borrowed from the caster
-  std::vector<PassEntry> m_PassTargets;  // in the order added
-  std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
-
-protected:
-  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
 };
