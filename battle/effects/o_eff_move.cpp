@@ -246,8 +246,7 @@ inline void OEff_Move::StepTo(OMap* map, engine::Object* obj, engine::Vec3 goal,
   }
   // SetPosition's own course below a flat panel, without finding the map and the panel again.
   obj->SetLocalPosition(goal);
-  if (Collider != nullptr && Collider->GetMap() == map) Collider->SyncBelowFlat(*map, obj->Parent());
-  map->NoteEnemyMoved(this);
+  FollowMoveBelowFlat(map, obj->Parent());
   SetDir();
 }
 

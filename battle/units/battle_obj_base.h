@@ -486,12 +486,14 @@ protected:
   /// added meanwhile wait for the next frame.
   void UpdateDelayedCalls(float deltatime);
 
+  /// What a move or rescale below `parent`, a flat node of `map`, asks of the shape and the map
+  /// (SetPosition's own course there, for kinds that step themselves below a flat node).
+  void FollowMoveBelowFlat(OMap* map, const engine::Object* parent);
+
 private:
   void LeaveMapLists();
   /// The perspective scale from the map position (with the horizon's y at x when known).
   void Rescale(bool known, float x, float horizonY);
-  /// What a move or rescale below `parent`, a flat node of `map`, asks of the shape and the map.
-  void FollowMoveBelowFlat(OMap* map, const engine::Object* parent);
 
   engine::ListenerId m_LastEndId = 0;
   int m_MapCuid = 0;
