@@ -175,15 +175,16 @@ OEff* OMap::Play_DamageEff(engine::Vec3 Posision, double damage, bool isShieldAt
     return nullptr;
   }
   const engine::Vec3 m = DmgMove[static_cast<std::size_t>(Rand().Range(0, static_cast<int>(DmgMove.size())))];
-  const int n = BuildDigits(damage);
-  if (n < 1) return nullptr;
   const engine::render::ParticleSystem& s = DmgPS_Render->system;
   if (s.ParticleCount() >= s.main.maxParticles) {
     // A full emitter takes none of the glyphs (nothing ends within the call), but the number still
-    // takes its line in the stack.
+    // takes its line in the stack; its glyphs are not needed. Every number has one at least: its
+    // text holds a digit whatever the value (non-finite ones read "0").
     GetStackPos(Posision, scale * DmgImgScales[0].y);
     return nullptr;
   }
+  const int n = BuildDigits(damage);
+  if (n < 1) return nullptr;
   float W = static_cast<float>(n - 1) * scale * spacing;
   for (int i = 0; i < n; ++i) W += scale * DmgImgScales[static_cast<std::size_t>(m_DigitBuf[i])].x;
   const engine::Vec3 b = GetStackPos(Posision, scale * DmgImgScales[0].y);

@@ -2,6 +2,7 @@
 // leave the digits on screen alone.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/render/particle_system_component.h"
@@ -120,4 +121,22 @@ TEST(OMapDamage, ANumberTheFullEmitterRefusesStillTakesItsLine) {
   f.map->Play_DamageEff({0, 0, 0}, -10.0, false, false);
   ASSERT_EQ(Particles(f).size(), 2u);
   EXPECT_NEAR(Particles(f).back().position.y, line, 1e-4f);
+}
+
+// Whatever its value, a number the full emitter refuses takes its line: the next one there stands
+// a line higher.
+TEST(OMapDamage, EveryValueTheFullEmitterRefusesTakesItsLine) {
+  const double values[] = {0.0, 7.0, -1234.0, 1e300, -1e20, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  for (const double v : values) {
+    MapFixture f;
+    const float line = 2.0f * f.map->DmgImgScales[0].y;
+    for (int i = 0; i < 128; ++i) f.map->Play_DamageEff({8, 0, 0}, -10.0, false, false);  // far to the side
+    ASSERT_EQ(Particles(f).size(), 256u) << v;
+    f.map->Play_DamageEff({0, 0, 0}, v, false, false);
+    f.map->DmgPS->system.Clear();
+    f.map->Play_DamageEff({0, 0, 0}, -10.0, false, false);
+    ASSERT_EQ(Particles(f).size(), 2u) << v;
+    EXPECT_NEAR(Particles(f).back().position.y, line, 1e-4f) << v;
+  }
 }
