@@ -152,12 +152,15 @@ void OEnemy::Proc(float deltatime, float /*runtime*/) {
     return;
   }
   const StatMng_Enemy* stat = Stat();
-  Proc_Shield(stat, deltatime);
-  Proc_Stealth(stat, deltatime);
-  Proc_AreaHeal(stat, deltatime);
-  Proc_Summon(stat, deltatime);
-  Proc_ImmuneBuff(deltatime);
-  Proc_HideColor();
+  // Most kinds have none of the abilities: their steps are only called for the kinds that do.
+  if (stat != nullptr) {
+    if (stat->SHIELD.IsUse()) Proc_Shield(stat, deltatime);
+    if (stat->STEALTH.IsUse()) Proc_Stealth(stat, deltatime);
+    if (stat->AREAHEAL.IsUse()) Proc_AreaHeal(stat, deltatime);
+    if (stat->SUMMON.IsUse()) Proc_Summon(stat, deltatime);
+  }
+  if (ImmuneEffDelay.IsPlay()) Proc_ImmuneBuff(deltatime);
+  if (StealthMark != IsHideColor) Proc_HideColor();
   if (!IsPlay) return;  // an ability may have ended this enemy (a summon that removed it)
   if (!mayAct) {
     AniUpdate(speed * deltatime);
@@ -529,13 +532,12 @@ void OEnemy::SetValue(int key, std::any value) {
   auto it = Values.find(key);
   if (it == Values.end()) {
     if (value.has_value()) Values.emplace(key, std::move(value));
-    return;
-  }
-  if (!value.has_value()) {
+  } else if (!value.has_value()) {
     Values.erase(it);
-    return;
+  } else if (it->second.type() == value.type()) {
+    it->second = std::move(value);
   }
-  if (it->second.type() == value.type()) it->second = std::move(value);
+  if (key == ENEMY_VALUE_KEY_STEALTH) StealthMark = GetBoolValue(key);
 }
 
 bool OEnemy::GetBoolValue(int key) const {

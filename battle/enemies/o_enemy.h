@@ -183,7 +183,10 @@ public:
   /// Adds a key; an empty value removes it; a value of the stored type replaces it; a value of
   /// another type is ignored.
   void SetValue(int key, std::any value);
-  void ValueInit() { Values.clear(); }
+  void ValueInit() {
+    Values.clear();
+    StealthMark = false;
+  }
   bool GetBoolValue(int key) const;
   std::shared_ptr<SplitGroup> GetSplitGroup() const;
 
@@ -228,6 +231,14 @@ protected:
   BattleObjBase* PlayTimedEff(EEffName name, EElement ele, float time, engine::Vec3 pos, engine::Vec3 scale);
 
   EState State = EState::None;
+
+private:
+  // Read by every step beside the state: the stealth mark as GetBoolValue reads it (SetValue and
+  // ValueInit keep it), and whether the enemy shows the hidden look.
+  bool StealthMark = false;
+  bool IsHideColor = false;
+
+protected:
   const TEnemyInfoData* TEnemy = nullptr;
   const TStageInfoData::EnemyRoundOP* TOp = nullptr;
   int Idx = 0;
@@ -286,7 +297,6 @@ private:
     engine::ListenerId endId = 0;  ///< this caster's end notice on the hidden enemy
   };
   std::vector<HiddenEnemy> StealthEnemys;
-  bool IsHideColor = false;
   TimeInfo Summon;
   std::map<int, std::any> Values;
 };

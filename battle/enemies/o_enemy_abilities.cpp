@@ -152,7 +152,7 @@ void OEnemy::StealthEnemyDie(BattleObjBase* obj) {
 
 void OEnemy::Proc_HideColor() {
   if (TEnemy && TEnemy->Grade == EEnemyGrade::Boss) return;
-  const bool hide = GetBoolValue(ENEMY_VALUE_KEY_STEALTH);
+  const bool hide = StealthMark;
   if (hide != IsHideColor) {
     IsHideColor = hide;
     SetHideLook(hide);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -293,6 +294,56 @@ TEST(EnemyAbility, StealthAreaHidesWeakerNeighboursOnly) {
   f.Step(60 * 2);
   EXPECT_TRUE(other->IsSearchTarget(false));
   EXPECT_TRUE(caster->GetStealthArea().CoolTime.IsPlay());
+}
+
+// The hidden look follows the stealth mark as the marks read it: a true flag hides; false, a value
+// of another kind, a dropped or cleared mark, or a flag under another key shows; a value of
+// another kind does not replace a flag already set.
+TEST(EnemyAbility, HiddenLookFollowsTheStealthMark) {
+  constexpr int kStealth = OEnemy::ENEMY_VALUE_KEY_STEALTH;
+  struct Case {
+    const char* name;
+    void (*mark)(OEnemy&);
+    bool hidden;
+  };
+  const Case cases[] = {
+      {"flag set", [](OEnemy& e) { e.SetValue(kStealth, true); }, true},
+      {"flag clear", [](OEnemy& e) { e.SetValue(kStealth, false); }, false},
+      {"not a flag", [](OEnemy& e) { e.SetValue(kStealth, 1); }, false},
+      {"flag dropped",
+       [](OEnemy& e) {
+         e.SetValue(kStealth, true);
+         e.SetValue(kStealth, std::any{});
+       },
+       false},
+      {"flag kept against another kind",
+       [](OEnemy& e) {
+         e.SetValue(kStealth, true);
+         e.SetValue(kStealth, 0);
+       },
+       true},
+      {"marks cleared",
+       [](OEnemy& e) {
+         e.SetValue(kStealth, true);
+         e.ValueInit();
+       },
+       false},
+      {"another key", [](OEnemy& e) { e.SetValue(OEnemy::ENEMY_VALUE_KEY_SUMMON, true); }, false},
+  };
+  for (const Case& c : cases) {
+    EnemyField f(Tables({"1001,1,1,Wood,Normal,Top,Near,Land,Normal,0,0,100,10,1,1,1,"}));
+    OEnemy* e = f.Spawn(1001, {0.0f, 8.0f, 0.0f});
+    Activate(f);
+    ASSERT_FALSE(e->GetIsHideColor()) << c.name;
+    c.mark(*e);
+    f.Step(1);
+    EXPECT_EQ(e->GetIsHideColor(), c.hidden) << c.name;
+    EXPECT_EQ(e->GetBoolValue(kStealth), c.hidden) << c.name;
+    // Shown again once the mark is taken off.
+    e->SetValue(kStealth, std::any{});
+    f.Step(1);
+    EXPECT_FALSE(e->GetIsHideColor()) << c.name;
+  }
 }
 
 TEST(EnemyAbility, AreaHealHealsTheOthersByTheirOwnMaxHP) {
