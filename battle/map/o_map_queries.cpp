@@ -240,8 +240,11 @@ void OMap::UpdateAimProxy(BattleObjBase* obj) {
   slots.aimCenter = {aim.x, aim.y};
   slots.aimLo = lo;
   slots.aimHi = hi;
-  slots.aimFindable = r > 0.0f && Finite(r) && Finite(lo.x) && Finite(lo.y) && Finite(hi.x) && Finite(hi.y) &&
-                      hi.x - lo.x >= 0.0f && hi.y - lo.y >= 0.0f;
+  // A number less itself is 0 when it is finite, else NaN: the sum is 0 only when all five are.
+  // With a radius above 0, aim - r <= aim + r after rounding too, so finite bounds never run
+  // backwards.
+  const float spread = (r - r) + (lo.x - lo.x) + (lo.y - lo.y) + (hi.x - hi.x) + (hi.y - hi.y);
+  slots.aimFindable = r > 0.0f && spread == 0.0f;
 }
 
 void OMap::DropAimProxy(BattleObjBase* obj) {

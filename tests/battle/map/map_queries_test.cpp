@@ -187,6 +187,24 @@ TEST(OMapQueries, ArcEdgeCases) {
   EXPECT_EQ(f.map->GetPlayEnemys_Arc<BattleObjBase>(&result, {2, 2, 0}, 0.0f, 5.0f, 0.0f, 360.0f, false, false), 2);
 }
 
+// An enemy whose aim circle has no place (a body without end) is met by no ring, not even one
+// around it, before and after a frame; the enemy beside it is found as ever.
+TEST(OMapQueries, AnEndlessBodyIsFoundByNoRing) {
+  MapFixture f;
+  TestEnemy* plain = f.AddEnemy({0, 0, 0}, 0.5f);
+  TestEnemy* endless = f.AddEnemy({0, 5, 0}, 0.5f);
+  const float inf = std::numeric_limits<float>::infinity();
+  endless->BodySize = {inf, inf};
+  endless->SetPosition({0, 5, 0});  // its aim circle is put again at the next query
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 0, 0}, 1.0f, false, false), (Objs{plain}))
+        << "frame " << frame;
+    EXPECT_TRUE(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 5, 0}, 1.0f, false, false).empty())
+        << "frame " << frame;
+    f.Step();
+  }
+}
+
 TEST(OMapQueries, EnemyListKeepsBunkerDistanceOrderWithAgeOnTies) {
   MapFixture f;
   TestEnemy* far = f.AddEnemy({0, 10, 0});
