@@ -52,8 +52,9 @@ constexpr bool OverridesFrameHooks() {
 /// latest), Update / LateUpdate (each frame while active and enabled), OnDisable, OnDestroy
 /// (once, at the end of the frame of the Destroy call, only if Awake ran).
 /// What the frame loop reads of a component (its flags, object and clock) lies in its first 64
-/// bytes, with room there for a few members of its own type.
-class Component {
+/// bytes, with room there for a few members of its own type; a component starts a cache line, so
+/// they are one line.
+class alignas(64) Component {
 public:
   /// A component not yet on an object (AddComponent puts it on one).
   Component() = default;

@@ -31,8 +31,8 @@ inline std::uint32_t Differ(Vec3 a, Vec3 b) {
 /// root), freed at the end of the frame in which Destroy was asked. Keep a Ref<Object> across
 /// frames: it tells whether the object still exists.
 /// Its first 64 bytes hold what the frame's movers read: the parent link, the local transform
-/// with its moved mark, and the flags.
-class Object {
+/// with its moved mark, and the flags; an object starts a cache line, so they are one line.
+class alignas(64) Object {
 public:
   ~Object();
   Object(const Object&) = delete;

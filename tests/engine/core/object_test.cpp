@@ -275,4 +275,20 @@ TEST(Object, RegistryMakesComponentsByName) {
   EXPECT_TRUE(engine.Registry().Contains("Marker"));
 }
 
+// The frame loop reads an object's and a component's first 64 bytes as one cache line each:
+// every way of making them (the engine, a child, a component by type or by name) starts a line.
+TEST(Object, ObjectsAndComponentsStartACacheLine) {
+  engine::Engine engine;
+  engine.Registry().Register<OtherMarker>();
+  const auto starts_line = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 64 == 0; };
+  for (int i = 0; i < 8; ++i) {
+    engine::Object* root = engine.CreateObject("Root");
+    engine::Object* child = engine.CreateObject("Child", root);
+    EXPECT_TRUE(starts_line(root));
+    EXPECT_TRUE(starts_line(child));
+    EXPECT_TRUE(starts_line(child->AddComponent<Marker>()));
+    EXPECT_TRUE(starts_line(root->AddComponent("OtherMarker")));
+  }
+}
+
 }  // namespace
