@@ -57,10 +57,6 @@ void BattleCollider::SyncIfMoved() {
   SyncTransform();
 }
 
-void BattleCollider::SyncBelowFlat(const engine::Object* parent) {
-  if (OMap* map = m_Map.Get()) SyncBelowFlat(*map, parent);
-}
-
 void BattleCollider::SyncBelowFlat(OMap& map, const engine::Object* parent) {
   const engine::Object* o = GetObject();
   const std::uint32_t version = o->TransformVersion();

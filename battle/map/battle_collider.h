@@ -80,10 +80,8 @@ public:
     return m_LastParent;
   }
   /// SyncIfMoved for an object that its owner has just moved below `parent`, which the owner found
-  /// to be a flat node of this shape's map (world = local): the local transform goes straight to
-  /// the world, without asking the map about the parent again.
-  void SyncBelowFlat(const engine::Object* parent);
-  /// SyncBelowFlat for an owner that has just found `map` to be this shape's map.
+  /// to be a flat node of `map`, this shape's map (world = local): the local transform goes
+  /// straight to the world, without asking the map about the parent again.
   void SyncBelowFlat(OMap& map, const engine::Object* parent);
   /// Slot in the map's collider list (-1: not listed).
   int registryIndex = -1;

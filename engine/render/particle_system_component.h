@@ -15,10 +15,10 @@
 namespace engine::render {
 
 /// Component holding a ParticleSystem. Its renderer part (sorting, material) is the Renderer base.
-/// On a cache line of its own: then what a frame's update reads past the base's first line, the
-/// follow record with the clock choice, the system's step state and its step settings, is three
-/// whole lines.
-class alignas(64) ParticleSystemComponent : public Renderer {
+/// It starts a cache line, as every component does: then what a frame's update reads past the
+/// base's first line, the follow record with the clock choice, the system's step state and its
+/// step settings, is three whole lines.
+class ParticleSystemComponent : public Renderer {
   BUNKER_COMPONENT(ParticleSystemComponent)
   // What each frame's update reads, the follow record and the clock choice, lies right before the
   // system, whose own step fields come first: an update touches three cache lines of the component
