@@ -738,6 +738,14 @@ void PrefetchObject(const engine::Object* o) { Prefetch(o, 128); }
 
 void OMap::SyncShapes() {
   RefreshFlatPanels();
+  // The aim circles first: the frame's sort has just read every enemy and its place, in list
+  // order, so the put finds them still at hand (after the colliders' pass it would not). The
+  // colliders' pass reads nothing of the aim circles and moves nothing they are made of.
+  for (BattleObjBase* obj : m_AimDirty) obj->Slots().aimDirty = false;
+  m_AimDirty.clear();
+  m_MaxAimReach = 0.0f;
+  m_AimAny = false;
+  for (EnemyEntry& e : m_Enemies) UpdateAimProxy(e.obj);
   // Each check reads its collider and its object, scattered over the heap: the colliders a few
   // places ahead and their objects are fetched while the current ones are checked.
   constexpr std::size_t kAhead = 6;
@@ -750,9 +758,4 @@ void OMap::SyncShapes() {
     const engine::Object* parent = c->UnmovedBelow();
     if (parent == nullptr || !IsFlatParent(parent)) c->SyncTransform();
   }
-  for (BattleObjBase* obj : m_AimDirty) obj->Slots().aimDirty = false;
-  m_AimDirty.clear();
-  m_MaxAimReach = 0.0f;
-  m_AimAny = false;
-  for (EnemyEntry& e : m_Enemies) UpdateAimProxy(e.obj);
 }
