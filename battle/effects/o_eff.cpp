@@ -1,6 +1,7 @@
 #include "battle/effects/o_eff.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
@@ -48,6 +49,7 @@ void OEff::SetEffIdentity(EEffName name, EElement ele, int unitNo) {
 
 void OEff::SetData(const Args& args) {
   ++m_UseSerial;
+  m_FrameSteps = 0;  // every countdown below is put out of use
   TimeCall.Init(0.0f);
   TimeCallCB = nullptr;
   Interval_CB_Time.Init(0.0f);
@@ -75,9 +77,11 @@ void OEff::SetData(const Args& args) {
 
 void OEff::OnUpdate(float deltatime, float runtime) {
   if (!IsPlay) return;
+  assert(FrameStepsCover() && "a countdown of the effect was put in use without its frame mark");
   // Any step may end the effect (a piercing hit, a handler, its time); the rest of the frame
   // then must not run, or a second removal would follow.
-  // Steps that are off cost one test each: most effects use none of them.
+  // Steps that are off cost one test each: most effects use none of them. A step may put another
+  // countdown in use, so each mark is read when its step comes.
   const std::uint64_t serial = m_UseSerial;
   if (Timers && !Timers->empty()) {
     UpdateDelayedCalls(deltatime);
@@ -88,23 +92,30 @@ void OEff::OnUpdate(float deltatime, float runtime) {
     Proc_Pull_Noraml(deltatime);
     if (!StillPlaying(serial)) return;
   }
-  if (InUse(IntervalTime)) {
+  if ((m_FrameSteps & kStepInterval) != 0 && InUse(IntervalTime)) {
     CheckInterval(deltatime);
     if (!StillPlaying(serial)) return;
   }
-  if (InUse(Interval_CB_Time)) {
+  if ((m_FrameSteps & kStepIntervalCB) != 0 && InUse(Interval_CB_Time)) {
     CheckIntervalCB(deltatime);
     if (!StillPlaying(serial)) return;
   }
-  if (InUse(TimeCall)) {
+  if ((m_FrameSteps & kStepTimeCall) != 0 && InUse(TimeCall)) {
     CheckTimeCallCB(deltatime);
     if (!StillPlaying(serial)) return;
   }
   Proc(deltatime, runtime);
   if (!StillPlaying(serial)) return;
   // The base end test of an effect without a tied countdown or a lifetime: nothing to end by.
-  if (m_BaseCheckEnd && m_CastingTime == nullptr && !InUse(EndTime)) return;
+  if (m_BaseCheckEnd && ((m_FrameSteps & kStepEnd) == 0 || (m_CastingTime == nullptr && !InUse(EndTime)))) return;
   CheckEnd(deltatime);
+}
+
+bool OEff::FrameStepsCover() const {
+  const auto marked = [this](std::uint8_t step) { return (m_FrameSteps & step) != 0; };
+  return (!InUse(IntervalTime) || marked(kStepInterval)) && (!InUse(Interval_CB_Time) || marked(kStepIntervalCB)) &&
+         (!InUse(TimeCall) || marked(kStepTimeCall)) &&
+         ((m_CastingTime == nullptr && !InUse(EndTime)) || marked(kStepEnd));
 }
 
 void OEff::OnEnd() {
@@ -163,6 +174,7 @@ void OEff::CheckTimeCallCB(float delta) {
   EffCallback cb = std::move(TimeCallCB);
   TimeCallCB = nullptr;
   TimeCall.Init(0.0f);
+  m_FrameSteps &= static_cast<std::uint8_t>(~kStepTimeCall);
   if (cb) cb(this);
 }
 
@@ -179,7 +191,11 @@ void OEff::SetCastingTime(TimeInfo* casting) {
   EndTime.Init(0.0f);
   ReleaseCasting();
   m_CastingTime = casting;
-  if (casting == nullptr) return;
+  if (casting == nullptr) {
+    m_FrameSteps &= static_cast<std::uint8_t>(~kStepEnd);  // no lifetime and nothing tied
+    return;
+  }
+  m_FrameSteps |= kStepEnd;
   const std::uint64_t link = m_CastingLink;
   engine::Ref<OEff> self(this);
   CountdownEndCall previous = std::move(casting->EndCB);
@@ -192,10 +208,15 @@ void OEff::SetCastingTime(TimeInfo* casting) {
   };
 }
 
-void OEff::SetCastingTime(float time) { EndTime.Init(time); }
+void OEff::SetCastingTime(float time) {
+  EndTime.Init(time);
+  m_FrameSteps |= kStepEnd;
+}
 
 void OEff::AddCastingTime(float add) {
-  if (IsPlay) EndTime.Add(add);
+  if (!IsPlay) return;
+  EndTime.Add(add);
+  m_FrameSteps |= kStepEnd;
 }
 
 float OEff::GetMaxTime() const { return m_CastingTime != nullptr ? m_CastingTime->Max : EndTime.Max; }
@@ -224,6 +245,7 @@ bool OEff::CheckEnd(float delta) {
 void OEff::CastingEnd() {
   ReleaseCasting();
   EndTime.Init(0.0f);
+  m_FrameSteps &= static_cast<std::uint8_t>(~kStepEnd);
   Remove();
 }
 
@@ -232,16 +254,19 @@ void OEff::CastingEnd() {
 void OEff::CopyIntervalTime(const TimeInfo& time) {
   IntervalTime.Init(time.Max);
   IntervalTime.Now = time.Now;
+  m_FrameSteps |= kStepInterval;
 }
 
 void OEff::SetIntervalCB(float time, EffCallback cb) {
   Interval_CB_Time.Init(time);
   Interval_CB = std::move(cb);
+  m_FrameSteps |= kStepIntervalCB;
 }
 
 void OEff::SetTimeCall(float time, EffCallback cb) {
   TimeCall.Init(time);
   TimeCallCB = std::move(cb);
+  m_FrameSteps |= kStepTimeCall;
 }
 
 void OEff::SetTailTime(float time, TailCallback cb) {

@@ -140,10 +140,14 @@ public:
   void CopyLifetimeOf(const OEff& other) {
     EndTime.Init(other.EndTime.Max);
     EndTime.Now = other.EndTime.Now;
+    m_FrameSteps |= kStepEnd;
   }
 
   // --- intervals, calls, trail, pull ------------------------------------------------------------
-  void SetIntervalTime(float time) { IntervalTime.Init(time); }
+  void SetIntervalTime(float time) {
+    IntervalTime.Init(time);
+    m_FrameSteps |= kStepInterval;
+  }
   /// Copies full and remaining time of another interval (a split shot keeps its parent's beat).
   void CopyIntervalTime(const TimeInfo& time);
   float GetInterval() const { return IntervalTime.Max; }
@@ -323,17 +327,21 @@ private:
 protected:
   std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
 
-  // --- per-use state read by every frame (OnUpdate's tests, in a few lines together) -----------
+  // --- per-use state of the frame's optional steps ------------------------------------------------
+  // Read by the frame only while the step's mark (m_FrameSteps) is set.
 
 public:
-  TimeInfo EndTime;           ///< own lifetime
-  TimeInfo IntervalTime;      ///< period of the hit check
-  TimeInfo Interval_CB_Time;  ///< period of the interval callback
-  TimeInfo TimeCall;          ///< one-shot delay
+  TimeInfo EndTime;           ///< own lifetime (its writers mark kStepEnd)
+  TimeInfo IntervalTime;      ///< period of the hit check (its writers mark kStepInterval)
+  TimeInfo Interval_CB_Time;  ///< period of the interval callback (its writers mark kStepIntervalCB)
+  TimeInfo TimeCall;          ///< one-shot delay (its writers mark kStepTimeCall)
 
 private:
-  std::uint64_t m_UseSerial = 0;
-  TimeInfo* m_CastingTime = nullptr;     // borrowed from the caster
+  TimeInfo* m_CastingTime = nullptr;  // borrowed from the caster (marks kStepEnd)
+
+  // --- per-use state read by every frame (OnUpdate's tests, on one line) --------------------------
+  // The last 40 bytes of the effect: a kind's own first fields (a timer's life) share their line.
+
   std::vector<PassEntry> m_PassTargets;  // in the order added
 
 public:
@@ -347,4 +355,22 @@ protected:
   /// The kind keeps the base CheckEnd (set on creation): without a tied countdown or a lifetime of
   /// its own the frame then leaves the test out.
   bool m_BaseCheckEnd = false;
+
+private:
+  /// Marks of the optional steps whose countdown may be in use. A mark is set by every writer that
+  /// can put its countdown in use (the setters above) and cleared with the use (SetData) or where
+  /// the countdown is known to be off; a mark may stay set with its countdown off, never the
+  /// reverse. The frame tests a countdown only while its mark is set: a thousand effects a frame
+  /// then read one line here instead of three.
+  enum : std::uint8_t {
+    kStepInterval = 1,    // InUse(IntervalTime)
+    kStepIntervalCB = 2,  // InUse(Interval_CB_Time)
+    kStepTimeCall = 4,    // InUse(TimeCall)
+    kStepEnd = 8,         // a tied countdown or InUse(EndTime)
+  };
+  std::uint8_t m_FrameSteps = 0;
+  /// Whether every countdown in use has its mark (checked by the frame in debug builds).
+  bool FrameStepsCover() const;
+
+  std::uint64_t m_UseSerial = 0;
 };

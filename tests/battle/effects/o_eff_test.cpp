@@ -2,6 +2,7 @@
 // option values and quality hiding.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,89 @@ TEST(OEff, DelayedCallRunsInTheEffectsFrame) {
     EXPECT_EQ(counter.ends, 1);
     fx.StepFrames(4, kStep);
     EXPECT_EQ(calls, 1);
+  }
+}
+
+// Each way of putting a countdown in use, after the effect has started playing, runs that
+// countdown's step in the frames that follow. The cases run one after the other on the same
+// pooled object, twice each, so every use follows a use that set up something else.
+TEST(OEff, EveryWayIntoACountdownRunsItsStepInEachUse) {
+  struct Case {
+    const char* name;
+    std::function<void(OEff* eff, OEff* other, TimeInfo& casting, int& events)> arm;
+    int events;    // after four frames
+    bool playing;  // after four frames
+  };
+  const std::vector<Case> cases = {
+      {"own lifetime", [](OEff* e, OEff*, TimeInfo&, int&) { e->SetCastingTime(0.25f); }, 0, false},
+      {"lifetime added while playing", [](OEff* e, OEff*, TimeInfo&, int&) { e->AddCastingTime(0.25f); }, 0, false},
+      {"nothing", [](OEff*, OEff*, TimeInfo&, int&) {}, 0, true},
+      {"lifetime copied",
+       [](OEff* e, OEff* other, TimeInfo&, int&) {
+         other->SetCastingTime(0.375f);
+         e->CopyLifetimeOf(*other);
+       },
+       0, false},
+      {"tied countdown run out without its end call",
+       [](OEff* e, OEff*, TimeInfo& casting, int&) {
+         casting.Init(1.0f);
+         e->SetCastingTime(&casting);
+         casting.Init(0.25f);  // a restart drops the end call
+         casting.Now = 0.0f;
+       },
+       0, false},
+      {"tied countdown still running",
+       [](OEff* e, OEff*, TimeInfo& casting, int&) {
+         casting.Init(5.0f);
+         e->SetCastingTime(&casting);
+       },
+       0, true},
+      {"interval hits",
+       [](OEff* e, OEff*, TimeInfo&, int& events) {
+         e->SetTriggerCB([&events](OEff*, BattleObjBase*) { ++events; });
+         e->SetIntervalTime(0.25f);
+       },
+       2, true},
+      {"interval copied",
+       [](OEff* e, OEff*, TimeInfo&, int& events) {
+         e->SetTriggerCB([&events](OEff*, BattleObjBase*) { ++events; });
+         TimeInfo beat;
+         beat.Init(0.5f);
+         beat.Now = 0.125f;
+         e->CopyIntervalTime(beat);
+       },
+       1, true},
+      {"interval callback",
+       [](OEff* e, OEff*, TimeInfo&, int& events) { e->SetIntervalCB(0.25f, [&events](OEff*) { ++events; }); }, 2,
+       true},
+      {"one-shot call that arms another",
+       [](OEff* e, OEff*, TimeInfo&, int& events) {
+         e->SetTimeCall(0.125f, [&events](OEff* self) {
+           ++events;
+           self->SetTimeCall(0.25f, [&events](OEff*) { ++events; });
+         });
+       },
+       2, true},
+  };
+  EffFixture fx;
+  fx.AddEnemy({5, 5});
+  OEff* other = fx.Load(EEffName::Timer);
+  OEff* first = nullptr;
+  for (int use = 0; use < 2; ++use) {
+    for (const Case& c : cases) {
+      OEff* eff = fx.Load(EEffName::Timer, {5, 5});
+      ASSERT_NE(eff, nullptr);
+      if (first == nullptr) first = eff;
+      ASSERT_EQ(eff, first) << c.name << ": the pooled object is used again";
+      TimeInfo casting;
+      int events = 0;
+      eff->OnPlay();
+      c.arm(eff, other, casting, events);
+      fx.StepFrames(4, kStep);
+      EXPECT_EQ(events, c.events) << c.name << ", use " << use;
+      EXPECT_EQ(eff->IsPlay, c.playing) << c.name << ", use " << use;
+      if (eff->IsPlay) eff->Remove();
+    }
   }
 }
 
