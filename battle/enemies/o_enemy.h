@@ -246,14 +246,21 @@ protected:
   int HitHPStep = 10;
   float MoveDir = 1.0f;
   float MoveModeValue = 0.0f;
-  TimeInfo AtkDelay;
-  TimeInfo HitDelay;
-  TimeInfo PlayDelay;
+  // Every enemy's step reads the state's routine and the three countdowns below (the start of
+  // each) after the fields above: together they fill the two cache lines after the state's.
   /// A state's routine, run with the frame's step: a member called directly (every enemy runs one
   /// each frame), none for a state without one.
   using StepFn = void (OEnemy::*)(float);
-  StepFn MoveProc = nullptr;
   StepFn StateProc = nullptr;
+  TimeInfo HitDelay;
+  TimeInfo PlayDelay;
+
+private:
+  TimeInfo ImmuneEffDelay;
+
+protected:
+  TimeInfo AtkDelay;
+  StepFn MoveProc = nullptr;
   std::function<void(OEnemy&)> HPUICB;
   EnemyEffHandle HpGauge;
 
@@ -289,7 +296,6 @@ private:
   void SetShieldRemain(int remain, int max);
 
   AreaHealInfo AreaHeal;
-  TimeInfo ImmuneEffDelay;
   ShieldInfo Shield;
   StealthAreaInfo StealthArea;
   struct HiddenEnemy {
