@@ -1,6 +1,7 @@
 #include "battle/map/battle_collider.h"
 
 #include "battle/map/o_map.h"
+#include "battle/units/battle_obj_base.h"
 #include "engine/core/object.h"
 #include "engine/physics/world.h"
 
@@ -13,6 +14,17 @@ engine::physics::ShapeKind BattleCollider::Kind() const {
 bool BattleCollider::IsShapeEnabled() const {
   OMap* map = m_Map.Get();
   return map != nullptr && map->Shapes().IsValid(m_Shape) && map->Shapes().IsEnabled(m_Shape);
+}
+
+BattleObjBase* BattleCollider::FindOwner(const engine::Object& o) const {
+  BattleObjBase* own = o.GetComponent<BattleObjBase>();
+  if (own == nullptr) {
+    m_Owner = nullptr;
+    return o.GetComponentInParent<BattleObjBase>();  // up the tree: not kept
+  }
+  m_Owner = own;
+  m_OwnerComponents = o.ComponentListVersion();
+  return own;
 }
 
 void BattleCollider::SetSize(engine::Vec2 s) {

@@ -13,6 +13,7 @@
 #include "engine/core/vec.h"
 #include "engine/physics/types.h"
 
+class BattleObjBase;
 class OMap;
 
 /// A battle object's collision shape on the map.
@@ -26,8 +27,14 @@ class BattleCollider : public engine::Component {
   // flat parent (world = local); no parent: copy again at the next check.
   const engine::Object* m_LastParent = nullptr;
   std::uint32_t m_LastVersion = 0;
+  // The battle object found on the object, and the object's component list version then: every
+  // hit query asks for the owner of each shape it meets, and this line is at hand.
+  mutable std::uint32_t m_OwnerComponents = 0;
+  mutable BattleObjBase* m_Owner = nullptr;
   // The kind the shape was made as (read by every body-size query while the shape exists).
   engine::physics::ShapeKind m_Kind = engine::physics::ShapeKind::Box;
+  // The kind m_KindText names (beside m_Kind: a shape made again reads this line anyway).
+  engine::physics::ShapeKind m_KindOfText = engine::physics::ShapeKind::Box;
 
 public:
   // --- template fields ----------------------------------------------------------------------
@@ -83,6 +90,15 @@ public:
   /// to be a flat node of `map`, this shape's map (world = local): the local transform goes
   /// straight to the world, without asking the map about the parent again.
   void SyncBelowFlat(OMap& map, const engine::Object* parent);
+  /// The battle object this shape belongs to: the first one on its object, else the nearest up its
+  /// tree, or none. The one on its object is remembered while that object's component list stays
+  /// (a search casts every component in turn).
+  BattleObjBase* Owner() const {
+    const engine::Object* o = GetObject();
+    if (o == nullptr) return nullptr;
+    if (m_Owner != nullptr && m_OwnerComponents == o->ComponentListVersion()) return m_Owner;
+    return FindOwner(*o);
+  }
   /// Slot in the map's collider list (-1: not listed).
   int registryIndex = -1;
   /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds.
@@ -94,10 +110,11 @@ protected:
   void OnDestroy() override;
 
 private:
+  /// Owner's search, and the note of its result when it is on the object itself.
+  BattleObjBase* FindOwner(const engine::Object& o) const;
   void MakeShape();
   void DropShape();
 
-  // The kind text last read when a shape was made, and the kind it names.
+  // The kind text last read when a shape was made (m_KindOfText: the kind it names).
   std::string m_KindText;
-  engine::physics::ShapeKind m_KindOfText = engine::physics::ShapeKind::Box;
 };

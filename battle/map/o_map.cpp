@@ -655,7 +655,6 @@ void OMap::RegisterCollider(BattleCollider* collider) {
   if (collider->registryIndex >= 0) return;
   collider->registryIndex = static_cast<int>(m_Colliders.size());
   m_Colliders.push_back(collider);
-  m_ColliderOwners.emplace_back();
 }
 
 void OMap::UnregisterCollider(BattleCollider* collider) {
@@ -663,29 +662,13 @@ void OMap::UnregisterCollider(BattleCollider* collider) {
   if (i < 0 || i >= static_cast<int>(m_Colliders.size()) || m_Colliders[static_cast<std::size_t>(i)] != collider) return;
   BattleCollider* last = m_Colliders.back();
   m_Colliders[static_cast<std::size_t>(i)] = last;
-  m_ColliderOwners[static_cast<std::size_t>(i)] = m_ColliderOwners.back();
   last->registryIndex = i;
   m_Colliders.pop_back();
-  m_ColliderOwners.pop_back();
   collider->registryIndex = -1;
 }
 
 BattleObjBase* OMap::ColliderOwner(const BattleCollider* collider) {
-  const engine::Object* obj = collider != nullptr ? collider->GetObject() : nullptr;
-  if (obj == nullptr) return nullptr;
-  const int i = collider->registryIndex;
-  if (i < 0 || i >= static_cast<int>(m_Colliders.size()) || m_Colliders[static_cast<std::size_t>(i)] != collider) {
-    if (BattleObjBase* own = obj->GetComponent<BattleObjBase>()) return own;
-    return obj->GetComponentInParent<BattleObjBase>();
-  }
-  // While the object's component list stays, its first battle object is the one found before (a
-  // search casts every component in turn).
-  ColliderOwnerEntry& e = m_ColliderOwners[static_cast<std::size_t>(i)];
-  if (e.obj == obj && e.components == obj->ComponentListVersion()) return e.owner;
-  BattleObjBase* own = obj->GetComponent<BattleObjBase>();
-  if (own == nullptr) return obj->GetComponentInParent<BattleObjBase>();  // up the tree: not kept
-  e = {obj, obj->ComponentListVersion(), own};
-  return own;
+  return collider != nullptr ? collider->Owner() : nullptr;
 }
 
 void OMap::RefreshFlatPanels() {

@@ -429,8 +429,7 @@ public:
   void RegisterCollider(BattleCollider* collider);
   void UnregisterCollider(BattleCollider* collider);
   /// The battle object a collider belongs to: the first one on its object, else the nearest up its
-  /// tree, or none. Every hit query asks it of each shape it meets: for a collider of this map the
-  /// one on its object is remembered while that object's component list stays.
+  /// tree, or none (BattleCollider::Owner).
   BattleObjBase* ColliderOwner(const BattleCollider* collider);
   /// Whether `parent` is a node whose world transform is the identity (the map root and its load
   /// panels while the map stands at the origin unturned): objects below it have world = local.
@@ -627,12 +626,6 @@ private:
   // Shapes.
   engine::physics::World m_World;
   std::vector<BattleCollider*> m_Colliders;
-  struct ColliderOwnerEntry {
-    const engine::Object* obj = nullptr;  ///< the collider's object when looked up
-    std::uint32_t components = 0;         ///< its component list version then
-    BattleObjBase* owner = nullptr;       ///< the battle object found on it
-  };
-  std::vector<ColliderOwnerEntry> m_ColliderOwners;  ///< beside m_Colliders, same index
   std::vector<engine::physics::ShapeId> m_ShapeScratch;
   std::vector<BattleObjBase*> m_Scratch;
   std::vector<BattleObjBase*> m_Candidates;

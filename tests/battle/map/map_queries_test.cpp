@@ -113,6 +113,27 @@ TEST(OMapQueries, ColliderOwnerFollowsTheCollidersObject) {
   EXPECT_EQ(f.map->ColliderOwner(partCollider), own);
 }
 
+// A collider off the map's list (its object switched off, as a parked shot) still names its
+// object's battle object, and the next one once that one is taken off.
+TEST(OMapQueries, ColliderOwnerOfAnUnlistedCollider) {
+  MapFixture f;
+  engine::Object* prop = f.engine.CreateObject("Prop", f.map->GetLoadPanel(OMap::LoadPos::Enemy));
+  prop->SetLayer(8);
+  auto* collider = prop->AddComponent<BattleCollider>();
+  auto* first = prop->AddComponent<TestUnit>();
+  EXPECT_EQ(f.map->ColliderOwner(collider), first);
+  prop->SetActive(false);
+  ASSERT_LT(collider->registryIndex, 0);
+  EXPECT_EQ(f.map->ColliderOwner(collider), first);
+  auto* second = prop->AddComponent<TestUnit>();
+  EXPECT_EQ(f.map->ColliderOwner(collider), first) << "the first on its object";
+  f.engine.Destroy(first);
+  f.Step();
+  EXPECT_EQ(f.map->ColliderOwner(collider), second);
+  prop->SetActive(true);
+  EXPECT_EQ(f.map->ColliderOwner(collider), second);
+}
+
 TEST(OMapQueries, SearchAndStealthFilters) {
   MapFixture f;
   TestEnemy* seen = f.AddEnemy({0, 4, 0});
