@@ -136,7 +136,7 @@ bool OEnemy::IsDie() const { return HP < 1.0f || State == EState::Die; }
 bool OEnemy::IsSearchTarget(bool isstealth) const {
   if (!IsPlay || IsDie()) return false;
   if (isstealth) return true;
-  return !GetBoolValue(ENEMY_VALUE_KEY_STEALTH);
+  return !StealthMark;  // GetBoolValue(ENEMY_VALUE_KEY_STEALTH), kept by SetValue and ValueInit
 }
 
 // =============================================================================================

@@ -296,9 +296,10 @@ TEST(EnemyAbility, StealthAreaHidesWeakerNeighboursOnly) {
   EXPECT_TRUE(caster->GetStealthArea().CoolTime.IsPlay());
 }
 
-// The hidden look follows the stealth mark as the marks read it: a true flag hides; false, a value
-// of another kind, a dropped or cleared mark, or a flag under another key shows; a value of
-// another kind does not replace a flag already set.
+// The hidden look and the target search follow the stealth mark as the marks read it: a true flag
+// hides; false, a value of another kind, a dropped or cleared mark, or a flag under another key
+// shows; a value of another kind does not replace a flag already set. A search that sees through
+// stealth finds the enemy either way.
 TEST(EnemyAbility, HiddenLookFollowsTheStealthMark) {
   constexpr int kStealth = OEnemy::ENEMY_VALUE_KEY_STEALTH;
   struct Case {
@@ -339,10 +340,13 @@ TEST(EnemyAbility, HiddenLookFollowsTheStealthMark) {
     f.Step(1);
     EXPECT_EQ(e->GetIsHideColor(), c.hidden) << c.name;
     EXPECT_EQ(e->GetBoolValue(kStealth), c.hidden) << c.name;
+    EXPECT_EQ(e->IsSearchTarget(false), !c.hidden) << c.name;
+    EXPECT_TRUE(e->IsSearchTarget(true)) << c.name;
     // Shown again once the mark is taken off.
     e->SetValue(kStealth, std::any{});
     f.Step(1);
     EXPECT_FALSE(e->GetIsHideColor()) << c.name;
+    EXPECT_TRUE(e->IsSearchTarget(false)) << c.name;
   }
 }
 
