@@ -24,6 +24,7 @@
 #include "ui/popup_base.h"
 #include "ui/screens/cheat.h"
 #include "core/version.h"
+#include "tables/tool_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -253,6 +254,12 @@ int main(int argc, char** argv) {
     }
     // The managers' start turns the debug lines off; --verbose wants them.
     if (options.verbose) engine::Log::SetLevel(engine::LogLevel::Debug);
+    // A counted headless run goes flat out: its tables load in step with its frames, so the
+    // loading ends at the same frame however fast the build and the machine are (a release
+    // build used to run out of frames while the worker was still reading).
+    if (options.headless && options.frames != 0) {
+      if (ToolData* td = MainMng::Instance().GetToolData()) td->SetLoadsInLockstep(true);
+    }
   }
 
 #if BUNKER_HAS_WINDOW

@@ -243,6 +243,13 @@ TEST_F(MailboxPath, AnAdvertPostIsReceivedOnlyAfterAWatchedAdvertAndALinkPostOpe
 }
 
 TEST_F(MailboxPath, APartnerPostTellsWhyItsProductCannotBeShownAndNeverOpensAnEmptyPage) {
+  // A kept answer is used again within the millisecond it came: each case moves the clock on,
+  // so that a fast build does not meet the answer of the case before.
+  int64_t ahead = 0;
+  DeviceClock clock = DeviceClock::System();
+  const auto real = clock.utcNowMilli;
+  clock.utcNowMilli = [real, &ahead] { return real() + ahead; };
+  game_->Main().GetUtile()->SetClock(clock);
   Post(Gift(kGem, 2, En("Partner offer"), post_type::kPartner));
   Item_Lobby_Setting_Mail* page = OpenMailbox();
   ASSERT_NE(page, nullptr);
@@ -258,6 +265,7 @@ TEST_F(MailboxPath, APartnerPostTellsWhyItsProductCannotBeShownAndNeverOpensAnEm
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notice);
+    ahead += 1000;
     server_->Affiliate().SetFault(c.fault);
     Tap(kMailPage + "Scroll/ViewItemPanel/Row0");
     ASSERT_TRUE(StepUntil([&] { return game_->Ui().IS_MsgUI(); }));
