@@ -18,6 +18,7 @@
 #include <limits>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/physics/narrow_phase.h"
@@ -331,10 +332,42 @@ struct World::Impl {
   // shape. Shapes much larger than a cell (the bunker's body) sit in a short list that every query
   // reads. The grid covers the region its shapes held when it was made, with a margin; shapes
   // beyond it sit in its edge cells, and the grid is made again when too many do.
-  struct GridEntry {
+  //
+  // The entries of all cells live in one pool, each cell's in one run of it: a cell is two
+  // numbers, so a query's cells share a line or two. A cell whose run is full takes a run twice as
+  // long at the pool's end; the pool is laid out again, cell by cell, when it has grown to many
+  // times the entries it holds (a crowd gathered in a few cells and went its ways).
+  struct EntryBounds {
     float lox, loy, hix, hiy;
+  };
+  // An entry's tag: the shape's slot index times 4, plus 1 when the cell is not the first column
+  // the shape covers and 2 when it is not the first row (a shape outside the wide list covers one
+  // or two cells each way), so that a query reports a shape from one of its cells only. Slot
+  // indices stay far below 2^30 (a slot alone is 320 bytes).
+  static constexpr uint32_t kLaterColumn = 1, kLaterRow = 2, kTagShift = 2;
+  struct GridEntry {
+    EntryBounds bounds;
+    uint32_t tag;
+  };
+  // A cell's run as byte offsets into the pool (a query turns each into an address with a single
+  // addition); the pool stays far below 4 GB.
+  static constexpr uint32_t kEntryBytes = sizeof(GridEntry);
+  static uint32_t Bytes(size_t places) { return static_cast<uint32_t>(places * kEntryBytes); }
+  struct Cell {
+    uint32_t begin = 0;  // its entries lie in bytes [begin, end) of the pool
+    uint32_t end = 0;
+    uint32_t Count() const { return (end - begin) / kEntryBytes; }
+    size_t First() const { return begin / kEntryBytes; }  // the place of its first entry
+  };
+  static GridEntry* EntryAt(GridEntry* pool, uint32_t offset) {
+    return reinterpret_cast<GridEntry*>(reinterpret_cast<char*>(pool) + offset);
+  }
+  static const GridEntry* EntryAt(const GridEntry* pool, uint32_t offset) {
+    return reinterpret_cast<const GridEntry*>(reinterpret_cast<const char*>(pool) + offset);
+  }
+  struct WideEntry {
+    EntryBounds bounds;
     uint32_t index;
-    int16_t cellX0, cellY0;  // first cell the shape covers: a query reports it from one cell only
   };
   struct CellRange {
     int x0, y0, x1, y1;
@@ -343,18 +376,27 @@ struct World::Impl {
     bool Wide() const { return x1 - x0 > 1 || y1 - y0 > 1; }
     bool operator==(const CellRange&) const = default;
   };
-  struct Grid {
-    std::vector<std::vector<GridEntry>> cells;  // row by row
-    std::vector<GridEntry> wide;
-    float originX = 0.0f, originY = 0.0f, inverse = 1.0f;
+  // A line to itself and laid out by use: a query reads the first two (the cell look-up's numbers,
+  // the cells, the pool, the wide list's ends), and the grids are found by a shift of the layer.
+  struct alignas(64) Grid {
+    // The region in bounds' lane order, for the cell look-ups: origin, inverse and the last cells,
+    // as floats; then the cell counts.
+    Float4 origin4{0, 0, 0, 0}, inverse4{1, 1, 1, 1}, last4{0, 0, 0, 0};
     int columns = 1, rows = 1;
-    // The same in bounds' lane order, for the cell look-ups: origin, inverse, the cell counts and
-    // the last cells, as floats.
-    Float4 origin4{0, 0, 0, 0}, inverse4{1, 1, 1, 1}, count4{1, 1, 1, 1}, last4{0, 0, 0, 0};
+    bool built = false;
+    std::vector<Cell> cells;         // row by row
+    std::vector<GridEntry> pool;
+    std::vector<WideEntry> wide;
+    Float4 count4{1, 1, 1, 1};
+    std::vector<uint32_t> room;      // length of each cell's run
+    size_t spare = 0;                // pool entries in runs no cell holds any more
+    size_t held = 0;                 // entries in the cells
+    float originX = 0.0f, originY = 0.0f, inverse = 1.0f;
     size_t builtWith = 0;  // member count when it was made
     size_t outside = 0;    // members whose bounds reach past the region
-    bool built = false;
   };
+  static_assert(sizeof(Grid) == 256, "a grid is found by a shift");
+  static_assert(offsetof(Grid, wide) + 2 * sizeof(void*) <= 128, "a query reads the first two lines");
   static constexpr int kMaxCellsPerAxis = 128;
   static_assert(kMaxCellsPerAxis <= 32767, "a cell number fits in 16 bits");
 
@@ -716,9 +758,12 @@ struct World::Impl {
     return RangeOf(g, Load(b));
   }
 
-  static GridEntry EntryOf(const b2AABB& b, uint32_t index, const CellRange& r) {
-    return {b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y, index, static_cast<int16_t>(r.x0),
-            static_cast<int16_t>(r.y0)};
+  static EntryBounds BoundsOf(const b2AABB& b) {
+    return {b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y};
+  }
+  // The tag of a shape's entry in cell (x, y) of its range r.
+  static uint32_t TagOf(uint32_t index, const CellRange& r, int x, int y) {
+    return index << kTagShift | (x != r.x0 ? kLaterColumn : 0u) | (y != r.y0 ? kLaterRow : 0u);
   }
 
   // Which of a slot's entries lies in cell (x, y).
@@ -726,10 +771,61 @@ struct World::Impl {
     return static_cast<size_t>((y - slot.cellY0) * (slot.cellX1 - slot.cellX0 + 1) + (x - slot.cellX0));
   }
 
+  // Adds an entry at the end of cell c; its place in the cell.
+  static int32_t CellAppend(Grid& g, size_t c, const EntryBounds& bounds, uint32_t tag) {
+    if (g.cells[c].Count() == g.room[c]) Lengthen(g, c);
+    Cell& cell = g.cells[c];
+    *EntryAt(g.pool.data(), cell.end) = {bounds, tag};
+    ++g.held;
+    const auto place = static_cast<int32_t>(cell.Count());
+    cell.end += kEntryBytes;
+    return place;
+  }
+  // A full cell's entries move to a run twice as long at the pool's end (out of line: a cell soon
+  // has the room it needs); the pool is laid out again first when it is long past what its entries
+  // need (laid out, it takes at most four places an entry).
+  [[gnu::noinline]] static void Lengthen(Grid& g, size_t c) {
+    if (g.pool.size() > 4 * g.held + 1024) LayOutPool(g);
+    if (g.cells[c].Count() < g.room[c]) return;
+    Cell& cell = g.cells[c];
+    const uint32_t room = std::max<uint32_t>(4, 2 * g.room[c]);
+    const size_t begin = g.pool.size();
+    const uint32_t count = cell.Count();
+    g.pool.resize(g.pool.size() + room);
+    std::copy_n(g.pool.begin() + static_cast<std::ptrdiff_t>(cell.First()), count,
+                g.pool.begin() + static_cast<std::ptrdiff_t>(begin));
+    g.spare += g.room[c];
+    g.room[c] = room;
+    cell = {Bytes(begin), Bytes(begin + count)};
+  }
+  // Room for twice a cell's entries (none for an empty cell) when the pool is laid out.
+  static uint32_t RoomFor(uint32_t count) { return count == 0 ? 0 : std::max<uint32_t>(4, 2 * count); }
+  // Lays the pool out cell by cell, row by row; the entries keep their order within their cell, so
+  // their places stand.
+  static void LayOutPool(Grid& g) {
+    size_t total = 0;
+    for (size_t c = 0; c < g.cells.size(); ++c) {
+      g.room[c] = RoomFor(g.cells[c].Count());
+      total += g.room[c];
+    }
+    std::vector<GridEntry> pool(total);
+    size_t at = 0;
+    for (size_t c = 0; c < g.cells.size(); ++c) {
+      Cell& cell = g.cells[c];
+      const uint32_t count = cell.Count();
+      std::copy_n(g.pool.begin() + static_cast<std::ptrdiff_t>(cell.First()), count,
+                  pool.begin() + static_cast<std::ptrdiff_t>(at));
+      cell = {Bytes(at), Bytes(at + count)};
+      at += g.room[c];
+    }
+    g.pool.swap(pool);
+    g.spare = 0;
+  }
+
   void GridInsert(Grid& g, uint32_t index) {
     Slot& slot = slots[index];
     const CellRange r = RangeOf(g, slot.Bounds());
-    const GridEntry e = EntryOf(slot.Bounds(), index, r);
+    const EntryBounds bounds = BoundsOf(slot.Bounds());
     slot.inGrid = true;
     slot.gridOutside = r.clamped;
     if (r.clamped) ++g.outside;
@@ -740,15 +836,13 @@ struct World::Impl {
     slot.gridWide = r.Wide();
     if (slot.gridWide) {
       slot.cellPos[0] = static_cast<int32_t>(g.wide.size());
-      g.wide.push_back(e);
+      g.wide.push_back({bounds, index});
       return;
     }
     size_t k = 0;
     for (int y = r.y0; y <= r.y1; ++y) {
       for (int x = r.x0; x <= r.x1; ++x) {
-        std::vector<GridEntry>& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
-        slot.cellPos[k++] = static_cast<int32_t>(cell.size());
-        cell.push_back(e);
+        slot.cellPos[k++] = CellAppend(g, static_cast<size_t>(y * g.columns + x), bounds, TagOf(index, r, x, y));
       }
     }
   }
@@ -769,14 +863,17 @@ struct World::Impl {
     size_t k = 0;
     for (int y = slot.cellY0; y <= slot.cellY1; ++y) {
       for (int x = slot.cellX0; x <= slot.cellX1; ++x) {
-        std::vector<GridEntry>& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
+        Cell& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
         const auto pos = static_cast<size_t>(slot.cellPos[k++]);
-        if (pos + 1 != cell.size()) {
-          cell[pos] = cell.back();
-          Slot& moved = slots[cell[pos].index];
+        cell.end -= kEntryBytes;
+        --g.held;
+        GridEntry* at = EntryAt(g.pool.data(), cell.begin + Bytes(pos));
+        const GridEntry* last = EntryAt(g.pool.data(), cell.end);
+        if (at != last) {
+          *at = *last;
+          Slot& moved = slots[at->tag >> kTagShift];
           moved.cellPos[EntryNumber(moved, x, y)] = static_cast<int32_t>(pos);
         }
-        cell.pop_back();
       }
     }
   }
@@ -791,22 +888,26 @@ struct World::Impl {
       GridInsert(g, index);
       return true;
     }
-    // Same cells: the entries take the new bounds where they stand. A shape outside the wide list
-    // covers one or two cells each way, its entries held row by row.
-    const GridEntry e = EntryOf(slot.Bounds(), index, r);
+    // Same cells: the entries take the new bounds where they stand (their tags stay). A shape
+    // outside the wide list covers one or two cells each way, its entries held row by row.
+    const EntryBounds bounds = BoundsOf(slot.Bounds());
     if (wide) {
-      g.wide[static_cast<size_t>(slot.cellPos[0])] = e;
+      g.wide[static_cast<size_t>(slot.cellPos[0])].bounds = bounds;
       return false;
     }
-    std::vector<GridEntry>* row = g.cells.data() + static_cast<size_t>(r.y0 * g.columns + r.x0);
+    const Cell* row = g.cells.data() + static_cast<size_t>(r.y0 * g.columns + r.x0);
+    GridEntry* pool = g.pool.data();
     const bool twoColumns = r.x1 != r.x0;
-    row[0][static_cast<size_t>(slot.cellPos[0])] = e;
-    if (twoColumns) row[1][static_cast<size_t>(slot.cellPos[1])] = e;
+    auto place = [&](const Cell& cell, size_t k) -> EntryBounds& {
+      return EntryAt(pool, cell.begin + Bytes(static_cast<size_t>(slot.cellPos[k])))->bounds;
+    };
+    place(row[0], 0) = bounds;
+    if (twoColumns) place(row[1], 1) = bounds;
     if (r.y1 != r.y0) {
       row += g.columns;
       const size_t k = twoColumns ? 2 : 1;
-      row[0][static_cast<size_t>(slot.cellPos[k])] = e;
-      if (twoColumns) row[1][static_cast<size_t>(slot.cellPos[k + 1])] = e;
+      place(row[0], k) = bounds;
+      if (twoColumns) place(row[1], k + 1) = bounds;
     }
     return false;
   }
@@ -863,8 +964,25 @@ struct World::Impl {
     g.inverse4 = Float4{g.inverse, g.inverse, g.inverse, g.inverse};
     g.count4 = Float4{columnsF, rowsF, columnsF, rowsF};
     g.last4 = g.count4 - 1.0f;
-    g.cells.resize(static_cast<size_t>(g.columns * g.rows));
-    for (auto& cell : g.cells) cell.clear();
+    // Each cell's run laid out row by row with room for twice the entries it starts with.
+    g.cells.assign(static_cast<size_t>(g.columns * g.rows), Cell{});
+    for (uint32_t index : list) {
+      const CellRange r = RangeOf(g, slots[index].Bounds());
+      if (r.Wide()) continue;
+      for (int y = r.y0; y <= r.y1; ++y) {
+        for (int x = r.x0; x <= r.x1; ++x) g.cells[static_cast<size_t>(y * g.columns + x)].end += kEntryBytes;
+      }
+    }
+    g.room.resize(g.cells.size());
+    size_t total = 0;
+    for (size_t c = 0; c < g.cells.size(); ++c) {
+      g.room[c] = RoomFor(g.cells[c].Count());
+      g.cells[c] = {Bytes(total), Bytes(total)};
+      total += g.room[c];
+    }
+    g.pool.assign(total, GridEntry{});
+    g.spare = 0;
+    g.held = 0;
     g.wide.clear();
     g.outside = 0;
     g.builtWith = list.size();
@@ -887,27 +1005,33 @@ struct World::Impl {
     for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
       const Grid& g = GridOf(std::countr_zero(mask));
       const CellRange q = RangeOf(g, box);
+      const GridEntry* pool = g.pool.data();
       for (int y = q.y0; y <= q.y1; ++y) {
-        const std::vector<GridEntry>* row = g.cells.data() + static_cast<size_t>(y * g.columns);
+        const Cell* row = g.cells.data() + static_cast<size_t>(y * g.columns);
         for (int x = q.x0; x <= q.x1; ++x) {
-          for (const GridEntry& e : row[x]) {
+          // A shape covering several of the query's cells counts in the first of them only: an
+          // entry in a later column (row) of its shape counts in the query's first column (row).
+          const uint32_t later = (x != q.x0 ? kLaterColumn : 0u) | (y != q.y0 ? kLaterRow : 0u);
+          const Cell cell = row[x];
+          for (const GridEntry *entry = EntryAt(pool, cell.begin), *end = EntryAt(pool, cell.end); entry != end; ++entry) {
+            const EntryBounds& e = entry->bounds;
             if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
-            // A shape covering several of the query's cells counts in the first of them only.
-            if (std::max<int>(e.cellX0, q.x0) != x || std::max<int>(e.cellY0, q.y0) != y) continue;
+            if ((entry->tag & later) != 0) continue;
             if constexpr (kStops) {
-              if (fn(e.index)) return;
+              if (fn(entry->tag >> kTagShift)) return;
             } else {
-              fn(e.index);
+              fn(entry->tag >> kTagShift);
             }
           }
         }
       }
-      for (const GridEntry& e : g.wide) {
+      for (const WideEntry& w : g.wide) {
+        const EntryBounds& e = w.bounds;
         if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
         if constexpr (kStops) {
-          if (fn(e.index)) return;
+          if (fn(w.index)) return;
         } else {
-          fn(e.index);
+          fn(w.index);
         }
       }
     }
@@ -919,20 +1043,23 @@ struct World::Impl {
   // every swept-box query before its exact test.
   bool AnyMeets(Float4 box, uint32_t mask) {
     const float lx = box[0], ly = box[1], ux = box[2], uy = box[3];
-    auto meets = [=](const GridEntry& e) { return !(e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy); };
+    auto meets = [=](const EntryBounds& e) { return !(e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy); };
     for (mask &= occupiedLayers; mask != 0; mask &= mask - 1) {
       const Grid& g = GridOf(std::countr_zero(mask));
       const CellRange q = RangeOf(g, box);
-      const std::vector<GridEntry>* row = g.cells.data() + static_cast<size_t>(q.y0 * g.columns);
+      const GridEntry* pool = g.pool.data();
+      const Cell* row = g.cells.data() + static_cast<size_t>(q.y0 * g.columns);
       for (int y = q.y0; y <= q.y1; ++y, row += g.columns) {
-        for (const std::vector<GridEntry>* cell = row + q.x0; cell <= row + q.x1; ++cell) {
-          for (const GridEntry& e : *cell) {
-            if (meets(e)) return true;
+        for (const Cell* cell = row + q.x0; cell <= row + q.x1; ++cell) {
+          const Cell c = *cell;
+          if (c.begin == c.end) continue;
+          for (const GridEntry *e = EntryAt(pool, c.begin), *end = EntryAt(pool, c.end); e != end; ++e) {
+            if (meets(e->bounds)) return true;
           }
         }
       }
-      for (const GridEntry& e : g.wide) {
-        if (meets(e)) return true;
+      for (const WideEntry& w : g.wide) {
+        if (meets(w.bounds)) return true;
       }
     }
     return false;
@@ -1632,14 +1759,13 @@ bool World::Validate() {
     if (!slot.inGrid) return false;
     const Impl::CellRange r = Impl::RangeOf(g, slot.Bounds());
     if (r.Wide() != slot.gridWide || r.clamped != slot.gridOutside) return false;
-    const Impl::GridEntry want = Impl::EntryOf(slot.Bounds(), i, r);
-    auto same = [&](const Impl::GridEntry& e) {
-      return e.index == i && e.lox == want.lox && e.loy == want.loy && e.hix == want.hix && e.hiy == want.hiy &&
-             (slot.gridWide || (e.cellX0 == want.cellX0 && e.cellY0 == want.cellY0));
+    const Impl::EntryBounds want = Impl::BoundsOf(slot.Bounds());
+    auto same = [&](const Impl::EntryBounds& e) {
+      return e.lox == want.lox && e.loy == want.loy && e.hix == want.hix && e.hiy == want.hiy;
     };
     if (slot.gridWide) {
-      if (static_cast<size_t>(slot.cellPos[0]) >= g.wide.size() || !same(g.wide[static_cast<size_t>(slot.cellPos[0])]))
-        return false;
+      const auto pos = static_cast<size_t>(slot.cellPos[0]);
+      if (pos >= g.wide.size() || g.wide[pos].index != i || !same(g.wide[pos].bounds)) return false;
       ++gridEntries[layer];
       continue;
     }
@@ -1647,9 +1773,11 @@ bool World::Validate() {
     size_t k = 0;
     for (int y = r.y0; y <= r.y1; ++y) {
       for (int x = r.x0; x <= r.x1; ++x) {
-        const std::vector<Impl::GridEntry>& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
-        const auto pos = static_cast<size_t>(slot.cellPos[k++]);
-        if (pos >= cell.size() || !same(cell[pos])) return false;
+        const Impl::Cell& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
+        const auto pos = static_cast<uint32_t>(slot.cellPos[k++]);
+        if (pos >= cell.Count() || cell.First() + pos >= g.pool.size()) return false;
+        const Impl::GridEntry& e = g.pool[cell.First() + pos];
+        if (e.tag != Impl::TagOf(i, r, x, y) || !same(e.bounds)) return false;
         ++gridEntries[layer];
       }
     }
@@ -1661,8 +1789,29 @@ bool World::Validate() {
     if (g.built) {
       // No entry left behind by a shape that moved on.
       size_t held = g.wide.size();
-      for (const auto& cell : g.cells) held += cell.size();
-      if (held != gridEntries[layer]) return false;
+      for (const Impl::Cell& cell : g.cells) held += cell.Count();
+      if (held != gridEntries[layer] || held != g.wide.size() + g.held) return false;
+      // The cells' runs lie within the pool, apart, and with the given-up ones fill it.
+      if (g.room.size() != g.cells.size()) return false;
+      std::vector<std::pair<size_t, size_t>> runs;  // begin, room
+      size_t used = g.spare;
+      for (size_t c = 0; c < g.cells.size(); ++c) {
+        const Impl::Cell& cell = g.cells[c];
+        if (cell.end < cell.begin || cell.begin % Impl::kEntryBytes != 0 || cell.end % Impl::kEntryBytes != 0 ||
+            cell.Count() > g.room[c])
+          return false;
+        runs.emplace_back(cell.First(), g.room[c]);
+        used += g.room[c];
+      }
+      if (used != g.pool.size()) return false;
+      std::sort(runs.begin(), runs.end());
+      size_t next = 0;
+      for (const auto& [begin, room] : runs) {
+        if (room == 0) continue;
+        if (begin < next) return false;
+        next = begin + room;
+      }
+      if (next > g.pool.size()) return false;
     }
     // Box2D's validation asserts on an empty tree.
     if (layerMembers[layer] > 0) w.trees[layer]->Validate();

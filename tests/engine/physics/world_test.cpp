@@ -1097,5 +1097,82 @@ TEST(PhysicsWorld, OverlapAndNearestQueriesHoldWhenShapesLeaveTheirFirstRegionAn
   check({119, -81}, {129, -72}, "the first ones still far off");
 }
 
+// A crowd that gathers in a few cells and goes its ways again: the gathering cells outgrow their
+// room many times over, and the cells it leaves hold few entries in long runs, until the grid lays
+// its entries out afresh. Every query keeps finding what a walk over all the shapes finds, and the
+// grid's bookkeeping stays whole. Positions and sizes are multiples of 1/16 and no probe comes
+// within 1/32 of touching a shape, so the walk below decides every case exactly.
+TEST(PhysicsWorld, QueriesHoldWhileACrowdGathersInAFewCellsAndScattersAgain) {
+  struct Case {
+    const char* what;
+    int crowd;
+    Vec2 gathering;  // where every shape heads
+    int rounds;      // gatherings, each followed by a scattering
+  };
+  const Case cases[] = {
+      {"into one cell", 400, {10.0625f, 10.0625f}, 3},
+      {"where four cells meet", 600, {20, 20}, 2},
+      {"far past the region", 300, {-30.0625f, -12}, 2},
+      {"a small crowd, many times", 40, {5.0625f, 30.0625f}, 6},
+  };
+  constexpr float kHalf = 0.25f;  // the shapes are boxes of 0.5 by 0.5
+  ContactFilter layer5;
+  layer5.layerMask = 1u << 5;
+  for (const Case& c : cases) {
+    World world;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> spot(0, 40 * 8);  // the field is 40 m square, in steps of 1/8
+    std::uniform_int_distribution<int> near(-24, 24);    // within 3 m of the gathering point
+    std::vector<std::pair<ShapeId, Vec2>> shapes;
+    auto scatter = [&](Vec2& p) { p = {static_cast<float>(spot(random)) / 8.0f, static_cast<float>(spot(random)) / 8.0f}; };
+    for (int i = 0; i < c.crowd; ++i) {
+      Vec2 p;
+      scatter(p);
+      shapes.emplace_back(world.CreateShape(Box(p, {2 * kHalf, 2 * kHalf}, 5)), p);
+    }
+    // Probes stand 1/32 off the shapes' lattice of 1/16, so no probe touches a shape's side.
+    const auto check = [&](const std::string& when) {
+      for (int k = 0; k < 300; ++k) {
+        auto& steps = k % 2 == 0 ? spot : near;
+        const Vec2 from = k % 2 == 0 ? Vec2{} : c.gathering;
+        const Vec2 at = from + Vec2{(static_cast<float>(steps(random)) + 0.25f) / 8.0f,
+                                    (static_cast<float>(steps(random)) + 0.25f) / 8.0f};
+        const float half = k % 3 == 0 ? 1.5f : 0.125f;
+        std::vector<ShapeId> want;
+        for (const auto& [id, p] : shapes) {
+          if (std::fabs(p.x - at.x) < kHalf + half && std::fabs(p.y - at.y) < kHalf + half) want.push_back(id);
+        }
+        std::sort(want.begin(), want.end(), [](ShapeId a, ShapeId b) { return a.index < b.index; });
+        ASSERT_EQ(world.OverlapBox({at, {2 * half, 2 * half}}, layer5), want) << c.what << ", " << when << " at " << at.x << "," << at.y;
+        // A shot's step up through the probe: its path query finds what its box finds.
+        std::vector<ShapeId> swept;
+        world.OverlapPath({at.x, at.y - half}, {at.x, at.y + half}, {2 * half, 0.0625f}, {}, layer5, swept);
+        const std::optional<OrientedBox> box = OrientedBox::AlongPath({at.x, at.y - half}, {at.x, at.y + half}, {2 * half, 0.0625f}, {});
+        ASSERT_TRUE(box);
+        ASSERT_EQ(swept, world.OverlapBox(*box, layer5)) << c.what << ", " << when << " at " << at.x << "," << at.y;
+      }
+      ASSERT_TRUE(world.Validate()) << c.what << ", " << when;
+    };
+    check("made");
+    for (int round = 0; round < c.rounds; ++round) {
+      const std::string name = "round " + std::to_string(round);
+      // Half way there, then all the way (a shape that arrives stands on the gathering point).
+      for (int step = 0; step < 2; ++step) {
+        for (auto& [id, p] : shapes) {
+          p = step == 0 ? Vec2{std::round((p.x + c.gathering.x) * 8.0f) / 16.0f, std::round((p.y + c.gathering.y) * 8.0f) / 16.0f}
+                        : c.gathering;
+          world.SetTransform(id, Transform{p, 0, {1, 1}});
+        }
+        check(name + (step == 0 ? ", half way" : ", gathered"));
+      }
+      for (auto& [id, p] : shapes) {
+        scatter(p);
+        world.SetTransform(id, Transform{p, 0, {1, 1}});
+      }
+      check(name + ", scattered");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::physics
