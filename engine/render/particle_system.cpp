@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <numbers>
+#include <stdexcept>
 #include <type_traits>
 
 namespace engine::render {
@@ -40,6 +42,7 @@ static_assert(sizeof(ParticleMotion) == 2 * sizeof(Float4) && offsetof(ParticleM
                   offsetof(ParticleMotion, velocity) == sizeof(Float4) &&
                   offsetof(ParticleMotion, lifeRate) == sizeof(Float4) + sizeof(Vec3),
               "a particle's motion is its position and life, then its velocity and life rate");
+static_assert(std::is_trivially_copyable_v<ParticleMotion>, "motions move as bytes");
 
 // What is left of an emission carry once the system is full: as much as taking 1 off until below 1
 // would leave (the same value: below 2^24 each of those subtractions is exact, above they give
@@ -53,7 +56,56 @@ Vec3 RotateZ(Vec3 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
+// The motions' block starts a cache line.
+constexpr std::align_val_t kMotionAlignment{64};
+
 }  // namespace
+
+ParticleMotions::ParticleMotions(const ParticleMotions& other) { *this = other; }
+
+ParticleMotions& ParticleMotions::operator=(const ParticleMotions& other) {
+  if (this != &other) {
+    size_ = 0;
+    reserve(other.size_);
+    if (other.size_ != 0) std::memcpy(static_cast<void*>(data_), other.data_, other.size_ * sizeof(ParticleMotion));
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+ParticleMotions& ParticleMotions::operator=(ParticleMotions&& other) noexcept {
+  if (this != &other) {
+    Free(data_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0U);
+    capacity_ = std::exchange(other.capacity_, 0U);
+  }
+  return *this;
+}
+
+void ParticleMotions::Free(ParticleMotion* data) {
+  if (data != nullptr) ::operator delete(static_cast<void*>(data), kMotionAlignment);
+}
+
+void ParticleMotions::Grow(std::size_t atLeast) {
+  // Doubling from room for 16 (a block of eight lines), as a vector grows; the count of a system
+  // stays within its int cap, far below 2^32.
+  constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
+  if (atLeast > kMost) throw std::length_error("too many particles");
+  const std::size_t capacity = std::min(std::max({atLeast, static_cast<std::size_t>(capacity_) * 2U, std::size_t{16}}), kMost);
+  auto* grown = static_cast<ParticleMotion*>(::operator new(capacity * sizeof(ParticleMotion), kMotionAlignment));
+  if (size_ != 0) std::memcpy(static_cast<void*>(grown), data_, size_ * sizeof(ParticleMotion));
+  Free(data_);
+  data_ = grown;
+  capacity_ = static_cast<std::uint32_t>(capacity);
+}
+
+void ParticleMotions::EraseFront(std::size_t n) {
+  if (n == 0) return;
+  const std::size_t left = size_ - n;
+  if (left != 0) std::memmove(static_cast<void*>(data_), data_ + n, left * sizeof(ParticleMotion));
+  size_ = static_cast<std::uint32_t>(left);
+}
 
 bool ParticleBurst::FromJson(const nlohmann::json& j, ParticleBurst& out, std::string& error) {
   const auto time = j.is_object() ? j.find("time") : j.end();
@@ -230,7 +282,7 @@ void ParticleSystem::DropDead() {
   // The oldest die first: the dead front only moves the head.
   ParticleMotion* p = all + head_;
   while (p != end && p->remainingLifetime <= 0.0F) ++p;
-  head_ = static_cast<std::size_t>(p - all);
+  head_ = static_cast<std::uint32_t>(p - all);
   // Lives in order: nobody behind the front died and the first living ends soonest, unless its
   // life is no number (then the full pass below finds the soonest; a step of infinite or no-number
   // time can turn several lives into none, the first living among them).
@@ -259,7 +311,7 @@ void ParticleSystem::DropDead() {
     soonestEnd_ = soonest;
     livesInOrder_ = inOrder;
     const auto living = static_cast<std::size_t>(kept - all);
-    motion_.resize(living);
+    motion_.Shrink(living);
     look_.resize(living);
   }
   // Give the dead front back once it is as long as the living part: each give-back moves no more
@@ -267,7 +319,7 @@ void ParticleSystem::DropDead() {
   const std::size_t living = motion_.size();
   if (head_ >= living - head_) {
     const auto front = static_cast<std::ptrdiff_t>(head_);
-    motion_.erase(motion_.begin(), motion_.begin() + front);
+    motion_.EraseFront(head_);
     look_.erase(look_.begin(), look_.begin() + front);
     head_ = 0;
   }
@@ -278,7 +330,7 @@ void ParticleSystem::FindLives() {
   float before = -std::numeric_limits<float>::infinity();
   bool inOrder = true;
   for (std::size_t i = head_; i < motion_.size(); ++i) {
-    const float life = motion_[i].remainingLifetime;
+    const float life = motion_.data()[i].remainingLifetime;
     NoteLife(soonest, life);
     inOrder = inOrder && life >= before;
     before = life;

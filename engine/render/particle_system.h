@@ -8,8 +8,10 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/curve.h"
@@ -60,6 +62,49 @@ struct alignas(16) ParticleMotion {
   float remainingLifetime = 1.0F;
   Vec3 velocity;
   float lifeRate = -1.0F;  ///< always -1: a life loses the step's time
+};
+
+/// The motions of a system's particles, in one block that starts a cache line (so that the 32-byte
+/// records never straddle two), with its count and room in 32 bits each: 16 bytes in the system's
+/// step state instead of a vector's 24. Filled from the end, given back from the front.
+class ParticleMotions {
+ public:
+  ParticleMotions() = default;
+  ParticleMotions(const ParticleMotions& other);
+  ParticleMotions& operator=(const ParticleMotions& other);
+  ParticleMotions(ParticleMotions&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0U)),
+        capacity_(std::exchange(other.capacity_, 0U)) {}
+  ParticleMotions& operator=(ParticleMotions&& other) noexcept;
+  ~ParticleMotions() { Free(data_); }
+
+  [[nodiscard]] ParticleMotion* data() { return data_; }
+  [[nodiscard]] const ParticleMotion* data() const { return data_; }
+  [[nodiscard]] std::size_t size() const { return size_; }
+  /// A new motion with its default values at the end.
+  ParticleMotion& emplace_back() {
+    if (size_ == capacity_) Grow(static_cast<std::size_t>(size_) + 1U);
+    return *new (data_ + size_++) ParticleMotion();
+  }
+  void push_back(const ParticleMotion& m) { emplace_back() = m; }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+  /// Keeps the first `n` (at most size()).
+  void Shrink(std::size_t n) { size_ = static_cast<std::uint32_t>(n); }
+  /// Drops the first `n` (at most size()), the rest moving down in order.
+  void EraseFront(std::size_t n);
+  /// Room for `n` without another allocation.
+  void reserve(std::size_t n) {
+    if (n > capacity_) Grow(n);
+  }
+
+ private:
+  void Grow(std::size_t atLeast);
+  static void Free(ParticleMotion* data);
+  ParticleMotion* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
 };
 
 /// The rest of a living particle, read when it is drawn and through the custom streams.
@@ -242,32 +287,31 @@ struct EmitterTransform {
 /// One particle system. Time advances only through Update/Simulate, so tests and paused battles
 /// drive it by hand.
 class ParticleSystem {
-  // What a step of a playing system reads comes first: its particles and clock, then the emission
-  // and the main settings (their step fields lead), so that the step finds them on two cache lines
-  // instead of spread over the whole system.
-  enum class State { Stopped, Playing, Paused };
+  // What a step of a playing system reads comes first: its particles and clock (40 bytes), then the
+  // emission and the main settings (their step fields lead), so that the step finds them on two
+  // cache lines instead of spread over the whole system; what only an emission reads comes later.
+  enum class State : std::uint8_t { Stopped, Playing, Paused };
   /// Particles from head_ on are the living ones, each a motion here and a look at the same place
-  /// in look_ (which a step does not read: it lies with the rarely read state at the end). The
+  /// in look_ (which a step does not read: it lies with what only an emission reads). The
   /// oldest die first, so a step drops them by moving head_ instead of moving every younger
   /// particle down; the dead front is given back once it is as long as the living part.
-  std::vector<ParticleMotion> motion_;
-  std::size_t head_ = 0;
+  ParticleMotions motion_;
+  std::uint32_t head_ = 0;
   /// The least remaining life among the living (lives that are not a number left out; infinity
   /// when none), aged with them. Every particle ages by the same steps and rounding keeps the order
   /// of two values each time the same step is taken off both, so it stays the life of the first
   /// to end: a step finds out whether anyone died from it alone instead of from every particle.
   float soonestEnd_ = std::numeric_limits<float>::infinity();
-  std::uint32_t transformSets_ = 0;
+  float time_ = 0.0F;
+  float delayLeft_ = 0.0F;
+  float rateCarry_ = 0.0F;
   State state_ = State::Stopped;
   bool emitting_ = false;
+  bool followed_ = false;  ///< placed by FollowEmitter, and by nobody else since
   /// Every life from head_ on is at least the one before it (so only the first can be no number):
   /// the same steps keep that order, so the dead are all in front and the first living, when a
   /// number, is the soonest to end.
   bool livesInOrder_ = true;
-  float time_ = 0.0F;
-  float delayLeft_ = 0.0F;
-  float rateCarry_ = 0.0F;
-  std::uint32_t rng_ = 1;
 
  public:
   ParticleSystem();
@@ -275,6 +319,14 @@ class ParticleSystem {
   ParticleEmission emission;
   ParticleMainSettings main;
   ParticleShape shape;
+
+ private:
+  // What an emission reads besides its settings, after the shape.
+  std::uint32_t rng_ = 1;
+  std::vector<ParticleLook> look_;  ///< the rest of each particle in motion_, at the same place
+  EmitterTransform transform_;
+
+ public:
   ParticleColorOverLifetime colorOverLifetime;
   ParticleSizeOverLifetime sizeOverLifetime;
   /// Seed of the system's own random sequence; Restart and Simulate with restart reseed it.
@@ -317,12 +369,18 @@ class ParticleSystem {
   /// The emitter's world placement (used for local-space shapes and world-space emission).
   void SetEmitterTransform(const EmitterTransform& transform) {
     transform_ = transform;
-    ++transformSets_;
+    followed_ = false;
+  }
+  /// The same placement, by the one follower of the emitter (its component): EmitterFollowed()
+  /// then tells it that nobody else placed the emitter since (cheaper than comparing the whole
+  /// transform every frame).
+  void FollowEmitter(const EmitterTransform& transform) {
+    transform_ = transform;
+    followed_ = true;
   }
   [[nodiscard]] const EmitterTransform& GetEmitterTransform() const { return transform_; }
-  /// Grows with every SetEmitterTransform: a follower that kept it knows nobody else placed the
-  /// emitter since (cheaper than comparing the whole transform every frame).
-  [[nodiscard]] std::uint32_t EmitterTransformSets() const { return transformSets_; }
+  /// The last placement was FollowEmitter's.
+  [[nodiscard]] bool EmitterFollowed() const { return followed_; }
 
   /// Living particles, oldest first; newly emitted ones are appended at the end and removing dead
   /// ones keeps the order. Valid until the system next steps, emits or is cleared.
@@ -379,10 +437,8 @@ class ParticleSystem {
   float Draw(FloatRange range);
   void Reseed();
 
-  EmitterTransform transform_;
   std::optional<Vec3> lastEmitterPosition_;
   float distanceCarry_ = 0.0F;
-  std::vector<ParticleLook> look_;  ///< the rest of each particle in motion_, at the same place
 };
 
 }  // namespace engine::render

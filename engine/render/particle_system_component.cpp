@@ -38,7 +38,7 @@ void ParticleSystemComponent::Awake() {
 }
 
 bool ParticleSystemComponent::FollowedUnchanged(const Object& o) const {
-  if (followedDepth_ == 0 || system.EmitterTransformSets() != followedSets_) return false;
+  if (followedDepth_ == 0 || !system.EmitterFollowed()) return false;
   // Each unchanged mark vouches for the parent link above it (a link's mark grows when it changes
   // parent), so the links need no compare nor null test of their own: the walk meets the same
   // objects, all still alive, and the last one is still a root.
@@ -51,14 +51,13 @@ bool ParticleSystemComponent::FollowedUnchanged(const Object& o) const {
 
 // Out of line: the frequent case, nothing moved, then runs without its frame.
 [[gnu::noinline]] void ParticleSystemComponent::Follow(const Object& o) {
-  system.SetEmitterTransform({o.Position(), o.Rotation(), o.LossyScale()});
-  followedSets_ = system.EmitterTransformSets();
+  system.FollowEmitter({o.Position(), o.Rotation(), o.LossyScale()});
   int depth = 0;
   const Object* link = &o;
   for (; link != nullptr && depth < kFollowChain; link = link->Parent(), ++depth) {
     followedMarks_[static_cast<std::size_t>(depth)] = link->TransformVersion();
   }
-  followedDepth_ = link == nullptr ? depth : 0;
+  followedDepth_ = static_cast<std::uint8_t>(link == nullptr ? depth : 0);
 }
 
 void ParticleSystemComponent::FollowObject() {

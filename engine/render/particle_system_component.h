@@ -17,21 +17,35 @@ namespace engine::render {
 /// Component holding a ParticleSystem. Its renderer part (sorting, material) is the Renderer base.
 /// It starts a cache line, as every component does: then what a frame's update reads past the
 /// base's first line, the follow record with the clock choice, the system's step state and its
-/// step settings, is three whole lines.
+/// step settings, is two whole lines.
 class ParticleSystemComponent : public Renderer {
   BUNKER_COMPONENT(ParticleSystemComponent)
-  // What each frame's update reads, the follow record and the clock choice, lies right before the
-  // system, whose own step fields come first: an update touches three cache lines of the component
-  // (and its base's first) instead of seven.
+  // What each frame's update reads starts a cache line of its own: the follow record and the clock
+  // choice, then the system, whose step state and step settings come first. Template values fill
+  // the line before it, after the base's members.
+
+  // Template values, copied into `system` at Awake.
+  float duration_ = 5.0F;
+  bool loop_ = true;
+  bool playOnAwake_ = true;
+  bool worldSpace_ = false;
+  bool emissionEnabled_ = true;
+  float startDelay_ = 0.0F;
+  float startLifetime_ = 5.0F;
+  float startSpeed_ = 5.0F;
+  float startSize_ = 1.0F;
+  int maxParticles_ = 1000;
+  float rateOverTime_ = 10.0F;
+  float shapeArc_ = 360.0F;
+  float shapeRadius_ = 1.0F;
 
   // The moved marks of the chain the emitter last followed (own object first): a playing effect's
   // systems follow every frame, and most stand still relative to their tree, so the walk up the
   // tree is spared while no mark in the chain changed. A link's mark also grows when it changes
   // parent, so while it stays the link above is the same object. Deeper chains always follow.
-  static constexpr int kFollowChain = 8;
-  std::array<std::uint32_t, kFollowChain> followedMarks_{};
-  int followedDepth_ = 0;  ///< 0: nothing recorded
-  std::uint32_t followedSets_ = 0;  ///< the system's EmitterTransformSets() right after the follow
+  static constexpr int kFollowChain = 5;
+  alignas(64) std::array<std::uint32_t, kFollowChain> followedMarks_{};
+  std::uint8_t followedDepth_ = 0;  ///< 0: nothing recorded
 
  public:
   /// Step with unscaled time (UI particles) instead of game time.
@@ -102,23 +116,10 @@ class ParticleSystemComponent : public Renderer {
   template <typename Fn>
   void ForEach(bool withChildren, Fn fn);
 
-  // Template values, copied into `system` at Awake.
-  float duration_ = 5.0F;
-  bool loop_ = true;
-  bool playOnAwake_ = true;
-  float startDelay_ = 0.0F;
-  float startLifetime_ = 5.0F;
-  float startSpeed_ = 5.0F;
-  float startSize_ = 1.0F;
-  Color startColor_ = Color::White();
-  int maxParticles_ = 1000;
-  bool worldSpace_ = false;
-  float rateOverTime_ = 10.0F;
-  bool emissionEnabled_ = true;
-  float shapeArc_ = 360.0F;
-  float shapeRadius_ = 1.0F;
+  // The rest of the template values.
   float shapeRotation_ = 0.0F;
   float gravityModifier_ = 0.0F;
+  Color startColor_ = Color::White();
   std::vector<ParticleBurst> bursts_;
   Gradient colorOverLifetime_;  ///< used when it has keys
   std::string material_;        ///< a material of this name ("Particles/" shader) when set

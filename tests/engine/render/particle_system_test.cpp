@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/render/particle_system.h"
@@ -521,4 +522,89 @@ TEST(ParticleSystem, SizeOverLifetimeScalesWidthAndHeightApartAndOnlyWhenOn) {
   EXPECT_NEAR(half.x, 2.0F * 1.25F, 1e-5F);   // widens
   EXPECT_NEAR(half.y, 4.0F * 0.625F, 1e-5F);  // and flattens
   EXPECT_FLOAT_EQ(half.z, 1.0F);
+}
+
+namespace {
+
+/// A system in mid play: a dead front behind the living and room grown past them.
+ParticleSystem MidPlay() {
+  ParticleSystem ps;
+  ps.main.startLifetime = {0.2F, 0.9F};
+  ps.main.startSpeed = {1.0F, 3.0F};
+  ps.main.gravityModifier = 0.5F;
+  ps.emission.rateOverTime = 40.0F;
+  ps.Play();
+  for (int i = 0; i < 45; ++i) ps.Update(1.0F / 60.0F);
+  return ps;
+}
+
+/// A system with many particles of its own, to be copied or moved over.
+ParticleSystem Crowded() {
+  ParticleSystem ps;
+  ps.emission.rateOverTime = 500.0F;
+  ps.Play();
+  ps.Update(0.1F);
+  return ps;
+}
+
+/// The time and each particle's moving and drawn values, as bits.
+std::vector<std::uint32_t> Bits(const ParticleSystem& ps) {
+  std::vector<std::uint32_t> out{std::bit_cast<std::uint32_t>(ps.Time())};
+  for (const engine::render::Particle& p : ps.Particles()) {
+    for (float f : {p.position.x, p.position.y, p.velocity.y, p.remainingLifetime, p.startLifetime, p.startSize.x}) {
+      out.push_back(std::bit_cast<std::uint32_t>(f));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ParticleSystem, ACopyGoesOnAsItsOriginalWouldAndOnItsOwn) {
+  // In every way a system is copied or moved, the copy steps to the same particles, bit for bit,
+  // as the original left alone does, and stepping the copy leaves the original as it was.
+  const struct {
+    const char* name;
+    ParticleSystem (*take)(ParticleSystem&);
+  } kWays[] = {
+      {"copied", [](ParticleSystem& a) { return ParticleSystem(a); }},
+      {"copied over another", [](ParticleSystem& a) {
+         ParticleSystem b = Crowded();
+         b = a;
+         return b;
+       }},
+      {"copied over itself", [](ParticleSystem& a) {
+         ParticleSystem b = a;
+         const ParticleSystem& same = b;
+         b = same;
+         return b;
+       }},
+      {"moved", [](ParticleSystem& a) {
+         ParticleSystem kept = a;
+         return ParticleSystem(std::move(kept));
+       }},
+      {"moved over another", [](ParticleSystem& a) {
+         ParticleSystem kept = a;
+         ParticleSystem b = Crowded();
+         b = std::move(kept);
+         return b;
+       }},
+  };
+  ASSERT_GT(Crowded().ParticleCount(), 40);
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.name);
+    ParticleSystem original = MidPlay();
+    ASSERT_GT(original.ParticleCount(), 5);
+    ParticleSystem copy = way.take(original);
+    EXPECT_EQ(Bits(copy), Bits(original));
+    ParticleSystem alone = MidPlay();
+    for (int i = 0; i < 40; ++i) {
+      copy.Update(1.0F / 60.0F);
+      alone.Update(1.0F / 60.0F);
+      ASSERT_EQ(Bits(copy), Bits(alone)) << "step " << i;
+    }
+    EXPECT_EQ(Bits(original), Bits(MidPlay())) << "the original stood still";
+    original.Update(0.5F);
+    EXPECT_EQ(Bits(copy), Bits(alone)) << "the copy stood still";
+  }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
 #include "engine/data/templates.h"
@@ -348,4 +351,39 @@ TEST(ParticleSystemComponent, PlaysFromWhereItsObjectStandsAfterAStop) {
   EXPECT_EQ(at(), (engine::Vec3{14.0F, 0.0F, 0.0F}));
   ps->Restart(false);
   EXPECT_EQ(at(), (engine::Vec3{14.0F, 0.0F, 0.0F}));
+}
+
+TEST(ParticleSystemComponent, FollowsAChainOfAnyDepth) {
+  // The follow record keeps the marks of a few links: a chain as long, or longer, still follows
+  // each move of any link, the top one included, and stands when nothing moved.
+  for (const int depth : {1, 2, 5, 6, 9}) {
+    SCOPED_TRACE(testing::Message() << depth << " objects");
+    engine::Engine engine;
+    std::vector<engine::Object*> chain{engine.CreateObject("Top")};
+    for (int i = 1; i < depth; ++i) chain.push_back(engine.CreateObject("Link", chain.back()));
+    for (int i = 0; i < depth; ++i) chain[static_cast<std::size_t>(i)]->SetLocalPosition({1.0F, static_cast<float>(i), 0.0F});
+    auto* ps = chain.back()->AddComponent<ParticleSystemComponent>();
+    ps->system.emission.rateOverTime = 0.0F;
+    auto placed = [&] {
+      engine.Step(kFrame);
+      const EmitterTransform& t = ps->system.GetEmitterTransform();
+      EXPECT_EQ(t.position, chain.back()->Position());
+      EXPECT_EQ(t.rotationZ, chain.back()->Rotation());
+      EXPECT_EQ(t.scale, chain.back()->LossyScale());
+    };
+    placed();
+    placed();  // nothing moved
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "link " << i << " moved");
+      chain[i]->SetLocalPosition(chain[i]->LocalPosition() + engine::Vec3{0.5F, 0.0F, 0.0F});
+      placed();
+      chain[i]->SetLocalRotation(30.0F);
+      placed();
+      placed();
+    }
+    ps->system.SetEmitterTransform({{100.0F, 0.0F, 0.0F}, 0.0F, {1.0F, 1.0F, 1.0F}});
+    placed();  // set by hand: back on the object
+    chain.front()->SetLocalScale({2.0F, 3.0F, 1.0F});
+    placed();
+  }
 }
