@@ -1,7 +1,6 @@
 #include "battle/effects/o_eff.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
@@ -76,39 +75,24 @@ void OEff::SetData(const Args& args) {
 }
 
 void OEff::OnUpdate(float deltatime, float runtime) {
-  if (!IsPlay) return;
-  assert(FrameStepsCover() && "a countdown of the effect was put in use without its frame mark");
-  // Any step may end the effect (a piercing hit, a handler, its time); the rest of the frame
-  // then must not run, or a second removal would follow.
-  // Steps that are off cost one test each: most effects use none of them. A step may put another
-  // countdown in use, so each mark is read when its step comes.
-  const std::uint64_t serial = m_UseSerial;
-  if (Timers && !Timers->empty()) {
-    UpdateDelayedCalls(deltatime);
-    if (!StillPlaying(serial)) return;
-  }
-  if (!m_PassTargets.empty()) CheckDelayPasstarget(deltatime);
-  if (Pull != 0.0f) {
-    Proc_Pull_Noraml(deltatime);
-    if (!StillPlaying(serial)) return;
-  }
+  StepFrame(deltatime, [&] { Proc(deltatime, runtime); });
+}
+
+bool OEff::RunCountdownSteps(float deltatime, std::uint64_t serial) {
+  // A step may put another countdown in use, so each mark is read when its step comes.
   if ((m_FrameSteps & kStepInterval) != 0 && InUse(IntervalTime)) {
     CheckInterval(deltatime);
-    if (!StillPlaying(serial)) return;
+    if (!StillPlaying(serial)) return false;
   }
   if ((m_FrameSteps & kStepIntervalCB) != 0 && InUse(Interval_CB_Time)) {
     CheckIntervalCB(deltatime);
-    if (!StillPlaying(serial)) return;
+    if (!StillPlaying(serial)) return false;
   }
   if ((m_FrameSteps & kStepTimeCall) != 0 && InUse(TimeCall)) {
     CheckTimeCallCB(deltatime);
-    if (!StillPlaying(serial)) return;
+    if (!StillPlaying(serial)) return false;
   }
-  Proc(deltatime, runtime);
-  if (!StillPlaying(serial)) return;
-  // The base end test of an effect without a tied countdown or a lifetime: nothing to end by.
-  if (m_BaseCheckEnd && ((m_FrameSteps & kStepEnd) == 0 || (m_CastingTime == nullptr && !InUse(EndTime)))) return;
-  CheckEnd(deltatime);
+  return true;
 }
 
 bool OEff::FrameStepsCover() const {

@@ -14,6 +14,7 @@
 // CheckIntervalCB, CheckTimeCallCB, Proc, CheckEnd. A step that ends the effect stops the frame,
 // so an effect is never removed twice.
 #include <any>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -247,6 +248,10 @@ protected:
   static bool InUse(const TimeInfo& t) { return t.Max > 0.0f; }
   /// Serial of the current use (raised by every SetData).
   std::uint64_t UseSerial() const { return m_UseSerial; }
+  /// The frame (see the file comment) with the kind's step given as proc(): OnUpdate passes the
+  /// virtual Proc, a kind whose step is known may pass its own, to have it in line.
+  template <typename ProcFn>
+  void StepFrame(float deltatime, ProcFn&& proc);
   /// Filter of the layer "Object", trigger shapes included (looked up once).
   const engine::physics::ContactFilter& ObjectFilter(engine::physics::World& world);
   /// Hands a list of candidates (sorted nearest to ref first) to the hit filter; their number.
@@ -292,6 +297,9 @@ private:
   void ClearPassTargets();
   void CheckIntervalCB(float delta);
   void CheckTimeCallCB(float delta);
+  /// The frame's interval, interval-call and one-shot steps, each while its mark is set and its
+  /// countdown in use; false when one of them ended the use that began with serial.
+  bool RunCountdownSteps(float deltatime, std::uint64_t serial);
   void ReleaseCasting();
 
   std::uint64_t m_CastingLink = 0;       // serial of the current link (stale end calls ignore)
@@ -374,3 +382,30 @@ private:
 
   std::uint64_t m_UseSerial = 0;
 };
+
+template <typename ProcFn>
+void OEff::StepFrame(float deltatime, ProcFn&& proc) {
+  if (!IsPlay) return;
+  assert(FrameStepsCover() && "a countdown of the effect was put in use without its frame mark");
+  // Any step may end the effect (a piercing hit, a handler, its time); the rest of the frame
+  // then must not run, or a second removal would follow.
+  // Steps that are off cost one test each: most effects use none of them.
+  const std::uint64_t serial = m_UseSerial;
+  if (Timers && !Timers->empty()) {
+    UpdateDelayedCalls(deltatime);
+    if (!StillPlaying(serial)) return;
+  }
+  if (!m_PassTargets.empty()) CheckDelayPasstarget(deltatime);
+  if (Pull != 0.0f) {
+    Proc_Pull_Noraml(deltatime);
+    if (!StillPlaying(serial)) return;
+  }
+  if ((m_FrameSteps & (kStepInterval | kStepIntervalCB | kStepTimeCall)) != 0 && !RunCountdownSteps(deltatime, serial)) {
+    return;
+  }
+  proc();
+  if (!StillPlaying(serial)) return;
+  // The base end test of an effect without a tied countdown or a lifetime: nothing to end by.
+  if (m_BaseCheckEnd && ((m_FrameSteps & kStepEnd) == 0 || (m_CastingTime == nullptr && !InUse(EndTime)))) return;
+  CheckEnd(deltatime);
+}

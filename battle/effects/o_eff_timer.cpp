@@ -15,8 +15,9 @@ bool OEff_Timer::DamageCheck::OnUpdate(float deltatime) {
 
 void OEff_Timer::Awake() {
   OEff::Awake();
-  // Kinds built on the timer may replace the end test: they keep the virtual call.
-  m_BaseCheckEnd = typeid(*this) == typeid(OEff_Timer);
+  // Kinds built on the timer may replace the end test and the step: they keep the virtual calls.
+  m_PlainTimer = typeid(*this) == typeid(OEff_Timer);
+  m_BaseCheckEnd = m_PlainTimer;
 }
 
 void OEff_Timer::SetData(const Args& args) {
@@ -75,6 +76,14 @@ void OEff_Timer::Proc(float deltatime, float runtime) {
   } else if (m_TimerStep) {
     StepLife(deltatime);
   }
+}
+
+void OEff_Timer::OnUpdate(float deltatime, float runtime) {
+  if (!m_PlainTimer) {
+    OEff::OnUpdate(deltatime, runtime);
+    return;
+  }
+  StepFrame(deltatime, [&] { OEff_Timer::Proc(deltatime, runtime); });
 }
 
 void OEff_Timer::CheckInterval(float deltatime) {

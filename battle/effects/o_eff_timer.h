@@ -29,6 +29,7 @@ public:
 
 private:
   bool m_TimerStep = false;  // in the normal mode: Proc runs the life's step (read beside the check)
+  bool m_PlainTimer = false;  // the kind is the timer itself (set on creation): its frame has Proc in line
 
 public:
   TimeInfo PlayTime;          ///< remaining life in the normal mode
@@ -57,6 +58,8 @@ public:
   /// A step routine set from outside (ProcCB), else the normal mode's step. A plain call: some
   /// two thousand timers step every frame of a crowded battle.
   void Proc(float deltatime, float runtime) override;
+  /// The base frame; for the timer itself with its Proc in line.
+  void OnUpdate(float deltatime, float runtime) override;
 
 protected:
   /// Creation: the plain timer keeps the base end test, so its frame leaves that test out while
