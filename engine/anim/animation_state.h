@@ -15,7 +15,9 @@ namespace engine::anim {
 
 /// One animation playing (or queued) on a track. Held by shared pointer, so callers may keep it
 /// after it ended and test IsDisposed().
-class TrackEntry {
+/// What every update and pose reads of an entry lies in its first 64 bytes, and an entry starts a
+/// cache line: one line per entry. The mix time and length follow, read while it mixes in.
+class alignas(64) TrackEntry {
  public:
   /// The animation.
   [[nodiscard]] const AnimationData& Animation() const { return *animation_; }
@@ -34,17 +36,6 @@ class TrackEntry {
   /// True once the entry was replaced, cleared, or finished mixing out.
   [[nodiscard]] bool IsDisposed() const { return disposed_; }
 
-  /// Loop flag; may be changed while playing.
-  bool loop = false;
-  /// Seconds over which this entry mixes in from the previous one (0 = cut).
-  float mixDuration = 0.0F;
-  /// Speed of this entry, multiplied with the state's time scale.
-  float timeScale = 1.0F;
-  /// Weight of this entry on its track.
-  float alpha = 1.0F;
-  /// Seconds to wait before a queued entry starts (see AnimationState::AddAnimation).
-  float delay = 0.0F;
-
   /// Seconds spent mixing in so far.
   [[nodiscard]] float MixTime() const { return mixTime_; }
   /// The entry this one mixes out from, or null.
@@ -53,14 +44,32 @@ class TrackEntry {
  private:
   friend class AnimationState;
   const AnimationData* animation_ = nullptr;
-  int track_ = 0;
-  float trackTime_ = 0.0F;
-  float lastTime_ = -1.0F;  ///< track time up to which events were reported; -1 so time-0 events fire
-  float mixTime_ = 0.0F;
-  bool disposed_ = false;
-  bool started_ = false;
   std::shared_ptr<TrackEntry> mixingFrom_;
   std::shared_ptr<TrackEntry> next_;
+  float trackTime_ = 0.0F;
+  float lastTime_ = -1.0F;  ///< track time up to which events were reported; -1 so time-0 events fire
+
+ public:
+  /// Speed of this entry, multiplied with the state's time scale.
+  float timeScale = 1.0F;
+  /// Seconds to wait before a queued entry starts (see AnimationState::AddAnimation).
+  float delay = 0.0F;
+  /// Weight of this entry on its track.
+  float alpha = 1.0F;
+  /// Loop flag; may be changed while playing.
+  bool loop = false;
+
+ private:
+  bool disposed_ = false;
+  bool started_ = false;
+
+ public:
+  /// Seconds over which this entry mixes in from the previous one (0 = cut).
+  float mixDuration = 0.0F;
+
+ private:
+  float mixTime_ = 0.0F;
+  int track_ = 0;
 };
 
 /// An event fired by an animation, with its values.
@@ -77,7 +86,9 @@ struct Event {
 /// Plays animations of one skeleton on numbered tracks (track 0 first). Update(dt) advances time and
 /// calls listeners; Apply(skeleton) poses the skeleton. Listeners run inside Update, after all
 /// tracks have advanced, in the order the notices arose; they may set new animations.
-class AnimationState {
+/// What every update reads of a state (its time scale, the tracks and the queue of notices) lies in
+/// its first 64 bytes, and a state starts a cache line.
+class alignas(64) AnimationState {
  public:
   using EntryListener = std::function<void(TrackEntry&)>;
   using EventListener = std::function<void(TrackEntry&, const Event&)>;

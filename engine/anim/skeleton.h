@@ -73,7 +73,9 @@ struct Bounds {
 };
 
 /// A skeleton instance. Skeleton space has its origin at the owning object's position.
-class Skeleton {
+/// What posing reads of it (the skeleton-wide scale and offset, the bone and slot lists) lies in
+/// its first 64 bytes, and a skeleton starts a cache line.
+class alignas(64) Skeleton {
  public:
   /// Creates the instance in its set-up pose with the default skin.
   explicit Skeleton(std::shared_ptr<const SkeletonData> data);
@@ -118,6 +120,12 @@ class Skeleton {
   /// Offset of the root in skeleton space.
   float x = 0.0F;
   float y = 0.0F;
+
+ private:
+  std::vector<Bone> bones_;
+  std::vector<Slot> slots_;
+
+ public:
   /// Tint of the whole skeleton (alpha fades it).
   Color color = Color::White();
 
@@ -127,8 +135,6 @@ class Skeleton {
  private:
   std::shared_ptr<const SkeletonData> data_;
   const SkinData* skin_ = nullptr;
-  std::vector<Bone> bones_;
-  std::vector<Slot> slots_;
 };
 
 /// Poses `skeleton` with `animation` at `time` (seconds; wrapped when `loop`). alpha 1 sets the

@@ -63,7 +63,10 @@ void SkeletonAnimation::Awake() {
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {
   if (!data) return;
-  if (updating_ > 0 && skeleton_) replaced_.emplace_back(std::move(state_), std::move(skeleton_));
+  if (updating_ > 0 && skeleton_) {
+    replaced_.emplace_back(std::move(state_), std::move(skeleton_));
+    parked_ = true;
+  }
   skeleton_ = std::make_shared<Skeleton>(data);
   state_ = std::make_shared<AnimationState>(data);
   state_->timeScale = timeScale;
@@ -93,7 +96,10 @@ void SkeletonAnimation::AniUpdate(float dt) {
     SkeletonAnimation& self;
     explicit Running(SkeletonAnimation& s) : self(s) { ++self.updating_; }
     ~Running() {
-      if (--self.updating_ == 0 && !self.replaced_.empty()) self.replaced_.clear();
+      if (--self.updating_ == 0 && self.parked_) {
+        self.replaced_.clear();
+        self.parked_ = false;
+      }
     }
     Running(const Running&) = delete;
     Running& operator=(const Running&) = delete;

@@ -76,7 +76,25 @@ class SkeletonAnimation : public render::Renderer {
   std::string animationName;  ///< animation started on track 0 at creation; empty: none
   bool loop = true;
   float timeScale = 1.0F;     ///< copied into the state at creation
-  bool manualUpdate = false;  ///< true: the owner calls AniUpdate
+  /// true: the owner calls AniUpdate. Starts the cache line of what every update reads.
+  alignas(64) bool manualUpdate = false;
+
+ private:
+  // What every update reads lies on one cache line with the flag above: the skeleton, the state,
+  // the hooks and the count of updates running (64 bytes in all). What follows them is read only
+  // when set or used.
+  bool parked_ = false;  ///< something waits in replaced_
+  int updating_ = 0;  ///< updates running on this component (a listener may update it again)
+  std::shared_ptr<Skeleton> skeleton_;
+  std::shared_ptr<AnimationState> state_;
+  struct HookEntry {
+    HookId id;
+    SkeletonUpdateStage stage;
+    Hook fn;
+  };
+  std::vector<HookEntry> hooks_;
+
+ public:
   Color tint = Color::White();  ///< tint given to the skeleton when it is set (template value)
 
   /// Uses a skeleton (replacing any before); the pose is set up and the initial skin applied.
@@ -153,24 +171,15 @@ class SkeletonAnimation : public render::Renderer {
   [[nodiscard]] virtual float FrameDelta() const;
 
  private:
-  struct HookEntry {
-    HookId id;
-    SkeletonUpdateStage stage;
-    Hook fn;
-  };
   /// Most skeletons have no hooks: the four stages of an update then cost a test each.
   void RunHooks(SkeletonUpdateStage stage) {
     if (!hooks_.empty()) RunHookList(stage);
   }
   void RunHookList(SkeletonUpdateStage stage);
 
-  std::shared_ptr<Skeleton> skeleton_;
-  std::shared_ptr<AnimationState> state_;
   /// A skeleton and state replaced while an update runs on them (a listener swapped the skeleton):
   /// kept until the outermost update ends, so that it finishes on the old ones.
   std::vector<std::pair<std::shared_ptr<AnimationState>, std::shared_ptr<Skeleton>>> replaced_;
-  int updating_ = 0;  ///< updates running on this component (a listener may update it again)
-  std::vector<HookEntry> hooks_;
   HookId nextHook_ = 1;
   int runningHooks_ = 0;
 };

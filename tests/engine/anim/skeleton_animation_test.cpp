@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,4 +273,57 @@ TEST_F(SkeletonFixture, ListenerSwappingTheSkeletonMidUpdateIsSafe) {
   EXPECT_EQ(spine->GetSkeleton().Data().Name(), "enemy_basic");
   EXPECT_NE(spine->GetSkeleton().FindBone("claw"), nullptr);
   spine->AniUpdate(kFrame);
+}
+
+// The old skeleton and state a listener swapped out stay alive while the update that runs on them
+// goes on (also through updates the listener starts itself), and are let go when it ends, swap
+// after swap.
+TEST_F(SkeletonFixture, SkeletonSwappedMidUpdateIsLetGoWhenTheOutermostUpdateEnds) {
+  for (const int nested : {0, 1, 3}) {
+    SCOPED_TRACE(nested);
+    SkeletonAnimation* spine = MakeHero(true);
+    for (int swap = 0; swap < 2; ++swap) {
+      const std::weak_ptr<TrackEntry> old = spine->SetAnimation(0, "attack", false);
+      bool aliveInside = true;
+      spine->State().AddCompleteListener([&, spine](TrackEntry&) {
+        spine->SetSkeletonData(library->GetSkeleton(swap == 0 ? "enemy_basic" : "hero_basic"));
+        for (int i = 0; i < nested; ++i) spine->AniUpdate(kFrame);
+        aliveInside = aliveInside && !old.expired();
+      });
+      spine->AniUpdate(1.0F);
+      EXPECT_TRUE(aliveInside) << "swap " << swap;
+      EXPECT_TRUE(old.expired()) << "swap " << swap;
+      EXPECT_EQ(spine->GetSkeleton().Data().Name(), swap == 0 ? "enemy_basic" : "hero_basic");
+    }
+  }
+}
+
+// What every update reads of an entry, a state and a skeleton lies in their first 64 bytes: each
+// way they are made (played, queued, mixed in, the component's own, by hand in a list) starts a line.
+TEST_F(SkeletonFixture, EntriesStatesAndSkeletonsStartACacheLine) {
+  const auto startsLine = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p) % 64 == 0; };
+  for (int i = 0; i < 6; ++i) {
+    SkeletonAnimation* spine = MakeHero(true);
+    spine->State().defaultMix = 0.2F;
+    EXPECT_TRUE(startsLine(&spine->State()));
+    EXPECT_TRUE(startsLine(&spine->GetSkeleton()));
+    EXPECT_TRUE(startsLine(&spine->manualUpdate));
+    EXPECT_TRUE(startsLine(spine->SetAnimation(0, "attack", false).get()));
+    EXPECT_TRUE(startsLine(spine->State().AddAnimation(0, "idle", true, 0.0F).get()));
+    EXPECT_TRUE(startsLine(spine->State().AddAnimation(1 + i, "idle", true, 0.0F).get()));
+    spine->AniUpdate(1.0F);
+    ASSERT_NE(spine->GetCurrent(0)->MixingFrom(), nullptr);
+    EXPECT_TRUE(startsLine(spine->GetCurrent(0)->MixingFrom().get()));
+  }
+  const auto data = library->GetSkeleton("hero_basic");
+  std::vector<engine::anim::Skeleton> skeletons;
+  std::vector<engine::anim::AnimationState> states;
+  for (int i = 0; i < 5; ++i) {
+    skeletons.emplace_back(data);
+    states.emplace_back(data);
+  }
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(startsLine(&skeletons[static_cast<std::size_t>(i)]));
+    EXPECT_TRUE(startsLine(&states[static_cast<std::size_t>(i)]));
+  }
 }
