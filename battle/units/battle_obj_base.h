@@ -196,22 +196,24 @@ public:
     void Push(BattleObjBase* obj) const;
   };
 
-  /// The map's bookkeeping of the object (used by OMap). What a move reads comes first.
+  /// The map's bookkeeping of the object (used by OMap). What a move reads comes first, then the
+  /// aim circle that every enemy query tests for each listed enemy: the first 40 bytes, on the
+  /// cache line the block starts.
   struct MapSlots {
     int enemyIndex = -1;     ///< index in the map's enemy list, -1 when not listed
     bool aimDirty = false;   ///< moved since its aim circle was last put (queued on the map)
     bool pooled = false;     ///< parked in the map's pool (queued once)
-    int poolKind = 0;        ///< the map pool it came from: 0 none, 1 effects, 2 enemies
-    int poolKey = 0;         ///< its template there (effect name or enemy kind)
-    BroadcastSlot onUpdate = kNoBroadcastSlot;     ///< place on the per-frame list
-    BroadcastSlot onScale = kNoBroadcastSlot;      ///< place on the scale-refresh list
-    BroadcastSlot onTimeScale = kNoBroadcastSlot;  ///< place on the time-scale list
     /// The aim circle as last put (centre, radius -1 when not put) and its bounds; findable: it
     /// has a place (finite centre and bounds, radius above 0), else no query meets it.
     float aimRadius = -1.0f;
     bool aimFindable = false;
     engine::Vec2 aimCenter;
     engine::Vec2 aimLo, aimHi;
+    int poolKind = 0;        ///< the map pool it came from: 0 none, 1 effects, 2 enemies
+    int poolKey = 0;         ///< its template there (effect name or enemy kind)
+    BroadcastSlot onUpdate = kNoBroadcastSlot;     ///< place on the per-frame list
+    BroadcastSlot onScale = kNoBroadcastSlot;      ///< place on the scale-refresh list
+    BroadcastSlot onTimeScale = kNoBroadcastSlot;  ///< place on the time-scale list
   };
 
   BattleObjBase();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "battle/map/battle_collider.h"
@@ -466,4 +467,23 @@ TEST(OMapQueries, RemovalsBetweenFramesKeepTheListAndTheQueryOrder) {
     }
     EXPECT_EQ(f.map->EnemyCount(), 0u) << c.name;
   }
+}
+
+// Every enemy query tests each listed enemy's aim circle, and every move reads its list place and
+// queued mark: all of them lie on one cache line of the enemy (objects start a line), so a query
+// reads one line per enemy, not two.
+TEST(OMapQueries, AnEnemysListPlaceAndAimCircleShareOneCacheLine) {
+  MapFixture f;
+  TestEnemy* e = f.AddEnemy({1, 2, 0});
+  const BattleObjBase::MapSlots& s = e->Slots();
+  auto line = [&](const void* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(e)) / 64;
+  };
+  const std::uintptr_t first = line(&s.enemyIndex);
+  EXPECT_EQ(line(&s.aimDirty), first);
+  EXPECT_EQ(line(&s.aimRadius), first);
+  EXPECT_EQ(line(&s.aimFindable), first);
+  EXPECT_EQ(line(&s.aimCenter), first);
+  EXPECT_EQ(line(&s.aimLo), first);
+  EXPECT_EQ(line(&s.aimHi.y), first);
 }
