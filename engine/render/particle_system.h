@@ -21,10 +21,10 @@
 namespace engine::render {
 
 /// Where particles live once emitted.
-enum class SimulationSpace { Local = 0, World = 1 };
+enum class SimulationSpace : std::uint8_t { Local = 0, World = 1 };
 
 /// Shape particles are emitted from.
-enum class EmitShape { Point = 0, Circle = 1, Cone = 2 };
+enum class EmitShape : std::uint8_t { Point = 0, Circle = 1, Cone = 2 };
 
 /// What Stop does with the living particles.
 enum class StopBehavior { StopEmitting = 0, StopEmittingAndClear = 1 };
@@ -201,15 +201,16 @@ class ParticleList {
   std::size_t count_;
 };
 
-/// Main settings (the "main module"). The ones every step reads come first.
+/// Main settings (the "main module"). The ones every step reads come first (24 bytes, the two read
+/// when play starts among them), then the 64 bytes of start values that each emission reads.
 struct ParticleMainSettings {
   float duration = 5.0F;  ///< seconds of one emission cycle
   bool loop = true;
+  bool playOnAwake = true;
   SimulationSpace simulationSpace = SimulationSpace::Local;
   float gravityModifier = 0.0F;  ///< × 9.81 units/s² downward
   float simulationSpeed = 1.0F;
   int maxParticles = 1000;
-  bool playOnAwake = true;
   float startDelay = 0.0F;
   FloatRange startLifetime = FloatRange::Constant(5.0F);
   FloatRange startSpeed = FloatRange::Constant(5.0F);
@@ -289,7 +290,7 @@ struct EmitterTransform {
 class ParticleSystem {
   // What a step of a playing system reads comes first: its particles and clock (40 bytes), then the
   // emission and the main settings (their step fields lead), so that the step finds them on two
-  // cache lines instead of spread over the whole system; what only an emission reads comes later.
+  // cache lines instead of spread over the whole system; what only an emission reads comes next.
   enum class State : std::uint8_t { Stopped, Playing, Paused };
   /// Particles from head_ on are the living ones, each a motion here and a look at the same place
   /// in look_ (which a step does not read: it lies with what only an emission reads). The
@@ -321,7 +322,8 @@ class ParticleSystem {
   ParticleShape shape;
 
  private:
-  // What an emission reads besides its settings, after the shape.
+  // What an emission reads besides its settings, after the shape: with the main settings' start
+  // values and the shape, two cache lines.
   std::uint32_t rng_ = 1;
   std::vector<ParticleLook> look_;  ///< the rest of each particle in motion_, at the same place
   EmitterTransform transform_;
