@@ -56,7 +56,7 @@ void OMap::Awake() {
 
 void OMap::OnDestroy() {
   // Pools hold references to copies under our panels; they go with the map.
-  EffPool.clear();
+  ForgetEffPools();
   EnemyPool.clear();
 }
 
@@ -148,9 +148,22 @@ engine::render::CameraComponent* OMap::MainCamera() const {
 
 // --- pooled loading ------------------------------------------------------------------------------
 
-OMap::PoolQueue* OMap::EffPoolOf(EEffName eff) {
+inline OMap::PoolQueue* OMap::FoundEffPool(EEffName eff) {
+  if (m_LastEffPool != nullptr && m_LastEffName == eff) return m_LastEffPool;
   auto it = EffPool.find(eff);
-  if (it != EffPool.end()) return &it->second;
+  if (it == EffPool.end()) return nullptr;
+  m_LastEffPool = &it->second;
+  m_LastEffName = eff;
+  return m_LastEffPool;
+}
+
+void OMap::ForgetEffPools() {
+  m_LastEffPool = nullptr;
+  EffPool.clear();
+}
+
+OMap::PoolQueue* OMap::EffPoolOf(EEffName eff) {
+  if (PoolQueue* found = FoundEffPool(eff)) return found;
   if (m_Templates == nullptr) {
     engine::Log::Warn("[OMap] no templates to load effect {}", EnumToName(eff));
     return nullptr;
@@ -261,8 +274,7 @@ void OMap::RemoveObj(BattleObjBase* obj) {
   obj->GetObject()->SetActive(false);
   PoolQueue* pool = nullptr;
   if (obj->Slots().poolKind == 1) {
-    auto it = EffPool.find(static_cast<EEffName>(obj->Slots().poolKey));
-    if (it != EffPool.end()) pool = &it->second;
+    pool = FoundEffPool(static_cast<EEffName>(obj->Slots().poolKey));
   } else if (obj->Slots().poolKind == 2) {
     auto it = EnemyPool.find(obj->Slots().poolKey);
     if (it != EnemyPool.end()) pool = &it->second;
@@ -277,7 +289,7 @@ void OMap::DestroyAllEffs() {
     }
     panel->DestroyChildren();
   }
-  EffPool.clear();
+  ForgetEffPools();
 }
 
 void OMap::DestroyAllEnemys() {

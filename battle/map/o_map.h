@@ -540,6 +540,9 @@ private:
 
   // Loading (o_map.cpp).
   PoolQueue* EffPoolOf(EEffName eff);
+  /// The pool of eff when there is one (EffPoolOf without making it).
+  PoolQueue* FoundEffPool(EEffName eff);
+  void ForgetEffPools();
   PoolQueue* EnemyPoolOf(int idx);
   BattleObjBase* TakeFromPool(PoolQueue& pool, LoadPos pos, int kind, int key);
   void ShakeStep(float dt, float run);
@@ -590,6 +593,10 @@ private:
 
   EffAutoInfo EffAuto;
   std::map<EEffName, PoolQueue> EffPool;
+  // The effect pool found last: a battle loads and parks the same few kinds in long runs. A pool's
+  // place stays while EffPool holds it (it is only ever emptied whole, with this cleared).
+  PoolQueue* m_LastEffPool = nullptr;
+  EEffName m_LastEffName{};
   std::map<int, PoolQueue> EnemyPool;
   std::vector<EnemyEntry> m_Enemies;
   int m_EnemyIndexEnd = 0;   ///< number the next listed enemy takes (above every number given)

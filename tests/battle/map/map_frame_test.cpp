@@ -155,6 +155,36 @@ TEST(OMapFrame, SecondRemoveDoesNotQueueTwice) {
   EXPECT_EQ(f.map->EnemyPoolCount(7001), 0u);
 }
 
+// Effects of two kinds loaded and parked in turn go back to their own kind's queue, and after the
+// effects are destroyed a kind starts a new queue.
+TEST(OMapFrame, ParkedEffectsQueueByKindThroughTurnsAndAClear) {
+  MapFixture f(StandInTemplates({"Explosion", "Timer"}, {}, {}));
+  const EEffName kinds[] = {EEffName::Explosion, EEffName::Timer, EEffName::Timer, EEffName::Explosion};
+  std::vector<TestEff*> effs;
+  for (EEffName k : kinds) {
+    effs.push_back(LoadEff(f.map, k));
+    ASSERT_NE(effs.back(), nullptr);
+    effs.back()->OnPlay();
+  }
+  for (TestEff* e : effs) e->Remove();
+  EXPECT_EQ(f.map->EffPoolCount(EEffName::Explosion), 2u);
+  EXPECT_EQ(f.map->EffPoolCount(EEffName::Timer), 2u);
+  EXPECT_EQ(f.map->ValidatePools(), "");
+  EXPECT_EQ(LoadEff(f.map, EEffName::Timer), effs[1]) << "the oldest parked one of its kind";
+  EXPECT_EQ(LoadEff(f.map, EEffName::Explosion), effs[0]);
+  EXPECT_EQ(f.map->EffPoolCount(EEffName::Timer), 1u);
+
+  f.map->DestroyAllEffs();
+  EXPECT_EQ(f.map->EffPoolCount(EEffName::Explosion), 0u);
+  TestEff* fresh = LoadEff(f.map, EEffName::Explosion);
+  ASSERT_NE(fresh, nullptr);
+  fresh->OnPlay();
+  fresh->Remove();
+  EXPECT_EQ(f.map->EffPoolCount(EEffName::Explosion), 1u);
+  EXPECT_EQ(f.map->EffPoolCount(EEffName::Timer), 0u);
+  EXPECT_EQ(f.map->ValidatePools(), "");
+}
+
 TEST(OMapFrame, DelayedCallsAndEndNotices) {
   MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
   TestEff* eff = LoadEff(f.map);
