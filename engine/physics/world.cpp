@@ -223,22 +223,24 @@ bool UsableBox(Vec2 center, Vec2 size) {
 // neither the path's length nor its turn. Every point of the swept box lies within R of the segment
 // from start to end (R: the body's half diagonal plus its offset, both taken at their largest), so
 // no shape whose bounds miss the segment's bounds grown by R (and a hair, for the rounding of the
-// box's corners) meets the box. Bounds that are not finite pass, and the exact query decides.
-// Both ends go in one vector and swapped in another: the lower lanes take std::min(start, end), the
-// upper std::max(start, end), and both halves grow by the same reach.
+// box's corners and of R) meets the box. Bounds that are not finite pass, and the exact query
+// decides.
 Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
+  // R in every lane: (|w| / 2 + |h| / 2) + (|x| + |y|), the pairs summed across the lanes twice.
   const Float4 body = Abs(__builtin_shufflevector(std::bit_cast<Float2>(bodySize), std::bit_cast<Float2>(bodyOffset),
-                                                  0, 1, 2, 3));
-  const float r = 0.5f * (body[0] + body[1]) + body[2] + body[3];
-  const Float4 radius{r, r, r, r};
+                                                  0, 1, 2, 3)) *
+                      Float4{0.5f, 0.5f, 1.0f, 1.0f};
+  const Float4 pairs = body + __builtin_shufflevector(body, body, 1, 0, 3, 2);
+  const Float4 radius = pairs + __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
+  // The segment's bounds: std::min(start, end) is end < start ? end : start (the lower lanes),
+  // std::max(start, end) start < end ? end : start (the upper ones).
   const auto s = std::bit_cast<Float2>(start);
   const auto e = std::bit_cast<Float2>(end);
   const Float4 ends = __builtin_shufflevector(s, e, 0, 1, 2, 3);
   const Float4 swapped = __builtin_shufflevector(e, s, 0, 1, 2, 3);
-  // std::min(start, end) is end < start ? end : start, std::max(start, end) start < end ? end : start.
   const Float4 low = Min(swapped, ends);
   const Float4 high = Max(ends, swapped);
-  // The reach r + (|ends| + |swapped| + r) 1e-5 + 1e-6, negated in the lower lanes: each term
+  // The reach r + (|start| + |end| + r) 1e-5 + 1e-6, negated in the lower lanes: each term
   // negated there instead (rounding is symmetric, so the sum is the very negation), which lets the
   // constants be plain vectors rather than numbers spread over four lanes at every query.
   const Float4 sign{-1.0f, -1.0f, 1.0f, 1.0f};
