@@ -72,19 +72,9 @@ bool AnyLane(Int4 mask) {
   return (halves[0] | halves[1]) != 0;
 }
 
-// IsFinite of a transform and of a shape's offset, the seven numbers at once (a number is finite
-// exactly when its magnitude is at most the largest float; NaN is not).
-bool IsFinite(const Transform& t, Vec2 offset) {
-  static_assert(sizeof(Transform) == 5 * sizeof(float), "position, rotation and scale: five floats");
-  Float4 first;  // position, rotation, scale.x
-  std::memcpy(&first, &t, sizeof first);
-  const Float4 rest{t.scale.y, offset.x, offset.y, 0.0f};
-  const Float4 largest = Float4{1, 1, 1, 1} * std::numeric_limits<float>::max();
-  return !AnyLane(~(Abs(first) <= largest) | ~(Abs(rest) <= largest));
-}
-
 // a == b for transforms, the first four of the five numbers compared at once.
 bool SameTransform(const Transform& a, const Transform& b) {
+  static_assert(sizeof(Transform) == 5 * sizeof(float), "position, rotation and scale: five floats");
   Float4 fa, fb;
   std::memcpy(&fa, &a, sizeof fa);
   std::memcpy(&fb, &b, sizeof fb);
@@ -485,10 +475,12 @@ struct World::Impl {
     return status;
   }
 
+  // A transform or offset that is not finite needs no test of its own: every point placed with it
+  // has a coordinate that is not finite (each coordinate takes the position, the turn and both
+  // scales), so the bounds are not valid and the shape has no geometry.
   void Rebuild(Slot& slot, const Transform& transform) {
     slot.hasGeometry = false;
     slot.pieceCount = 0;
-    if (!IsFinite(transform, slot.offset)) return;
     if (transform.rotation != slot.cachedRotation) Turn(slot, transform.rotation);
     const Frame frame(transform, slot.cosine, slot.sine);
     switch (slot.kind) {

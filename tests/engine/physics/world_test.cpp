@@ -407,6 +407,10 @@ TEST(PhysicsWorld, AShapeThatLosesItsGeometryIsFoundByNoQueryUntilItGetsItBack) 
   ShapeDef square;  // a polygon of one convex piece
   square.kind = ShapeKind::Polygon;
   square.paths = {{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}};
+  ShapeDef cornerBox = Box({0, 0}, {1, 1});  // two of its sides on the owner's axes
+  cornerBox.offset = {0.5f, 0.5f};
+  // Where the owner stands again after a move that took the geometry away.
+  const auto home = [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, 1}}); };
   struct Case {
     const char* name;
     ShapeDef def;
@@ -430,6 +434,33 @@ TEST(PhysicsWorld, AShapeThatLosesItsGeometryIsFoundByNoQueryUntilItGetsItBack) 
        [](World& w, ShapeId s) { w.SetSize(s, {1, 2}); }},
       {"one-piece polygon scaled flat", square, [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, 0}}); },
        [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, 1}}); }},
+      // Owners standing, turning or scaling by numbers that are not finite, each kind.
+      {"box turned by NaN", Box({0, 0}, {1, 1}),
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, std::numeric_limits<float>::quiet_NaN(), {1, 1}}); }, home},
+      {"box scaled without end", Box({0, 0}, {1, 1}),
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {std::numeric_limits<float>::infinity(), 1}}); }, home},
+      {"box on its axes scaled without end", cornerBox,
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, std::numeric_limits<float>::infinity()}}); }, home},
+      {"box offset without end", Box({0, 0}, {1, 1}),
+       [](World& w, ShapeId s) { w.SetOffset(s, {std::numeric_limits<float>::infinity(), 0}); },
+       [](World& w, ShapeId s) { w.SetOffset(s, {0, 0}); }},
+      {"circle moved without end", Circle({0, 0}, 0.5f),
+       [](World& w, ShapeId s) { w.SetTransform(s, {{std::numeric_limits<float>::infinity(), 0}, 0, {1, 1}}); }, home},
+      {"circle scaled by NaN on one axis", Circle({0, 0}, 0.5f),
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {1, std::numeric_limits<float>::quiet_NaN()}}); }, home},
+      {"circle turned without end", Circle({0, 0}, 0.5f),
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, std::numeric_limits<float>::infinity(), {1, 1}}); }, home},
+      {"circle offset by NaN", Circle({0, 0}, 0.5f),
+       [](World& w, ShapeId s) { w.SetOffset(s, {0, std::numeric_limits<float>::quiet_NaN()}); },
+       [](World& w, ShapeId s) { w.SetOffset(s, {0, 0}); }},
+      {"capsule moved to NaN", capsule,
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, std::numeric_limits<float>::quiet_NaN()}, 0, {1, 1}}); }, home},
+      {"capsule turned without end", capsule,
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, -std::numeric_limits<float>::infinity(), {1, 1}}); }, home},
+      {"polygon scaled without end, mirrored", square,
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, 0, {-std::numeric_limits<float>::infinity(), 1}}); }, home},
+      {"polygon turned by NaN", square,
+       [](World& w, ShapeId s) { w.SetTransform(s, {{0, 0}, std::numeric_limits<float>::quiet_NaN(), {1, 1}}); }, home},
   };
   const ContactFilter ground{1u << 0};
   for (const Case& c : cases) {
