@@ -70,7 +70,7 @@ inline void OEff_Timer::StepLife(float deltatime) {
   if (!PlayTime.IsPlay()) Remove();
 }
 
-void OEff_Timer::Proc(float deltatime, float runtime) {
+inline void OEff_Timer::RunStep(float deltatime, float runtime) {
   if (ProcCB) {
     ProcCB(deltatime, runtime);
   } else if (m_TimerStep) {
@@ -78,12 +78,14 @@ void OEff_Timer::Proc(float deltatime, float runtime) {
   }
 }
 
+void OEff_Timer::Proc(float deltatime, float runtime) { RunStep(deltatime, runtime); }
+
 void OEff_Timer::OnUpdate(float deltatime, float runtime) {
   if (!m_PlainTimer) {
     OEff::OnUpdate(deltatime, runtime);
     return;
   }
-  StepFrame(deltatime, [&] { OEff_Timer::Proc(deltatime, runtime); });
+  StepFrame(deltatime, [&] { RunStep(deltatime, runtime); });
 }
 
 void OEff_Timer::CheckInterval(float deltatime) {

@@ -69,6 +69,8 @@ protected:
 private:
   /// The normal mode's step: the delayed check, then the life.
   void StepLife(float deltatime);
+  /// Proc's body, laid out in the frame of the timer itself as well.
+  [[gnu::always_inline]] inline void RunStep(float deltatime, float runtime);
 
   DmgCheckType m_TemplateCheckType = DmgCheckType::None;
   float m_TemplateCheckValue = 0.0f;
