@@ -355,6 +355,10 @@ void BattleObjBase::OnEnd() {
     if (e.cb) e.cb(this);
   }
   EndCB.clear();
+  // The list's storage goes back to the object: a pooled object's next use subscribes again
+  // without an allocation.
+  list.clear();
+  if (EndCB.capacity() < list.capacity()) EndCB.swap(list);
 }
 
 void BattleObjBase::SetStartLV() { LV = std::max(LV, 1); }

@@ -218,6 +218,18 @@ TEST(OMapFrame, DelayedCallsAndEndNotices) {
   EXPECT_EQ(told, 1);
   EXPECT_EQ(lateTold, 0);
   EXPECT_EQ(eff->EndCBCount(), 0u);
+
+  // The next use of the parked effect tells only its own subscribers, once.
+  ASSERT_EQ(LoadEff(f.map), eff);
+  eff->OnPlay();
+  int nextTold = 0;
+  eff->SetEndCB([&](BattleObjBase*) { ++nextTold; });
+  eff->Remove();
+  eff->OnEnd();
+  EXPECT_EQ(nextTold, 1);
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(lateTold, 0);
+  EXPECT_EQ(eff->EndCBCount(), 0u);
 }
 
 TEST(OMapFrame, HeroesFillTheirSlotsAroundTheBunker) {
