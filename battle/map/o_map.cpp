@@ -733,14 +733,17 @@ void PrefetchObject(const engine::Object* o) { Prefetch(o, 128); }
 
 void OMap::SyncShapes() {
   RefreshFlatPanels();
-  // The aim circles first: the frame's sort has just read every enemy and its place, in list
-  // order, so the put finds them still at hand (after the colliders' pass it would not). The
-  // colliders' pass reads nothing of the aim circles and moves nothing they are made of.
-  for (BattleObjBase* obj : m_AimDirty) obj->Slots().aimDirty = false;
+  // Every listed enemy's aim circle is put again, in list order, at the first enemy query from
+  // now on: most enemies move before it anyway, and a circle put now would be put again then.
+  // The bounds of the circles start afresh with that put. (Every queued enemy is listed: a removal
+  // takes its enemy off the queue.)
   m_AimDirty.clear();
   m_MaxAimReach = 0.0f;
   m_AimAny = false;
-  for (EnemyEntry& e : m_Enemies) UpdateAimProxy(e.obj);
+  for (EnemyEntry& e : m_Enemies) {
+    e.obj->Slots().aimDirty = true;
+    m_AimDirty.push_back(e.obj);
+  }
   // Each check reads its collider and its object, scattered over the heap: the colliders a few
   // places ahead and their objects are fetched while the current ones are checked.
   constexpr std::size_t kAhead = 6;

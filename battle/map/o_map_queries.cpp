@@ -1,6 +1,7 @@
 // Enemy queries. Ring, arc and nearest queries take as candidates the listed enemies whose aim
-// circle (its aim point and half its body size, put at the first query after a move) meets the
-// query's circle, then apply the exact tests and return the candidates in enemy-list order.
+// circle (its aim point and half its body size, put at the first query after a move or a frame)
+// meets the query's circle, then apply the exact tests and return the candidates in enemy-list
+// order.
 // Whole-list and whole-area queries walk the list, which they return nearly whole anyway.
 #include <algorithm>
 #include <cmath>
@@ -190,8 +191,8 @@ void OMap::RemoveEnemy(BattleObjBase* obj) {
   if (i < lowest) return;
   m_Enemies.erase(m_Enemies.begin() + i);
   ++m_EnemyRemovals;
+  ForgetAimDirty(obj);  // before the number goes: the queue is looked up by it
   obj->Slots().enemyIndex = -1;
-  ForgetAimDirty(obj);
   DropAimProxy(obj);
 }
 
@@ -204,6 +205,7 @@ void OMap::ReindexEnemies() {
 void OMap::FlushAimProxies() {
   if (m_AimDirty.empty()) return;
   for (BattleObjBase* obj : m_AimDirty) {
+    if (obj == nullptr) continue;  // taken off the list since it was queued
     obj->Slots().aimDirty = false;
     UpdateAimProxy(obj);
   }
@@ -213,7 +215,16 @@ void OMap::FlushAimProxies() {
 void OMap::ForgetAimDirty(BattleObjBase* obj) {
   if (!obj->Slots().aimDirty) return;
   obj->Slots().aimDirty = false;
-  std::erase(m_AimDirty, obj);
+  // The frame's shape sync queues the list in order just after the sort has numbered it, and the
+  // numbers stay until the next sort: an enemy queued there is found at its number. Any other
+  // (queued by a move since a query) is looked for.
+  const auto at = static_cast<std::size_t>(obj->Slots().enemyIndex);
+  if (at < m_AimDirty.size() && m_AimDirty[at] == obj) {
+    m_AimDirty[at] = nullptr;
+    return;
+  }
+  const auto it = std::find(m_AimDirty.begin(), m_AimDirty.end(), obj);
+  if (it != m_AimDirty.end()) *it = nullptr;
 }
 
 void OMap::UpdateAimProxy(BattleObjBase* obj) {

@@ -469,6 +469,60 @@ TEST(OMapQueries, RemovalsBetweenFramesKeepTheListAndTheQueryOrder) {
   }
 }
 
+// An enemy taken off the list leaves the queue of aim circles to put, however it got there (the
+// frame queues every listed enemy, a move after a query queues the mover, one listed since the
+// frame is queued only by a move): the queries after it put no circle for it (it may be gone).
+TEST(OMapQueries, AnEnemyTakenOffTheListLeavesTheAimQueue) {
+  enum class Before { Nothing, QueryAndMove, ListedAgainAndMoved };
+  struct Case {
+    const char* name;
+    std::vector<int> removals;  ///< positions in the list after the frame
+    Before before;
+  };
+  const Case cases[] = {
+      {"front, after the frame", {0}, Before::Nothing},
+      {"back, after the frame", {7}, Before::Nothing},
+      {"several, after the frame", {2, 5, 3}, Before::Nothing},
+      {"moved after a query", {4, 1}, Before::QueryAndMove},
+      {"listed again since the frame, moved", {6}, Before::ListedAgainAndMoved},
+  };
+  for (const Case& c : cases) {
+    MapFixture f;
+    for (int i = 0; i < 8; ++i) f.AddEnemy({-4.0f + static_cast<float>(i), 2.0f + static_cast<float>(i % 2), 0});
+    f.Step();
+    Objs want = f.map->EnemyList<BattleObjBase>();
+    const Objs start = want;
+    for (const int k : c.removals) {
+      BattleObjBase* e = start[static_cast<std::size_t>(k)];
+      if (c.before == Before::QueryAndMove) {
+        f.map->GetNearEnemy<BattleObjBase>(engine::Vec3{0, 2, 0}, 30.0f, false);
+        e->SetPosition(e->GetPosition() + engine::Vec3{0.2f, 0, 0});
+      } else if (c.before == Before::ListedAgainAndMoved) {
+        f.map->RemoveEnemy(e);
+        f.map->AddEnemy(e);
+        std::erase(want, e);
+        want.push_back(e);
+        e->SetPosition(e->GetPosition() + engine::Vec3{0.2f, 0, 0});
+      }
+      f.map->RemoveEnemy(e);
+      std::erase(want, e);
+    }
+    EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 2, 0}, 30.0f, false, false), want) << c.name;
+    EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>(start[static_cast<std::size_t>(c.removals[0])]->GetPosition(), 0.01f,
+                                                 false),
+              nullptr)
+        << c.name;
+    for (const int k : c.removals) {
+      const BattleObjBase::MapSlots& s = start[static_cast<std::size_t>(k)]->Slots();
+      EXPECT_LT(s.aimRadius, 0.0f) << c.name << ": the circle of " << k << " was put again";
+      EXPECT_FALSE(s.aimFindable) << c.name << ": " << k;
+      EXPECT_FALSE(s.aimDirty) << c.name << ": " << k;
+    }
+    f.Step();
+    EXPECT_EQ(f.map->EnemyList<BattleObjBase>().size(), want.size()) << c.name;
+  }
+}
+
 // Every enemy query tests each listed enemy's aim circle, and every move reads its list place and
 // queued mark: all of them lie on one cache line of the enemy (objects start a line), so a query
 // reads one line per enemy, not two.
