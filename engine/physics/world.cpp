@@ -1034,29 +1034,50 @@ struct World::Impl {
   // Whether any member of the layers in mask has exact bounds meeting box: Candidates with an fn
   // that stops at once, without its one-report-per-shape test (a shape whose entry in one of the
   // query's cells meets the box has one in the first of them too, with the same bounds). Asked by
-  // every swept-box query before its exact test.
-  bool AnyMeets(Float4 box, uint32_t mask) {
+  // every swept-box query before its exact test. The layers must be in step (Sync first).
+  enum class Meeting { None, Some, NoGrid };
+  // kMakeGrids false: a layer without its grid ends the walk with NoGrid instead of making it, so
+  // that the walk calls nothing (the swept query's common case keeps its arguments in registers).
+  template <bool kMakeGrids>
+  [[gnu::always_inline]] inline Meeting AnyMeets(Float4 box, uint32_t mask) {
     const float lx = box[0], ly = box[1], ux = box[2], uy = box[3];
     auto meets = [=](const EntryBounds& e) { return !(e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy); };
     for (mask &= occupiedLayers; mask != 0; mask &= mask - 1) {
-      const Grid& g = GridOf(std::countr_zero(mask));
+      const int layer = std::countr_zero(mask);
+      if (!kMakeGrids && !grids[static_cast<size_t>(layer)].built) return Meeting::NoGrid;
+      const Grid& g = GridOf(layer);
+      // The wide list first, so that nothing of the grid but its pool is held during the cells' walk.
+      for (const WideEntry& w : g.wide) {
+        if (meets(w.bounds)) return Meeting::Some;
+      }
       const CellRange q = RangeOf(g, box);
       const GridEntry* pool = g.pool.data();
-      const Cell* row = g.cells.data() + static_cast<size_t>(q.y0 * g.columns);
-      for (int y = q.y0; y <= q.y1; ++y, row += g.columns) {
-        for (const Cell* cell = row + q.x0; cell <= row + q.x1; ++cell) {
+      const auto columns = static_cast<size_t>(g.columns);
+      const auto width = static_cast<size_t>(q.x1 - q.x0);
+      const Cell* row = g.cells.data() + static_cast<size_t>(q.y0) * columns + static_cast<size_t>(q.x0);
+      const Cell* const lastRow = row + static_cast<size_t>(q.y1 - q.y0) * columns;
+      for (; row <= lastRow; row += columns) {
+        for (const Cell *cell = row, *rowEnd = row + width; cell <= rowEnd; ++cell) {
           const Cell c = *cell;
           if (c.begin == c.end) continue;
           for (const GridEntry *e = EntryAt(pool, c.begin), *end = EntryAt(pool, c.end); e != end; ++e) {
-            if (meets(e->bounds)) return true;
+            if (meets(e->bounds)) return Meeting::Some;
           }
         }
       }
-      for (const WideEntry& w : g.wide) {
-        if (meets(w.bounds)) return true;
-      }
     }
-    return false;
+    return Meeting::None;
+  }
+
+  // OverlapPath when a layer it reads is not in step or has no grid yet (out of line).
+  [[gnu::noinline]] int OverlapPathSettling(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset,
+                                            const ContactFilter& filter, std::vector<ShapeId>& out) {
+    Sync(filter.layerMask);
+    if (AnyMeets<true>(LooseSweepBounds(start, end, bodySize, bodyOffset), filter.layerMask) == Meeting::None) {
+      out.clear();
+      return 0;
+    }
+    return OverlapSweep(start, end, bodySize, bodyOffset, filter, out);
   }
 
   // OverlapPath's exact test, once its loose bounds met a shape.
@@ -1516,13 +1537,21 @@ int World::OverlapBox(const OrientedBox& box, const ContactFilter& filter, std::
 
 int World::OverlapPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset, const ContactFilter& filter,
                        std::vector<ShapeId>& out) {
+  // Most steps find their layers in step and meet nothing: that path calls nothing, so the
+  // arguments stay where they came in; the exact test and the settling are tail calls.
   Impl& w = *impl_;
-  w.Sync(filter.layerMask);
-  if (!w.AnyMeets(LooseSweepBounds(start, end, bodySize, bodyOffset), filter.layerMask)) {
-    out.clear();
-    return 0;
+  if ((filter.layerMask & w.dirtyLayers) == 0) {
+    switch (w.AnyMeets<false>(LooseSweepBounds(start, end, bodySize, bodyOffset), filter.layerMask)) {
+      case Impl::Meeting::None:
+        out.clear();
+        return 0;
+      case Impl::Meeting::Some:
+        return w.OverlapSweep(start, end, bodySize, bodyOffset, filter, out);
+      case Impl::Meeting::NoGrid:
+        break;
+    }
   }
-  return w.OverlapSweep(start, end, bodySize, bodyOffset, filter, out);
+  return w.OverlapPathSettling(start, end, bodySize, bodyOffset, filter, out);
 }
 
 std::vector<ShapeId> World::OverlapBox(const OrientedBox& box, const ContactFilter& filter) {

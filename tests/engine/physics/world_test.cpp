@@ -1205,5 +1205,57 @@ TEST(PhysicsWorld, QueriesHoldWhileACrowdGathersInAFewCellsAndScattersAgain) {
   }
 }
 
+// A path query finds what the box it sweeps finds however its layers last stood: changes still
+// waiting, taken in without a grid (by SyncTransforms, or by a ray cast after a crowd outgrew the
+// grid), one layer with its grid and the other without, or both in step with their grids. Unit
+// boxes stand 2 m apart on layer 0 (y 0) and layer 3 (y 4); one path runs up x 4 across both rows,
+// one along y 0, one up x 5 between two columns (a quarter metre clear of each).
+TEST(PhysicsWorld, PathQueriesFindTheirShapesHoweverTheirLayersLastStood) {
+  const ContactFilter bothLayers{(1u << 0) | (1u << 3)};
+  const ContactFilter layer3{1u << 3};
+  struct Case {
+    const char* name;
+    void (*before)(World&, const std::vector<ShapeId>& ground, std::vector<ShapeId>& found);
+  };
+  const Case cases[] = {
+      {"changes waiting, no grid yet", [](World&, const std::vector<ShapeId>&, std::vector<ShapeId>&) {}},
+      {"taken in without a grid",
+       [](World& w, const std::vector<ShapeId>&, std::vector<ShapeId>&) { w.SyncTransforms(); }},
+      {"one layer with its grid, the other without",
+       [](World& w, const std::vector<ShapeId>&, std::vector<ShapeId>& found) {
+         w.SyncTransforms();
+         w.OverlapPoint({4, 4}, ContactFilter{1u << 3}, found);
+       }},
+      {"both with their grids, a move out of every path's way taken in since",
+       [](World& w, const std::vector<ShapeId>& ground, std::vector<ShapeId>& found) {
+         w.OverlapPoint({4, 4}, ContactFilter{(1u << 0) | (1u << 3)}, found);
+         w.SetTransform(ground[0], {{0, -10}, 0, {1, 1}});
+         w.SyncTransforms();
+       }},
+      {"a crowd outgrew the grid, taken in by a ray",
+       [](World& w, const std::vector<ShapeId>&, std::vector<ShapeId>& found) {
+         w.OverlapPoint({4, 4}, ContactFilter{(1u << 0) | (1u << 3)}, found);
+         for (int i = 0; i < 100; ++i) w.CreateShape(Box({static_cast<float>(i), 60}, {1, 1}, 3));
+         w.RayCast({-1, 60}, {1, 0}, 200, ContactFilter{1u << 3});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    std::vector<ShapeId> ground, high;
+    for (int i = 0; i < 10; ++i) ground.push_back(world.CreateShape(Box({2.0f * i, 0}, {1, 1}, 0)));
+    for (int i = 0; i < 10; ++i) high.push_back(world.CreateShape(Box({2.0f * i, 4}, {1, 1}, 3)));
+    std::vector<ShapeId> found;
+    c.before(world, ground, found);
+    EXPECT_EQ(world.OverlapPath({4, -1}, {4, 5}, {0.5f, 0.5f}, {}, bothLayers, found), 2);
+    EXPECT_EQ(found, (std::vector<ShapeId>{ground[2], high[2]}));
+    EXPECT_EQ(world.OverlapPath({13, 0}, {19, 0}, {0.5f, 0.5f}, {}, bothLayers, found), 3);
+    EXPECT_EQ(found, (std::vector<ShapeId>{ground[7], ground[8], ground[9]}));
+    EXPECT_EQ(world.OverlapPath({13, 0}, {19, 0}, {0.5f, 0.5f}, {}, layer3, found), 0);
+    EXPECT_EQ(world.OverlapPath({5, -1}, {5, 5}, {0.5f, 0.5f}, {}, bothLayers, found), 0);
+    EXPECT_TRUE(world.Validate());
+  }
+}
+
 }  // namespace
 }  // namespace engine::physics
