@@ -19,6 +19,13 @@ namespace {
 
 bool BelowZero(float x) { return Utile_Class_Math::CheckBelowZero(x); }
 
+/// SND_AllStop for an object that most often has no loop at all: a park asks it three times
+/// (Remove, OnEnd, OnDisable), nearly always of an object that never started one.
+void StopLoops(BattleObjBase& o) {
+  if (o.LoopSnd.empty() && o.Dic_LoopSnd.empty()) return;
+  o.SND_AllStop();
+}
+
 }  // namespace
 
 // --- TimeInfo ------------------------------------------------------------------------------------
@@ -96,7 +103,7 @@ void BattleObjBase::Awake() {
 
 void BattleObjBase::OnDisable() {
   // A pooled or destroyed object leaves no loop playing.
-  SND_AllStop();
+  StopLoops(*this);
   LeaveMapLists();
 }
 
@@ -338,8 +345,8 @@ void BattleObjBase::SetSkipProc(int cnt) { SkipProc = std::max(SkipProc, cnt); }
 void BattleObjBase::Remove() {
   OMap* map = Map();
   if (map == nullptr) return;
-  SND_AllStop();
-  SND_Play(EObjSndMode::End);
+  StopLoops(*this);
+  if (!Sound.empty()) SND_Play(EObjSndMode::End);  // most objects have no sounds at all
   map->RemoveObj(this);
 }
 
@@ -347,7 +354,7 @@ void BattleObjBase::OnEnd() {
   if (!IsPlay) return;
   IsPlay = false;
   // An object that ends without Remove (the map clearing the field) leaves no loop playing.
-  SND_AllStop();
+  StopLoops(*this);
   // Subscribers added while the list runs are dropped with it.
   std::vector<EndEntry> list;
   list.swap(EndCB);

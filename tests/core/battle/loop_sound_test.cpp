@@ -119,6 +119,17 @@ TEST_F(LoopSound, AnObjectsLoopPlaysOnceIsMutedAtTimeScaleZeroAndStopsWithItsEnd
   EXPECT_TRUE(enemy->LoopSnd.empty());
   EXPECT_TRUE(enemy->Dic_LoopSnd.empty());
   EXPECT_EQ(Snd().LoopCount(), loops - 1);
+
+  // An object that only remembers a loop it could not start forgets it at its end as well: its
+  // next use tries again.
+  OEnemy* other = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (other = FirstLiveEnemy()) != nullptr; })) << bench->CourseText();
+  other->SND_Stop(Mode::Start);
+  other->SND_Play(Mode::Atk);
+  ASSERT_TRUE(other->LoopSnd.empty());
+  ASSERT_EQ(other->Dic_LoopSnd.size(), 1u);
+  other->Remove();
+  EXPECT_TRUE(other->Dic_LoopSnd.empty());
 }
 
 TEST_F(LoopSound, AStageWithLoopingEnemiesEndsWithNoLoopingSourceLeft) {
