@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <stdexcept>
@@ -59,6 +60,37 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 // The motions' block starts a cache line.
 constexpr std::align_val_t kMotionAlignment{64};
 
+// The room a particle store grows to from `room` for at least `atLeast`: doubling from 16, as a
+// vector grows; the count of a system stays within its int cap, far below 2^32.
+std::uint32_t GrownRoom(std::size_t atLeast, std::uint32_t room) {
+  constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
+  if (atLeast > kMost) throw std::length_error("too many particles");
+  return static_cast<std::uint32_t>(
+      std::min(std::max({atLeast, static_cast<std::size_t>(room) * 2U, std::size_t{16}}), kMost));
+}
+
+// Particle records move as bytes.
+template <typename T>
+void CopyRecords(T* to, const T* from, std::size_t n) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (n != 0) std::memcpy(static_cast<void*>(to), from, n * sizeof(T));
+}
+
+// Drops the first `n` of `size` records, the rest moving down in order.
+template <typename T>
+void DropFront(T* data, std::size_t n, std::size_t size) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (n != 0 && size > n) std::memmove(static_cast<void*>(data), data + n, (size - n) * sizeof(T));
+}
+
+// A block of `room` records of default alignment, the first `used` copied from `from` (when set).
+template <typename T>
+T* NewRecords(std::size_t room, const T* from, std::size_t used) {
+  auto* block = static_cast<T*>(::operator new(room * sizeof(T)));
+  if (from != nullptr) CopyRecords(block, from, used);
+  return block;
+}
+
 }  // namespace
 
 ParticleMotions::ParticleMotions(const ParticleMotions& other) { *this = other; }
@@ -67,7 +99,7 @@ ParticleMotions& ParticleMotions::operator=(const ParticleMotions& other) {
   if (this != &other) {
     size_ = 0;
     reserve(other.size_);
-    if (other.size_ != 0) std::memcpy(static_cast<void*>(data_), other.data_, other.size_ * sizeof(ParticleMotion));
+    CopyRecords(data_, other.data_, other.size_);
     size_ = other.size_;
   }
   return *this;
@@ -88,23 +120,74 @@ void ParticleMotions::Free(ParticleMotion* data) {
 }
 
 void ParticleMotions::Grow(std::size_t atLeast) {
-  // Doubling from room for 16 (a block of eight lines), as a vector grows; the count of a system
-  // stays within its int cap, far below 2^32.
-  constexpr std::size_t kMost = std::numeric_limits<std::uint32_t>::max();
-  if (atLeast > kMost) throw std::length_error("too many particles");
-  const std::size_t capacity = std::min(std::max({atLeast, static_cast<std::size_t>(capacity_) * 2U, std::size_t{16}}), kMost);
+  // The least room, 16, is a block of eight lines.
+  const std::uint32_t capacity = GrownRoom(atLeast, capacity_);
   auto* grown = static_cast<ParticleMotion*>(::operator new(capacity * sizeof(ParticleMotion), kMotionAlignment));
-  if (size_ != 0) std::memcpy(static_cast<void*>(grown), data_, size_ * sizeof(ParticleMotion));
+  CopyRecords(grown, data_, size_);
   Free(data_);
   data_ = grown;
-  capacity_ = static_cast<std::uint32_t>(capacity);
+  capacity_ = capacity;
 }
 
 void ParticleMotions::EraseFront(std::size_t n) {
-  if (n == 0) return;
-  const std::size_t left = size_ - n;
-  if (left != 0) std::memmove(static_cast<void*>(data_), data_ + n, left * sizeof(ParticleMotion));
-  size_ = static_cast<std::uint32_t>(left);
+  DropFront(data_, n, size_);
+  size_ -= static_cast<std::uint32_t>(n);
+}
+
+ParticleLooks::ParticleLooks(const ParticleLooks& other) { *this = other; }
+
+ParticleLooks& ParticleLooks::operator=(const ParticleLooks& other) {
+  if (this != &other) {
+    size_ = 0;
+    reserve(other.size_);
+    CopyRecords(look_, other.look_, other.size_);
+    if (other.custom_ != nullptr && other.size_ != 0) {
+      if (custom_ == nullptr) custom_ = NewRecords<ParticleCustom>(capacity_, nullptr, 0);
+      CopyRecords(custom_, other.custom_, other.size_);
+    } else {
+      ::operator delete(static_cast<void*>(std::exchange(custom_, nullptr)));
+    }
+    size_ = other.size_;
+  }
+  return *this;
+}
+
+ParticleLooks& ParticleLooks::operator=(ParticleLooks&& other) noexcept {
+  if (this != &other) {
+    Free();
+    look_ = std::exchange(other.look_, nullptr);
+    custom_ = std::exchange(other.custom_, nullptr);
+    size_ = std::exchange(other.size_, 0U);
+    capacity_ = std::exchange(other.capacity_, 0U);
+  }
+  return *this;
+}
+
+void ParticleLooks::Free() {
+  ::operator delete(static_cast<void*>(look_));
+  ::operator delete(static_cast<void*>(custom_));
+}
+
+void ParticleLooks::Grow(std::size_t atLeast) {
+  const std::uint32_t capacity = GrownRoom(atLeast, capacity_);
+  ParticleLook* const look = NewRecords(capacity, look_, size_);
+  ParticleCustom* const custom = custom_ == nullptr ? nullptr : NewRecords(capacity, custom_, size_);
+  Free();
+  look_ = look;
+  custom_ = custom;
+  capacity_ = capacity;
+}
+
+void ParticleLooks::KeepCustom() {
+  // Until now every particle's streams were zero.
+  custom_ = NewRecords<ParticleCustom>(capacity_, nullptr, 0);
+  std::uninitialized_value_construct_n(custom_, size_);
+}
+
+void ParticleLooks::EraseFront(std::size_t n) {
+  DropFront(look_, n, size_);
+  if (custom_ != nullptr) DropFront(custom_, n, size_);
+  size_ -= static_cast<std::uint32_t>(n);
 }
 
 bool ParticleBurst::FromJson(const nlohmann::json& j, ParticleBurst& out, std::string& error) {
@@ -300,27 +383,24 @@ void ParticleSystem::DropDead() {
       before = life;
     };
     for (; p != end && !(p->remainingLifetime <= 0.0F); ++p) take(p->remainingLifetime);
-    ParticleMotion* kept = p;
-    ParticleLook* keptLook = look_.data() + (p - all);
-    for (const ParticleLook* look = keptLook; p != end; ++p, ++look) {
+    auto kept = static_cast<std::size_t>(p - all);
+    for (auto at = kept; p != end; ++p, ++at) {
       if (p->remainingLifetime <= 0.0F) continue;
       take(p->remainingLifetime);
-      *kept++ = *p;
-      *keptLook++ = *look;
+      all[kept] = *p;
+      look_.MoveDown(at, kept++);
     }
     soonestEnd_ = soonest;
     livesInOrder_ = inOrder;
-    const auto living = static_cast<std::size_t>(kept - all);
-    motion_.Shrink(living);
-    look_.resize(living);
+    motion_.Shrink(kept);
+    look_.Shrink(kept);
   }
   // Give the dead front back once it is as long as the living part: each give-back moves no more
   // particles than died since the last one.
   const std::size_t living = motion_.size();
   if (head_ >= living - head_) {
-    const auto front = static_cast<std::ptrdiff_t>(head_);
     motion_.EraseFront(head_);
-    look_.erase(look_.begin(), look_.begin() + front);
+    look_.EraseFront(head_);
     head_ = 0;
   }
 }
@@ -395,11 +475,7 @@ int ParticleSystem::Emit(const EmitParams& params, int count) {
 
 bool ParticleSystem::EmitOne(const EmitParams* params) {
   if (ParticleCount() >= main.maxParticles) return false;
-  // The particle is written where it is to live, so that across the calls below (the shape's sine
-  // and cosine, the emitter turn's) only places are held, not every value drawn so far; one
-  // without life is taken back at the end.
-  ParticleMotion& m = motion_.emplace_back();
-  ParticleLook& l = look_.emplace_back();
+  // The particle is put together here and stored once it has life: one without is never seen.
   // Shape: a point on the arc (circle edge for Cone/Circle) and the outward direction.
   Vec3 local = shape.position;
   Vec3 dir{0.0F, 1.0F, 0.0F};
@@ -418,8 +494,10 @@ bool ParticleSystem::EmitOne(const EmitParams* params) {
     return isPoint ? turned + transform_.position : turned;
   };
   const float speed = Draw(main.startSpeed);
+  ParticleMotion m;
   m.velocity = toSimulation(dir * speed, false);
   m.position = toSimulation(local, true);
+  ParticleLook l;
   if (main.startSize3D) {
     l.startSize = main.startSize3DValue;
   } else {
@@ -440,19 +518,19 @@ bool ParticleSystem::EmitOne(const EmitParams* params) {
     if (params->startSize3D) l.startSize = *params->startSize3D;
     if (params->startLifetime) l.startLifetime = *params->startLifetime;
     if (params->startColor) l.startColor = *params->startColor;
-    if (params->customData1) l.customData1 = *params->customData1;
-    if (params->customData2) l.customData2 = *params->customData2;
   }
   m.remainingLifetime = l.startLifetime;
-  if (m.remainingLifetime <= 0.0F) {  // a particle without life is never seen
-    motion_.pop_back();
-    look_.pop_back();
-    return true;
-  }
+  if (m.remainingLifetime <= 0.0F) return true;  // a particle without life is never seen
   NoteLife(soonestEnd_, m.remainingLifetime);
   // A life shorter than the one before it, or not a number, breaks the order of lives. The one
   // before may be in the dead front: its life is not above 0, so a new life is at least it.
-  if (&m != motion_.data() && !(m.remainingLifetime >= (&m - 1)->remainingLifetime)) livesInOrder_ = false;
+  const std::size_t at = motion_.size();
+  if (at != 0 && !(m.remainingLifetime >= motion_.data()[at - 1].remainingLifetime)) livesInOrder_ = false;
+  motion_.push_back(m);
+  look_.push_back(l);
+  if (params != nullptr && (params->customData1 || params->customData2)) {
+    look_.CustomAt(at) = {params->customData1.value_or(Vec4{}), params->customData2.value_or(Vec4{})};
+  }
   return true;
 }
 
@@ -470,25 +548,29 @@ void ParticleSystem::SetParticles(std::vector<Particle> particles) {
     m.remainingLifetime = p.remainingLifetime;
     m.velocity = p.velocity;
     motion_.push_back(m);
-    look_.push_back({p.rotation, p.startSize, p.startLifetime, p.startColor, p.customData1, p.customData2});
+    look_.push_back({p.rotation, p.startSize, p.startLifetime, p.startColor});
+    look_.CustomAt(look_.size() - 1) = {p.customData1, p.customData2};
   }
   head_ = 0;
   FindLives();
 }
 
 int ParticleSystem::GetCustomParticleData(std::vector<Vec4>& out, int stream) const {
-  const ParticleLook* const living = look_.data() + head_;
   const size_t n = look_.size() - head_;
   out.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    out[i] = stream == 2 ? living[i].customData2 : living[i].customData1;
+  if (look_.custom() == nullptr) {
+    std::fill(out.begin(), out.end(), Vec4{});
+  } else {
+    const ParticleCustom* const living = look_.custom() + head_;
+    for (size_t i = 0; i < n; ++i) out[i] = stream == 2 ? living[i].customData2 : living[i].customData1;
   }
   return ParticleCount();
 }
 
 void ParticleSystem::SetCustomParticleData(const std::vector<Vec4>& data, int stream) {
-  ParticleLook* const living = look_.data() + head_;
   const size_t n = std::min(data.size(), look_.size() - head_);
+  if (n == 0) return;
+  ParticleCustom* const living = &look_.CustomAt(head_);
   for (size_t i = 0; i < n; ++i) {
     (stream == 2 ? living[i].customData2 : living[i].customData1) = data[i];
   }

@@ -82,13 +82,11 @@ class ParticleMotions {
   [[nodiscard]] ParticleMotion* data() { return data_; }
   [[nodiscard]] const ParticleMotion* data() const { return data_; }
   [[nodiscard]] std::size_t size() const { return size_; }
-  /// A new motion with its default values at the end.
-  ParticleMotion& emplace_back() {
+  /// Adds `m` at the end.
+  void push_back(const ParticleMotion& m) {
     if (size_ == capacity_) Grow(static_cast<std::size_t>(size_) + 1U);
-    return *new (data_ + size_++) ParticleMotion();
+    new (data_ + size_++) ParticleMotion(m);
   }
-  void push_back(const ParticleMotion& m) { emplace_back() = m; }
-  void pop_back() { --size_; }
   void clear() { size_ = 0; }
   /// Keeps the first `n` (at most size()).
   void Shrink(std::size_t n) { size_ = static_cast<std::uint32_t>(n); }
@@ -107,14 +105,78 @@ class ParticleMotions {
   std::uint32_t capacity_ = 0;
 };
 
-/// The rest of a living particle, read when it is drawn and through the custom streams.
+/// The rest of a living particle but its custom streams, read when it is drawn (36 bytes).
 struct ParticleLook {
   float rotation = 0.0F;
   Vec3 startSize{1.0F, 1.0F, 1.0F};
   float startLifetime = 1.0F;
   Color startColor = Color::White();
+};
+
+/// A living particle's two custom streams.
+struct ParticleCustom {
   Vec4 customData1;
   Vec4 customData2;
+};
+
+/// The looks of a system's particles, and their custom streams beside them once any particle was
+/// given custom data (before that every stream of every particle is zero and none is stored): most
+/// systems never use them, so an emission writes only its look. Both arrays share the count and
+/// the room, and the store is as large as one vector.
+class ParticleLooks {
+ public:
+  ParticleLooks() = default;
+  ParticleLooks(const ParticleLooks& other);
+  ParticleLooks& operator=(const ParticleLooks& other);
+  ParticleLooks(ParticleLooks&& other) noexcept
+      : look_(std::exchange(other.look_, nullptr)),
+        custom_(std::exchange(other.custom_, nullptr)),
+        size_(std::exchange(other.size_, 0U)),
+        capacity_(std::exchange(other.capacity_, 0U)) {}
+  ParticleLooks& operator=(ParticleLooks&& other) noexcept;
+  ~ParticleLooks() { Free(); }
+
+  [[nodiscard]] ParticleLook* data() { return look_; }
+  [[nodiscard]] const ParticleLook* data() const { return look_; }
+  /// The custom streams at the same places, or null while every one is zero.
+  [[nodiscard]] ParticleCustom* custom() { return custom_; }
+  [[nodiscard]] const ParticleCustom* custom() const { return custom_; }
+  [[nodiscard]] std::size_t size() const { return size_; }
+  /// Adds `look` at the end (with zero custom streams).
+  void push_back(const ParticleLook& look) {
+    if (size_ == capacity_) Grow(static_cast<std::size_t>(size_) + 1U);
+    new (look_ + size_) ParticleLook(look);
+    if (custom_ != nullptr) new (custom_ + size_) ParticleCustom();
+    ++size_;
+  }
+  void clear() { size_ = 0; }
+  /// Keeps the first `n` (at most size()).
+  void Shrink(std::size_t n) { size_ = static_cast<std::uint32_t>(n); }
+  /// Drops the first `n` (at most size()), the rest moving down in order.
+  void EraseFront(std::size_t n);
+  /// Moves the particle at `from` to `to` (below it), custom streams included.
+  void MoveDown(std::size_t from, std::size_t to) {
+    look_[to] = look_[from];
+    if (custom_ != nullptr) custom_[to] = custom_[from];
+  }
+  /// The custom streams of the particle at `i` (below size()), stored from now on.
+  ParticleCustom& CustomAt(std::size_t i) {
+    if (custom_ == nullptr) KeepCustom();
+    return custom_[i];
+  }
+  /// Room for `n` without another allocation.
+  void reserve(std::size_t n) {
+    if (n > capacity_) Grow(n);
+  }
+
+ private:
+  void Grow(std::size_t atLeast);
+  void KeepCustom();
+  void Free();
+  ParticleLook* look_ = nullptr;
+  ParticleCustom* custom_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 0;
 };
 
 /// The living particles of a system, oldest first, read by index or in order: each one a Particle
@@ -172,8 +234,9 @@ class ParticleList {
     difference_type at_ = 0;
   };
 
-  ParticleList(const ParticleMotion* motion, const ParticleLook* look, std::size_t count)
-      : motion_(motion), look_(look), count_(count) {}
+  /// `custom` may be null: every custom stream is then zero.
+  ParticleList(const ParticleMotion* motion, const ParticleLook* look, const ParticleCustom* custom, std::size_t count)
+      : motion_(motion), look_(look), custom_(custom), count_(count) {}
   [[nodiscard]] std::size_t size() const { return count_; }
   [[nodiscard]] bool empty() const { return count_ == 0; }
   /// The particle at `i` (0 the oldest); `i` must be below size().
@@ -188,8 +251,10 @@ class ParticleList {
     p.startSize = l.startSize;
     p.startLifetime = l.startLifetime;
     p.startColor = l.startColor;
-    p.customData1 = l.customData1;
-    p.customData2 = l.customData2;
+    if (custom_ != nullptr) {
+      p.customData1 = custom_[i].customData1;
+      p.customData2 = custom_[i].customData2;
+    }
     return p;
   }
   [[nodiscard]] Iterator begin() const { return {this, 0}; }
@@ -198,6 +263,7 @@ class ParticleList {
  private:
   const ParticleMotion* motion_;
   const ParticleLook* look_;
+  const ParticleCustom* custom_;
   std::size_t count_;
 };
 
@@ -325,7 +391,7 @@ class ParticleSystem {
   // What an emission reads besides its settings, after the shape: with the main settings' start
   // values and the shape, two cache lines.
   std::uint32_t rng_ = 1;
-  std::vector<ParticleLook> look_;  ///< the rest of each particle in motion_, at the same place
+  ParticleLooks look_;  ///< the rest of each particle in motion_, at the same place
   EmitterTransform transform_;
 
  public:
@@ -387,7 +453,9 @@ class ParticleSystem {
   /// Living particles, oldest first; newly emitted ones are appended at the end and removing dead
   /// ones keeps the order. Valid until the system next steps, emits or is cleared.
   [[nodiscard]] ParticleList Particles() const {
-    return {motion_.data() + head_, look_.data() + head_, motion_.size() - head_};
+    const ParticleCustom* custom = look_.custom();
+    return {motion_.data() + head_, look_.data() + head_, custom == nullptr ? nullptr : custom + head_,
+            motion_.size() - head_};
   }
   /// Replaces the particle list (cut to maxParticles).
   void SetParticles(std::vector<Particle> particles);

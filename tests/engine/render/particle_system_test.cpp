@@ -32,6 +32,18 @@ ParticleSystem DigitEmitter() {
   return ps;
 }
 
+/// Ages each particle of a model list by a step and drops those whose life ended, the rest in
+/// their order, as a system's step does.
+template <typename Kept>
+void AgeModel(std::vector<Kept>& model, float dt) {
+  std::vector<Kept> living;
+  for (Kept k : model) {
+    k.life -= dt;
+    if (k.life > 0.0F) living.push_back(k);
+  }
+  model = living;
+}
+
 }  // namespace
 
 TEST(ParticleSystem, EmitStopsAtTheCapAndReportsWhatItAdded) {
@@ -107,12 +119,7 @@ TEST(ParticleSystem, AStreamOfBirthsAndDeathsKeepsOrderCapAndCustomDataOfTheLivi
     for (size_t i = 0; i < data.size(); ++i) data[i].y = data[i].x * 2.0F;
     ps.SetCustomParticleData(data, 1);
     ps.Simulate(dt);
-    std::vector<Kept> living;
-    for (Kept k : model) {
-      k.life -= dt;
-      if (k.life > 0.0F) living.push_back(k);
-    }
-    model = living;
+    AgeModel(model, dt);
     const auto now = ps.Particles();
     ASSERT_EQ(now.size(), model.size()) << "frame " << frame;
     ASSERT_EQ(ps.ParticleCount(), static_cast<int>(model.size()));
@@ -125,6 +132,87 @@ TEST(ParticleSystem, AStreamOfBirthsAndDeathsKeepsOrderCapAndCustomDataOfTheLivi
   ps.Simulate(1.0F);
   EXPECT_EQ(ps.ParticleCount(), 0);
   EXPECT_TRUE(ps.Particles().empty());
+}
+
+TEST(ParticleSystem, CustomStreamsReadZeroUntilGivenAndStayWithTheirParticle) {
+  // A particle's custom streams read zero until they are given, at its emission or written back;
+  // before any is given none are stored. Those given stay with their particle as others die before
+  // and among them, as the dead front is given back, as the system grows and when it is copied;
+  // those born before the first given, or after it without any, still read zero.
+  enum class Copy { Never, OverItselfCleared, OverAFreshOne };
+  const struct {
+    const char* name;
+    int firstGiven;    // the first particle that is given streams
+    bool writtenBack;  // stream 2 written back every frame instead of both given at emission
+    Copy copy;         // at frame 40 the system goes on as a copy of itself
+  } kCases[] = {
+      {"given at emission from the first", 0, false, Copy::Never},
+      {"given at emission after twenty without", 20, false, Copy::Never},
+      {"written back after twenty without", 20, true, Copy::Never},
+      {"given at emission, copied over itself cleared", 20, false, Copy::OverItselfCleared},
+      {"written back, copied over a fresh one", 20, true, Copy::OverAFreshOne},
+  };
+  struct Kept {
+    float id;
+    float life;
+    Vec4 c1;
+    Vec4 c2;
+  };
+  const float dt = 1.0F / 60.0F;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ParticleSystem ps = DigitEmitter();
+    std::vector<Kept> model;
+    int next = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+      for (int b = 0; b < (frame % 5 == 0 ? 4 : 2); ++b, ++next) {
+        const auto id = static_cast<float>(next);
+        Kept k{id, next % 6 == 5 ? 0.05F : 0.3F, {}, {}};  // every sixth dies among older ones
+        EmitParams e;
+        e.position = Vec3{id, 0.0F, 0.0F};
+        e.startLifetime = k.life;
+        if (!c.writtenBack && next >= c.firstGiven && next % 3 != 2) e.customData1 = k.c1 = {id, 1.0F, 2.0F, 3.0F};
+        if (!c.writtenBack && next >= c.firstGiven && next % 2 == 0) e.customData2 = k.c2 = {-id, 4.0F, 5.0F, 6.0F};
+        ASSERT_EQ(ps.Emit(e, 1), 1);
+        model.push_back(k);
+      }
+      if (c.writtenBack && model.back().id >= static_cast<float>(c.firstGiven)) {
+        std::vector<Vec4> data;
+        ASSERT_EQ(ps.GetCustomParticleData(data, 2), static_cast<int>(model.size()));
+        for (std::size_t i = 0; i < model.size(); ++i) {
+          if (model[i].id < static_cast<float>(c.firstGiven) || static_cast<int>(model[i].id) % 2 != 0) continue;
+          data[i] = model[i].c2 = {model[i].id + 0.5F, static_cast<float>(frame), 0.0F, 1.0F};
+        }
+        ps.SetCustomParticleData(data, 2);
+      }
+      if (frame == 40 && c.copy == Copy::OverItselfCleared) {
+        const ParticleSystem copy = ps;
+        ps.Clear();
+        ps = copy;
+      } else if (frame == 40 && c.copy == Copy::OverAFreshOne) {
+        ParticleSystem fresh = DigitEmitter();
+        fresh = ps;
+        ps = DigitEmitter();
+        ps = std::move(fresh);
+      }
+      ps.Simulate(dt);
+      AgeModel(model, dt);
+      const auto now = ps.Particles();
+      std::vector<Vec4> streams[2];
+      ASSERT_EQ(ps.GetCustomParticleData(streams[0], 1), static_cast<int>(model.size())) << "frame " << frame;
+      ASSERT_EQ(ps.GetCustomParticleData(streams[1], 2), static_cast<int>(model.size())) << "frame " << frame;
+      ASSERT_EQ(now.size(), model.size()) << "frame " << frame;
+      for (std::size_t i = 0; i < model.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame << ", place " << i);
+        ASSERT_EQ(now[i].position.x, model[i].id);
+        EXPECT_EQ(now[i].customData1, model[i].c1);
+        EXPECT_EQ(now[i].customData2, model[i].c2);
+        EXPECT_EQ(streams[0][i], model[i].c1);
+        EXPECT_EQ(streams[1][i], model[i].c2);
+      }
+    }
+    EXPECT_GT(model.size(), 16U) << "the system grew past its first room";
+  }
 }
 
 TEST(ParticleSystem, TheLivingMoveUnderGravityInTheirOrderWhateverDiesAroundThem) {
