@@ -152,13 +152,14 @@ BattleObjBase* OMap::QueryNear(engine::Vec3 pos, float dis, bool isSearch) {
   AimCandidates({pos.x, pos.y}, reach, m_Candidates);
   BattleObjBase* best = nullptr;
   float limit = dis * dis;
+  // The distance first: once a near one is found, few of the others are nearer, and only those
+  // need the filter (which reads more of the enemy).
   for (BattleObjBase* e : m_Candidates) {
-    if (isSearch ? !e->IsSearchTarget(false) : e->IsDie()) continue;
     const float q = (e->GetPosition() - pos).SqrLength();
-    if (q < limit) {
-      best = e;
-      limit = q;
-    }
+    if (!(q < limit)) continue;
+    if (isSearch ? !e->IsSearchTarget(false) : e->IsDie()) continue;
+    best = e;
+    limit = q;
   }
   return best;
 }

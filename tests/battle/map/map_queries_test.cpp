@@ -149,6 +149,39 @@ TEST(OMapQueries, SearchAndStealthFilters) {
   EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 2.9f, false), nullptr);
 }
 
+// The nearest-enemy search passes over nearer enemies it may not take (hidden when searching,
+// dead either way) wherever they stand in the list, and still takes the nearest it may.
+TEST(OMapQueries, NearestPassesOverNearerOnesItMayNotTake) {
+  enum class Bar { Hidden, Dead };
+  struct Case {
+    const char* name;
+    Bar bar;
+    bool search;
+    bool barredFirst;  ///< the barred enemy is listed before the one to find
+  };
+  const Case cases[] = {
+      {"hidden, listed first", Bar::Hidden, true, true},
+      {"hidden, listed last", Bar::Hidden, true, false},
+      {"dead, listed first, searching", Bar::Dead, true, true},
+      {"dead, listed last, searching", Bar::Dead, true, false},
+      {"dead, listed first", Bar::Dead, false, true},
+      {"dead, listed last", Bar::Dead, false, false},
+  };
+  for (const Case& c : cases) {
+    MapFixture f;
+    TestEnemy* barred = nullptr;
+    if (c.barredFirst) barred = f.AddEnemy({0, 2, 0});
+    TestEnemy* found = f.AddEnemy({0, 4, 0});
+    f.AddEnemy({0, 5, 0});  // a farther one
+    if (!c.barredFirst) barred = f.AddEnemy({0, 2, 0});
+    if (c.bar == Bar::Hidden) barred->hidden = true;
+    if (c.bar == Bar::Dead) barred->HP = 0.0f;
+    EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 10.0f, c.search), found) << c.name;
+    // Within reach of the barred one only: none.
+    EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>({0, 0, 0}, 3.0f, c.search), nullptr) << c.name;
+  }
+}
+
 TEST(OMapQueries, NearestTakesTheFirstOfEquallyNearEnemies) {
   MapFixture f;
   TestEnemy* a = f.AddEnemy({3, 0, 0});
