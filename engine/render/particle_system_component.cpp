@@ -1,6 +1,8 @@
 #include "engine/render/particle_system_component.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/core/time.h"
 
@@ -37,15 +39,34 @@ void ParticleSystemComponent::Awake() {
   if (system.main.playOnAwake) system.Play();
 }
 
-bool ParticleSystemComponent::FollowedUnchanged(const Object& o) const {
-  if (followedDepth_ == 0 || !system.EmitterFollowed()) return false;
-  // Each unchanged mark vouches for the parent link above it (a link's mark grows when it changes
-  // parent), so the links need no compare nor null test of their own: the walk meets the same
-  // objects, all still alive, and the last one is still a root.
-  const Object* link = &o;
-  for (int i = 0;; link = link->Parent()) {
-    if (link->TransformVersion() != followedMarks_[static_cast<std::size_t>(i)]) return false;
-    if (++i == followedDepth_) return true;
+namespace {
+
+// The marks of a chain of `kDepth` links from `link` up are `marks`. Each unchanged mark vouches
+// for the parent link above it (a link's mark grows when it changes parent), so the links need no
+// compare nor null test of their own: the walk meets the same objects, all still alive, and the
+// last one is still a root. One straight walk for each depth, without a count.
+template <std::size_t kDepth>
+bool MarksMatch(const Object* link, const std::uint32_t* marks) {
+  for (std::size_t i = 0;; link = link->Parent()) {
+    if (link->TransformVersion() != marks[i]) return false;
+    if (++i == kDepth) return true;
+  }
+}
+
+}  // namespace
+
+// In line: every frame's update of every playing system asks.
+[[gnu::always_inline]] inline bool ParticleSystemComponent::FollowedUnchanged(const Object& o) const {
+  if (!system.EmitterFollowed()) return false;
+  static_assert(kFollowChain == 5, "a walk for each depth of the record");
+  const std::uint32_t* const marks = followedMarks_.data();
+  switch (followedDepth_) {
+    case 1: return MarksMatch<1>(&o, marks);
+    case 2: return MarksMatch<2>(&o, marks);
+    case 3: return MarksMatch<3>(&o, marks);
+    case 4: return MarksMatch<4>(&o, marks);
+    case 5: return MarksMatch<5>(&o, marks);
+    default: return false;  // nothing recorded
   }
 }
 
@@ -70,7 +91,12 @@ void ParticleSystemComponent::Update() {
   // when it is played, restarted or simulated (a walk up the tree per idle system and frame spared).
   if (system.IsStopped()) return;
   FollowObject();
-  system.Update(useUnscaledTime ? GetTime().UnscaledDeltaTime() : GetTime().DeltaTime());
+  // Game time is the frequent clock.
+  if (!useUnscaledTime) [[likely]] {
+    system.Update(GetTime().DeltaTime());
+  } else {
+    system.Update(GetTime().UnscaledDeltaTime());
+  }
 }
 
 template <typename Fn>

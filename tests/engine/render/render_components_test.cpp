@@ -235,6 +235,30 @@ TEST(CameraComponent, MainCameraFollowsItsObjectAndMayBeMissing) {
   EXPECT_EQ(CameraComponent::FindMain(engine), nullptr);
 }
 
+TEST(ParticleSystemComponent, ASystemStepsWithTheClockItIsSetTo) {
+  // A system on game time stands still while the game is paused and runs with its time scale; one
+  // on unscaled time (the interface's) goes on at the real step whatever the scale.
+  for (const float scale : {1.0F, 0.0F, 0.5F, 2.0F}) {
+    SCOPED_TRACE(testing::Message() << "time scale " << scale);
+    engine::Engine engine;
+    auto* game = engine.CreateObject("Game")->AddComponent<ParticleSystemComponent>();
+    auto* ui = engine.CreateObject("Interface")->AddComponent<ParticleSystemComponent>();
+    ui->useUnscaledTime = true;
+    engine.Step(kFrame);
+    engine.GetTime().SetTimeScale(scale);
+    float gameTime = game->system.Time();
+    float uiTime = ui->system.Time();
+    for (int i = 0; i < 20; ++i) {
+      engine.Step(kFrame);
+      gameTime += engine.GetTime().DeltaTime();
+      uiTime += engine.GetTime().UnscaledDeltaTime();
+      ASSERT_EQ(game->system.Time(), gameTime) << "frame " << i;
+      ASSERT_EQ(ui->system.Time(), uiTime) << "frame " << i;
+    }
+    EXPECT_GT(uiTime, 0.3F);
+  }
+}
+
 TEST(ParticleSystemComponent, TemplateSettingsReachTheSystem) {
   engine::Engine engine;
   engine::Assets assets{{"", ""}};
@@ -356,7 +380,7 @@ TEST(ParticleSystemComponent, PlaysFromWhereItsObjectStandsAfterAStop) {
 TEST(ParticleSystemComponent, FollowsAChainOfAnyDepth) {
   // The follow record keeps the marks of a few links: a chain as long, or longer, still follows
   // each move of any link, the top one included, and stands when nothing moved.
-  for (const int depth : {1, 2, 5, 6, 9}) {
+  for (const int depth : {1, 2, 3, 4, 5, 6, 9}) {
     SCOPED_TRACE(testing::Message() << depth << " objects");
     engine::Engine engine;
     std::vector<engine::Object*> chain{engine.CreateObject("Top")};
