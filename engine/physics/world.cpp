@@ -1094,6 +1094,36 @@ struct World::Impl {
     return Overlap(&query, 1, query.aabb, filter, UINT32_MAX, out);
   }
 
+  // Orders a query's results by slot index, each shape being there once. A query finds a handful
+  // of shapes: an insertion sort in line, without a call, up to a few dozen; std::sort past that.
+  static void SortByIndex(std::vector<ShapeId>& out) {
+    const size_t count = out.size();
+    if (count > kShortList) {
+      std::sort(out.begin(), out.end(), [](ShapeId a, ShapeId b) { return a.index < b.index; });
+      return;
+    }
+    ShapeId* const list = out.data();
+    for (size_t i = 1; i < count; ++i) {
+      const ShapeId moving = list[i];
+      size_t j = i;
+      for (; j > 0 && moving.index < list[j - 1].index; --j) list[j] = list[j - 1];
+      list[j] = moving;
+    }
+  }
+  static constexpr size_t kShortList = 32;
+
+  // Whether any of the query's pieces overlaps any of a shape's (out of line: queries of several
+  // pieces or shapes of several are the fewer).
+  [[gnu::noinline]] static bool AnyPiecesOverlap(const Piece* query, int32_t queryCount, const Piece* pieces,
+                                                 int32_t pieceCount) {
+    for (int32_t i = 0; i < pieceCount; ++i) {
+      for (int32_t q = 0; q < queryCount; ++q) {
+        if (detail::Overlaps(query[q], pieces[i])) return true;
+      }
+    }
+    return false;
+  }
+
   // Shapes passing the filter whose pieces overlap any of the query pieces; self excluded. A query
   // of one piece has queryBounds equal to that piece's bounds (each caller passes them so).
   // Out of line: five query kinds share it.
@@ -1114,19 +1144,10 @@ struct World::Impl {
         if (detail::OverlapsWithinBounds(query[0], pieces[0])) out.push_back({index, slot.generation});
         return;
       }
-      for (int32_t i = 0; i < slot.pieceCount; ++i) {
-        for (int32_t q = 0; q < queryCount; ++q) {
-          if (detail::Overlaps(query[q], pieces[i])) {
-            out.push_back({index, slot.generation});
-            return;
-          }
-        }
-      }
+      if (AnyPiecesOverlap(query, queryCount, pieces, slot.pieceCount)) out.push_back({index, slot.generation});
     };
     Candidates(queryBounds, filter, visit);
-    if (out.size() > 1) {
-      std::sort(out.begin(), out.end(), [](ShapeId a, ShapeId b) { return a.index < b.index; });
-    }
+    SortByIndex(out);
     return static_cast<int>(out.size());
   }
 
