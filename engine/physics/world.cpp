@@ -230,11 +230,12 @@ Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
   const Float4 swapped = __builtin_shufflevector(e, s, 0, 1, 2, 3);
   const Float4 low = Min(swapped, ends);
   const Float4 high = Max(ends, swapped);
-  // The reach r + (|start| + |end| + r) 1e-5 + 1e-6, negated in the lower lanes: each term
-  // negated there instead (rounding is symmetric, so the sum is the very negation), which lets the
-  // constants be plain vectors rather than numbers spread over four lanes at every query.
-  const Float4 sign{-1.0f, -1.0f, 1.0f, 1.0f};
-  const Float4 reach = radius * sign + (Abs(ends) + Abs(swapped) + radius) * Float4{-1e-5f, -1e-5f, 1e-5f, 1e-5f} +
+  // The reach r (1 + 2e-5) + (|start| + |end|) 1e-5 + 1e-6 (at least r + (|start| + |end| + r)
+  // 1e-5, whatever the rounding of r's factor), negated in the lower lanes: each term negated there
+  // instead (rounding is symmetric, so the sum is the very negation), which lets the constants be
+  // plain vectors rather than numbers spread over four lanes at every query.
+  const Float4 reach = radius * Float4{-1.00002f, -1.00002f, 1.00002f, 1.00002f} +
+                       (Abs(ends) + Abs(swapped)) * Float4{-1e-5f, -1e-5f, 1e-5f, 1e-5f} +
                        Float4{-1e-6f, -1e-6f, 1e-6f, 1e-6f};
   return __builtin_shufflevector(low, high, 0, 1, 6, 7) + reach;
 }
@@ -374,12 +375,15 @@ struct World::Impl {
     // The region in bounds' lane order, for the cell look-ups: origin, inverse and the last cells,
     // as floats; then the cell counts.
     Float4 origin4{0, 0, 0, 0}, inverse4{1, 1, 1, 1}, last4{0, 0, 0, 0};
-    int columns = 1, rows = 1;
+    int columns = 1;
     bool built = false;
+    // 1, columns, 1, columns: a cell's (x, y) pair times these, summed by pairs, is its number.
+    std::array<int16_t, 4> cellWeights{1, 1, 1, 1};
     std::vector<Cell> cells;         // row by row
     std::vector<GridEntry> pool;
     std::vector<WideEntry> wide;
     Float4 count4{1, 1, 1, 1};
+    int rows = 1;
     std::vector<uint32_t> room;      // length of each cell's run
     size_t spare = 0;                // pool entries in runs no cell holds any more
     size_t held = 0;                 // entries in the cells
@@ -388,6 +392,7 @@ struct World::Impl {
     size_t outside = 0;    // members whose bounds reach past the region
   };
   static_assert(sizeof(Grid) == 256, "a grid is found by a shift");
+  static_assert(offsetof(Grid, cellWeights) + sizeof(Grid::cellWeights) <= 64, "a query's numbers share the first line");
   static_assert(offsetof(Grid, wide) + 2 * sizeof(void*) <= 128, "a query reads the first two lines");
   static constexpr int kMaxCellsPerAxis = 128;
   static_assert(kMaxCellsPerAxis <= 32767, "a cell number fits in 16 bits");
@@ -752,6 +757,35 @@ struct World::Impl {
     return RangeOf(g, Load(b));
   }
 
+  // The cells a query's bounds cover as a walk reads them: the first, the first of the last row,
+  // and how many follow the first in each row. RangeOf's cells, their numbers worked out in SSE2:
+  // the pairs (x0, y0), (x1, y1) as 16-bit numbers times (1, columns), summed by pairs.
+  struct CellSpan {
+    const Cell* first;
+    const Cell* lastRow;
+    size_t width;
+  };
+  [[gnu::always_inline]] static inline CellSpan SpanOf(const Grid& g, Float4 bounds) {
+    const Float4 t = (bounds - g.origin4) * g.inverse4;
+    const Int4 inside = t >= Float4{0, 0, 0, 0};
+    const Float4 low = std::bit_cast<Float4>(std::bit_cast<Int4>(t) & inside);
+    const Int4 cells = __builtin_convertvector(Min(low, g.last4), Int4);
+#if defined(__SSE2__)
+    uint64_t weights;
+    std::memcpy(&weights, g.cellWeights.data(), sizeof weights);
+    const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(std::bit_cast<__m128i>(cells), std::bit_cast<__m128i>(cells)),
+                                           _mm_cvtsi64_si128(static_cast<int64_t>(weights)));
+    const auto first = static_cast<uint32_t>(_mm_cvtsi128_si32(numbers));
+    const auto last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 1)));
+#else
+    const auto first = static_cast<uint32_t>(cells[1] * g.columns + cells[0]);
+    const auto last = static_cast<uint32_t>(cells[3] * g.columns + cells[2]);
+#endif
+    const auto width = static_cast<uint32_t>(cells[2] - cells[0]);
+    const Cell* base = g.cells.data();
+    return {base + first, base + (last - width), width};
+  }
+
   static EntryBounds BoundsOf(const b2AABB& b) {
     return {b.lowerBound.x, b.lowerBound.y, b.upperBound.x, b.upperBound.y};
   }
@@ -816,7 +850,9 @@ struct World::Impl {
     g.spare = 0;
   }
 
-  void GridInsert(Grid& g, uint32_t index) {
+  // Entering and leaving cells, out of line: most moves keep their cells, and the move's own path
+  // (inlined into the sync) stays short.
+  [[gnu::noinline]] void GridInsert(Grid& g, uint32_t index) {
     Slot& slot = slots[index];
     const CellRange r = RangeOf(g, slot.Bounds());
     const EntryBounds bounds = BoundsOf(slot.Bounds());
@@ -841,7 +877,7 @@ struct World::Impl {
     }
   }
 
-  void GridErase(Grid& g, uint32_t index) {
+  [[gnu::noinline]] void GridErase(Grid& g, uint32_t index) {
     Slot& slot = slots[index];
     slot.inGrid = false;
     if (slot.gridOutside) --g.outside;
@@ -958,6 +994,8 @@ struct World::Impl {
     g.inverse4 = Float4{g.inverse, g.inverse, g.inverse, g.inverse};
     g.count4 = Float4{columnsF, rowsF, columnsF, rowsF};
     g.last4 = g.count4 - 1.0f;
+    const auto columns16 = static_cast<int16_t>(g.columns);
+    g.cellWeights = {1, columns16, 1, columns16};
     // Each cell's run laid out row by row with room for twice the entries it starts with.
     g.cells.assign(static_cast<size_t>(g.columns * g.rows), Cell{});
     for (uint32_t index : list) {
@@ -998,15 +1036,15 @@ struct World::Impl {
     const float lx = box[0], ly = box[1], ux = box[2], uy = box[3];
     for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
       const Grid& g = GridOf(std::countr_zero(mask));
-      const CellRange q = RangeOf(g, box);
+      const CellSpan q = SpanOf(g, box);
       const GridEntry* pool = g.pool.data();
-      for (int y = q.y0; y <= q.y1; ++y) {
-        const Cell* row = g.cells.data() + static_cast<size_t>(y * g.columns);
-        for (int x = q.x0; x <= q.x1; ++x) {
+      const auto columns = static_cast<size_t>(g.columns);
+      for (const Cell* row = q.first; row <= q.lastRow; row += columns) {
+        for (const Cell *at = row, *rowEnd = row + q.width; at <= rowEnd; ++at) {
           // A shape covering several of the query's cells counts in the first of them only: an
           // entry in a later column (row) of its shape counts in the query's first column (row).
-          const uint32_t later = (x != q.x0 ? kLaterColumn : 0u) | (y != q.y0 ? kLaterRow : 0u);
-          const Cell cell = row[x];
+          const uint32_t later = (at != row ? kLaterColumn : 0u) | (row != q.first ? kLaterRow : 0u);
+          const Cell cell = *at;
           for (const GridEntry *entry = EntryAt(pool, cell.begin), *end = EntryAt(pool, cell.end); entry != end; ++entry) {
             const EntryBounds& e = entry->bounds;
             if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
@@ -1050,14 +1088,11 @@ struct World::Impl {
       for (const WideEntry& w : g.wide) {
         if (meets(w.bounds)) return Meeting::Some;
       }
-      const CellRange q = RangeOf(g, box);
+      const CellSpan q = SpanOf(g, box);
       const GridEntry* pool = g.pool.data();
       const auto columns = static_cast<size_t>(g.columns);
-      const auto width = static_cast<size_t>(q.x1 - q.x0);
-      const Cell* row = g.cells.data() + static_cast<size_t>(q.y0) * columns + static_cast<size_t>(q.x0);
-      const Cell* const lastRow = row + static_cast<size_t>(q.y1 - q.y0) * columns;
-      for (; row <= lastRow; row += columns) {
-        for (const Cell *cell = row, *rowEnd = row + width; cell <= rowEnd; ++cell) {
+      for (const Cell* row = q.first; row <= q.lastRow; row += columns) {
+        for (const Cell *cell = row, *rowEnd = row + q.width; cell <= rowEnd; ++cell) {
           const Cell c = *cell;
           if (c.begin == c.end) continue;
           for (const GridEntry *e = EntryAt(pool, c.begin), *end = EntryAt(pool, c.end); e != end; ++e) {
