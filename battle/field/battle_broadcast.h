@@ -78,6 +78,8 @@ public:
   }
   /// Number of live subscriptions.
   std::size_t Count() const { return m_Live; }
+  /// Entries the list holds: the live ones and the gaps not closed yet.
+  std::size_t Held() const { return m_Entries.size() + m_Pending.size(); }
   /// Drops every subscription.
   void Clear() {
     for (auto* list : {&m_Entries, &m_Pending}) {
@@ -162,6 +164,9 @@ private:
     }
     ++m_Dead;
     --m_Live;
+    // A list that is seldom broadcast (the time scale) still has subscribers come and go with every
+    // pooled object's reuse: outside a broadcast its gaps are closed here, or it would only grow.
+    if (m_Depth == 0) CloseGaps();
   }
   void Settle() {
     if (!m_Pending.empty()) {
@@ -175,6 +180,9 @@ private:
       if (i < m_Entries.size() && m_Entries[i].dead) m_Entries[i].cb = nullptr, m_Entries[i].direct = nullptr;
     }
     m_KilledDuring.clear();
+    CloseGaps();
+  }
+  void CloseGaps() {
     // Gaps are closed once they are half the list: a broadcast steps over a dead entry for
     // almost nothing, while closing them rewrites every subscriber's slot.
     if (m_Dead == 0 || m_Dead * 2 < m_Entries.size()) return;

@@ -568,6 +568,64 @@ TEST(OMapFrame, BroadcastClearedDuringABroadcastCallsNobodyAfter) {
   EXPECT_EQ(ran, (std::vector<int>{302}));
 }
 
+// A list that is never broadcast (the time scale, while the speed stays) still has its subscribers
+// come and go with every pooled object's reuse. It must not grow with them: it closes its gaps as
+// it goes, and the first broadcast after many reuses calls each subscriber once, in the order of
+// its last subscription, while every slot and key still removes its own entry.
+TEST(OMapFrame, ABroadcastNeverSentDoesNotGrowWithResubscriptions) {
+  using Sub = BroadcastSub;
+  const BattleBroadcast<int>::Direct call = &Sub::Call;
+  enum class Way { PlainFunction, HeldFunctionWithSlot, HeldFunctionByKey };
+  for (const Way way : {Way::PlainFunction, Way::HeldFunctionWithSlot, Way::HeldFunctionByKey}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    BattleBroadcast<int> list;
+    std::vector<int> ran;
+    constexpr int kSubs = 30;
+    std::vector<Sub> subs(kSubs);
+    auto subscribe = [&](Sub& s) {
+      if (way == Way::PlainFunction) {
+        list.Add(&s, call, &s, &s.slot);
+      } else if (way == Way::HeldFunctionWithSlot) {
+        list.Add(&s, [&s](int v) { Sub::Call(&s, v); }, &s.slot);
+      } else {
+        list.Add(&s, [&s](int v) { Sub::Call(&s, v); });
+      }
+    };
+    for (int i = 0; i < kSubs; ++i) {
+      subs[static_cast<std::size_t>(i)].id = i;
+      subs[static_cast<std::size_t>(i)].ran = &ran;
+      subscribe(subs[static_cast<std::size_t>(i)]);
+    }
+    // Ten thousand reuses, in a shuffled order; the last round leaves the order 29, 28, ..., 0.
+    std::size_t most = 0;
+    for (int round = 0; round < 333; ++round) {
+      for (int k = 0; k < kSubs; ++k) {
+        const int i = round == 332 ? kSubs - 1 - k : (k * 7 + round) % kSubs;
+        subscribe(subs[static_cast<std::size_t>(i)]);
+        most = std::max(most, list.Held());
+      }
+    }
+    EXPECT_EQ(list.Count(), static_cast<std::size_t>(kSubs));
+    EXPECT_LE(most, static_cast<std::size_t>(2 * kSubs + 1));
+    list.Invoke(1);
+    std::vector<int> want;
+    for (int i = kSubs - 1; i >= 0; --i) want.push_back(i * 100 + 1);
+    EXPECT_EQ(ran, want);
+    // Every other subscriber leaves, each through its own slot or key.
+    for (int i = 0; i < kSubs; i += 2) {
+      Sub& s = subs[static_cast<std::size_t>(i)];
+      if (way == Way::HeldFunctionByKey) list.Remove(static_cast<const void*>(&s));
+      else list.Remove(&s.slot);
+    }
+    ran.clear();
+    list.Invoke(2);
+    want.clear();
+    for (int i = kSubs - 1; i >= 0; i -= 2) want.push_back(i * 100 + 2);
+    EXPECT_EQ(ran, want);
+    EXPECT_LE(list.Held(), static_cast<std::size_t>(kSubs));
+  }
+}
+
 // An effect is no enemy: its shape is handed its new place by SetPosition itself, and queries in
 // the same frame, before the map's own sync, see it there after each kind of move in between.
 TEST(OMapFrame, AnEffectsShapeIsWhereSetPositionPutItAtOnce) {
