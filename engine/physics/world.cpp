@@ -66,10 +66,23 @@ Float4 Max(Float4 a, Float4 b) {
   return Select(a > b, a, b);
 #endif
 }
+// Whether any (every) lane of a comparison's mask is set: each lane is all ones or all zeros, so
+// its sign bit tells, and SSE gathers the four sign bits in one instruction.
 bool AnyLane(Int4 mask) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(std::bit_cast<__m128>(mask)) != 0;
+#else
   uint64_t halves[2];
   std::memcpy(halves, &mask, sizeof halves);
   return (halves[0] | halves[1]) != 0;
+#endif
+}
+bool EveryLane(Int4 mask) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(std::bit_cast<__m128>(mask)) == 0xF;
+#else
+  return !AnyLane(~mask);
+#endif
 }
 
 // a == b for transforms, the first four of the five numbers compared at once.
@@ -142,7 +155,7 @@ bool ValidBounds(Float4 b) {
   const Float4 extent = __builtin_shufflevector(b, b, 2, 3, 0, 1) - b;  // lanes 0, 1: upper - lower
   const Int4 ordered = (extent >= 0.0f) | Int4{0, 0, -1, -1};
   const Int4 finite = Abs(b) <= std::numeric_limits<float>::max();
-  return !AnyLane(~(ordered & finite));
+  return EveryLane(ordered & finite);
 }
 
 // atan2(y, x) in degrees, within 3e-5 degrees: every swept box names its angle, and the library's
