@@ -25,6 +25,27 @@ bool Finite(float v) { return std::isfinite(v); }
 /// Not above zero (below the smallest positive float), NaN included.
 bool BelowZeroOrNaN(float v) { return !(v >= Utile_Class_Math::Epsilon); }
 
+/// Whether the enemy stands nearer pos than the squared distance limit and may be taken (a search
+/// target, else alive); if so, limit becomes its squared distance. The distance first: once a
+/// near one is found, few of the others are nearer, and only those need the filter (which reads
+/// more of the enemy).
+bool Nearer(const BattleObjBase& e, engine::Vec3 pos, bool isSearch, float& limit) {
+  const float q = (e.GetPosition() - pos).SqrLength();
+  if (!(q < limit)) return false;
+  if (isSearch ? !e.IsSearchTarget(false) : e.IsDie()) return false;
+  limit = q;
+  return true;
+}
+
+/// Whether a broad-phase query of the circle (pos, radius) takes the whole list: its reach is
+/// endless or beyond the map, or it holds the bounds of every aim circle (any: there are some).
+bool TakesWholeList(engine::Vec2 pos, float radius, bool any, engine::Vec2 lo, engine::Vec2 hi) {
+  const float dx = std::max(std::fabs(pos.x - lo.x), std::fabs(pos.x - hi.x));
+  const float dy = std::max(std::fabs(pos.y - lo.y), std::fabs(pos.y - hi.y));
+  const bool holdsAll = any && dx * dx + dy * dy <= radius * radius;
+  return !Finite(radius) || radius > kBroadPhaseReach || holdsAll;
+}
+
 }  // namespace
 
 bool OMap::PassTarget(const BattleObjBase& e, bool isSearch, bool isstealth) const {
@@ -70,10 +91,7 @@ void OMap::AimCandidates(engine::Vec2 pos, float radius, std::vector<BattleObjBa
   FlushAimProxies();
   // A circle holding every aim circle meets them all: the list is the answer, already in order.
   // (An enemy standing nowhere finite is in the list but passes no exact test.)
-  const float dx = std::max(std::fabs(pos.x - m_AimMin.x), std::fabs(pos.x - m_AimMax.x));
-  const float dy = std::max(std::fabs(pos.y - m_AimMin.y), std::fabs(pos.y - m_AimMax.y));
-  const bool holdsAll = m_AimAny && dx * dx + dy * dy <= radius * radius;
-  if (!Finite(radius) || radius > kBroadPhaseReach || holdsAll) {
+  if (TakesWholeList(pos, radius, m_AimAny, m_AimMin, m_AimMax)) {
     for (const EnemyEntry& e : m_Enemies) {
       if (e.obj != nullptr) out.push_back(e.obj);
     }
@@ -149,17 +167,20 @@ void OMap::QueryArc(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mi
 BattleObjBase* OMap::QueryNear(engine::Vec3 pos, float dis, bool isSearch) {
   FlushAimProxies();  // the reach below must hold the enemies where they stand now
   const float reach = dis + m_MaxAimReach + kSlack;
-  AimCandidates({pos.x, pos.y}, reach, m_Candidates);
   BattleObjBase* best = nullptr;
   float limit = dis * dis;
-  // The distance first: once a near one is found, few of the others are nearer, and only those
-  // need the filter (which reads more of the enemy).
+  if (TakesWholeList({pos.x, pos.y}, reach, m_AimAny, m_AimMin, m_AimMax)) {
+    // Every listed enemy is a candidate: the list is walked as it stands, not copied first.
+    for (const EnemyEntry& entry : m_Enemies) {
+      BattleObjBase* e = entry.obj;
+      if (e == nullptr) continue;
+      if (Nearer(*e, pos, isSearch, limit)) best = e;
+    }
+    return best;
+  }
+  AimCandidates({pos.x, pos.y}, reach, m_Candidates);
   for (BattleObjBase* e : m_Candidates) {
-    const float q = (e->GetPosition() - pos).SqrLength();
-    if (!(q < limit)) continue;
-    if (isSearch ? !e->IsSearchTarget(false) : e->IsDie()) continue;
-    best = e;
-    limit = q;
+    if (Nearer(*e, pos, isSearch, limit)) best = e;
   }
   return best;
 }
