@@ -531,7 +531,7 @@ struct World::Impl {
       }
       case ShapeKind::Capsule:
       case ShapeKind::Polygon:
-        RebuildPieces(slot, frame);
+        RebuildPieces(slot, transform);
         return;
     }
   }
@@ -554,8 +554,11 @@ struct World::Impl {
     slot.sine = std::sin(rad);
   }
 
-  // Rebuild of a capsule or a polygon, kept out of the box and circle path.
-  [[gnu::noinline]] static void RebuildPieces(Slot& slot, const Frame& frame) {
+  // Rebuild of a capsule or a polygon, kept out of the box and circle path; it makes its own frame
+  // from the transform and the slot's turn, so that the box and circle path keeps its frame in
+  // registers rather than on the stack.
+  [[gnu::noinline]] static void RebuildPieces(Slot& slot, const Transform& transform) {
+    const Frame frame(transform, slot.cosine, slot.sine);
     switch (slot.kind) {
       case ShapeKind::Capsule: {
         const float w = slot.size.x * std::fabs(frame.sx);
