@@ -196,7 +196,9 @@ BattleObjBase* OMap::TakeFromPool(PoolQueue& pool, LoadPos pos, int kind, int ke
     obj->Slots().pooled = false;
     if (obj->GetObject()->Parent() != parent) obj->GetObject()->SetParent(parent, false);
     obj->GetObject()->SetActive(true);
-    obj->SetMap(this);
+    // A parked copy is still bound to this map: binding it again would only take a new hold on
+    // the map's life token and let go of the old one.
+    if (obj->Map() != this) obj->SetMap(this);
     if (obj->Collider != nullptr) obj->Collider->Attach(this);
     return obj;
   }
