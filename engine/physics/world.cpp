@@ -96,6 +96,15 @@ bool SameTransform(const Transform& a, const Transform& b) {
 
 bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// v.x == 0 || v.y == 0 (either sign of zero; NaN is no zero), read from the two numbers' bits at
+// once: a test of each magnitude instead of two comparisons that must pass over NaN.
+bool EitherIsZero(Vec2 v) {
+  static_assert(sizeof(Vec2) == sizeof(uint64_t), "two floats");
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return (bits & 0x7FFFFFFFu) == 0 || (bits & 0x7FFFFFFF00000000u) == 0;
+}
+
 b2AABB Union(const b2AABB& a, const b2AABB& b) {
   b2AABB r;
   r.Combine(a, b);
@@ -514,8 +523,7 @@ struct World::Impl {
         return;
       }
       case ShapeKind::Box: {
-        if (!slot.boxUsable) return;
-        if (frame.sx == 0.0f || frame.sy == 0.0f) return;
+        if (!slot.boxUsable || EitherIsZero(transform.scale)) return;
         Piece& p = slot.single;
         p.count = 4;
         p.radius = 0.0f;
