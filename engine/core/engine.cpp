@@ -134,11 +134,7 @@ void Engine::RunStarts() {
 
 void Engine::QueueStart(Component* component) { toStart_.emplace_back(component); }
 
-bool Engine::QueueActivation(Component* component) {
-  if (activationBatch_ == 0) return false;
-  toActivate_.emplace_back(component);
-  return true;
-}
+void Engine::KeepForActivation(Component* component) { toActivate_.emplace_back(component); }
 
 void Engine::EndActivationBatch() {
   if (activationBatch_ == 0) return;

@@ -162,7 +162,13 @@ private:
   void CompactUpdateList();
   void QueueStart(Component* component);
   void RunStarts();
-  bool QueueActivation(Component* component);
+  /// While a batch is open, keeps `component` to be refreshed at its end (true); else false.
+  bool QueueActivation(Component* component) {
+    if (activationBatch_ == 0) return false;
+    KeepForActivation(component);
+    return true;
+  }
+  void KeepForActivation(Component* component);
   void FlushDestroys();
   /// Runs OnDisable / OnDestroy below `object` and frees it.
   void DestroyNow(Object* object);

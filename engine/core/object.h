@@ -272,13 +272,14 @@ private:
   int sortingOrder_ = 0;
   std::uint32_t componentListVersion_ = 0;
   Engine* engine_;
-  // The rest.
-  std::string name_;
-  Scene* scene_ = nullptr;
+  // Second line: what the walks down the tree (activity, finding components) read.
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
+  Scene* scene_ = nullptr;
   std::uint32_t tweenCount_ = 0;  // tweens made for it not yet dropped by the tween manager
+  // The rest.
+  std::string name_;
+  std::shared_ptr<detail::LifeToken> life_ = std::make_shared<detail::LifeToken>();
 };
 
 template <typename T>
