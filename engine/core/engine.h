@@ -84,9 +84,10 @@ public:
   /// First component of type T in any loaded scene, depth first in root order.
   template <typename T>
   T* FindFirstObjectOfType(bool includeInactive = false) const {
+    detail::TypeTestMemo<T> memo;
     for (Scene* scene : LoadedScenes()) {
       for (const auto& root : scene->roots_) {
-        if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = root->template FirstInChildren<T>(includeInactive, memo)) return t;
       }
     }
     return nullptr;
@@ -95,8 +96,9 @@ public:
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    detail::TypeTestMemo<T> memo;
     for (Scene* scene : LoadedScenes()) {
-      for (const auto& root : scene->roots_) root->template CollectInChildren<T>(out, includeInactive);
+      for (const auto& root : scene->roots_) root->template CollectInChildren<T>(out, includeInactive, memo);
     }
     return out;
   }

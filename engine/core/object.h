@@ -1,11 +1,14 @@
 #pragma once
 // Scene objects: a named tree with a 2D transform (z kept), layer, sorting and components.
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,43 @@ inline std::uint32_t Differ(Vec3 a, Vec3 b) {
           (std::bit_cast<std::uint32_t>(a.y) ^ std::bit_cast<std::uint32_t>(b.y)) |
           (std::bit_cast<std::uint32_t>(a.z) ^ std::bit_cast<std::uint32_t>(b.z))) != 0;
 }
+
+/// Answers "is this component a T" for a walk over many components. dynamic_cast climbs the
+/// class graph and compares type names on every call; a walk meets few distinct types many
+/// times, so the answer is kept per dynamic type (the type_info the component's vtable names,
+/// which also follows a component through its construction and destruction). A small table of
+/// slots by type address: a type that lands on a taken slot asks dynamic_cast again.
+template <typename T>
+class TypeTestMemo {
+public:
+  T* Cast(Component* component) {
+    if (component == nullptr) return nullptr;
+    const std::type_info* type = &typeid(*component);
+    Entry& entry = entries_[(reinterpret_cast<std::uintptr_t>(type) / alignof(std::type_info)) % kSlots];
+    if (entry.type != type) {
+      T* cast = dynamic_cast<T*>(component);
+      entry.type = type;
+      entry.isT = cast != nullptr;
+      return cast;
+    }
+    if (!entry.isT) return nullptr;
+    // The same dynamic type was a T, so this component is one too: its T is the static cast
+    // (Component is a unique base of it), or the full cast when Component is a virtual base.
+    if constexpr (requires { static_cast<T*>(component); }) {
+      return static_cast<T*>(component);
+    } else {
+      return dynamic_cast<T*>(component);
+    }
+  }
+
+private:
+  struct Entry {
+    const std::type_info* type = nullptr;
+    bool isT = false;
+  };
+  static constexpr std::size_t kSlots = 16;
+  std::array<Entry, kSlots> entries_{};
+};
 }  // namespace detail
 
 /// A scene object. Made by Engine::CreateObject, owned by its parent (or its scene when it is a
@@ -193,18 +233,15 @@ public:
   /// skipped unless includeInactive.
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (const auto& child : children_) {
-      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-    }
-    return nullptr;
+    detail::TypeTestMemo<T> memo;
+    return FirstInChildren<T>(includeInactive, memo);
   }
   /// All components of type T on this object and below it, depth first.
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
-    CollectInChildren<T>(out, includeInactive);
+    detail::TypeTestMemo<T> memo;
+    CollectInChildren<T>(out, includeInactive, memo);
     return out;
   }
   /// First component of type T on this object or a parent.
@@ -235,12 +272,23 @@ private:
   Object(Engine& engine, std::string name);
 
   template <typename T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  T* FirstInChildren(bool includeInactive, detail::TypeTestMemo<T>& memo) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    for (const auto& c : components_) {
+      if (T* t = memo.Cast(c.get())) return t;
+    }
+    for (const auto& child : children_) {
+      if (T* t = child->template FirstInChildren<T>(includeInactive, memo)) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive, detail::TypeTestMemo<T>& memo) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = memo.Cast(c.get())) out.push_back(t);
     }
-    for (const auto& child : children_) child->template CollectInChildren<T>(out, includeInactive);
+    for (const auto& child : children_) child->template CollectInChildren<T>(out, includeInactive, memo);
   }
 
   /// The list this object sits in: the parent's children or the scene's roots.

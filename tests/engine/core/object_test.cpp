@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -210,6 +212,92 @@ TEST(Object, GetsComponentsOnSelfAndChildren) {
   EXPECT_NE(shown->GetComponentInParent<OtherMarker>(), nullptr);
   EXPECT_EQ(engine.FindFirstObjectOfType<Marker>(), m1);
   EXPECT_EQ(engine.FindObjectsOfType<Marker>(true).size(), 3u);
+}
+
+// Kinds for the type-finding walks: more types than a walk keeps answers for, a derived type, a
+// component that is not its type's first base, and interfaces reached only by a cross-cast.
+template <int N>
+struct Tagged : engine::Component {
+  BUNKER_COMPONENT(Tagged)
+};
+struct SubMarker : Marker {
+  BUNKER_COMPONENT(SubMarker)
+};
+struct Shape {
+  virtual ~Shape() = default;
+  int sides = 4;
+};
+// Its Component sits behind the Shape: a cast from the component to it moves the address.
+struct ShapedMarker : Shape, Marker {
+  BUNKER_COMPONENT(ShapedMarker)
+};
+struct Pinned {
+  virtual ~Pinned() = default;
+};
+struct PinnedTagged : engine::Component, Pinned {
+  BUNKER_COMPONENT(PinnedTagged)
+};
+
+// What a find must answer: each component cast on its own, depth first.
+template <typename T>
+void PlainWalk(const engine::Object* o, bool includeInactive, std::vector<T*>& out) {
+  if (!includeInactive && !o->ActiveInHierarchy()) return;
+  for (std::size_t i = 0; i < o->ComponentCount(); ++i) {
+    if (auto* t = dynamic_cast<T*>(o->GetComponentAt(i))) out.push_back(t);
+  }
+  for (std::size_t i = 0; i < o->ChildCount(); ++i) PlainWalk(o->GetChild(i), includeInactive, out);
+}
+
+template <typename T>
+void ExpectFindsAsPlainCasts(const engine::Engine& engine, const engine::Object* root, const char* kind) {
+  for (const bool includeInactive : {false, true}) {
+    SCOPED_TRACE(std::string(kind) + (includeInactive ? ", inactive ones too" : ", active only"));
+    std::vector<T*> expected;
+    PlainWalk(root, includeInactive, expected);
+    T* first = expected.empty() ? nullptr : expected.front();
+    EXPECT_EQ(root->GetComponentsInChildren<T>(includeInactive), expected);
+    EXPECT_EQ(root->GetComponentInChildren<T>(includeInactive), first);
+    EXPECT_EQ(engine.FindObjectsOfType<T>(includeInactive), expected);
+    EXPECT_EQ(engine.FindFirstObjectOfType<T>(includeInactive), first);
+  }
+}
+
+TEST(Object, FindsByTypeAsACastOfEachComponentWould) {
+  engine::Engine engine;
+  engine::Object* root = engine.CreateObject("Root");
+  std::vector<std::function<void(engine::Object*)>> kinds = {
+      [](engine::Object* o) { o->AddComponent<Marker>(); },
+      [](engine::Object* o) { o->AddComponent<SubMarker>(); },
+      [](engine::Object* o) { o->AddComponent<ShapedMarker>(); },
+      [](engine::Object* o) { o->AddComponent<PinnedTagged>(); },
+      [](engine::Object* o) { o->AddComponent<OtherMarker>(); },
+  };
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    (kinds.push_back([](engine::Object* o) { o->AddComponent<Tagged<N>>(); }), ...);
+  }(std::make_integer_sequence<int, 20>{});
+  // Three rounds over every kind, so each type comes back after the others took the walk's slots;
+  // every fifth object inactive, with a child of its own.
+  engine::Object* parent = root;
+  for (std::size_t i = 0; i < 3 * kinds.size(); ++i) {
+    engine::Object* o = engine.CreateObject("O" + std::to_string(i), parent);
+    kinds[i % kinds.size()](o);
+    kinds[(i * 7 + 3) % kinds.size()](o);
+    if (i % 5 == 4) {
+      o->SetActive(false);
+      parent = o;
+    } else if (i % 5 == 0) {
+      parent = root;
+    }
+  }
+
+  ExpectFindsAsPlainCasts<Marker>(engine, root, "Marker");
+  ExpectFindsAsPlainCasts<SubMarker>(engine, root, "SubMarker");
+  ExpectFindsAsPlainCasts<ShapedMarker>(engine, root, "ShapedMarker");
+  ExpectFindsAsPlainCasts<Shape>(engine, root, "Shape");
+  ExpectFindsAsPlainCasts<Pinned>(engine, root, "Pinned");
+  ExpectFindsAsPlainCasts<Tagged<0>>(engine, root, "Tagged<0>");
+  ExpectFindsAsPlainCasts<Tagged<19>>(engine, root, "Tagged<19>");
+  ExpectFindsAsPlainCasts<engine::Component>(engine, root, "Component");
 }
 
 TEST(Object, HandlesTellWhenTheObjectIsGone) {
