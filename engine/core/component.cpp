@@ -64,7 +64,8 @@ void Component::TurnOn() {
 
 void Component::TurnOff() {
   on_ = false;
-  GetEngine().Unsubscribe(this);
+  // Most components switched off (pooled shots, their colliders) never had a place in the list.
+  if (updateSlot_ >= 0) GetEngine().Unsubscribe(this);
   detail::RunHook(this, "OnDisable", [this] { OnDisable(); });
   // After OnDisable, so that a routine it starts ends too.
   StopAllRoutines();
