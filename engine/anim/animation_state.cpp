@@ -82,8 +82,8 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
     Log::Warn("[Skeleton] {} has no animation \"{}\"", data_->Name(), name);
     return nullptr;
   }
-  if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<size_t>(track) + 1);
-  const auto& current = tracks_[static_cast<size_t>(track)];
+  GrowTracks(static_cast<size_t>(track) + 1);
+  const auto& current = Track(static_cast<size_t>(track));
   auto entry = NewEntry(track, *animation, loop, current.get());
   if (current && current->next_) {
     Dispose(current->next_);
@@ -95,7 +95,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int track, std::string_
 
 std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view name, bool loop, float delay) {
   if (track < 0) return nullptr;
-  if (static_cast<size_t>(track) >= tracks_.size() || !tracks_[static_cast<size_t>(track)]) {
+  if (static_cast<size_t>(track) >= trackCount_ || !Track(static_cast<size_t>(track))) {
     auto entry = SetAnimation(track, name, loop);
     if (entry) entry->delay = std::max(delay, 0.0F);
     return entry;
@@ -105,7 +105,7 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_
     Log::Warn("[Skeleton] {} has no animation \"{}\"", data_->Name(), name);
     return nullptr;
   }
-  TrackEntry* last = tracks_[static_cast<size_t>(track)].get();
+  TrackEntry* last = Track(static_cast<size_t>(track)).get();
   while (last->next_) last = last->next_.get();
   auto entry = NewEntry(track, *animation, loop, last);
   // The delay counts in the previous entry's track time; <= 0 means "at its end, plus delay".
@@ -115,29 +115,35 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_
 }
 
 void AnimationState::ClearTrack(int track) {
-  if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return;
-  auto entry = std::move(tracks_[static_cast<size_t>(track)]);
-  tracks_[static_cast<size_t>(track)] = nullptr;
+  if (track < 0 || static_cast<size_t>(track) >= trackCount_) return;
+  auto entry = std::move(Track(static_cast<size_t>(track)));
+  Track(static_cast<size_t>(track)) = nullptr;
   if (entry) Dispose(entry);
   Drain();
 }
 
 void AnimationState::ClearTracks() {
-  for (size_t i = 0; i < tracks_.size(); ++i) {
-    auto entry = std::move(tracks_[i]);
-    tracks_[i] = nullptr;
+  for (size_t i = 0; i < trackCount_; ++i) {
+    auto entry = std::move(Track(i));
+    Track(i) = nullptr;
     if (entry) Dispose(entry);
   }
   Drain();
 }
 
 std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int track) const {
-  if (track < 0 || static_cast<size_t>(track) >= tracks_.size()) return nullptr;
-  return tracks_[static_cast<size_t>(track)];
+  if (track < 0 || static_cast<size_t>(track) >= trackCount_) return nullptr;
+  return Track(static_cast<size_t>(track));
+}
+
+void AnimationState::GrowTracks(size_t count) {
+  if (count <= trackCount_) return;
+  if (count > 1) moreTracks_.resize(count - 1);
+  trackCount_ = static_cast<std::uint32_t>(count);
 }
 
 void AnimationState::SetCurrent(int track, std::shared_ptr<TrackEntry> entry) {
-  auto& slot = tracks_[static_cast<size_t>(track)];
+  auto& slot = Track(static_cast<size_t>(track));
   if (slot) {
     // Only one entry mixes out at a time: an older one still mixing out is let go now.
     if (slot->mixingFrom_) {
@@ -216,11 +222,11 @@ void AnimationState::CollectNotices(const std::shared_ptr<TrackEntry>& entry) {
 }
 
 void AnimationState::Update(float dt) {
-  for (size_t track = 0; track < tracks_.size(); ++track) {
+  for (size_t track = 0; track < trackCount_; ++track) {
     // The track's own slot, not a copy of it (no count taken and given back per track and update):
     // nothing in this loop adds tracks, and a queued entry that takes over becomes the slot's entry,
     // while the one it replaces lives on as the one it mixes from.
-    const std::shared_ptr<TrackEntry>& entry = tracks_[track];
+    const std::shared_ptr<TrackEntry>& entry = Track(track);
     if (!entry) continue;
     float delta = dt * timeScale * entry->timeScale;
     if (entry->delay > 0.0F) {
@@ -257,8 +263,8 @@ void AnimationState::Update(float dt) {
 
 void AnimationState::Apply(Skeleton& skeleton) const {
   skeleton.SetBonesToSetupPose();
-  for (const auto& entry : tracks_) {
-    if (!entry || entry->delay > 0.0F) continue;
+  const auto pose = [&skeleton](const std::shared_ptr<TrackEntry>& entry) {
+    if (!entry || entry->delay > 0.0F) return;
     float mix = 1.0F;
     if (const auto& from = entry->mixingFrom_) {
       ApplyAnimation(skeleton, *from->animation_, from->trackTime_, from->loop, from->alpha);
@@ -266,6 +272,12 @@ void AnimationState::Apply(Skeleton& skeleton) const {
     }
     ApplyAnimation(skeleton, *entry->animation_, entry->loop ? entry->trackTime_ : entry->AnimationTime(),
                    entry->loop, mix * entry->alpha);
+  };
+  // Track 0 (null while no track was set), then the tracks above it, in order (their list lies
+  // past the state's first line: not read when there are none).
+  pose(track0_);
+  if (trackCount_ > 1) {
+    for (const auto& entry : moreTracks_) pose(entry);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Playback of skeleton animations on tracks: loop, mix time, time scales, events and completion.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -160,11 +161,22 @@ class alignas(64) AnimationState {
   void CollectNotices(const std::shared_ptr<TrackEntry>& entry);
   void Drain();
 
+  /// Current entry of a track below TrackCount() (null when none).
+  std::shared_ptr<TrackEntry>& Track(std::size_t track) { return track == 0 ? track0_ : moreTracks_[track - 1]; }
+  const std::shared_ptr<TrackEntry>& Track(std::size_t track) const {
+    return track == 0 ? track0_ : moreTracks_[track - 1];
+  }
+  /// Makes room for tracks below `count`.
+  void GrowTracks(std::size_t count);
+
   // What every update reads (the time scale above, the tracks and the queue of notices) comes
-  // first, on as few cache lines as it can.
-  std::vector<std::shared_ptr<TrackEntry>> tracks_;
-  std::vector<Notice> notices_;
+  // first, on as few cache lines as it can. Track 0 is kept in place: most skeletons play on it
+  // alone, so their updates read no block of its own for the tracks.
+  std::shared_ptr<TrackEntry> track0_;
+  std::uint32_t trackCount_ = 0;  // one past the highest track ever set
   bool draining_ = false;
+  std::vector<Notice> notices_;
+  std::vector<std::shared_ptr<TrackEntry>> moreTracks_;  // tracks 1 and up
   std::shared_ptr<const SkeletonData> data_;
   std::map<std::pair<std::string, std::string>, float, std::less<>> mixes_;
   ListenerId nextId_ = 1;

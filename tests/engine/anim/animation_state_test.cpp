@@ -283,6 +283,41 @@ TEST(AnimationState, QueuedEntriesTakeOverOneAfterAnotherWithinOneUpdate) {
   EXPECT_EQ(rec.Count("loop:tick"), 2);
 }
 
+// Track 0 and the tracks above it are kept apart: tracks set out of order and with gaps, cleared,
+// and grown by a listener in the middle of an update, each keep their own entry and report in order.
+TEST(AnimationState, TracksSetInAnyOrderKeepTheirOwnEntries) {
+  AnimationState state(Data());
+  Recorder rec(state);
+  state.SetAnimation(2, "loop", true);
+  state.SetAnimation(0, "idle", true);
+  EXPECT_EQ(state.GetCurrent(0)->Animation().name, "idle");
+  EXPECT_EQ(state.GetCurrent(1), nullptr);
+  EXPECT_EQ(state.GetCurrent(2)->Animation().name, "loop");
+  EXPECT_EQ(state.GetCurrent(3), nullptr);
+  state.AddCompleteListener([&state](TrackEntry& e) {
+    if (e.Animation().name == "idle") state.SetAnimation(4, "swing", false);
+  });
+  state.Update(1.0F);
+  ASSERT_NE(state.GetCurrent(4), nullptr);
+  EXPECT_EQ(state.GetCurrent(4)->Animation().name, "swing");
+  EXPECT_EQ(state.GetCurrent(2)->Animation().name, "loop");
+  state.ClearTrack(0);
+  EXPECT_EQ(state.GetCurrent(0), nullptr);
+  rec.log.clear();
+  state.Update(1.0F);
+  EXPECT_EQ(rec.Count("loop:complete"), 1);
+  EXPECT_EQ(rec.Count("idle:"), 0);
+  ASSERT_FALSE(rec.log.empty());
+  EXPECT_EQ(rec.log.back(), "swing:complete");
+  // The last track set poses last: the one-shot on track 4 holds the arm at -60 over track 2's loop.
+  Skeleton skeleton(Data());
+  state.SetAnimation(2, "idle", true);
+  state.Apply(skeleton);
+  EXPECT_NEAR(skeleton.FindBone("arm")->rotation, -60.0F, 1e-3F);
+  state.ClearTracks();
+  for (int track = 0; track <= 4; ++track) EXPECT_EQ(state.GetCurrent(track), nullptr) << track;
+}
+
 TEST(AnimationState, MissingAnimationsAndTracksAreHarmless) {
   AnimationState state(Data());
   EXPECT_EQ(state.SetAnimation(0, "nope", true), nullptr);
