@@ -228,7 +228,11 @@ Piece BoxPiece(const Frame& frame, Vec2 size) {
 
 // OverlapBox's check of a box: a size positive on both axes and everything finite.
 bool UsableBox(Vec2 center, Vec2 size) {
-  return size.x > 0.0f && size.y > 0.0f && IsFinite(size) && IsFinite(center);
+  // All four lanes at once: each number finite (NaN is not), the size above zero.
+  const Float4 v = __builtin_shufflevector(std::bit_cast<Float2>(size), std::bit_cast<Float2>(center), 0, 1, 2, 3);
+  const Int4 finite = Abs(v) <= std::numeric_limits<float>::max();
+  const Int4 positive = (v > 0.0f) | Int4{0, 0, -1, -1};
+  return EveryLane(finite & positive);
 }
 
 // Most steps of a swept query meet nothing: the grid is read first with loose bounds, which need
