@@ -560,6 +560,10 @@ private:
   void BuildHorizonBuckets();
   /// Samples left to right: index of the sample pair holding x (strictly inside the samples).
   std::size_t HorizonPairOf(float x) const;
+  /// True when world height y lies so far below the horizon's lowest point that an object there
+  /// has grown whole wherever it stands, or above the highest so that it has not grown at all:
+  /// horizonY is then that point, which gives the same scale as the horizon's height at its x.
+  bool HorizonBoundFor(float y, float& horizonY);
   float HorizonParamAtWorldX(float worldX) const;
   bool TouchRelease(engine::Vec2 pointer, bool inside);
 
@@ -612,12 +616,25 @@ private:
   bool BunkerFilterInit = false;
   std::vector<engine::Vec2> horizonSamples;
   bool horizonCacheDirty = true;
-  bool horizonIncreasing = false;  ///< samples run left to right (bucket table)
-  /// Samples left to right: for each of equal slices of x from the first sample to the last, the
-  /// first sample (from 1) whose x is at or right of the slice's left end. A look-up starts at
-  /// its slice's entry and steps the few samples to its own x.
+  bool horizonIncreasing = false;  ///< samples run left to right (pairs and slice table)
+  /// Samples left to right: pair i of samples i and i + 1, as the horizon's height reads it.
+  struct HorizonPair {
+    float right;   ///< the right sample's x (a look-up steps on while it is left of x)
+    float x, y;    ///< the left sample
+    float dx, dy;  ///< right less left; a pair too narrow to divide by has 1 and a zero of y's sign
+  };
+  std::vector<HorizonPair> horizonPairs;
+  /// For each of equal slices of x from the first sample to the last, the first pair whose right
+  /// end falls in that slice or a later one: every pair before it ends left of any x of the slice,
+  /// so a look-up starts there and steps the few pairs (mostly none) to its own x.
   std::vector<std::uint16_t> horizonBuckets;
   float horizonBucketInv = 0.0f;  ///< slices per background unit
+  float horizonBucketX0 = 0.0f;   ///< where the first slice starts (the first sample's x)
+  /// Background heights no height of the horizon between its samples falls below or above
+  /// (rounding included); valid while the samples are finite.
+  float horizonLowY = 0.0f;
+  float horizonHighY = 0.0f;
+  bool horizonBounded = false;
   float spawnTStart = 0.0f;
   float spawnTEnd = 1.0f;
   bool IsSpawnInit = false;

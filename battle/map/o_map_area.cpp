@@ -186,6 +186,9 @@ bool OMap::BuildHorizonSamples() {
   if (!horizonCacheDirty && !horizonSamples.empty()) return true;
   if (Horizon.points.size() < 2) {
     horizonSamples.clear();
+    horizonPairs.clear();
+    horizonBuckets.clear();
+    horizonBounded = false;
     horizonCacheDirty = true;
     return false;
   }
@@ -200,46 +203,88 @@ bool OMap::BuildHorizonSamples() {
     if (!(horizonSamples[i].x <= horizonSamples[i + 1].x)) horizonIncreasing = false;
   }
   BuildHorizonBuckets();
+  // The height between two samples is a + (b - a) t with t in [0, 1]: it strays from the pair's
+  // range by a few roundings of the largest height at most. Samples far from any overflow keep
+  // every difference and quotient of the look-up finite.
+  constexpr float kFar = 1.0e30f;
+  float lo = kLargest, hi = -kLargest, most = 0.0f;
+  horizonBounded = true;
+  for (const engine::Vec2 s : horizonSamples) {
+    if (!(std::fabs(s.x) <= kFar && std::fabs(s.y) <= kFar)) horizonBounded = false;
+    lo = std::min(lo, s.y);
+    hi = std::max(hi, s.y);
+    most = std::max(most, std::fabs(s.y));
+  }
+  const float slack = most * 0x1p-16f + std::numeric_limits<float>::min();
+  horizonLowY = lo - slack;
+  horizonHighY = hi + slack;
   horizonCacheDirty = false;
   return true;
 }
 
+namespace {
+
+/// The slice of x in the horizon's slice table: never smaller for a larger x.
+std::size_t HorizonSlice(float x, float x0, float inv, std::size_t last) {
+  const float v = (x - x0) * inv;
+  return v > 0.0f ? std::min(static_cast<std::size_t>(static_cast<int>(std::min(v, 65535.0f))), last) : 0;
+}
+
+/// The first of the horizon's pairs whose right end is at or right of x, by halving (the pairs
+/// too many for the slice table).
+template <typename Pairs>
+[[gnu::noinline]] std::size_t FirstPairReaching(const Pairs& pairs, float x) {
+  const auto it = std::lower_bound(pairs.begin(), pairs.end(), x, [](const auto& p, float v) { return p.right < v; });
+  return static_cast<std::size_t>(it - pairs.begin());
+}
+
+}  // namespace
+
 void OMap::BuildHorizonBuckets() {
+  horizonPairs.clear();
   horizonBuckets.clear();
   horizonBucketInv = 0.0f;
   const std::size_t n = horizonSamples.size();
-  if (!horizonIncreasing || n < 2 || n > 0xFFFF) return;
+  if (!horizonIncreasing || n < 2) return;
+  horizonPairs.resize(n - 1);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const engine::Vec2 a = horizonSamples[i], b = horizonSamples[i + 1];
+    HorizonPair& p = horizonPairs[i];
+    p.right = b.x;
+    p.x = a.x;
+    p.y = a.y;
+    if (Utile_Class_Math::CheckFloatValue(a.x, b.x)) {
+      // The height is a.y itself: a.y + (±0 × a t in [0, 1]) keeps a.y to the bit, -0 included.
+      p.dx = 1.0f;
+      p.dy = std::copysign(0.0f, a.y);
+    } else {
+      p.dx = b.x - a.x;
+      p.dy = b.y - a.y;
+    }
+  }
   const float x0 = horizonSamples.front().x, span = horizonSamples.back().x - x0;
-  if (!(span > 0.0f) || !std::isfinite(span)) return;
-  const std::size_t count = n;  // about one sample per slice
+  if (!(span > 0.0f) || !std::isfinite(span) || n - 1 > 0xFFFF) return;  // a binary search then
+  const std::size_t count = std::min<std::size_t>(4 * (n - 1), 0x10000);  // most slices hold no sample
+  horizonBucketX0 = x0;
   horizonBucketInv = static_cast<float>(count) / span;
+  if (!(horizonBucketInv > 0.0f) || !std::isfinite(horizonBucketInv)) {
+    horizonBucketInv = 0.0f;
+    return;
+  }
   horizonBuckets.resize(count);
-  std::size_t j = 1;
+  std::size_t i = 0;
   for (std::size_t b = 0; b < count; ++b) {
-    const float edge = x0 + static_cast<float>(b) / horizonBucketInv;
-    while (j < n && horizonSamples[j].x < edge) ++j;
-    horizonBuckets[b] = static_cast<std::uint16_t>(j);
+    while (i + 2 < n && HorizonSlice(horizonPairs[i].right, x0, horizonBucketInv, count - 1) < b) ++i;
+    horizonBuckets[b] = static_cast<std::uint16_t>(i);
   }
 }
 
 std::size_t OMap::HorizonPairOf(float x) const {
-  // The pair holding x is the one before the first sample (from 1) whose x is >= x.
-  const std::size_t n = horizonSamples.size();
-  std::size_t j;
-  if (horizonBuckets.empty()) {
-    auto it = std::lower_bound(horizonSamples.begin() + 1, horizonSamples.end(), x,
-                               [](const engine::Vec2& p, float v) { return p.x < v; });
-    j = static_cast<std::size_t>(it - horizonSamples.begin());
-  } else {
-    const float f = std::floor((x - horizonSamples.front().x) * horizonBucketInv);
-    const std::size_t last = horizonBuckets.size() - 1;
-    const std::size_t b = f > 0.0f ? std::min(static_cast<std::size_t>(std::min(f, 65535.0f)), last) : 0;
-    j = horizonBuckets[b];
-    // The slice's entry is near; rounding of its edge may put it a sample either way.
-    while (j > 1 && !(horizonSamples[j - 1].x < x)) --j;
-    while (j < n && horizonSamples[j].x < x) ++j;
-  }
-  return j - 1;
+  // The pair holding x is the first whose right end is at or right of x (the last one's is).
+  if (horizonBuckets.empty()) return FirstPairReaching(horizonPairs, x);
+  std::size_t i = horizonBuckets[HorizonSlice(x, horizonBucketX0, horizonBucketInv, horizonBuckets.size() - 1)];
+  while (horizonPairs[i].right < x) ++i;
+  return i;
 }
 
 float OMap::EvaluateHorizonWorldY(float worldX) {
@@ -253,22 +298,28 @@ float OMap::EvaluateHorizonWorldY(float worldX) {
   const float x = fr.simple ? (worldX - fr.pos.x) / fr.scale.x : bg->InverseTransformPoint({worldX, bg->Position().y, 0.0f}).x;
   const engine::Vec2 f = horizonSamples.front(), l = horizonSamples.back();
   float y;
-  if (x <= std::min(f.x, l.x)) {
+  if (horizonIncreasing) {
+    // Samples left to right (f.x <= l.x): the line through the pair holding x, its differences
+    // made once.
+    if (x <= f.x) {
+      y = f.y;
+    } else if (x < l.x) {
+      const HorizonPair& p = horizonPairs[HorizonPairOf(x)];
+      y = p.y + p.dy * std::clamp((x - p.x) / p.dx, 0.0f, 1.0f);
+    } else {
+      y = l.y;
+    }
+  } else if (x <= std::min(f.x, l.x)) {
     y = f.x <= l.x ? f.y : l.y;
   } else {
     y = f.x <= l.x ? l.y : f.y;
     if (x < std::max(f.x, l.x)) {
       std::size_t i = 0;
       const std::size_t n = horizonSamples.size();
-      if (horizonIncreasing) {
-        // Samples left to right: the first pair holding x is the first whose right end is >= x.
-        i = HorizonPairOf(x);
-      } else {
-        while (i + 1 < n) {
-          const engine::Vec2 a = horizonSamples[i], b = horizonSamples[i + 1];
-          if ((x >= a.x && x <= b.x) || (x >= b.x && x <= a.x)) break;
-          ++i;
-        }
+      while (i + 1 < n) {
+        const engine::Vec2 a = horizonSamples[i], b = horizonSamples[i + 1];
+        if ((x >= a.x && x <= b.x) || (x >= b.x && x <= a.x)) break;
+        ++i;
       }
       if (i + 1 < n) {
         const engine::Vec2 a = horizonSamples[i], b = horizonSamples[i + 1];
@@ -281,8 +332,32 @@ float OMap::EvaluateHorizonWorldY(float worldX) {
   return fr.simple ? fr.pos.y + y * fr.scale.y : bg->TransformPoint({x, y, 0.0f}).y;
 }
 
+bool OMap::HorizonBoundFor(float y, float& horizonY) {
+  if (!horizonBounded || horizonCacheDirty || horizonSamples.size() < 2 || !std::isfinite(y)) return false;
+  if (!BG.IsValid()) return false;
+  const BGFrame& fr = m_BGFrameValid && m_BGFrameFrame == m_FrameNo ? m_BGFrame : BGFrameNow();
+  if (!fr.simple) return false;
+  // Each step of the height's world value keeps its order (a rounding never swaps two values), so
+  // it lies between these two, and so does its growth.
+  const float a = fr.pos.y + horizonLowY * fr.scale.y, b = fr.pos.y + horizonHighY * fr.scale.y;
+  const float lo = std::min(a, b), hi = std::max(a, b);
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+  const float g = Horizon.growDistance * std::fabs(fr.scale.y);
+  if ((lo - y) / g >= 1.0f) {
+    horizonY = lo;  // grown whole below the lowest point already, so below any
+    return true;
+  }
+  if ((hi - y) / g < 0.0f) {
+    horizonY = hi;  // strictly above the highest point: at it, -0 would reach the growth curve
+    return true;
+  }
+  return false;
+}
+
 float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, bool& finished) {
-  return EvaluateHorizonScale(worldPos, EvaluateHorizonWorldY(worldPos.x), finished);
+  float yh;
+  if (!HorizonBoundFor(worldPos.y, yh)) yh = EvaluateHorizonWorldY(worldPos.x);
+  return EvaluateHorizonScale(worldPos, yh, finished);
 }
 
 float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, float yh, bool& finished) {

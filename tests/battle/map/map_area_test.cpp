@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "map_fixture.h"
+#include "user/util/utile_class_math.h"
 
 using map_test::MapFixture;
 using map_test::TestEnemy;
@@ -149,35 +153,122 @@ TEST(OMapArea, SpawnSides) {
 }
 
 // The horizon's height at any x is the straight line through the pair of cached samples holding
-// x, found as the first sample from the second on whose x is at or right of it: on a curve with
-// uneven points and at every sample itself, the halfway points and far outside.
+// x, found as the first sample from the second on whose x is at or right of it (a pair too narrow
+// to divide by gives its left height): on a curve with uneven points, on a steep run far from the
+// origin where some pairs of samples lie closer than a millionth of their x, on one of more
+// samples than a 16-bit table counts, at every sample itself, the halfway points and far outside.
 TEST(OMapArea, HorizonHeightIsTheLineThroughTheSamplePairHoldingX) {
-  MapFixture f;
-  HorizonData h;
-  h.points = {{-9.0f, 2.0f}, {-7.5f, 4.0f}, {-1.0f, 3.0f}, {0.2f, 5.5f}, {6.0f, 1.0f}, {9.0f, 2.5f}};
-  h.sampleCount = 37;
-  f.map->Horizon = h;
-  f.map->SetHorizonDirty();
-  std::vector<engine::Vec2> s;
-  for (int i = 0; i < h.sampleCount; ++i) {
-    s.push_back(f.map->SampleHorizonLocal(static_cast<float>(i) / static_cast<float>(h.sampleCount - 1)));
-  }
-  ASSERT_LT(s.front().x, s.back().x);
-  auto expected = [&](float x) {
-    if (x <= s.front().x) return s.front().y;
-    if (x >= s.back().x) return s.back().y;
-    std::size_t j = 1;
-    while (s[j].x < x) ++j;
-    const engine::Vec2 a = s[j - 1], b = s[j];
-    return a.x == b.x ? a.y : a.y + (b.y - a.y) * std::clamp((x - a.x) / (b.x - a.x), 0.0f, 1.0f);
+  struct Case {
+    const char* name;
+    std::vector<engine::Vec2> points;
+    int sampleCount;
+    bool narrowPairs;  ///< some pair's samples lie too close to divide by
   };
-  std::vector<float> xs{-30.0f, -9.0f, 9.0f, 30.0f, std::nextafter(s.front().x, 0.0f), std::nextafter(s.back().x, 0.0f)};
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    xs.push_back(s[i].x);
-    xs.push_back(std::nextafter(s[i].x, -100.0f));
-    xs.push_back(std::nextafter(s[i].x, 100.0f));
-    if (i + 1 < s.size()) xs.push_back((s[i].x + s[i + 1].x) * 0.5f);
+  // Each curve's samples run left to right, the case the look-up table serves.
+  const Case cases[] = {
+      {"uneven", {{-9.0f, 2.0f}, {-7.5f, 4.0f}, {-1.0f, 3.0f}, {0.2f, 5.5f}, {6.0f, 1.0f}, {9.0f, 2.5f}}, 37, false},
+      {"steep far out",
+       {{5000.0f, -0.0f}, {5000.0390625f, 3.0f}, {5000.078125f, -2.0f}, {5000.1171875f, 1.0f}, {5000.15625f, 2.0f},
+        {5000.1953125f, 0.5f}},
+       40,
+       true},
+      {"many samples", {{-9.0f, 2.0f}, {-3.0f, 3.0f}, {3.0f, 5.5f}, {9.0f, 2.5f}}, 70000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapFixture f;
+    HorizonData h;
+    h.points = c.points;
+    h.sampleCount = c.sampleCount;
+    f.map->Horizon = h;
+    f.map->SetHorizonDirty();
+    std::vector<engine::Vec2> s;
+    for (int i = 0; i < h.sampleCount; ++i) {
+      s.push_back(f.map->SampleHorizonLocal(static_cast<float>(i) / static_cast<float>(h.sampleCount - 1)));
+    }
+    ASSERT_LT(s.front().x, s.back().x);
+    ASSERT_TRUE(std::is_sorted(s.begin(), s.end(), [](engine::Vec2 a, engine::Vec2 b) { return a.x < b.x; }));
+    bool narrow = false;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) narrow = narrow || Utile_Class_Math::CheckFloatValue(s[i].x, s[i + 1].x);
+    ASSERT_EQ(narrow, c.narrowPairs);
+    auto expected = [&](float x) {
+      if (x <= s.front().x) return s.front().y;
+      if (x >= s.back().x) return s.back().y;
+      std::size_t j = 1;
+      while (s[j].x < x) ++j;
+      const engine::Vec2 a = s[j - 1], b = s[j];
+      return Utile_Class_Math::CheckFloatValue(a.x, b.x)
+                 ? a.y
+                 : a.y + (b.y - a.y) * std::clamp((x - a.x) / (b.x - a.x), 0.0f, 1.0f);
+    };
+    const float lo = s.front().x, hi = s.back().x;
+    std::vector<float> xs{-30.0f, -9.0f, 9.0f, 30.0f, lo - 30.0f, hi + 30.0f, std::nextafter(lo, hi), std::nextafter(hi, lo)};
+    const std::size_t step = std::max<std::size_t>(1, s.size() / 200);
+    for (std::size_t i = 0; i < s.size(); i += (i < 3 || i + 4 > s.size()) ? 1 : step) {
+      xs.push_back(s[i].x);
+      xs.push_back(std::nextafter(s[i].x, lo - 100.0f));
+      xs.push_back(std::nextafter(s[i].x, hi + 100.0f));
+      if (i + 1 < s.size()) xs.push_back((s[i].x + s[i + 1].x) * 0.5f);
+    }
+    for (int k = 0; k <= 400; ++k) {
+      xs.push_back(-10.0f + 0.05f * static_cast<float>(k));
+      xs.push_back(lo + (hi - lo) * (static_cast<float>(k) / 400.0f));
+    }
+    for (const float x : xs) {
+      const float got = f.map->EvaluateHorizonWorldY(x), want = expected(x);
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want)) << "x " << x << ": " << got << " against " << want;
+    }
   }
-  for (int k = 0; k <= 400; ++k) xs.push_back(-10.0f + 0.05f * static_cast<float>(k));
-  for (const float x : xs) EXPECT_EQ(f.map->EvaluateHorizonWorldY(x), expected(x)) << "x " << x;
+}
+
+// Far enough below the horizon an object has grown whole wherever it stands, and above it not at
+// all: its scale is then found without the horizon's height at its x. At heights around where the
+// growth starts and ends at each x, and far away, on a background upright, moved and scaled, or
+// mirrored, with linear growth and with a growth curve, the scale and the finished flag are the
+// ones the height at x gives, to the bit.
+TEST(OMapArea, ScaleFarFromTheHorizonIsTheOneItsHeightGives) {
+  struct Case {
+    const char* name;
+    float bgY;
+    float bgScaleY;
+    bool curve;
+  };
+  for (const Case c : {Case{"upright", 0.0f, 1.0f, false}, Case{"moved and scaled", 2.0f, 0.75f, false},
+                       Case{"mirrored", 1.0f, -1.25f, false}, Case{"curved growth", 0.0f, 1.0f, true}}) {
+    SCOPED_TRACE(c.name);
+    MapFixture f;
+    HorizonData h;
+    h.points = {{-9.0f, 2.0f}, {-7.5f, 4.0f}, {-1.0f, 3.0f}, {0.2f, 5.5f}, {6.0f, 1.0f}, {9.0f, 2.5f}};
+    h.sampleCount = 37;
+    if (c.curve) h.growCurve = engine::Curve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    f.map->Horizon = h;
+    f.map->BG->SetLocalPosition({0.0f, c.bgY, 0.0f});
+    f.map->BG->SetLocalScale({1.0f, c.bgScaleY, 1.0f});
+    f.map->SetHorizonDirty();
+    const float g = h.growDistance * std::fabs(c.bgScaleY);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::vector<float> xs;
+    for (int k = 0; k <= 60; ++k) xs.push_back(-10.0f + static_cast<float>(k) / 3.0f);
+    std::vector<float> ys{-kInf, -1.0e30f, -1.0e6f, 1.0e6f, 1.0e30f, kInf, std::numeric_limits<float>::quiet_NaN()};
+    for (const float x : xs) {
+      const float yh = f.map->EvaluateHorizonWorldY(x);
+      for (const float edge : {yh, yh - g}) {
+        ys.push_back(edge);
+        ys.push_back(std::nextafter(edge, -kInf));
+        ys.push_back(std::nextafter(edge, kInf));
+      }
+    }
+    int wrong = 0;
+    for (const float x : xs) {
+      for (const float y : ys) {
+        bool finished = false, finishedAtX = true;
+        const float got = f.map->EvaluateHorizonScale({x, y, 0.0f}, finished);
+        const float want = f.map->EvaluateHorizonScale({x, y, 0.0f}, f.map->EvaluateHorizonWorldY(x), finishedAtX);
+        if (std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(want) || finished != finishedAtX) {
+          if (++wrong <= 5) ADD_FAILURE() << "at " << x << ", " << y << ": " << got << " against " << want;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
