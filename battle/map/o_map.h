@@ -556,6 +556,8 @@ private:
   void SetDMGEmmision(int idx, engine::Vec3 pos, engine::render::Color color8, engine::Vec3 move, float scale);
   void FlushDMGCustomData();
   engine::render::CameraComponent* MainCamera() const;
+  /// IsInArea once the camera found last is no longer the main one, or stands below another node.
+  bool IsInAreaOfMainCamera(engine::Vec3 position);
   bool BuildHorizonSamples();
   void BuildHorizonBuckets();
   /// Samples left to right: index of the sample pair holding x (strictly inside the samples).

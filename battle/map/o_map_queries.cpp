@@ -46,6 +46,11 @@ bool TakesWholeList(engine::Vec2 pos, float radius, bool any, engine::Vec2 lo, e
   return !Finite(radius) || radius > kBroadPhaseReach || holdsAll;
 }
 
+/// Whether p lies in the play area of a camera at c (edges included).
+bool InCamArea(engine::render::Vec4 area, engine::Vec3 c, engine::Vec3 p) {
+  return c.x + area.x <= p.x && p.x <= c.x + area.w && c.y + area.z <= p.y && p.y <= c.y + area.y;
+}
+
 }  // namespace
 
 bool OMap::PassTarget(const BattleObjBase& e, bool isSearch, bool isstealth) const {
@@ -61,8 +66,20 @@ void OMap::QueryAll(std::vector<BattleObjBase*>& out) const {
 
 bool OMap::IsInArea(engine::Vec3 position) {
   // Every shot's step asks: the camera found last is taken without a call while it is still the
-  // main one (MainCamera's own first test), and a camera at the top of the tree stands where its
-  // local position says.
+  // main one (MainCamera's own first test) and stands at the top of the tree, where its local
+  // position is its place. Anything else goes out of line, so that this path saves no registers.
+  const engine::render::CameraComponent* cam = m_Camera.Get();
+  if (cam != nullptr && cam->isMain && cam->IsActiveAndEnabled()) {
+    const engine::Object* o = cam->GetObject();
+    if (o->Parent() == nullptr) {
+      const engine::Vec3 c = o->LocalPosition();
+      return InCamArea(CamArea, c, position);
+    }
+  }
+  return IsInAreaOfMainCamera(position);
+}
+
+[[gnu::noinline]] bool OMap::IsInAreaOfMainCamera(engine::Vec3 position) {
   engine::render::CameraComponent* cam = m_Camera.Get();
   if (cam == nullptr || !cam->isMain || !cam->IsActiveAndEnabled()) cam = MainCamera();
   engine::Vec3 c;
@@ -70,8 +87,7 @@ bool OMap::IsInArea(engine::Vec3 position) {
     const engine::Object* o = cam->GetObject();
     c = o->Parent() == nullptr ? o->LocalPosition() : o->Position();
   }
-  return c.x + CamArea.x <= position.x && position.x <= c.x + CamArea.w && c.y + CamArea.z <= position.y &&
-         position.y <= c.y + CamArea.y;
+  return InCamArea(CamArea, c, position);
 }
 
 void OMap::QueryArea(std::vector<BattleObjBase*>& out, bool isSearch, bool isstealth) {
