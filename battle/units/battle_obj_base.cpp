@@ -409,8 +409,13 @@ void BattleObjBase::ApplyScaleWithHorizon(float x, float horizonY) { Rescale(tru
 
 void BattleObjBase::Rescale(bool known, float x, float horizonY) {
   OMap* map = Map();
-  if (map == nullptr) return;
-  const engine::Vec3 p = GetPosition();
+  engine::Object* o = GetObject();
+  if (map == nullptr || o == nullptr) return;
+  // The parent decides both where the object stands (below a flat node of its map world = local,
+  // as GetPosition reads it) and how its rescale is told to the map: looked at once.
+  const engine::Object* parent = o->Parent();
+  const bool flat = map->IsFlatParent(parent);
+  const engine::Vec3 p = flat ? o->LocalPosition() : o->Position();
   lastX = p.x;
   lastY = p.y;
   // The horizon the caller found holds at its own x, compared bit for bit (a move through the
@@ -421,10 +426,8 @@ void BattleObjBase::Rescale(bool known, float x, float horizonY) {
     MapPosScale = map->EvaluateHorizonScale(p, mapscalefinished);
   }
   const float s = BaseScale * MapPosScale;
-  engine::Object* o = GetObject();
   o->SetLocalScale({s, s, s});
-  const engine::Object* parent = o->Parent();
-  if (map->IsFlatParent(parent)) {
+  if (flat) {
     FollowMoveBelowFlat(map, parent);
   } else {
     map->OnObjMoved(this);
