@@ -50,14 +50,21 @@ private:
   float m_HeadingRotation = 0.0f;
   engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 
+  // The followed target and its end subscription beside the heading: a shot's end lets go of them
+  // on the line its last step has just read.
+public:
+  engine::Ref<BattleObjBase> Target;   ///< followed object of the target move
+
+private:
+  engine::ListenerId m_TargetEndId = 0;
+
 public:
   engine::Vec3 Dir;                    ///< unit travel direction of the direction move
   std::vector<MoveCallback> MoveCB;    ///< step listeners
-  engine::Vec3 Position;               ///< destination of the point move
-  engine::Ref<BattleObjBase> Target;   ///< followed object of the target move
-  engine::Vec3 TargetPos;              ///< one step beyond the target, renewed each step
   TargetDieCallback TargetDieCB;
+  engine::Vec3 Position;               ///< destination of the point move
   MoveEndCallback Move_EndCB;
+  engine::Vec3 TargetPos;              ///< one step beyond the target, renewed each step
 
   void SetData(const Args& args) override;
   /// Lets go of a followed target, then the base end.
@@ -128,8 +135,6 @@ private:
   engine::Vec3 Heading(const OMap* map, const engine::Object* obj);
   /// Heading with the flat-panel test already made.
   engine::Vec3 Heading(bool flat, const engine::Object* obj);
-
-  engine::ListenerId m_TargetEndId = 0;
 };
 
 /// A moving shot with a drawn trail line.
