@@ -571,7 +571,16 @@ TEST_F(LuckyDrawPage, TheShopsExchangeOffersEachDrawsKindAndAnEndedOnesWhileItsC
   EXPECT_EQ(exchange->GetSelectValue(), 1);
   EXPECT_EQ(goods(), (std::vector<int32_t>{1501, 1502}));
   EXPECT_TRUE(exchange->Hud->GetObject()->ActiveSelf());
-  EXPECT_EQ(exchange->Func_ExchangeTimer(), Draw(kGrid)->ETime - User().ServerTimeMs());
+  {
+    // The time left is the draw's end less the server's time when it is asked: between the time
+    // left just before and just after (the clock runs on between the reads).
+    const int64_t before = Draw(kGrid)->ETime - User().ServerTimeMs();
+    const int64_t left = exchange->Func_ExchangeTimer();
+    const int64_t after = Draw(kGrid)->ETime - User().ServerTimeMs();
+    EXPECT_GT(after, 0);
+    EXPECT_LE(left, before);
+    EXPECT_GE(left, after);
+  }
 
   Tap(exchange->KindTabs[1]->GetObject()->Path());
   game_->StepFrames(2);
