@@ -223,6 +223,13 @@ public:
   // A battle steps over a thousand objects a frame, each in its own place on the heap: the fields
   // a step, a move and a hit test read come first, on the component's first cache line and the
   // two after it. Everything else follows them. Keep this block small.
+  // The frame passes over the objects several times, and each pass finds the lines the last one
+  // read gone, so what one pass reads shares a line:
+  // - the first line (with the component): the dispatch (vptr, IsPlay) and the object;
+  // - the second: the position (the map and its flat nodes), the shape and the body (the aim
+  //   circle of a moved enemy, a shot's swept box) and the last position the scale refresh saw;
+  // - the third: what the step tests first (the delayed calls, ProcCB: all an effect's frame
+  //   reads here), then hit points, scale and level.
   bool IsPlay = false;                         ///< between OnPlay and OnEnd
   bool mapscalefinished = false;               ///< the last perspective evaluation reached full size
 
@@ -240,15 +247,15 @@ private:
   OMap* FindMap() const;
 
 public:
-  std::unique_ptr<std::vector<DelayedCall>> Timers;  ///< pending delayed calls, made on first use
-  engine::Vec2 BodySize;    ///< template: unscaled body (width, height); read from the shape when there is one
-  engine::Vec2 BodyOffset;  ///< template: unscaled offset of the body centre from the position
-  float MapPosScale = 1.0f;                    ///< perspective factor from the map position
-  float HP = 0.0f;
-  ProcCallback ProcCB;                         ///< run by the base Proc
-  float BaseScale = 1.0f;   ///< template: base size factor
   float lastY = std::numeric_limits<float>::quiet_NaN();
   float lastX = std::numeric_limits<float>::quiet_NaN();
+  engine::Vec2 BodySize;    ///< template: unscaled body (width, height); read from the shape when there is one
+  engine::Vec2 BodyOffset;  ///< template: unscaled offset of the body centre from the position
+  std::unique_ptr<std::vector<DelayedCall>> Timers;  ///< pending delayed calls, made on first use
+  ProcCallback ProcCB;                         ///< run by the base Proc
+  float MapPosScale = 1.0f;                    ///< perspective factor from the map position
+  float HP = 0.0f;
+  float BaseScale = 1.0f;   ///< template: base size factor
   int LV = 0;                                  ///< level (heroes: level in this battle)
   int SkipProc = 0;                            ///< steps the kind's step routine skips
   int PlayerPos = 0;                           ///< owning player's index in BattleInfo.Player
