@@ -317,12 +317,18 @@ private:
     engine::ListenerId endId = 0;
   };
 
+public:
+  /// One-shot delay (its writers mark kStepTimeCall). Read by the frame only while marked, like
+  /// the countdowns below: it stands here so that the moves' fields after it start on a line of
+  /// their own instead of reaching back into the line of the query lists above.
+  TimeInfo TimeCall;
+
   // --- per-use state of the moves and hit tests ----------------------------------------------------
   // A battle steps a thousand effects a frame. What a moving kind's step and hit test read comes
   // just before the frame's own block, and that block is the last of the effect, so that it runs
-  // on into the kinds' own first fields (a timer's life, a shot's move).
+  // on into the kinds' own first fields (a timer's life, a shot's move). A shot's step reads the
+  // trail countdown, its speed and reflections, the filter and both query lists: two lines.
 
-public:
   TimeInfo TailTime;           ///< trail-piece countdown (moving kinds)
   float Speed = 0.0f;          ///< map units per second (moving and thrown kinds)
   int Piercing = 0;            ///< hits left before the effect ends; 0 = unlimited
@@ -336,13 +342,12 @@ protected:
   std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
 
   // --- per-use state of the frame's optional steps ------------------------------------------------
-  // Read by the frame only while the step's mark (m_FrameSteps) is set.
+  // Read by the frame only while the step's mark (m_FrameSteps) is set (TimeCall above as well).
 
 public:
   TimeInfo EndTime;           ///< own lifetime (its writers mark kStepEnd)
   TimeInfo IntervalTime;      ///< period of the hit check (its writers mark kStepInterval)
   TimeInfo Interval_CB_Time;  ///< period of the interval callback (its writers mark kStepIntervalCB)
-  TimeInfo TimeCall;          ///< one-shot delay (its writers mark kStepTimeCall)
 
 private:
   TimeInfo* m_CastingTime = nullptr;  // borrowed from the caster (marks kStepEnd)
