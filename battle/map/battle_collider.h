@@ -81,8 +81,9 @@ public:
   /// The parent below which the transform was last copied as local, while the object has neither
   /// moved nor changed parent since; none otherwise. The copy still holds when that parent is a
   /// flat node of the map (the map's own pass asks this of every shape without a call).
-  const engine::Object* UnmovedBelow() const {
-    const engine::Object* o = GetObject();
+  const engine::Object* UnmovedBelow() const { return UnmovedBelow(GetObject()); }
+  /// The same, given the shape's object (GetObject()) that the caller already holds.
+  const engine::Object* UnmovedBelow(const engine::Object* o) const {
     if (m_LastParent == nullptr || o->Parent() != m_LastParent || o->TransformVersion() != m_LastVersion) return nullptr;
     return m_LastParent;
   }

@@ -668,15 +668,17 @@ BattleObjBase* OMap::FindUnitAt(engine::Vec2 world) {
 void OMap::RegisterCollider(BattleCollider* collider) {
   if (collider->registryIndex >= 0) return;
   collider->registryIndex = static_cast<int>(m_Colliders.size());
-  m_Colliders.push_back(collider);
+  m_Colliders.push_back({collider, collider->GetObject()});
 }
 
 void OMap::UnregisterCollider(BattleCollider* collider) {
   const int i = collider->registryIndex;
-  if (i < 0 || i >= static_cast<int>(m_Colliders.size()) || m_Colliders[static_cast<std::size_t>(i)] != collider) return;
-  BattleCollider* last = m_Colliders.back();
+  if (i < 0 || i >= static_cast<int>(m_Colliders.size()) || m_Colliders[static_cast<std::size_t>(i)].collider != collider) {
+    return;
+  }
+  const ListedCollider last = m_Colliders.back();
   m_Colliders[static_cast<std::size_t>(i)] = last;
-  last->registryIndex = i;
+  last.collider->registryIndex = i;
   m_Colliders.pop_back();
   collider->registryIndex = -1;
 }
@@ -746,16 +748,16 @@ void OMap::SyncShapes() {
     e.obj->Slots().aimDirty = true;
     m_AimDirty.push_back(e.obj);
   }
-  // Each check reads its collider and its object, scattered over the heap: the colliders a few
-  // places ahead and their objects are fetched while the current ones are checked.
+  // Each check reads its object (found in the list) and its collider's last copy, scattered over
+  // the heap: those a few places ahead are fetched while the current ones are checked.
   constexpr std::size_t kAhead = 6;
   const std::size_t count = m_Colliders.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 2 * kAhead < count) PrefetchCollider(m_Colliders[i + 2 * kAhead]);
-    if (i + kAhead < count) PrefetchObject(m_Colliders[i + kAhead]->GetObject());
+    if (i + 2 * kAhead < count) PrefetchCollider(m_Colliders[i + 2 * kAhead].collider);
+    if (i + kAhead < count) PrefetchObject(m_Colliders[i + kAhead].object);
     // SyncIfMoved of a collider of this map, its unmoved case decided here.
-    BattleCollider* c = m_Colliders[i];
-    const engine::Object* parent = c->UnmovedBelow();
-    if (parent == nullptr || !IsFlatParent(parent)) c->SyncTransform();
+    const ListedCollider& at = m_Colliders[i];
+    const engine::Object* parent = at.collider->UnmovedBelow(at.object);
+    if (parent == nullptr || !IsFlatParent(parent)) at.collider->SyncTransform();
   }
 }

@@ -651,7 +651,13 @@ private:
 
   // Shapes.
   engine::physics::World m_World;
-  std::vector<BattleCollider*> m_Colliders;
+  // Every listed shape with its object (a component's object stays its own for life): the late
+  // pass compares each object's moved mark without reading the shape's first line for it.
+  struct ListedCollider {
+    BattleCollider* collider;
+    const engine::Object* object;
+  };
+  std::vector<ListedCollider> m_Colliders;
   std::vector<engine::physics::ShapeId> m_ShapeScratch;
   std::vector<BattleObjBase*> m_Scratch;
   std::vector<BattleObjBase*> m_Candidates;

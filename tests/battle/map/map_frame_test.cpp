@@ -459,6 +459,36 @@ TEST(OMapFrame, ShapesFollowTheirObjectsHoweverTheyMove) {
   expectInStep("switched off and on");
 }
 
+// A shape leaving the map's list hands its place to the last one: that one is still checked
+// against its own object. Props with the same history carry the same moved mark, so a check
+// against the object that left would find the moved prop unmoved.
+TEST(OMapFrame, AShapeTakingAnotherPlaceInTheListStillFollowsItsObject) {
+  constexpr int kProps = 4;
+  for (int leaving = 0; leaving < kProps - 1; ++leaving) {
+    SCOPED_TRACE(testing::Message() << "shape " << leaving << " leaves");
+    MapFixture f;
+    engine::Object* panel = f.map->GetLoadPanel(OMap::LoadPos::Enemy);
+    ASSERT_NE(panel, nullptr);
+    std::vector<engine::Object*> props;
+    std::vector<BattleCollider*> shapes;
+    for (int i = 0; i < kProps; ++i) {
+      engine::Object* prop = f.engine.CreateObject("Prop", panel);
+      prop->SetLayer(8);
+      shapes.push_back(prop->AddComponent<BattleCollider>());
+      props.push_back(prop);
+    }
+    f.Step();
+    engine::Object* last = props.back();
+    ASSERT_EQ(props[static_cast<std::size_t>(leaving)]->TransformVersion(), last->TransformVersion());
+    shapes[static_cast<std::size_t>(leaving)]->SetEnabled(false);
+    last->SetLocalPosition({2.0f, -3.0f, 0.0f});
+    f.Step();
+    const engine::physics::Transform t = f.map->Shapes().GetTransform(shapes.back()->Shape());
+    EXPECT_EQ(t.position.x, 2.0f);
+    EXPECT_EQ(t.position.y, -3.0f);
+  }
+}
+
 namespace {
 // A subscriber of the broadcast tests called through a plain function: records id * 100 + value.
 struct BroadcastSub {
