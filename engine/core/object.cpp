@@ -19,7 +19,9 @@ void SinCosDegrees(float degrees, float& s, float& c) {
     c = 1.0f;
     return;
   }
-  const double reduced = std::fmod(static_cast<double>(degrees), 360.0);
+  // Within a full turn either way fmod gives the angle back as it is: no library call for those.
+  const double reduced = std::fabs(degrees) < 360.0f ? static_cast<double>(degrees)
+                                                      : std::fmod(static_cast<double>(degrees), 360.0);
   const double turns = reduced / 90.0;
   if (turns == std::floor(turns)) {
     static constexpr float kSin[4] = {0.0f, 1.0f, 0.0f, -1.0f};

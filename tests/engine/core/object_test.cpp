@@ -1,6 +1,7 @@
 // Scene objects: tree, paths, transforms, components and handles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -99,6 +100,67 @@ TEST(Object, TransformsPointsThroughRotatedMirroredParents) {
   child->SetPosition({0.0f, 0.0f, 3.0f});
   ExpectNear(child->LocalPosition(), {10.0f, -5.0f, 3.0f});
   ExpectNear(parent->TransformPoint(child->LocalPosition()), {0.0f, 0.0f, 3.0f});
+}
+
+// Chains of turned, mirrored, scaled levels map points as the levels applied one after another
+// from the object up to its root would; a turn past a full circle either way maps exactly as the
+// same turn brought within one.
+TEST(Object, TurnedChainsMapPointsLevelByLevel) {
+  struct Case {
+    const char* name;
+    int depth;
+    float turn;     // of every other level, degrees (the ones between turn back by half of it)
+    float reduced;  // the same turn within a circle
+  };
+  const Case cases[] = {
+      {"a root alone", 1, 30.0f, 30.0f},        {"two levels", 2, -45.0f, -45.0f},
+      {"deep, small turns", 17, 12.5f, 12.5f},  {"deep, unturned", 33, 0.0f, 0.0f},
+      {"past a circle", 5, 400.0f, 40.0f},      {"two circles and more", 4, 725.0f, 5.0f},
+      {"below minus a circle", 5, -370.0f, -10.0f}, {"quarter turns past a circle", 6, -450.0f, -90.0f},
+      {"just within a circle", 3, 359.5f, 359.5f},
+  };
+  const engine::Vec3 local{0.3f, -0.7f, 2.0f};
+  // Builds the chain with the given turn and gives back its last level.
+  const auto build = [](engine::Engine& engine, int depth, float turn) {
+    engine::Object* last = nullptr;
+    for (int i = 0; i < depth; ++i) {
+      last = engine.CreateObject("L" + std::to_string(i), last);
+      last->SetLocalPosition({0.25f * static_cast<float>(i % 3) - 0.2f, 0.1f * static_cast<float>(i % 4), 0.5f});
+      last->SetLocalRotation(i % 2 == 0 ? turn : -0.5f * turn);
+      last->SetLocalScale({i % 5 == 3 ? -1.0f : 1.0f + 0.01f * static_cast<float>(i % 3), 0.99f, 1.0f});
+    }
+    return last;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine engine;
+    engine::Object* last = build(engine, c.depth, c.turn);
+    // Level by level, in double: scale, turn, move, from the last level up to the root.
+    double x = local.x;
+    double y = local.y;
+    double z = local.z;
+    for (const engine::Object* o = last; o != nullptr; o = o->Parent()) {
+      const double r = static_cast<double>(o->LocalRotation()) * 3.14159265358979323846 / 180.0;
+      const double sx = x * o->LocalScale().x;
+      const double sy = y * o->LocalScale().y;
+      x = std::cos(r) * sx - std::sin(r) * sy + o->LocalPosition().x;
+      y = std::sin(r) * sx + std::cos(r) * sy + o->LocalPosition().y;
+      z = z * o->LocalScale().z + o->LocalPosition().z;
+    }
+    const engine::Vec3 world = last->TransformPoint(local);
+    ExpectNear(world, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+    ExpectNear(last->InverseTransformPoint(world), local);
+    // A child's world position is its parent's mapping of its local position.
+    engine::Object* leaf = engine.CreateObject("Leaf", last);
+    leaf->SetLocalPosition(local);
+    EXPECT_EQ(leaf->Position(), world);
+    // One level of the full turn against one of the turn within a circle (the halved turns
+    // between are not whole circles apart).
+    if (c.turn == c.reduced) continue;
+    engine::Engine other;
+    engine::Object* root = build(other, 1, c.reduced);
+    EXPECT_EQ(root->TransformPoint(local), build(engine, 1, c.turn)->TransformPoint(local));
+  }
 }
 
 TEST(Object, SetParentKeepsWorldPlaceOrLocalValues) {
