@@ -17,6 +17,7 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0F;
 
 using Float4 = float __attribute__((vector_size(16)));
 using Float2 = float __attribute__((vector_size(8)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
 
 // A bone's world linear part (a, b, c, d) and its world position (worldX, worldY) lie next to each
 // other: each is read and written as one vector.
@@ -34,57 +35,60 @@ void Store(float* first, V v) {
 /// Lists of at most this many keys are read from the front instead of searched by halves.
 constexpr std::size_t kShortKeyList = 8;
 
-/// Index of the last key at or before `time`, -1 when time lies before the first key. Keys are
-/// sorted by time (the reader sorts them), so "time < key" turns true once and stays true: reading
-/// a short list from the front stops at the very key the search by halves finds.
+/// The first key after `time` (the end when none is), so the one before it is the last key at or
+/// before `time`. Keys are sorted by time (the reader sorts them), so "time < key" turns true once
+/// and stays true: reading a short list from the front stops at the very key the search by halves
+/// finds.
 template <typename Key>
-int KeyBefore(const std::vector<Key>& keys, float time) {
-  const std::size_t count = keys.size();
-  if (count <= kShortKeyList) {
-    std::size_t i = 0;
-    while (i < count && !(time < keys[i].time)) ++i;
-    return static_cast<int>(i) - 1;
+const Key* KeyAfter(const std::vector<Key>& keys, float time) {
+  const Key* key = keys.data();
+  const Key* const end = key + keys.size();
+  if (keys.size() <= kShortKeyList) {
+    while (key != end && !(time < key->time)) ++key;
+    return key;
   }
-  const auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                                   [](float t, const Key& k) { return t < k.time; });
-  return static_cast<int>(it - keys.begin()) - 1;
+  return std::upper_bound(key, end, time, [](float t, const Key& k) { return t < k.time; });
 }
 
-/// Interpolation factor between key i and i + 1 for `time`, honouring a stepped curve.
+/// Index of the last key at or before `time`, -1 when time lies before the first key.
 template <typename Key>
-float Progress(const std::vector<Key>& keys, int i, float time) {
-  const Key& k0 = keys[static_cast<size_t>(i)];
+int KeyBefore(const std::vector<Key>& keys, float time) {
+  return static_cast<int>(KeyAfter(keys, time) - keys.data()) - 1;
+}
+
+/// Interpolation factor between the keys k0 and k1 for `time`, honouring a stepped curve.
+template <typename Key>
+float Progress(const Key& k0, const Key& k1, float time) {
   if (k0.curve == CurveType::Stepped) return 0.0F;
-  const Key& k1 = keys[static_cast<size_t>(i) + 1];
   const float span = k1.time - k0.time;
   return span <= 0.0F ? 1.0F : std::clamp((time - k0.time) / span, 0.0F, 1.0F);
 }
 
 float SampleFloat(const std::vector<FloatKey>& keys, float time) {
-  const int i = KeyBefore(keys, time);
-  if (i < 0) return keys.front().value;
-  if (static_cast<size_t>(i) + 1 >= keys.size()) return keys.back().value;
-  const float t = Progress(keys, i, time);
-  const float v0 = keys[static_cast<size_t>(i)].value;
-  return v0 + (keys[static_cast<size_t>(i) + 1].value - v0) * t;
+  const FloatKey* const k1 = KeyAfter(keys, time);
+  if (k1 == keys.data()) return keys.front().value;
+  if (k1 == keys.data() + keys.size()) return keys.back().value;
+  const FloatKey& k0 = k1[-1];
+  const float t = Progress(k0, *k1, time);
+  const float v0 = k0.value;
+  return v0 + (k1->value - v0) * t;
 }
 
 Vec2 SampleVec2(const std::vector<Vec2Key>& keys, float time) {
-  const int i = KeyBefore(keys, time);
-  if (i < 0) return {keys.front().x, keys.front().y};
-  if (static_cast<size_t>(i) + 1 >= keys.size()) return {keys.back().x, keys.back().y};
-  const float t = Progress(keys, i, time);
-  const auto& k0 = keys[static_cast<size_t>(i)];
-  const auto& k1 = keys[static_cast<size_t>(i) + 1];
-  return {k0.x + (k1.x - k0.x) * t, k0.y + (k1.y - k0.y) * t};
+  const Vec2Key* const k1 = KeyAfter(keys, time);
+  if (k1 == keys.data()) return {keys.front().x, keys.front().y};
+  if (k1 == keys.data() + keys.size()) return {keys.back().x, keys.back().y};
+  const Vec2Key& k0 = k1[-1];
+  const float t = Progress(k0, *k1, time);
+  return {k0.x + (k1->x - k0.x) * t, k0.y + (k1->y - k0.y) * t};
 }
 
 Color SampleColor(const std::vector<ColorKey>& keys, float time) {
-  const int i = KeyBefore(keys, time);
-  if (i < 0) return keys.front().color;
-  if (static_cast<size_t>(i) + 1 >= keys.size()) return keys.back().color;
-  return Color::Lerp(keys[static_cast<size_t>(i)].color, keys[static_cast<size_t>(i) + 1].color,
-                     Progress(keys, i, time));
+  const ColorKey* const k1 = KeyAfter(keys, time);
+  if (k1 == keys.data()) return keys.front().color;
+  if (k1 == keys.data() + keys.size()) return keys.back().color;
+  const ColorKey& k0 = k1[-1];
+  return Color::Lerp(k0.color, k1->color, Progress(k0, *k1, time));
 }
 
 float Mix(float from, float to, float alpha) { return from + (to - from) * alpha; }
@@ -171,16 +175,20 @@ void Skeleton::UpdateWorldTransform() {
   Bone* const all = bones_.data();
   // The root's linear part is scaled column by column: (a, b) by scaleX, (c, d) by scaleY.
   const Float4 rootScale{scaleX, scaleX, scaleY, scaleY};
+  // Flips the sign of the second and fourth lanes.
+  const Float4 negateOddLanes{0.0F, -0.0F, 0.0F, -0.0F};
   for (Bone& bone : bones_) {
     if (std::bit_cast<std::uint32_t>(bone.rotation) != bone.turnFrom_) bone.UpdateTurn();
-    // The local linear part, lane by lane la = cos sx, lb = -sin sy, lc = sin sx, ld = cos sy.
-    const Float4 turn{bone.cos_, -bone.sin_, bone.sin_, bone.cos_};
-    const Float4 scale{bone.scaleX, bone.scaleY, bone.scaleX, bone.scaleY};
-    const Float4 local = turn * scale;
+    // The turn's cosine and sine, and the scale, lie next to each other: each is read as one pair.
+    const auto turn = Load<Float2>(&bone.cos_);
+    const auto scale2 = Load<Float2>(&bone.scaleX);
+    const Float4 scale = __builtin_shufflevector(scale2, scale2, 0, 1, 0, 1);
     const int parent = bone.data->parent;
     if (parent < 0) {
-      // The root carries the skeleton-wide scale (flip) and offset.
-      Store(&bone.a, local * rootScale);
+      // The root carries the skeleton-wide scale (flip) and offset. Its local linear part, lane by
+      // lane la = cos sx, lb = -sin sy, lc = sin sx, ld = cos sy.
+      const Float4 cnsc = __builtin_shufflevector(turn, -turn, 0, 3, 1, 0);
+      Store(&bone.a, cnsc * scale * rootScale);
       bone.worldX = bone.x * scaleX + x;
       bone.worldY = bone.y * scaleY + y;
       continue;
@@ -190,19 +198,26 @@ void Skeleton::UpdateWorldTransform() {
     const Bone& p = all[parent];
     const auto linear = Load<Float4>(&p.a);
     const auto origin = Load<Float2>(&p.worldX);
-    const float bx = bone.x;
-    const float by = bone.y;
+    const auto position = Load<Float2>(&bone.x);
+    // The local linear part in the two lane orders the products need: (la, lb, la, lb) and
+    // (lc, ld, lc, ld), each lane the same product as la = cos sx, lb = -sin sy, lc = sin sx,
+    // ld = cos sy.
+    const Float4 cs = __builtin_shufflevector(turn, turn, 0, 1, 0, 1);
+    const Float4 cnsn = reinterpret_cast<Float4>(reinterpret_cast<Int4>(cs) ^ reinterpret_cast<Int4>(negateOddLanes));
+    const Float4 lab = cnsn * scale;
+    const Float4 lcd = __builtin_shufflevector(turn, turn, 1, 0, 1, 0) * scale;
     // Lane by lane the same products and sums, in the same order, as a = pa la + pb lc,
     // b = pa lb + pb ld, c = pc la + pd lc, d = pc lb + pd ld, worldX = pa bx + pb by + px and
     // worldY = pc bx + pd by + py.
     const Float4 pacc = __builtin_shufflevector(linear, linear, 0, 0, 2, 2);
     const Float4 pbdd = __builtin_shufflevector(linear, linear, 1, 1, 3, 3);
-    const Float4 lab = __builtin_shufflevector(local, local, 0, 1, 0, 1);
-    const Float4 lcd = __builtin_shufflevector(local, local, 2, 3, 2, 3);
     Store(&bone.a, pacc * lab + pbdd * lcd);
-    const Float2 pac = __builtin_shufflevector(linear, linear, 0, 2);
-    const Float2 pbd = __builtin_shufflevector(linear, linear, 1, 3);
-    const Float2 world = pac * bx + pbd * by + origin;
+    // (pa bx, pc bx, pb by, pd by): the sum of its halves is the two sums of products.
+    const Float4 pacbd = __builtin_shufflevector(linear, linear, 0, 2, 1, 3);
+    const Float4 bxxyy = __builtin_shufflevector(position, position, 0, 0, 1, 1);
+    const Float4 products = pacbd * bxxyy;
+    const Float2 world = (__builtin_shufflevector(products, products, 0, 1) +
+                          __builtin_shufflevector(products, products, 2, 3)) + origin;
     Store(&bone.worldX, world);
   }
 }
