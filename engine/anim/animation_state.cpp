@@ -17,8 +17,13 @@ constexpr int kMaxPassesPerUpdate = 1000;
 /// The first and the last loop pass a step from t0 to t1 touches on a loop of length d (t0 below 0:
 /// the entry's very start, in pass 0), the last at most kMaxPassesPerUpdate after the first.
 std::pair<long, long> LoopPasses(float t0, float t1, float d) {
-  const auto firstPass = t0 < 0.0F ? 0L : static_cast<long>(std::floor(t0 / d));
-  const auto lastPass = std::min(static_cast<long>(std::floor(t1 / d)), firstPass + kMaxPassesPerUpdate);
+  // The floor of a quotient that is not below 0 is its whole part, which the conversion cuts off
+  // by itself while it fits (the rest, and what is not a number, take the floor as written).
+  const auto floorOf = [](float q) {
+    return q >= 0.0F && q < 0x1p62F ? static_cast<long>(q) : static_cast<long>(std::floor(q));
+  };
+  const auto firstPass = t0 < 0.0F ? 0L : floorOf(t0 / d);
+  const auto lastPass = std::min(floorOf(t1 / d), firstPass + kMaxPassesPerUpdate);
   return {firstPass, lastPass};
 }
 
@@ -172,42 +177,46 @@ void AnimationState::Dispose(const std::shared_ptr<TrackEntry>& entry) {
 }
 
 void AnimationState::CollectNotices(const std::shared_ptr<TrackEntry>& entry) {
-  const float t0 = entry->lastTime_;
-  const float t1 = entry->trackTime_;
-  entry->lastTime_ = t1;
+  TrackEntry& e = *entry;
+  const float t0 = e.lastTime_;
+  const float t1 = e.trackTime_;
+  e.lastTime_ = t1;
   if (t1 < t0 || (t1 == t0 && t0 >= 0.0F)) return;
-  const AnimationData& a = *entry->animation_;
+  const AnimationData& a = *e.animation_;
   const float d = a.duration;
-  const bool once = !entry->loop || d <= 0.0F;
+  const bool once = !e.loop || d <= 0.0F;
   // Most animations have no event keys: only their completions are counted, without the walk
   // over the keys (same passes as below, so the same notices in the same order).
   if (a.events.empty()) {
-    // Out of line too: a notice is built only a few times per pass.
-    const auto complete = [&](long count) __attribute__((noinline)) {
-      for (long n = 0; n < count; ++n) notices_.push_back({NoticeKind::Complete, entry, {}});
+    // Out of line, and given all it needs (nothing kept aside for it on the common way past it):
+    // a notice is built only a few times per pass.
+    const auto complete = [](std::vector<Notice>& notices, const std::shared_ptr<TrackEntry>& of,
+                             long count) __attribute__((noinline)) {
+      for (long n = 0; n < count; ++n) notices.push_back({NoticeKind::Complete, of, {}});
     };
     if (once) {
-      if (t0 < d && t1 >= d) complete(1);
+      if (t0 < d && t1 >= d) complete(notices_, entry, 1);
       return;
     }
     const auto [firstPass, lastPass] = LoopPasses(t0, t1, d);
-    if (firstPass < lastPass) complete(lastPass - firstPass);
+    if (firstPass < lastPass) complete(notices_, entry, lastPass - firstPass);
     return;
   }
   // Out of line: the keyed walk needs a frame of its own, which the common case above does not pay.
-  [&]() __attribute__((noinline)) {
+  const auto keyed = [](std::vector<Notice>& notices, const std::shared_ptr<TrackEntry>& of, const AnimationData& a,
+                        const SkeletonData& data, float t0, float t1, float d, bool once) __attribute__((noinline)) {
     auto pushEvents = [&](float lo, float hi) {
       for (const EventKey& key : a.events) {
         if (key.time > lo && key.time <= hi) {
-          Event e{&data_->Events()[static_cast<size_t>(key.event)], key.time, key.intValue, key.floatValue,
+          Event e{&data.Events()[static_cast<size_t>(key.event)], key.time, key.intValue, key.floatValue,
                   key.stringValue};
-          notices_.push_back({NoticeKind::Event, entry, std::move(e)});
+          notices.push_back({NoticeKind::Event, of, std::move(e)});
         }
       }
     };
     if (once) {
       pushEvents(t0, std::min(t1, d));
-      if (t0 < d && t1 >= d) notices_.push_back({NoticeKind::Complete, entry, {}});
+      if (t0 < d && t1 >= d) notices.push_back({NoticeKind::Complete, of, {}});
       return;
     }
     const auto [firstPass, lastPass] = LoopPasses(t0, t1, d);
@@ -215,10 +224,11 @@ void AnimationState::CollectNotices(const std::shared_ptr<TrackEntry>& entry) {
     for (long pass = firstPass; pass <= lastPass; ++pass) {
       const float hi = pass == lastPass ? t1 - static_cast<float>(pass) * d : d;
       pushEvents(lo, hi);
-      if (pass < lastPass) notices_.push_back({NoticeKind::Complete, entry, {}});
+      if (pass < lastPass) notices.push_back({NoticeKind::Complete, of, {}});
       lo = -1.0F;  // a new pass reports its time-0 keys again
     }
-  }();
+  };
+  keyed(notices_, entry, a, *data_, t0, t1, d, once);
 }
 
 void AnimationState::Update(float dt) {
