@@ -311,8 +311,13 @@ void OMap::SortEnemy() {
   }
   engine::Vec3 ref;
   if (BattleObjBase* b = GetBunkerObj(0)) ref = b->GetPosition();
+  // GetPosition of each enemy: a listed enemy is bound to this map (AddEnemy binds it), so its
+  // choice between the local and the world place is this map's test of the parent, without
+  // reading the enemy's map handle (a line of the enemy fewer).
   for (EnemyEntry& e : m_Enemies) {
-    const float k = (e.obj->GetPosition() - ref).SqrLength();
+    engine::Vec3 p;
+    if (const engine::Object* o = e.obj->GetObject()) p = IsFlatParent(o->Parent()) ? o->LocalPosition() : o->Position();
+    const float k = (p - ref).SqrLength();
     e.key = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
   }
   auto before = [](const EnemyEntry& a, const EnemyEntry& b) { return a.key != b.key ? a.key < b.key : a.cuid < b.cuid; };

@@ -280,14 +280,18 @@ TEST(OMapQueries, EnemyListKeepsBunkerDistanceOrderWithAgeOnTies) {
 }
 
 // The frame's sort gives exactly the fully sorted list (distance to the bunker, then age) while
-// enemies walk, overtake each other, join anywhere, leave, and one stands nowhere finite.
+// enemies walk, overtake each other, join anywhere, leave, and one stands nowhere finite. Two
+// stand below a node that moves off the panel's origin: their place is the world one.
 TEST(OMapQueries, FrameSortMatchesAFullSortWhileTheFieldChanges) {
   MapFixture f;
   engine::Random r(5);
   std::vector<TestEnemy*> enemies;
   for (int i = 0; i < 120; ++i) enemies.push_back(f.AddEnemy({r.Range(-8.0f, 8.0f), r.Range(2.0f, 15.0f), 0}));
   enemies[7]->GetObject()->SetPosition({std::nanf(""), 3.0f, 0.0f});
+  engine::Object* holder = f.engine.CreateObject("Holder", f.map->GetLoadPanel(OMap::LoadPos::Enemy));
+  for (std::size_t i : {3u, 11u}) enemies[i]->GetObject()->SetParent(holder, true);
   for (int frame = 0; frame < 20; ++frame) {
+    holder->SetLocalPosition({0.0f, 4.0f - 0.5f * static_cast<float>(frame), 0.0f});
     for (std::size_t i = 0; i < enemies.size(); ++i) {
       if (i == 7) continue;
       const float step = i % 10 == 0 ? r.Range(-3.0f, 3.0f) : -0.05f;  // a few jump, most walk down
