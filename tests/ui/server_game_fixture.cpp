@@ -17,8 +17,12 @@ namespace bunker_test {
 
 void ServerGameTest::SetUp() {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir_ = std::filesystem::temp_directory_path() /
-         ("bunker_servergame_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name());
+  // One folder per test: a parameterised test's names hold '/', which would nest folders that
+  // the tear-down's removal of the innermost one leaves behind.
+  std::string name =
+      "bunker_servergame_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  dir_ = std::filesystem::temp_directory_path() / name;
   std::filesystem::remove_all(dir_);
   std::filesystem::create_directories(dir_);
   bunker_server::ServerOptions o;
