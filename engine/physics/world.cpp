@@ -320,6 +320,17 @@ struct World::Impl {
     b2AABB& Bounds() { return single.aabb; }
     const b2AABB& Bounds() const { return single.aabb; }
     const Piece* Pieces() const { return kind == ShapeKind::Polygon ? multi.data() : &single; }
+    // Only a polygon fills its outlines and pieces (every setter of them asks the kind), and they
+    // are emptied when it is destroyed: a slot of another kind holds none, so that making and
+    // destroying one (a thousand shots come and go every few frames) leaves the two lines they lie
+    // on untouched.
+    void DropOutlines() {
+      if (kind != ShapeKind::Polygon) return;
+      paths.clear();
+      pathPieces.clear();
+      pathStatus.clear();
+      multi.clear();
+    }
   };
   static_assert(offsetof(Slot, single.v) + 4 * sizeof(b2Vec2) <= 64,
                 "flags, owner and a piece of up to four points share the first line");
@@ -1309,6 +1320,7 @@ ShapeId World::CreateShape(const ShapeDef& def) {
   }
   Impl::Slot& slot = w.slots[index];
   Impl::Motion& motion = w.motions[index];
+  slot.DropOutlines();  // a polygon's are gone already; the kind changes below
   slot.alive = true;
   slot.kind = def.kind;
   slot.offset = def.offset;
@@ -1323,10 +1335,6 @@ ShapeId World::CreateShape(const ShapeDef& def) {
   motion.liveGeneration = slot.generation;
   motion.layer = slot.layer;
   motion.transform = def.transform;
-  slot.paths.clear();
-  slot.pathPieces.clear();
-  slot.pathStatus.clear();
-  slot.multi.clear();
   slot.hasGeometry = false;
   slot.proxy = b2_nullNode;
   ++w.liveCount;
@@ -1344,10 +1352,7 @@ void World::DestroyShape(ShapeId id) {
   slot->alive = false;
   slot->hasGeometry = false;
   slot->userData = nullptr;
-  slot->paths.clear();
-  slot->pathPieces.clear();
-  slot->pathStatus.clear();
-  slot->multi.clear();
+  slot->DropOutlines();
   if (++slot->generation == 0) slot->generation = 1;
   w.motions[id.index].liveGeneration = 0;
   --w.liveCount;
