@@ -226,6 +226,7 @@ void ParticleSystem::Play() {
     // A fresh start: the cycle begins again (particles still playing out stay).
     time_ = 0.0F;
     delayLeft_ = main.startDelay;
+    delaying_ = delayLeft_ > 0.0F;
     rateCarry_ = 0.0F;
     distanceCarry_ = 0.0F;
     lastEmitterPosition_.reset();
@@ -244,6 +245,7 @@ void ParticleSystem::Stop(StopBehavior behavior) {
 
 void ParticleSystem::Clear() {
   motion_.clear();
+  lagSteps_ = 0;
   look_.clear();
   head_ = 0;
   soonestEnd_ = std::numeric_limits<float>::infinity();
@@ -265,6 +267,7 @@ void ParticleSystem::Simulate(float dt, bool restart) {
     Reseed();
     time_ = 0.0F;
     delayLeft_ = main.startDelay;
+    delaying_ = delayLeft_ > 0.0F;
     rateCarry_ = 0.0F;
     distanceCarry_ = 0.0F;
     lastEmitterPosition_.reset();
@@ -300,30 +303,53 @@ void ParticleSystem::Simulate(float dt, bool restart) {
   if (emission.rateOverDistance > 0.0F && main.simulationSpace == SimulationSpace::World) EmitOverDistance();
 }
 
-void ParticleSystem::Step(float dt) {
-  // Age and move first, so particles emitted in this step start with their full life. The pass
-  // ages and moves every particle without a branch (one whose life ends moves too: it is dropped
-  // next); only when the soonest end came does a second pass drop the dead, the living keeping
-  // their order.
-  const float fall = main.gravityModifier * kGravity * dt;
+// Position and life move by velocity and life rate times the step, four floats at a time: the
+// same product and sum per float as one at a time, and the life rate's -1 times the step is the
+// step taken off the life. Two particles a round (a system has from a few to hundreds), sharing the
+// loop's count and jump.
+void ParticleSystem::TakeLaggingSteps() const {
+  const Float4 step{lagStep_, lagStep_, lagStep_, lagStep_};
   ParticleMotion* const first = motion_.data() + head_;
   ParticleMotion* const end = motion_.data() + motion_.size();
-  // Position and life move by velocity and life rate times the step, four floats at a time: the
-  // same product and sum per float as one at a time, and the life rate's -1 times the step is the
-  // step taken off the life.
-  const Float4 step{dt, dt, dt, dt};
-  // Most systems have no gravity: taking +0 off a velocity leaves every value as it was (-0 and NaN
-  // too), so that pass leaves the velocity alone. A -0 fall would turn a -0 velocity into +0: it
-  // takes the full pass, which takes the fall off the velocity's y and +0 off its other floats.
-  // Both take two particles a round (a system has from a few to hundreds), sharing the loop's count
-  // and jump.
-  const bool noFall = std::bit_cast<std::uint32_t>(fall) == 0U;
-  if (noFall) {
+  const unsigned steps = lagSteps_;
+  lagSteps_ = 0;
+  if (steps == 1) {
 #pragma GCC unroll 2
     for (ParticleMotion* p = first; p != end; ++p) {
       SetHalf(*p, kPlace, HalfAt(*p, kPlace) + HalfAt(*p, kMotion) * step);
     }
+    return;
+  }
+  for (ParticleMotion* p = first; p != end; ++p) {
+    Float4 place = HalfAt(*p, kPlace);
+    const Float4 motion = HalfAt(*p, kMotion);
+    for (unsigned n = steps; n != 0; --n) place = place + motion * step;
+    SetHalf(*p, kPlace, place);
+  }
+}
+
+void ParticleSystem::Step(float dt) {
+  // Age and move first, so particles emitted in this step start with their full life. Every
+  // particle ages and moves without a branch (one whose life ends moves too: it is dropped next);
+  // only when the soonest end came does a second pass drop the dead, the living keeping their
+  // order.
+  const float fall = main.gravityModifier * kGravity * dt;
+  // Most systems have no gravity: taking +0 off a velocity leaves every value as it was (-0 and NaN
+  // too), so such a step leaves the velocity alone and may wait with the lagging ones while it is
+  // as long as they are. A -0 fall would turn a -0 velocity into +0: it takes the full pass, which
+  // takes the fall off the velocity's y and +0 off its other floats.
+  const bool noFall = std::bit_cast<std::uint32_t>(fall) == 0U;
+  const bool asLong = std::bit_cast<std::uint32_t>(dt) == std::bit_cast<std::uint32_t>(lagStep_);
+  if (!noFall || (lagSteps_ != 0 && !asLong) || lagSteps_ == std::numeric_limits<decltype(lagSteps_)>::max()) {
+    CatchUp();
+  }
+  if (noFall) {
+    lagStep_ = dt;
+    ++lagSteps_;
   } else {
+    ParticleMotion* const first = motion_.data() + head_;
+    ParticleMotion* const end = motion_.data() + motion_.size();
+    const Float4 step{dt, dt, dt, dt};
     const Float4 pull{0.0F, fall, 0.0F, 0.0F};
 #pragma GCC unroll 2
     for (ParticleMotion* p = first; p != end; ++p) {
@@ -333,15 +359,19 @@ void ParticleSystem::Step(float dt) {
     }
   }
   soonestEnd_ -= dt;
-  if (soonestEnd_ <= 0.0F) DropDead();
+  if (soonestEnd_ <= 0.0F) {
+    CatchUp();
+    DropDead();
+  }
 
   if (!emitting_) return;
   float emitDt = dt;
-  if (delayLeft_ > 0.0F) {
+  if (delaying_) {
     delayLeft_ -= dt;
     if (delayLeft_ > 0.0F) return;
     emitDt = -delayLeft_;
     delayLeft_ = 0.0F;
+    delaying_ = false;
   }
   const float from = time_;
   float to = time_ + emitDt;
@@ -524,6 +554,7 @@ bool ParticleSystem::EmitOne(const EmitParams* params) {
   NoteLife(soonestEnd_, m.remainingLifetime);
   // A life shorter than the one before it, or not a number, breaks the order of lives. The one
   // before may be in the dead front: its life is not above 0, so a new life is at least it.
+  CatchUp();  // the newcomer takes none of the steps before it
   const std::size_t at = motion_.size();
   if (at != 0 && !(m.remainingLifetime >= motion_.data()[at - 1].remainingLifetime)) livesInOrder_ = false;
   motion_.push_back(m);
@@ -538,8 +569,7 @@ void ParticleSystem::SetParticles(std::vector<Particle> particles) {
   if (particles.size() > static_cast<size_t>(std::max(main.maxParticles, 0))) {
     particles.resize(static_cast<size_t>(std::max(main.maxParticles, 0)));
   }
-  motion_.clear();
-  look_.clear();
+  Clear();
   motion_.reserve(particles.size());
   look_.reserve(particles.size());
   for (const Particle& p : particles) {
@@ -551,7 +581,6 @@ void ParticleSystem::SetParticles(std::vector<Particle> particles) {
     look_.push_back({p.rotation, p.startSize, p.startLifetime, p.startColor});
     look_.CustomAt(look_.size() - 1) = {p.customData1, p.customData2};
   }
-  head_ = 0;
   FindLives();
 }
 

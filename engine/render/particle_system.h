@@ -361,8 +361,9 @@ class ParticleSystem {
   /// Particles from head_ on are the living ones, each a motion here and a look at the same place
   /// in look_ (which a step does not read: it lies with what only an emission reads). The
   /// oldest die first, so a step drops them by moving head_ instead of moving every younger
-  /// particle down; the dead front is given back once it is as long as the living part.
-  ParticleMotions motion_;
+  /// particle down; the dead front is given back once it is as long as the living part. The
+  /// motions may lag by `lagSteps_` steps (see CatchUp), hence mutable: a reader brings them up.
+  mutable ParticleMotions motion_;
   std::uint32_t head_ = 0;
   /// The least remaining life among the living (lives that are not a number left out; infinity
   /// when none), aged with them. Every particle ages by the same steps and rounding keeps the order
@@ -370,15 +371,22 @@ class ParticleSystem {
   /// to end: a step finds out whether anyone died from it alone instead of from every particle.
   float soonestEnd_ = std::numeric_limits<float>::infinity();
   float time_ = 0.0F;
-  float delayLeft_ = 0.0F;
   float rateCarry_ = 0.0F;
+  /// The step every lagging motion still has to take `lagSteps_` times. Most steps of most systems
+  /// neither emit nor end a life, and nobody looks at the particles between frames: such a step
+  /// only counts itself here, and the motions take all counted steps in one pass once something
+  /// needs them (an emission, a death, a reader, a step of another length or with gravity). Each
+  /// particle then goes through the same sums in the same order as step by step.
+  float lagStep_ = 0.0F;
   State state_ = State::Stopped;
   bool emitting_ = false;
-  bool followed_ = false;  ///< placed by FollowEmitter, and by nobody else since
+  mutable std::uint8_t lagSteps_ = 0;
+  bool followed_ : 1 = false;  ///< placed by FollowEmitter, and by nobody else since
   /// Every life from head_ on is at least the one before it (so only the first can be no number):
   /// the same steps keep that order, so the dead are all in front and the first living, when a
   /// number, is the soonest to end.
-  bool livesInOrder_ = true;
+  bool livesInOrder_ : 1 = true;
+  bool delaying_ : 1 = false;  ///< delayLeft_ > 0: the start delay still holds emission
 
  public:
   ParticleSystem();
@@ -453,6 +461,7 @@ class ParticleSystem {
   /// Living particles, oldest first; newly emitted ones are appended at the end and removing dead
   /// ones keeps the order. Valid until the system next steps, emits or is cleared.
   [[nodiscard]] ParticleList Particles() const {
+    CatchUp();
     const ParticleCustom* custom = look_.custom();
     return {motion_.data() + head_, look_.data() + head_, custom == nullptr ? nullptr : custom + head_,
             motion_.size() - head_};
@@ -489,6 +498,11 @@ class ParticleSystem {
 
  private:
   void Step(float dt);
+  /// Moves every living particle by the steps it lags (see lagStep_).
+  void CatchUp() const {
+    if (lagSteps_ != 0) TakeLaggingSteps();
+  }
+  void TakeLaggingSteps() const;
   /// Drops the particles whose life is over, the living keeping their order.
   void DropDead();
   void EmitFromRate(float fromTime, float toTime);
@@ -509,6 +523,7 @@ class ParticleSystem {
 
   std::optional<Vec3> lastEmitterPosition_;
   float distanceCarry_ = 0.0F;
+  float delayLeft_ = 0.0F;  ///< read by a step only while delaying_
 };
 
 }  // namespace engine::render

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -694,5 +695,132 @@ TEST(ParticleSystem, ACopyGoesOnAsItsOriginalWouldAndOnItsOwn) {
     EXPECT_EQ(Bits(original), Bits(MidPlay())) << "the original stood still";
     original.Update(0.5F);
     EXPECT_EQ(Bits(copy), Bits(alone)) << "the copy stood still";
+  }
+}
+
+namespace {
+
+/// Every moving value of every living particle and the count, as bits.
+std::vector<std::uint32_t> MotionBits(const ParticleSystem& ps) {
+  std::vector<std::uint32_t> out{static_cast<std::uint32_t>(ps.ParticleCount()), std::bit_cast<std::uint32_t>(ps.Time())};
+  for (const engine::render::Particle& p : ps.Particles()) {
+    for (float f : {p.position.x, p.position.y, p.position.z, p.velocity.x, p.velocity.y, p.velocity.z,
+                    p.remainingLifetime, p.customData1.x}) {
+      out.push_back(std::bit_cast<std::uint32_t>(f));
+    }
+  }
+  return out;
+}
+
+/// One step of a course: its length, the gravity modifier it is taken with, and what is done to
+/// the system just before it.
+struct CourseStep {
+  float dt = 1.0F / 60.0F;
+  float gravity = 0.0F;
+  enum class Before { Nothing, EmitByHand, SetParticles, Clear, CopyOver, Simulate } before = Before::Nothing;
+};
+
+}  // namespace
+
+TEST(ParticleSystem, ParticlesLookedAtNowAndThenMoveAsIfWatchedEveryStep) {
+  // A system whose particles nobody reads between frames may leave its steps for later; whatever
+  // comes between (emission by rate or by hand, deaths, steps of other lengths, gravity coming and
+  // going, a clear, new particles set, a copy, a simulated stretch, far more steps than a count of
+  // them holds), the particles read at the end are those of a twin read after every step, bit for
+  // bit.
+  using Before = CourseStep::Before;
+  const auto repeat = [](int n, CourseStep s) { return std::vector<CourseStep>(static_cast<size_t>(n), s); };
+  const auto join = [](std::vector<std::vector<CourseStep>> parts) {
+    std::vector<CourseStep> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const struct {
+    const char* name;
+    float rate;
+    float life;
+    std::vector<CourseStep> course;
+  } kCases[] = {
+      {"equal steps, births and deaths by rate", 30.0F, 0.2F, repeat(120, {})},
+      {"steps of changing length", 45.0F, 0.3F,
+       join({repeat(7, {}), repeat(3, {1.0F / 30.0F}), repeat(5, {}), repeat(4, {0.001F}), repeat(9, {}),
+             repeat(2, {0.25F}), repeat(30, {})})},
+      {"gravity coming and going", 0.0F, 2.0F,
+       join({repeat(1, {1.0F / 60.0F, 0.0F, Before::EmitByHand}), repeat(10, {}), repeat(6, {1.0F / 60.0F, 0.7F}),
+             repeat(12, {}), repeat(1, {1.0F / 60.0F, -0.0F}), repeat(9, {}), repeat(3, {1.0F / 60.0F, 2.0F}),
+             repeat(20, {})})},
+      {"far more quiet steps than a count holds", 0.0F, 100.0F,
+       join({repeat(1, {1.0F / 60.0F, 0.0F, Before::EmitByHand}), repeat(700, {})})},
+      {"emitted by hand between steps", 0.0F, 0.4F,
+       join({repeat(5, {1.0F / 60.0F, 0.0F, Before::EmitByHand}), repeat(4, {}),
+             repeat(3, {1.0F / 60.0F, 0.0F, Before::EmitByHand}), repeat(12, {})})},
+      {"set anew, copied over, simulated and cleared while lagging", 0.0F, 2.0F,
+       join({repeat(1, {1.0F / 60.0F, 0.0F, Before::EmitByHand}), repeat(9, {}),
+             repeat(1, {1.0F / 60.0F, 0.0F, Before::SetParticles}), repeat(8, {}),
+             repeat(1, {1.0F / 60.0F, 0.0F, Before::CopyOver}), repeat(7, {}),
+             repeat(1, {1.0F / 60.0F, 0.0F, Before::Simulate}), repeat(10, {}),
+             repeat(1, {1.0F / 60.0F, 0.0F, Before::Clear}), repeat(6, {}),
+             repeat(1, {1.0F / 60.0F, 0.0F, Before::EmitByHand}), repeat(5, {})})},
+      {"the same with births and deaths by rate", 25.0F, 0.6F,
+       join({repeat(9, {}), repeat(1, {1.0F / 60.0F, 0.0F, Before::SetParticles}), repeat(8, {}),
+             repeat(1, {1.0F / 60.0F, 0.0F, Before::Clear}), repeat(11, {}),
+             repeat(1, {1.0F / 60.0F, 0.0F, Before::CopyOver}), repeat(7, {}),
+             repeat(1, {1.0F / 60.0F, 0.0F, Before::Simulate}), repeat(10, {})})},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto make = [&] {
+      ParticleSystem ps;
+      ps.main.startLifetime = {c.life * 0.5F, c.life};
+      ps.main.startSpeed = {1.0F, 3.0F};
+      ps.emission.rateOverTime = c.rate;
+      ps.Play();
+      return ps;
+    };
+    ParticleSystem watched = make();
+    ParticleSystem unwatched = make();
+    int step = 0;
+    int sinceEvent = -1;  // each event is checked a few steps on, the lag it met taken by then
+    for (const CourseStep& s : c.course) {
+      if (s.before != Before::Nothing) sinceEvent = 0;
+      for (ParticleSystem* ps : {&watched, &unwatched}) {
+        ps->main.gravityModifier = s.gravity;
+        switch (s.before) {
+          case Before::Nothing: break;
+          case Before::EmitByHand: {
+            EmitParams p;
+            p.position = Vec3{0.5F * static_cast<float>(step), 1.0F, 0.25F};
+            p.velocity = Vec3{1.0F / 3.0F, -0.7F, 0.1F};
+            p.customData1 = Vec4{static_cast<float>(step), 0.0F, 0.0F, 0.0F};
+            ASSERT_EQ(ps->Emit(p, 2), 2);
+            break;
+          }
+          case Before::SetParticles: {
+            engine::render::Particle p;
+            p.position = {1.0F, 2.0F, 3.0F};
+            p.velocity = {0.3F, 0.1F, -0.2F};
+            p.startLifetime = p.remainingLifetime = 0.45F;
+            ps->SetParticles({p, p});
+            break;
+          }
+          case Before::Clear: ps->Clear(); break;
+          case Before::CopyOver: *ps = ParticleSystem(*ps); break;
+          case Before::Simulate:
+            ps->Simulate(0.1F);
+            ps->Play();
+            break;
+        }
+        ps->Update(s.dt);
+      }
+      (void)watched.Particles();
+      ++step;
+      const bool eventChecked = sinceEvent >= 0 && ++sinceEvent == 4;
+      if (eventChecked) sinceEvent = -1;
+      if (eventChecked || step % 300 == 0) {
+        ASSERT_EQ(MotionBits(unwatched), MotionBits(watched)) << "step " << step;
+      }
+    }
+    EXPECT_GT(watched.ParticleCount(), 0);
+    EXPECT_EQ(MotionBits(unwatched), MotionBits(watched));
   }
 }
