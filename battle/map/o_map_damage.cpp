@@ -147,17 +147,9 @@ void OMap::SetDMGEmmision(int idx, engine::Vec3 pos, engine::render::Color color
 
 void OMap::FlushDMGCustomData() {
   if (m_PendingCount == 0) return;
-  engine::render::ParticleSystem& s = DmgPS_Render->system;
-  const int c = s.ParticleCount();
-  if (c > 0) {
-    s.GetCustomParticleData(m_UVBuffer, 1);
-    if (static_cast<int>(m_UVBuffer.size()) < c) m_UVBuffer.resize(static_cast<std::size_t>(c));
-    const int k = std::min(m_PendingCount, c);
-    for (int i = 0; i < k; ++i) {
-      m_UVBuffer[static_cast<std::size_t>(c - k + i)] = m_PendingUVs[m_PendingCount - k + i];
-    }
-    s.SetCustomParticleData(m_UVBuffer, 1);
-  }
+  // The newest digits are the ones just added: they take the pending rectangles, the digits on
+  // screen before them keep theirs.
+  DmgPS_Render->system.SetNewestCustomParticleData(m_PendingUVs, m_PendingCount, 1);
   m_PendingCount = 0;
 }
 

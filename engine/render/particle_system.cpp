@@ -605,6 +605,16 @@ void ParticleSystem::SetCustomParticleData(const std::vector<Vec4>& data, int st
   }
 }
 
+void ParticleSystem::SetNewestCustomParticleData(const Vec4* data, int count, int stream) {
+  const size_t n = std::min(static_cast<size_t>(std::max(count, 0)), look_.size() - head_);
+  if (n == 0) return;
+  data += static_cast<size_t>(count) - n;
+  ParticleCustom* const newest = &look_.CustomAt(look_.size() - n);
+  for (size_t i = 0; i < n; ++i) {
+    (stream == 2 ? newest[i].customData2 : newest[i].customData1) = data[i];
+  }
+}
+
 Color ParticleSystem::CurrentColor(const Particle& particle) const {
   if (!colorOverLifetime.enabled) return particle.startColor;
   return particle.startColor * colorOverLifetime.color.Evaluate(particle.Age());

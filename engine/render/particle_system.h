@@ -474,6 +474,9 @@ class ParticleSystem {
   int GetCustomParticleData(std::vector<Vec4>& out, int stream) const;
   /// Writes one custom stream from `data`: particle i gets data[i]; particles past its end keep theirs.
   void SetCustomParticleData(const std::vector<Vec4>& data, int stream);
+  /// Writes one custom stream of the newest `count` particles (all living ones when there are
+  /// fewer) from `data`, the newest taking data[count - 1]; the older ones keep theirs.
+  void SetNewestCustomParticleData(const Vec4* data, int count, int stream);
   /// Current colour of a particle (start colour × colour over lifetime).
   [[nodiscard]] Color CurrentColor(const Particle& particle) const;
   /// A particle's size now: its start size, times the size over lifetime when that is on.

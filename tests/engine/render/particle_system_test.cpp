@@ -824,3 +824,50 @@ TEST(ParticleSystem, ParticlesLookedAtNowAndThenMoveAsIfWatchedEveryStep) {
     EXPECT_EQ(MotionBits(unwatched), MotionBits(watched));
   }
 }
+
+TEST(ParticleSystem, AStreamOfTheNewestParticlesIsWrittenAndNoOtherOne) {
+  // SetNewestCustomParticleData gives its values to the newest particles, in order, and leaves
+  // the older ones and the other stream as they were, whether streams were kept before or not.
+  const struct {
+    const char* name;
+    int living;
+    int count;
+    int stream;
+    bool streamsBefore;
+  } kCases[] = {
+      {"fewer than living, stream 1", 6, 2, 1, true},
+      {"fewer than living, stream 2", 6, 3, 2, true},
+      {"fewer than living, no streams kept before", 6, 2, 1, false},
+      {"as many as living", 4, 4, 1, true},
+      {"more than living: the last values go to them", 3, 5, 1, true},
+      {"none living", 0, 2, 1, true},
+      {"nothing given", 5, 0, 2, true},
+  };
+  const std::vector<Vec4> given{{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}, {4, 4, 4, 4}, {5, 5, 5, 5}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ParticleSystem ps = DigitEmitter();
+    ps.Play();
+    for (int i = 0; i < c.living; ++i) {
+      EmitParams p;
+      if (c.streamsBefore) {
+        p.customData1 = Vec4{-1.0F, static_cast<float>(i), 0, 0};
+        p.customData2 = Vec4{-2.0F, static_cast<float>(i), 0, 0};
+      }
+      ASSERT_EQ(ps.Emit(p), 1);
+    }
+    ps.SetNewestCustomParticleData(given.data(), c.count, c.stream);
+    const auto living = ps.Particles();
+    ASSERT_EQ(static_cast<int>(living.size()), c.living);
+    const int written = std::min(c.count, c.living);
+    for (int i = 0; i < c.living; ++i) {
+      const Vec4 before1 = c.streamsBefore ? Vec4{-1.0F, static_cast<float>(i), 0, 0} : Vec4{};
+      const Vec4 before2 = c.streamsBefore ? Vec4{-2.0F, static_cast<float>(i), 0, 0} : Vec4{};
+      const int newer = c.living - 1 - i;  // 0 the newest
+      const bool takes = newer < written;
+      const Vec4 value = takes ? given[static_cast<size_t>(c.count - 1 - newer)] : Vec4{};
+      EXPECT_EQ(living[static_cast<size_t>(i)].customData1, takes && c.stream == 1 ? value : before1) << "particle " << i;
+      EXPECT_EQ(living[static_cast<size_t>(i)].customData2, takes && c.stream == 2 ? value : before2) << "particle " << i;
+    }
+  }
+}
