@@ -54,9 +54,18 @@ Rect LineRenderer::Bounds() const {
 }
 
 void TrailRenderer::Advance(float dt, Vec3 head) {
-  for (Point& p : points_) p.age += std::max(dt, 0.0F);
-  points_.erase(std::remove_if(points_.begin(), points_.end(), [this](const Point& p) { return p.age > time; }),
-                points_.end());
+  // One pass ages the points and keeps those still young enough, in order. The oldest come first,
+  // so usually only a few in front go, and the rest move down over them.
+  const float older = std::max(dt, 0.0F);
+  const float limit = time;
+  auto kept = points_.begin();
+  for (auto p = points_.begin(); p != points_.end(); ++p) {
+    p->age += older;
+    if (p->age > limit) continue;
+    if (kept != p) *kept = *p;
+    ++kept;
+  }
+  points_.erase(kept, points_.end());
   if (!emitting) return;
   if (points_.empty() || (head - points_.back().position).Length() >= minVertexDistance) {
     points_.push_back({head, 0.0F});
