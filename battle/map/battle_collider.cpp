@@ -69,16 +69,33 @@ void BattleCollider::SyncIfMoved() {
   SyncTransform();
 }
 
-void BattleCollider::SyncBelowFlat(OMap& map, const engine::Object* parent) {
-  const engine::Object* o = GetObject();
-  const std::uint32_t version = o->TransformVersion();
+inline void BattleCollider::CopyBelowFlat(OMap& map, const engine::Object& o, const engine::Object* parent) {
+  const std::uint32_t version = o.TransformVersion();
   if (parent == m_LastParent && version == m_LastVersion) return;  // copied since its last move
   if (!m_Shape.IsSet()) return;
   m_LastParent = parent;
   m_LastVersion = version;
-  const engine::Vec3 p = o->LocalPosition();
-  const engine::Vec3 s = o->LocalScale();
-  map.Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->LocalRotation(), {s.x, s.y}});
+  const engine::Vec3 p = o.LocalPosition();
+  const engine::Vec3 s = o.LocalScale();
+  map.Shapes().SetTransform(m_Shape, {{p.x, p.y}, o.LocalRotation(), {s.x, s.y}});
+}
+
+void BattleCollider::SyncBelowFlat(OMap& map, const BattleObjBase& owner, const engine::Object* parent) {
+  // The noted owner was found among our object's components, and a component never changes its
+  // object: while it is the caller, the caller's object is ours.
+  if (m_Owner != &owner) {
+    SyncBelowFlatFor(map, owner, parent);
+    return;
+  }
+  CopyBelowFlat(map, *owner.GetObject(), parent);
+}
+
+[[gnu::noinline]] void BattleCollider::SyncBelowFlatFor(OMap& map, const BattleObjBase& owner,
+                                                        const engine::Object* parent) {
+  const engine::Object* o = GetObject();
+  // Noted as Owner() notes it, for the next moves.
+  if (m_Owner == nullptr && o == owner.GetObject()) FindOwner(*o);
+  CopyBelowFlat(map, *o, parent);
 }
 
 void BattleCollider::Attach(OMap* map) {

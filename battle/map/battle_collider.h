@@ -89,8 +89,10 @@ public:
   }
   /// SyncIfMoved for an object that its owner has just moved below `parent`, which the owner found
   /// to be a flat node of `map`, this shape's map (world = local): the local transform goes
-  /// straight to the world, without asking the map about the parent again.
-  void SyncBelowFlat(OMap& map, const engine::Object* parent);
+  /// straight to the world, without asking the map about the parent again. While `owner` is the
+  /// battle object noted on this shape's object (Owner), the object is taken from the owner: a
+  /// step then leaves this component's first line alone.
+  void SyncBelowFlat(OMap& map, const BattleObjBase& owner, const engine::Object* parent);
   /// The battle object this shape belongs to: the first one on its object, else the nearest up its
   /// tree, or none. The one on its object is remembered while that object's component list stays
   /// (a search casts every component in turn).
@@ -113,6 +115,10 @@ protected:
 private:
   /// Owner's search, and the note of its result when it is on the object itself.
   BattleObjBase* FindOwner(const engine::Object& o) const;
+  /// SyncBelowFlat for an owner that is not the noted one: notes it when it stands on our object.
+  void SyncBelowFlatFor(OMap& map, const BattleObjBase& owner, const engine::Object* parent);
+  /// SyncBelowFlat's copy from the shape's object `o`.
+  void CopyBelowFlat(OMap& map, const engine::Object& o, const engine::Object* parent);
   void MakeShape();
   void DropShape();
 

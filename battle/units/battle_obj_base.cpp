@@ -262,7 +262,7 @@ void BattleObjBase::FollowMoveBelowFlat(OMap* map, const engine::Object* parent)
   // than found out again by the map. What else the map does for a move is for listed enemies only
   // (their aim circle).
   if (Collider != nullptr && Collider->GetMap() == map) {
-    Collider->SyncBelowFlat(*map, parent);
+    Collider->SyncBelowFlat(*map, *this, parent);
     map->NoteEnemyMoved(this);
   } else {
     map->OnObjMoved(this);

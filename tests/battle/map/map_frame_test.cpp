@@ -716,6 +716,55 @@ TEST(OMapFrame, AnEffectsShapeIsWhereSetPositionPutItAtOnce) {
   expectAt("after the frame");
 }
 
+// A battle object may be handed another object's shape as its own (Collider set by hand): its
+// moves below a flat panel then copy that shape's own object, never the mover's, whether the
+// shape has noted the battle object on its object yet or not. Its own shape, moved by its own
+// object, follows it as before.
+TEST(OMapFrame, AMoveCopiesTheObjectAShapeBelongsTo) {
+  MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
+  TestEff* mover = LoadEff(f.map);
+  TestEff* holder = LoadEff(f.map);
+  ASSERT_NE(mover, nullptr);
+  ASSERT_NE(holder, nullptr);
+  mover->OnPlay();
+  holder->OnPlay();
+  holder->GetObject()->SetLocalPosition({-3.0f, 4.0f, 0.0f});  // the frame's sync takes it
+  f.Step();
+  BattleCollider* own = mover->GetCollider();
+  BattleCollider* lent = holder->GetCollider();
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(lent, nullptr);
+  ASSERT_TRUE(f.map->IsFlatParent(mover->GetObject()->Parent()));
+  const auto shapeAt = [&](BattleCollider* col) {
+    const engine::physics::Transform t = f.map->Shapes().GetTransform(col->Shape());
+    return engine::Vec3{t.position.x, t.position.y, 0.0f};
+  };
+  struct Case {
+    const char* what;
+    BattleCollider* shape;         // the mover's Collider for the move
+    std::function<void()> before;  // done first
+    engine::Vec3 to;
+  };
+  const std::vector<Case> cases = {
+      {"its own shape", own, [] {}, {1.0f, 1.0f, 0.0f}},
+      {"its own shape again", own, [] {}, {2.0f, -1.0f, 0.0f}},
+      {"a lent shape not asked for its owner", lent, [] {}, {5.0f, 5.0f, 0.0f}},
+      {"a lent shape that knows its owner", lent, [&] { EXPECT_EQ(lent->Owner(), holder); }, {6.0f, -2.0f, 0.0f}},
+      {"a lent shape whose object moved meanwhile", lent, [&] { holder->GetObject()->SetLocalPosition({0.5f, 7.0f, 0.0f}); },
+       {-6.0f, 2.0f, 0.0f}},
+      {"its own shape once more", own, [] {}, {3.0f, 3.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    mover->Collider = c.shape;
+    c.before();
+    mover->SetPosition(c.to);
+    EXPECT_EQ(mover->GetPosition(), c.to) << c.what;
+    EXPECT_EQ(shapeAt(c.shape), c.shape->GetObject()->LocalPosition()) << c.what;
+    EXPECT_EQ(shapeAt(lent), holder->GetObject()->LocalPosition()) << c.what;
+  }
+  mover->Collider = own;
+}
+
 // A shape keeps the kind it was made as: the body-size reads and resizes follow the shape in the
 // world, not a kind text changed after it was made; a shape made again takes the text then.
 TEST(OMapFrame, ABodyFollowsTheKindItsShapeWasMadeAs) {
