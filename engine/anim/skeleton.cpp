@@ -74,7 +74,8 @@ float SampleFloat(const std::vector<FloatKey>& keys, float time) {
   return v0 + (k1->value - v0) * t;
 }
 
-Vec2 SampleVec2(const std::vector<Vec2Key>& keys, float time) {
+// Inside the bone loop: its caller keeps its values in registers across the sample.
+[[gnu::always_inline]] inline Vec2 SampleVec2(const std::vector<Vec2Key>& keys, float time) {
   const Vec2Key* const k1 = KeyAfter(keys, time);
   if (k1 == keys.data()) return {keys.front().x, keys.front().y};
   if (k1 == keys.data() + keys.size()) return {keys.back().x, keys.back().y};
