@@ -68,7 +68,21 @@ void Object::RefreshActive(bool parentActive) {
   for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->Refresh();
   // Most objects switched on and off (pooled shots and their colliders) have no children: no copy.
   if (children_.empty()) return;
-  for (Object* child : Children()) {
+  // The children as they are now (hooks may add, move or reorder children while we walk); a few
+  // are copied aside on the stack, more into a list of their own.
+  constexpr std::size_t kFewChildren = 8;
+  const std::size_t count = children_.size();
+  Object* few[kFewChildren];
+  std::vector<Object*> many;
+  Object* const* copy = few;
+  if (count <= kFewChildren) {
+    for (std::size_t i = 0; i < count; ++i) few[i] = children_[i].get();
+  } else {
+    many = Children();
+    copy = many.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Object* child = copy[i];
     if (child->parent_ == this) child->RefreshActive(activeInHierarchy_);
   }
 }

@@ -130,6 +130,43 @@ TEST(Lifecycle, InactiveParentDelaysAwakeUntilActivated) {
   EXPECT_EQ(log, (Log{"C.OnEnable", "C.Start", "C.Update", "C.LateUpdate"}));
 }
 
+// Switching a tree on reaches, in order, the children it had when the walk began: one that a hook
+// moves to the front meanwhile keeps its turn, one moved away is switched by its move alone, one
+// added is made active as it is made. Few children and more than a few alike.
+TEST(Lifecycle, SwitchingATreeOnReachesTheChildrenItHadWhenTheWalkBegan) {
+  for (const int count : {1, 3, 8, 9, 12}) {
+    SCOPED_TRACE(count);
+    Log log;  // outlives the engine: its teardown still writes
+    engine::Engine engine;
+    engine::Object* elsewhere = engine.CreateObject("Elsewhere");
+    engine::Object* parent = engine.CreateObject("P");
+    parent->SetActive(false);
+    std::vector<engine::Object*> children;
+    for (int i = 0; i < count; ++i) {
+      children.push_back(engine.CreateObject("C" + std::to_string(i), parent));
+      AddProbe(children.back(), log, "C" + std::to_string(i));
+    }
+    // The first child's Awake moves the last child away, the one before it to the front, and adds a
+    // new one (whose own hooks run as it is made, before its probe writes).
+    Probe* first = children.front()->GetComponent<Probe>();
+    Probe* added = nullptr;
+    first->onAwake = [&](Probe&) {
+      if (count > 1) children.back()->SetParent(elsewhere);
+      if (count > 2) children[static_cast<std::size_t>(count) - 2]->SetAsFirstSibling();
+      added = AddProbe(engine.CreateObject("New", parent), log, "New");
+    };
+    parent->SetActive(true);
+    Log want{"C0.Awake"};
+    if (count > 1) want.insert(want.end(), {"C" + std::to_string(count - 1) + ".Awake", "C" + std::to_string(count - 1) + ".OnEnable"});
+    want.push_back("C0.OnEnable");
+    for (int i = 1; i < count - 1; ++i) want.insert(want.end(), {"C" + std::to_string(i) + ".Awake", "C" + std::to_string(i) + ".OnEnable"});
+    EXPECT_EQ(log, want);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->IsActiveAndEnabled());
+    EXPECT_EQ(engine.ValidateTree(), "");
+  }
+}
+
 TEST(Lifecycle, DisabledComponentAwakesButNeitherEnablesNorUpdates) {
   Log log;  // outlives the engine: its teardown still writes
   engine::Engine engine;
