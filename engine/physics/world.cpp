@@ -1062,6 +1062,20 @@ struct World::Impl {
     return g;
   }
 
+  // The entry test in four lanes at once: a query's bounds taken as (-ux, -uy, lx, ly) (its reach)
+  // and an entry's as (-lox, -loy, hix, hiy) miss each other when a lane of the entry's lies below
+  // the query's, that is lox > ux, loy > uy, hix < lx or hiy < ly: the four comparisons of the
+  // scalar test, NaN included (it compares false in every lane). Negating flips the sign bit alone.
+  static constexpr Int4 kLowerNegated{INT32_MIN, INT32_MIN, 0, 0};
+  static Float4 ReachOf(Float4 box) {
+    return std::bit_cast<Float4>(std::bit_cast<Int4>(__builtin_shufflevector(box, box, 2, 3, 0, 1)) ^ kLowerNegated);
+  }
+  static bool Misses(Float4 reach, const EntryBounds& e) {
+    Float4 b;
+    std::memcpy(&b, &e, sizeof b);
+    return AnyLane(std::bit_cast<Float4>(std::bit_cast<Int4>(b) ^ kLowerNegated) < reach);
+  }
+
   // Calls fn(index) once for every member of a layer the filter accepts whose exact bounds meet box
   // (the layers must be in step: Sync first). An fn that returns a bool ends the walk with true.
   template <typename Fn>
@@ -1071,8 +1085,7 @@ struct World::Impl {
   template <typename Fn>
   void Candidates(Float4 box, const ContactFilter& filter, Fn& fn) {
     constexpr bool kStops = std::is_same_v<decltype(fn(0u)), bool>;
-    // Held in locals: fn writes memory, which would make the compiler read box again per entry.
-    const float lx = box[0], ly = box[1], ux = box[2], uy = box[3];
+    const Float4 reach = ReachOf(box);
     for (uint32_t mask = filter.layerMask & occupiedLayers; mask != 0; mask &= mask - 1) {
       const Grid& g = GridOf(std::countr_zero(mask));
       const CellSpan q = SpanOf(g, box);
@@ -1085,8 +1098,7 @@ struct World::Impl {
           const uint32_t later = (at != row ? kLaterColumn : 0u) | (row != q.first ? kLaterRow : 0u);
           const Cell cell = *at;
           for (const GridEntry *entry = EntryAt(pool, cell.begin), *end = EntryAt(pool, cell.end); entry != end; ++entry) {
-            const EntryBounds& e = entry->bounds;
-            if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
+            if (Misses(reach, entry->bounds)) continue;
             if ((entry->tag & later) != 0) continue;
             if constexpr (kStops) {
               if (fn(entry->tag >> kTagShift)) return;
@@ -1097,8 +1109,7 @@ struct World::Impl {
         }
       }
       for (const WideEntry& w : g.wide) {
-        const EntryBounds& e = w.bounds;
-        if (e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy) continue;
+        if (Misses(reach, w.bounds)) continue;
         if constexpr (kStops) {
           if (fn(w.index)) return;
         } else {
@@ -1117,6 +1128,9 @@ struct World::Impl {
   // that the walk calls nothing (the swept query's common case keeps its arguments in registers).
   template <bool kMakeGrids>
   [[gnu::always_inline]] inline Meeting AnyMeets(Float4 box, uint32_t mask) {
+    // Four scalar comparisons, each given up at the first that misses: most queries here meet
+    // nothing, and with the box's numbers kept in registers that costs fewer instructions per entry
+    // than Misses, whose four lanes pay off where a call in the walk spills the box (Candidates).
     const float lx = box[0], ly = box[1], ux = box[2], uy = box[3];
     auto meets = [=](const EntryBounds& e) { return !(e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy); };
     for (mask &= occupiedLayers; mask != 0; mask &= mask - 1) {
