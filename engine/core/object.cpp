@@ -237,29 +237,35 @@ std::string Object::Path() const {
 // --- transform ----------------------------------------------------------------------------------
 
 Object::Affine Object::LocalToWorld() const {
-  float s = 0.0f;
-  float c = 1.0f;
-  SinCosDegrees(localRotation_, s, c);
-  Affine local;
-  local.a = c * localScale_.x;
-  local.b = -s * localScale_.y;
-  local.c = s * localScale_.x;
-  local.d = c * localScale_.y;
-  local.tx = localPosition_.x;
-  local.ty = localPosition_.y;
-  local.zs = localScale_.z;
-  local.tz = localPosition_.z;
-  if (parent_ == nullptr) return local;
+  const auto local = [this] {
+    float s = 0.0f;
+    float c = 1.0f;
+    SinCosDegrees(localRotation_, s, c);
+    Affine l;
+    l.a = c * localScale_.x;
+    l.b = -s * localScale_.y;
+    l.c = s * localScale_.x;
+    l.d = c * localScale_.y;
+    l.tx = localPosition_.x;
+    l.ty = localPosition_.y;
+    l.zs = localScale_.z;
+    l.tz = localPosition_.z;
+    return l;
+  };
+  if (parent_ == nullptr) return local();
+  // The parent's mapping first: this object's own part is worked out after that call, so nothing
+  // of it is kept aside across it.
   const Affine p = parent_->LocalToWorld();
+  const Affine l = local();
   Affine w;
-  w.a = p.a * local.a + p.b * local.c;
-  w.b = p.a * local.b + p.b * local.d;
-  w.c = p.c * local.a + p.d * local.c;
-  w.d = p.c * local.b + p.d * local.d;
-  w.tx = p.a * local.tx + p.b * local.ty + p.tx;
-  w.ty = p.c * local.tx + p.d * local.ty + p.ty;
-  w.zs = p.zs * local.zs;
-  w.tz = p.zs * local.tz + p.tz;
+  w.a = p.a * l.a + p.b * l.c;
+  w.b = p.a * l.b + p.b * l.d;
+  w.c = p.c * l.a + p.d * l.c;
+  w.d = p.c * l.b + p.d * l.d;
+  w.tx = p.a * l.tx + p.b * l.ty + p.tx;
+  w.ty = p.c * l.tx + p.d * l.ty + p.ty;
+  w.zs = p.zs * l.zs;
+  w.tz = p.zs * l.tz + p.tz;
   return w;
 }
 
