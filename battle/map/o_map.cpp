@@ -296,6 +296,7 @@ void OMap::DestroyAllEffs() {
 
 void OMap::DestroyAllEnemys() {
   for (EnemyEntry& e : m_Enemies) {
+    if (e.obj == nullptr) continue;
     DropAimProxy(e.obj);
     e.obj->Slots().aimDirty = false;
   }
@@ -304,6 +305,7 @@ void OMap::DestroyAllEnemys() {
   m_Enemies.clear();
   m_EnemyIndexEnd = 0;
   m_EnemyRemovals = 0;
+  m_EnemyGaps = 0;
   EnemyPool.clear();
 }
 
@@ -650,6 +652,7 @@ bool OMap::HandleTouch() {
 }
 
 BattleObjBase* OMap::FindUnitAt(engine::Vec2 world) {
+  CloseEnemyGaps();  // the shape sync reads every listed enemy
   SyncShapes();
   engine::physics::ContactFilter filter;
   filter.layerMask = engine::physics::LayerTable::MaskOf(8);

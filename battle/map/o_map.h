@@ -353,10 +353,12 @@ public:
   std::vector<T*> EnemyList() const {
     std::vector<T*> out;
     out.reserve(m_Enemies.size());
-    for (const EnemyEntry& e : m_Enemies) out.push_back(As<T>(e.obj));
+    for (const EnemyEntry& e : m_Enemies) {
+      if (e.obj != nullptr) out.push_back(As<T>(e.obj));
+    }
     return out;
   }
-  std::size_t EnemyCount() const { return m_Enemies.size(); }
+  std::size_t EnemyCount() const { return m_Enemies.size() - static_cast<std::size_t>(m_EnemyGaps); }
   /// Lists an object as an enemy (the loader does it; tests list stand-ins).
   void AddEnemy(BattleObjBase* obj, EEnemyGrade grade = EEnemyGrade::Normal);
   /// Takes an object off the enemy list.
@@ -536,6 +538,9 @@ private:
   void FlushAimProxies();
   void ForgetAimDirty(BattleObjBase* obj);
   void DropAimProxy(BattleObjBase* obj);
+  /// Takes the empty places of removed enemies out of the list, the others keeping their order
+  /// (and their numbers, until ReindexEnemies).
+  void CloseEnemyGaps();
   void ReindexEnemies();
 
   // Loading (o_map.cpp).
@@ -607,6 +612,7 @@ private:
   std::vector<EnemyEntry> m_Enemies;
   int m_EnemyIndexEnd = 0;   ///< number the next listed enemy takes (above every number given)
   int m_EnemyRemovals = 0;   ///< enemies taken off the list since it was last numbered in order
+  int m_EnemyGaps = 0;       ///< places of enemies taken off the list, still empty (obj none)
   std::vector<EnemyEntry> m_SortKeep, m_SortOut;  ///< scratch of the frame's sort
   int CUID = 0;
   std::map<int, std::vector<BattleObjBase*>> UnitList;

@@ -220,18 +220,28 @@ void OMap::RemoveEnemy(BattleObjBase* obj) {
   if (obj == nullptr) return;
   const int stored = obj->Slots().enemyIndex;
   if (stored < 0 || m_Enemies.empty()) return;
-  // The enemies behind a removed one keep their numbers until the frame's sort: a number is then
-  // at most the removals since ahead of the enemy's place, and still rises along the list.
+  // A removed enemy's place stays (empty) until the gaps are closed, so a number is the enemy's
+  // place until then; after a close (a tap's shape sync) and before the frame's sort it is at most
+  // the removals since ahead of the place, and still rises along the list.
   const int last = static_cast<int>(m_Enemies.size()) - 1;
   int i = std::min(stored, last);
   const int lowest = std::max(stored - m_EnemyRemovals, 0);
   while (i >= lowest && m_Enemies[static_cast<std::size_t>(i)].obj != obj) --i;
   if (i < lowest) return;
-  m_Enemies.erase(m_Enemies.begin() + i);
+  // The place is left empty until the frame's sort closes the gaps: a dozen removals a frame from
+  // a list of hundreds would each move the rest of the list down by one.
+  m_Enemies[static_cast<std::size_t>(i)].obj = nullptr;
+  ++m_EnemyGaps;
   ++m_EnemyRemovals;
   ForgetAimDirty(obj);  // before the number goes: the queue is looked up by it
   obj->Slots().enemyIndex = -1;
   DropAimProxy(obj);
+}
+
+void OMap::CloseEnemyGaps() {
+  if (m_EnemyGaps == 0) return;
+  std::erase_if(m_Enemies, [](const EnemyEntry& e) { return e.obj == nullptr; });
+  m_EnemyGaps = 0;
 }
 
 void OMap::ReindexEnemies() {
@@ -305,6 +315,7 @@ void OMap::DropAimProxy(BattleObjBase* obj) {
 // --- sorts ---------------------------------------------------------------------------------------
 
 void OMap::SortEnemy() {
+  CloseEnemyGaps();
   if (m_Enemies.size() < 2) {
     if (m_EnemyRemovals != 0) ReindexEnemies();
     return;
@@ -364,5 +375,5 @@ void OMap::SortNearObjs(engine::Vec3 pos, std::vector<BattleObjBase*>& list) con
 
 bool OMap::IsPlaySpecialEnemys() const {
   return std::any_of(m_Enemies.begin(), m_Enemies.end(),
-                     [](const EnemyEntry& e) { return e.grade != EEnemyGrade::Normal; });
+                     [](const EnemyEntry& e) { return e.obj != nullptr && e.grade != EEnemyGrade::Normal; });
 }

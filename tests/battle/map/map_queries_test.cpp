@@ -506,6 +506,60 @@ TEST(OMapQueries, RemovalsBetweenFramesKeepTheListAndTheQueryOrder) {
   }
 }
 
+// An enemy taken off the list between two frames is gone for every reader of the list at once,
+// before the frame closes up the list: its count and order, the special-enemy test, the queries,
+// a tap (which syncs the shapes) and clearing the list.
+TEST(OMapQueries, ARemovedEnemyIsGoneForEveryReaderBeforeTheFrame) {
+  struct Case {
+    const char* name;
+    std::vector<int> removals;  ///< in load order (the elite is the third)
+    bool tap;                   ///< a tap before the checks
+    bool clear;                 ///< the list cleared after the checks
+  };
+  const Case cases[] = {
+      {"the elite", {2}, false, false},
+      {"front and back", {0, 5}, false, false},
+      {"all but one, then a tap", {5, 0, 2, 4, 1}, true, false},
+      {"every one, then cleared", {1, 3, 0, 5, 2, 4}, false, true},
+      {"some, a tap, then cleared", {3, 2}, true, true},
+  };
+  for (const Case& c : cases) {
+    MapFixture f;
+    Objs loaded;
+    for (int i = 0; i < 6; ++i) loaded.push_back(f.AddEnemy({-3.0f + static_cast<float>(i), 2.0f, 0}));
+    const BattleObjBase* elite = loaded[2];
+    f.map->RemoveEnemy(loaded[2]);
+    f.map->AddEnemy(loaded[2], EEnemyGrade::Elite);
+    f.Step();
+    Objs want = f.map->EnemyList<BattleObjBase>();
+    for (const int k : c.removals) {
+      f.map->RemoveEnemy(loaded[static_cast<std::size_t>(k)]);
+      std::erase(want, loaded[static_cast<std::size_t>(k)]);
+    }
+    // The nearest to the left end of the row is the one furthest left.
+    const auto left = std::min_element(want.begin(), want.end(), [](const BattleObjBase* a, const BattleObjBase* b) {
+      return a->GetPosition().x < b->GetPosition().x;
+    });
+    if (c.tap) EXPECT_EQ(f.map->FindUnitAt({0.0f, 2.0f}), nullptr) << c.name;
+    EXPECT_EQ(f.map->EnemyCount(), want.size()) << c.name;
+    EXPECT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name;
+    EXPECT_EQ(f.map->GetAllPlayEnemys<BattleObjBase>(), want) << c.name;
+    EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(false, false), want) << c.name;
+    EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 2, 0}, 30.0f, false, false), want) << c.name;
+    EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>(engine::Vec3{-3, 2, 0}, 30.0f, false),
+              left == want.end() ? nullptr : *left)
+        << c.name;
+    EXPECT_EQ(f.map->IsPlaySpecialEnemys(), std::find(want.begin(), want.end(), elite) != want.end()) << c.name;
+    if (c.clear) {
+      f.map->DestroyAllEnemys();
+      want.clear();
+    }
+    f.Step();
+    EXPECT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name << ": after the frame";
+    EXPECT_EQ(f.map->EnemyCount(), want.size()) << c.name << ": after the frame";
+  }
+}
+
 // An enemy taken off the list leaves the queue of aim circles to put, however it got there (the
 // frame queues every listed enemy, a move after a query queues the mover, one listed since the
 // frame is queued only by a move): the queries after it put no circle for it (it may be gone).
