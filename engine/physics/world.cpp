@@ -85,6 +85,17 @@ bool EveryLane(Int4 mask) {
 #endif
 }
 
+// Lane k of v as a float, by one shuffle that leaves v as it is (SSE2's integer shuffle: the float
+// shuffle writes over its source, which then takes a copy first).
+template <int kLane>
+float Lane(Float4 v) {
+#if defined(__SSE2__)
+  return _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), kLane * 0x55)));
+#else
+  return v[kLane];
+#endif
+}
+
 // a == b for transforms, the first four of the five numbers compared at once.
 bool SameTransform(const Transform& a, const Transform& b) {
   static_assert(sizeof(Transform) == 5 * sizeof(float), "position, rotation and scale: five floats");
@@ -1131,7 +1142,7 @@ struct World::Impl {
     // Four scalar comparisons, each given up at the first that misses: most queries here meet
     // nothing, and with the box's numbers kept in registers that costs fewer instructions per entry
     // than Misses, whose four lanes pay off where a call in the walk spills the box (Candidates).
-    const float lx = box[0], ly = box[1], ux = box[2], uy = box[3];
+    const float lx = box[0], ly = Lane<1>(box), ux = Lane<2>(box), uy = Lane<3>(box);
     auto meets = [=](const EntryBounds& e) { return !(e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy); };
     for (mask &= occupiedLayers; mask != 0; mask &= mask - 1) {
       const int layer = std::countr_zero(mask);
