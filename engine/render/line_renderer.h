@@ -79,12 +79,19 @@ class TrailRenderer : public Renderer {
     float age = 0.0F;
   };
 
+  // What each frame's advance reads, the three values and the points, shares the line after the
+  // base's members.
   float time = 5.0F;              ///< seconds a point lives
   float minVertexDistance = 0.1F;  ///< the object must move this far before a new point
+  bool emitting = true;  ///< false: no new points; old ones still fade out
+
+ private:
+  std::vector<Point> points_;
+
+ public:
   float widthMultiplier = 1.0F;
   WidthCurve widthCurve;  ///< t = 0 at the head (newest point), 1 at the tail
   Gradient colorGradient;
-  bool emitting = true;  ///< false: no new points; old ones still fade out
 
   /// Removes every point.
   void Clear() { points_.clear(); }
@@ -113,9 +120,6 @@ class TrailRenderer : public Renderer {
 
  protected:
   void LateUpdate() override;
-
- private:
-  std::vector<Point> points_;
 };
 
 }  // namespace engine::render
