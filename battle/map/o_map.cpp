@@ -105,6 +105,7 @@ void OMap::OnUpdate(float delta, float run) {
 
 void OMap::OnLateUpdate() {
   ++m_FrameNo;
+  m_AimQueuedAtSync = true;  // until SyncShapes
   m_BattleObjScale.Invoke();
   SortEnemy();
   SyncShapes();
@@ -745,6 +746,7 @@ void OMap::SyncShapes() {
   // The bounds of the circles start afresh with that put. (Every queued enemy is listed: a removal
   // takes its enemy off the queue.)
   m_AimDirty.clear();
+  m_AimQueuedAtSync = false;
   m_MaxAimReach = 0.0f;
   m_AimAny = false;
   for (EnemyEntry& e : m_Enemies) {

@@ -424,6 +424,7 @@ public:
   /// The part of OnObjMoved beyond the object's own shape (which the caller has brought up to
   /// date): a listed enemy's aim circle follows at the next enemy query.
   void NoteEnemyMoved(BattleObjBase* obj) {
+    if (m_AimQueuedAtSync) return;  // the late step's rescales: the shape sync queues them all
     const BattleObjBase::MapSlots& slots = obj->Slots();
     if (slots.enemyIndex >= 0 && !slots.aimDirty) MarkAimDirty(obj);
   }
@@ -675,6 +676,9 @@ private:
   engine::Vec2 m_AimMin;
   engine::Vec2 m_AimMax;
   bool m_AimAny = false;
+  // Set while the late step rescales: its shape sync queues every listed enemy anyway, so the
+  // moves until then are not queued one by one (a query meanwhile queues the whole list first).
+  bool m_AimQueuedAtSync = false;
   struct BGFrame {
     engine::Vec3 pos;
     engine::Vec3 scale{1.0f, 1.0f, 1.0f};

@@ -251,6 +251,14 @@ void OMap::ReindexEnemies() {
 }
 
 void OMap::FlushAimProxies() {
+  if (m_AimQueuedAtSync) {
+    // A query in the middle of the late step's rescales (none asks there): the moves since its
+    // start were not queued, so every listed enemy not queued yet is.
+    m_AimQueuedAtSync = false;
+    for (const EnemyEntry& e : m_Enemies) {
+      if (e.obj != nullptr && !e.obj->Slots().aimDirty) MarkAimDirty(e.obj);
+    }
+  }
   if (m_AimDirty.empty()) return;
   for (BattleObjBase* obj : m_AimDirty) {
     if (obj == nullptr) continue;  // taken off the list since it was queued

@@ -315,6 +315,38 @@ TEST(OMapQueries, FrameSortMatchesAFullSortWhileTheFieldChanges) {
   }
 }
 
+// The late step's rescales leave the aim queue to the shape sync after them; a query among them
+// (none asks there in a battle) still finds an enemy where a move just before it put it, also
+// when the queue was emptied by a query earlier in the frame and an enemy left the list.
+TEST(OMapQueries, AQueryAmongTheLateRescalesFindsEnemiesWhereTheyWentJustBefore) {
+  MapFixture f;
+  TestEnemy* gone = f.AddEnemy({-5, 3, 0});
+  TestEnemy* mover = f.AddEnemy({0, 3, 0});
+  TestEnemy* still = f.AddEnemy({5, 3, 0});
+  f.Step();
+  Objs found;
+  int hooked = 0;
+  f.map->f_BattleObjScale().Add(&found, [&] {
+    ++hooked;
+    mover->SetPosition({-4.0f, -6.0f, 0.0f});
+    found = f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{-4.0f, -6.0f, 0.0f}, 1.0f, false, false);
+  });
+  for (const bool queryFirst : {false, true}) {
+    SCOPED_TRACE(queryFirst ? "after a query in the frame" : "queue as the last sync left it");
+    mover->SetPosition({0.0f, 3.0f, 0.0f});
+    if (queryFirst) {
+      f.map->RemoveEnemy(gone);
+      EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{5.0f, 3.0f, 0.0f}, 1.0f, false, false), (Objs{still}));
+    }
+    found.clear();
+    f.Step();
+    EXPECT_EQ(found, (Objs{mover}));
+  }
+  EXPECT_EQ(hooked, 2);
+  // After the frame the queries see it there too.
+  EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{-4.0f, -6.0f, 0.0f}, 1.0f, false, false), (Objs{mover}));
+}
+
 TEST(OMapQueries, SpecialEnemiesIncludeDeadOnes) {
   MapFixture f;
   f.AddEnemy({0, 3, 0});
