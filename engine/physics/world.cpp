@@ -359,6 +359,9 @@ struct World::Impl {
     int8_t queuedLayer = 0;
     int8_t layer = 0;             // the slot's layer
     Transform transform;          // where the owner stands
+    // The slot takes part in queries (memberPos >= 0), kept here too: a shape removed without ever
+    // having been a member (a shot on a layer nobody reads) leaves the slot's second line unread.
+    bool member = false;
 
     // Changed since the last rebuild and queued in its own layer's list: a further change needs
     // neither.
@@ -657,6 +660,7 @@ struct World::Impl {
     const auto layer = static_cast<size_t>(slot.layer);
     std::vector<uint32_t>& list = members[layer];
     slot.memberPos = static_cast<int32_t>(list.size());
+    motions[index].member = true;
     list.push_back(index);
     if (trees[layer]) {
       slot.proxy = trees[layer]->CreateProxy(slot.Bounds(), reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
@@ -688,6 +692,7 @@ struct World::Impl {
     }
     list.pop_back();
     slot.memberPos = -1;
+    motions[index].member = false;
     --memberCount;
     if (list.empty()) occupiedLayers &= ~(1u << slot.layer);
   }
@@ -1373,9 +1378,9 @@ void World::DestroyShape(ShapeId id) {
   Impl& w = *impl_;
   Impl::Slot* slot = w.Get(id);
   if (!slot) return;
-  if (slot->memberPos >= 0) w.RemoveMember(*slot);
+  // A dead slot's geometry is never read (every reader asks alive first; CreateShape clears it).
+  if (w.motions[id.index].member) w.RemoveMember(*slot);
   slot->alive = false;
-  slot->hasGeometry = false;
   slot->userData = nullptr;
   slot->DropOutlines();
   if (++slot->generation == 0) slot->generation = 1;
@@ -1875,12 +1880,13 @@ bool World::Validate() {
   for (uint32_t i = 0; i < w.slots.size(); ++i) {
     const Impl::Slot& slot = w.slots[i];
     if (!slot.alive) {
-      if (slot.proxy != b2_nullNode || slot.memberPos >= 0) return false;
+      if (slot.proxy != b2_nullNode || slot.memberPos >= 0 || w.motions[i].member) return false;
       continue;
     }
     ++live;
     const bool wanted = slot.enabled && slot.hasGeometry;
     if (wanted != (slot.memberPos >= 0) || wanted != (slot.proxy != b2_nullNode)) return false;
+    if (w.motions[i].member != (slot.memberPos >= 0)) return false;
     if (!wanted) continue;
     ++members;
     const auto layer = static_cast<size_t>(slot.layer);
