@@ -23,6 +23,15 @@ using Objs = std::vector<BattleObjBase*>;
 
 engine::Vec3 AtAngle(float angle, float dis) { return Utile_Class_Math::AngleToDir(angle) * dis; }
 
+/// The ring query from 0 to maxdis answered by a scan of the whole list (live, in the play area).
+Objs ScanRing(MapFixture& f, engine::Vec3 pos, float maxdis) {
+  Objs out;
+  for (BattleObjBase* e : f.map->EnemyList<BattleObjBase>()) {
+    if (!e->IsDie() && f.map->IsInArea(e->GetPosition()) && e->IsInAreaDis(pos, 0.0f, maxdis)) out.push_back(e);
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(OMapQueries, RingTakesBodiesThatReachIntoIt) {
@@ -426,13 +435,7 @@ TEST(OMapQueries, QueriesBetweenMovesSeeTheLatestPositions) {
   engine::Random r(31);
   std::vector<TestEnemy*> enemies;
   for (int i = 0; i < 60; ++i) enemies.push_back(f.AddEnemy({r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0}, 0.5f));
-  auto scanRing = [&](engine::Vec3 pos, float maxdis) {
-    Objs out;
-    for (BattleObjBase* e : f.map->EnemyList<BattleObjBase>()) {
-      if (!e->IsDie() && f.map->IsInArea(e->GetPosition()) && e->IsInAreaDis(pos, 0.0f, maxdis)) out.push_back(e);
-    }
-    return out;
-  };
+  auto scanRing = [&](engine::Vec3 pos, float maxdis) { return ScanRing(f, pos, maxdis); };
   for (int q = 0; q < 200; ++q) {
     TestEnemy* e = enemies[static_cast<std::size_t>(r.Range(0, static_cast<int>(enemies.size()) - 1))];
     const engine::Vec3 to{r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0};
@@ -572,7 +575,9 @@ TEST(OMapQueries, ARemovedEnemyIsGoneForEveryReaderBeforeTheFrame) {
     const auto left = std::min_element(want.begin(), want.end(), [](const BattleObjBase* a, const BattleObjBase* b) {
       return a->GetPosition().x < b->GetPosition().x;
     });
-    if (c.tap) EXPECT_EQ(f.map->FindUnitAt({0.0f, 2.0f}), nullptr) << c.name;
+    if (c.tap) {
+      EXPECT_EQ(f.map->FindUnitAt({0.0f, 2.0f}), nullptr) << c.name;
+    }
     EXPECT_EQ(f.map->EnemyCount(), want.size()) << c.name;
     EXPECT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name;
     EXPECT_EQ(f.map->GetAllPlayEnemys<BattleObjBase>(), want) << c.name;
@@ -589,6 +594,51 @@ TEST(OMapQueries, ARemovedEnemyIsGoneForEveryReaderBeforeTheFrame) {
     f.Step();
     EXPECT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name << ": after the frame";
     EXPECT_EQ(f.map->EnemyCount(), want.size()) << c.name << ": after the frame";
+  }
+}
+
+// Narrow rings (each circle tested on its own) answer what a scan of the list answers while
+// enemies leave and come back between frames, the list closes up its gaps at a tap or at the
+// frame's sort, and the sort moves enemies to other places.
+TEST(OMapQueries, NarrowRingsFollowTheListThroughRemovalsTapsAndFrames) {
+  MapFixture f;
+  engine::Random r(17);
+  std::vector<TestEnemy*> listed, off;
+  for (int i = 0; i < 80; ++i) listed.push_back(f.AddEnemy({r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0}, r.Range(0.2f, 1.5f)));
+  auto scanRing = [&](engine::Vec3 pos, float maxdis) { return ScanRing(f, pos, maxdis); };
+  for (int round = 0; round < 24; ++round) {
+    for (int k = 0; k < 5 && !listed.empty(); ++k) {
+      const auto at = static_cast<std::size_t>(r.Range(0, static_cast<int>(listed.size()) - 1));
+      f.map->RemoveEnemy(listed[at]);
+      off.push_back(listed[at]);
+      listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    for (int k = 0; k < 3 && !off.empty(); ++k) {
+      TestEnemy* e = off.front();
+      off.erase(off.begin());
+      e->SetPosition({r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0});
+      f.map->AddEnemy(e);
+      listed.push_back(e);
+    }
+    switch (round % 3) {
+      case 0:
+        f.map->FindUnitAt({0.0f, 0.0f});
+        break;
+      case 1:
+        f.Step();
+        break;
+      default:  // both, the tap first
+        f.map->FindUnitAt({0.0f, 0.0f});
+        f.Step();
+        break;
+    }
+    ASSERT_EQ(f.map->EnemyCount(), listed.size()) << "round " << round;
+    for (int q = 0; q < 12; ++q) {
+      const engine::Vec3 pos{r.Range(-8.0f, 8.0f), r.Range(-15.0f, 15.0f), 0};
+      const float maxdis = r.Range(0.3f, 4.0f);
+      ASSERT_EQ(f.map->GetPlayEnemys<BattleObjBase>(pos, maxdis, false, false), scanRing(pos, maxdis))
+          << "round " << round << " query " << q;
+    }
   }
 }
 
