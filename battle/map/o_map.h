@@ -571,7 +571,12 @@ private:
   /// True when world height y lies so far below the horizon's lowest point that an object there
   /// has grown whole wherever it stands, or above the highest so that it has not grown at all:
   /// horizonY is then that point, which gives the same scale as the horizon's height at its x.
-  bool HorizonBoundFor(float y, float& horizonY);
+  /// growth: the growth distance in world units of this frame's background (whenever it is tested).
+  bool HorizonBoundFor(float y, float& horizonY, float& growth);
+  /// The scale at world height y for the horizon's world height horizonY and that growth distance.
+  float HorizonScaleAt(float y, float horizonY, float growth, bool& finished) const;
+  /// The growth distance in world units of this frame's background (of 1 without one).
+  float HorizonGrowthNow();
   float HorizonParamAtWorldX(float worldX) const;
   bool TouchRelease(engine::Vec2 pointer, bool inside);
 

@@ -332,7 +332,7 @@ float OMap::EvaluateHorizonWorldY(float worldX) {
   return fr.simple ? fr.pos.y + y * fr.scale.y : bg->TransformPoint({x, y, 0.0f}).y;
 }
 
-bool OMap::HorizonBoundFor(float y, float& horizonY) {
+bool OMap::HorizonBoundFor(float y, float& horizonY, float& growth) {
   if (!horizonBounded || horizonCacheDirty || horizonSamples.size() < 2 || !std::isfinite(y)) return false;
   if (!BG.IsValid()) return false;
   const BGFrame& fr = m_BGFrameValid && m_BGFrameFrame == m_FrameNo ? m_BGFrame : BGFrameNow();
@@ -343,6 +343,7 @@ bool OMap::HorizonBoundFor(float y, float& horizonY) {
   const float lo = std::min(a, b), hi = std::max(a, b);
   if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
   const float g = Horizon.growDistance * std::fabs(fr.scale.y);
+  growth = g;
   if ((lo - y) / g >= 1.0f) {
     horizonY = lo;  // grown whole below the lowest point already, so below any
     return true;
@@ -354,22 +355,33 @@ bool OMap::HorizonBoundFor(float y, float& horizonY) {
   return false;
 }
 
+float OMap::HorizonGrowthNow() {
+  const bool current = m_BGFrameValid && m_BGFrameFrame == m_FrameNo;
+  return Horizon.growDistance * (BG.IsValid() ? std::fabs((current ? m_BGFrame : BGFrameNow()).scale.y) : 1.0f);
+}
+
 float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, bool& finished) {
-  float yh;
-  if (!HorizonBoundFor(worldPos.y, yh)) yh = EvaluateHorizonWorldY(worldPos.x);
-  return EvaluateHorizonScale(worldPos, yh, finished);
+  // The bound test finds this frame's background and its growth distance: the value that
+  // HorizonGrowthNow works out again.
+  float yh, g;
+  if (!HorizonBoundFor(worldPos.y, yh, g)) {
+    yh = EvaluateHorizonWorldY(worldPos.x);
+    g = HorizonGrowthNow();
+  }
+  return HorizonScaleAt(worldPos.y, yh, g, finished);
 }
 
 float OMap::EvaluateHorizonScale(engine::Vec3 worldPos, float yh, bool& finished) {
+  return HorizonScaleAt(worldPos.y, yh, HorizonGrowthNow(), finished);
+}
+
+float OMap::HorizonScaleAt(float y, float yh, float g, bool& finished) const {
   finished = false;
-  const bool current = m_BGFrameValid && m_BGFrameFrame == m_FrameNo;
-  const float g =
-      Horizon.growDistance * (BG.IsValid() ? std::fabs((current ? m_BGFrame : BGFrameNow()).scale.y) : 1.0f);
   if (Utile_Class_Math::CheckBelowZero(g)) {
     finished = true;
     return Horizon.endScale;
   }
-  float p = std::clamp((yh - worldPos.y) / g, 0.0f, 1.0f);
+  float p = std::clamp((yh - y) / g, 0.0f, 1.0f);
   if (p >= 1.0f) finished = true;
   if (Horizon.growCurve) p = Horizon.growCurve->Evaluate(p);
   return Horizon.startScale + p * (Horizon.endScale - Horizon.startScale);
