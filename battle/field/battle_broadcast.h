@@ -48,7 +48,7 @@ public:
   /// Subscribes `fn(self, ...)` under `key` with the subscriber's own slot, as above.
   void Add(const void* key, Direct fn, void* self, BroadcastSlot* slot) {
     Remove(slot);
-    *slot = Place(key, Callback{}, slot, fn, self);
+    *slot = PlaceDirect(key, slot, fn, self);
   }
   /// Unsubscribes `key` (nothing when absent).
   void Remove(const void* key) {
@@ -140,14 +140,28 @@ private:
     return {nullptr, this};
   }
   Entry& At(std::size_t i) { return i < m_Entries.size() ? m_Entries[i] : m_Pending[i - m_Entries.size()]; }
-  std::size_t Place(const void* key, Callback cb, BroadcastSlot* slot, Direct direct = nullptr, void* self = nullptr) {
+  std::size_t Place(const void* key, Callback cb, BroadcastSlot* slot) {
     ++m_Live;
     if (m_Depth > 0) {
-      m_Pending.push_back({key, direct, self, slot, false, std::move(cb)});
+      m_Pending.push_back({key, nullptr, nullptr, slot, false, std::move(cb)});
       return m_Entries.size() + m_Pending.size() - 1;
     }
-    m_Entries.push_back({key, direct, self, slot, false, std::move(cb)});
+    m_Entries.push_back({key, nullptr, nullptr, slot, false, std::move(cb)});
     m_Runs.push_back(RunOf(m_Entries.back()));
+    return m_Entries.size() - 1;
+  }
+  /// Place for a plain function: the entry's std::function stays empty, without a temporary of it
+  /// (every park and reuse of a pooled object comes here).
+  std::size_t PlaceDirect(const void* key, BroadcastSlot* slot, Direct direct, void* self) {
+    ++m_Live;
+    std::vector<Entry>& list = m_Depth > 0 ? m_Pending : m_Entries;
+    Entry& e = list.emplace_back();
+    e.key = key;
+    e.direct = direct;
+    e.self = self;
+    e.slot = slot;
+    if (m_Depth > 0) return m_Entries.size() + m_Pending.size() - 1;
+    m_Runs.push_back(RunOf(e));
     return m_Entries.size() - 1;
   }
   void Kill(std::size_t i) {
@@ -166,7 +180,8 @@ private:
     --m_Live;
     // A list that is seldom broadcast (the time scale) still has subscribers come and go with every
     // pooled object's reuse: outside a broadcast its gaps are closed here, or it would only grow.
-    if (m_Depth == 0) CloseGaps();
+    // CloseGaps's own test first, in line: most removals close nothing.
+    if (m_Depth == 0 && m_Dead * 2 >= m_Entries.size()) CloseGaps();
   }
   void Settle() {
     if (!m_Pending.empty()) {
@@ -182,7 +197,7 @@ private:
     m_KilledDuring.clear();
     CloseGaps();
   }
-  void CloseGaps() {
+  [[gnu::noinline]] void CloseGaps() {
     // Gaps are closed once they are half the list: a broadcast steps over a dead entry for
     // almost nothing, while closing them rewrites every subscriber's slot.
     if (m_Dead == 0 || m_Dead * 2 < m_Entries.size()) return;
