@@ -70,7 +70,7 @@ void OEff::SetData(const Args& args) {
   TailTime.Init(0.0f);
   TailTimeCB = nullptr;
   IsUseTrigger = m_DefaultUseTrigger;
-  ProcCB = nullptr;  // the last use's step must not run in this one
+  SetProcCB(nullptr);  // the last use's step must not run in this one
   BattleObjBase::SetData(args);
 }
 

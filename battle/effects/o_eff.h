@@ -396,7 +396,7 @@ void OEff::StepFrame(float deltatime, ProcFn&& proc) {
   // then must not run, or a second removal would follow.
   // Steps that are off cost one test each: most effects use none of them.
   const std::uint64_t serial = m_UseSerial;
-  if (Timers && !Timers->empty()) {
+  if (DelayedCallsMarked()) {
     UpdateDelayedCalls(deltatime);
     if (!StillPlaying(serial)) return;
   }

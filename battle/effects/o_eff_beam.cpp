@@ -186,10 +186,10 @@ void OEff_Beam::Set_BeamMode(EBeamMode mode, const std::vector<std::any>& args) 
       if (const float* f = std::any_cast<float>(&args[0])) RotDir = *f;
     }
     RotTime = 0.0f;
-    ProcCB = [this](float d, float r) { Proc_Move(d, r); };
+    SetProcCB([this](float d, float r) { Proc_Move(d, r); });
     return;
   }
-  ProcCB = [this](float d, float r) { Proc_Beam(d, r); };
+  SetProcCB([this](float d, float r) { Proc_Beam(d, r); });
 }
 
 void OEff_Beam::ShowActive(std::size_t index, bool active) {

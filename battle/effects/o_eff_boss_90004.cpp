@@ -46,7 +46,7 @@ void OEff_Boss_90004_Troop::OnPlay() {
   OEff_Move::OnPlay();
   IsMoving = IsStep = false;
   After = -1.0f;
-  ProcCB = nullptr;
+  SetProcCB(nullptr);
   GetObject()->SetLocalRotation(0.0f);
   for (std::size_t i = 0; i < Formation.size(); ++i) {
     Soldier& s = Formation[i];
@@ -82,7 +82,7 @@ void OEff_Boss_90004_Troop::Remove() {
   BattleObjBase* bunker = BunkerTarget.Get();
   const bool hit = IsMoving && IsStep && bunker != nullptr && bunker->IsPlay && !bunker->IsDie();
   if (IsMoving) TargetCancel();
-  ProcCB = nullptr;
+  SetProcCB(nullptr);
   IsMoving = IsStep = false;
   InitMoveCB();
   HitCallback cb = std::move(HitCB);

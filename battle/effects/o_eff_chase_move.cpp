@@ -89,10 +89,10 @@ void OEff_ChaseMove::OnPlay() {
   OEff::OnPlay();
   m_Changes = 0;
   ChangeState(EState::OEff_ChaseMove_EState_Start);
-  ProcCB = [this](float d, float) {
+  SetProcCB([this](float d, float) {
     m_Changes = 0;
     RunState(d);
-  };
+  });
 }
 
 void OEff_ChaseMove::OnEnd() {

@@ -135,10 +135,10 @@ void OEff_Drone::OnPlay() {
   m_Changes = 0;
   StateChange(EState::Idle);
   OEff::OnPlay();
-  ProcCB = [this](float d, float) {
+  SetProcCB([this](float d, float) {
     m_Changes = 0;
     RunStep(d);
-  };
+  });
 }
 
 void OEff_Drone::OnEnd() {

@@ -46,11 +46,11 @@ void OEff_Move::Awake() {
 
 void OEff_Move::SetMoveType(EMoveType type) {
   m_MoveType = type;
-  ProcCB = nullptr;  // the routine replaces whatever step was set before
+  SetProcCB(nullptr);  // the routine replaces whatever step was set before
 }
 
 void OEff_Move::Proc(float deltatime, float runtime) {
-  if (ProcCB) {
+  if (HasProcCB()) {
     OEff::Proc(deltatime, runtime);
     return;
   }

@@ -39,7 +39,7 @@ void OEff_Throw::PlayInit() {
   StartPos = GetPosition();
   const engine::Vec3 diff = TargetPos - StartPos;
   MoveTime.Init(diff.Length());
-  ProcCB = [this](float d, float r) { Proc_Move(d, r); };
+  SetProcCB([this](float d, float r) { Proc_Move(d, r); });
   Dir = diff.Length() < 0.00001f ? engine::Vec3{} : diff.Normalized();
 }
 

@@ -47,7 +47,7 @@ void OEff_Timer::SetTime(float casting, float interval, EffCallback cb) {
 }
 
 void OEff_Timer::SetTime(TimeMode mode, const std::vector<float>& times) {
-  ProcCB = nullptr;
+  SetProcCB(nullptr);
   m_TimerStep = false;
   const float life = times.empty() ? 0.0f : times[0];
   if (mode == TimeMode::Normal) {
@@ -71,8 +71,8 @@ inline void OEff_Timer::StepLife(float deltatime) {
 }
 
 inline void OEff_Timer::RunStep(float deltatime, float runtime) {
-  if (ProcCB) {
-    ProcCB(deltatime, runtime);
+  if (HasProcCB()) {
+    RunProcCB(deltatime, runtime);
   } else if (m_TimerStep) {
     StepLife(deltatime);
   }

@@ -55,7 +55,7 @@ public:
   /// The common form: times[0] the life (both modes), times[1] the interval.
   void SetTime(TimeMode mode, const std::vector<float>& times);
 
-  /// A step routine set from outside (ProcCB), else the normal mode's step. A plain call: some
+  /// A step routine set from outside (SetProcCB), else the normal mode's step. A plain call: some
   /// two thousand timers step every frame of a crowded battle.
   void Proc(float deltatime, float runtime) override;
   /// The base frame; for the timer itself with its Proc in line.

@@ -153,13 +153,18 @@ void BattleCollider::MakeShape() {
   m_Kind = def.kind;
   m_LastParent = nullptr;
   map->RegisterCollider(this);
+  // The owner's body reads know the kind while the shape exists.
+  if (BattleObjBase* owner = Owner()) owner->NoteShape(this, true, m_Kind == engine::physics::ShapeKind::Circle);
 }
 
 void BattleCollider::DropShape() {
+  const bool had = m_Shape.IsSet();
   OMap* map = m_Map.Get();
-  if (map != nullptr && m_Shape.IsSet()) {
+  if (map != nullptr && had) {
     map->Shapes().DestroyShape(m_Shape);
     map->UnregisterCollider(this);
   }
   m_Shape = {};
+  // The owner's body reads ask the shape's text again.
+  if (BattleObjBase* owner = had ? Owner() : nullptr) owner->NoteShape(this, false, false);
 }

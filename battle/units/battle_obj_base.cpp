@@ -175,6 +175,7 @@ void BattleObjBase::CheckBodySize() {
   if (GetObject() == nullptr) return;
   Collider = GetObject()->GetComponent<BattleCollider>();
   if (Collider == nullptr) return;
+  NoteShape(Collider, Collider->Shape().IsSet(), Collider->Kind() == engine::physics::ShapeKind::Circle);
   BodyOffset = Collider->offset;
   switch (Collider->Kind()) {
     case engine::physics::ShapeKind::Box:
@@ -223,21 +224,27 @@ engine::Vec3 OwnScale(const engine::Object* o) { return o != nullptr ? o->LocalS
 // (v.x * s.x, v.y * s.y, 0).
 engine::Vec3 Scaled(engine::Vec2 v, engine::Vec3 s) { return {v.x * s.x, v.y * s.y, 0.0f}; }
 // The x of a scaled body with a circle shape, else its diagonal.
-float MaxOfBody(const BattleCollider* collider, engine::Vec3 b) {
-  if (collider != nullptr && collider->Kind() == engine::physics::ShapeKind::Circle) return b.x;
-  return b.Length();
-}
+float MaxOfBody(bool circle, engine::Vec3 b) { return circle ? b.x : b.Length(); }
 }  // namespace
+
+bool BattleObjBase::CircleBody() const {
+  if (m_ShapeKnown) {
+    assert(Collider != nullptr && Collider->Shape().IsSet() &&
+           m_ShapeCircle == (Collider->Kind() == engine::physics::ShapeKind::Circle) && "the shape's note is stale");
+    return m_ShapeCircle;
+  }
+  return Collider != nullptr && Collider->Kind() == engine::physics::ShapeKind::Circle;
+}
 
 engine::Vec3 BattleObjBase::GetBodySize() const { return Scaled(BodySize, OwnScale(GetObject())); }
 
-float BattleObjBase::GetMaxBodySize() const { return MaxOfBody(Collider, GetBodySize()); }
+float BattleObjBase::GetMaxBodySize() const { return MaxOfBody(CircleBody(), GetBodySize()); }
 
 engine::Vec3 BattleObjBase::GetOffset() const { return Scaled(BodyOffset, OwnScale(GetObject())); }
 
 BattleObjBase::BodyReach BattleObjBase::GetBodyReach() const {
   const engine::Vec3 s = OwnScale(GetObject());
-  return {Scaled(BodyOffset, s), MaxOfBody(Collider, Scaled(BodySize, s))};
+  return {Scaled(BodyOffset, s), MaxOfBody(CircleBody(), Scaled(BodySize, s))};
 }
 
 engine::Vec3 BattleObjBase::GetOffsetPosition() const { return GetPosition() + GetOffset(); }
@@ -303,6 +310,7 @@ void BattleObjBase::OnPlay() {
   OMap* map = Map();
   if (map == nullptr) return;
   if (Timers) Timers->clear();
+  m_DelayedCallsMarked = false;
   // The map's frame calls OnUpdate of a thousand objects: through a plain function, not a
   // std::function around a lambda.
   const auto step = [](void* self, float dt, float run) { static_cast<BattleObjBase*>(self)->OnUpdate(dt, run); };
@@ -320,6 +328,7 @@ void BattleObjBase::OnPlay(std::function<void(float, float)> cb) {
   m_Slots.pooled = false;
   if (cb) {
     if (Timers) Timers->clear();
+    m_DelayedCallsMarked = false;
     map->f_BattleObjUpdate().Add(this, std::move(cb), &m_Slots.onUpdate);
   }
 }
@@ -337,7 +346,7 @@ void BattleObjBase::OnUpdate(float deltatime, float runtime) {
 }
 
 void BattleObjBase::Proc(float deltatime, float runtime) {
-  if (ProcCB) ProcCB(deltatime, runtime);
+  if (HasProcCB()) RunProcCB(deltatime, runtime);
 }
 
 void BattleObjBase::SetSkipProc(int cnt) { SkipProc = std::max(SkipProc, cnt); }
@@ -440,10 +449,16 @@ void BattleObjBase::SetDelayedCall(float time, EndCallback endcb) {
   if (!endcb || BelowZero(time)) return;
   if (!Timers) Timers = std::make_unique<std::vector<DelayedCall>>();
   Timers->emplace_back(time, std::move(endcb));
+  m_DelayedCallsMarked = true;
 }
 
 void BattleObjBase::UpdateDelayedCalls(float deltatime) {
-  if (!Timers || Timers->empty()) return;
+  assert((m_DelayedCallsMarked || !Timers || Timers->empty()) && "a delayed call is pending without its mark");
+  if (!m_DelayedCallsMarked) return;
+  if (!Timers || Timers->empty()) {
+    m_DelayedCallsMarked = false;
+    return;
+  }
   // Walk from the last to the first; calls added during the walk sit past the start index and
   // wait for the next frame. A call may clear the list (a restart): re-check the size each step.
   for (std::size_t i = Timers->size(); i-- > 0;) {
@@ -454,6 +469,7 @@ void BattleObjBase::UpdateDelayedCalls(float deltatime) {
       call.Push(this);
     }
   }
+  if (Timers && Timers->empty()) m_DelayedCallsMarked = false;
 }
 
 // --- sounds --------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 //   buff.cpp              buffs, knock-back, pull and push
 #include <algorithm>
 #include <any>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -222,23 +223,32 @@ public:
   // --- what every frame reads ------------------------------------------------------------------
   // A battle steps over a thousand objects a frame, each in its own place on the heap: the fields
   // a step, a move and a hit test read come first, on the component's first cache line and the
-  // two after it. Everything else follows them. Keep this block small.
+  // three after it. Everything else follows them. Keep this block small.
   // The frame passes over the objects several times, and each pass finds the lines the last one
   // read gone, so what one pass reads shares a line:
-  // - the first line (with the component): the dispatch (vptr, IsPlay) and the object;
+  // - the first line (with the component): the dispatch (vptr, IsPlay), the object and the marks
+  //   that spare a look elsewhere (delayed calls pending, a step routine set, the shape's kind):
+  //   all a timer's or a shot's frame reads of this block;
   // - the second: the position (the map and its flat nodes), the shape and the body (the aim
   //   circle of a moved enemy, a shot's swept box) and the last position the scale refresh saw;
-  // - the third: what the step tests first (the delayed calls, ProcCB: all an effect's frame
-  //   reads here), then hit points, scale and level.
+  // - the third: what an enemy's step and move read (its buffs, hit points, skipped steps, the
+  //   perspective factor and the owner, whose bunker it walks to);
+  // - the fourth: base scale and level, then the map's bookkeeping (its aim circle first), which
+  //   a rescale reads with the base scale.
   bool IsPlay = false;                         ///< between OnPlay and OnEnd
   bool mapscalefinished = false;               ///< the last perspective evaluation reached full size
 
 private:
-  mutable bool m_MapSearched = false;
+  // What the body reads know of Collider's kind without a look at the shape: while its shape
+  // exists, the kind it was made as (told by NoteShape); else nothing (they ask the shape).
+  bool m_ShapeKnown : 1 = false;
+  bool m_ShapeCircle : 1 = false;
+  bool m_DelayedCallsMarked : 1 = false;  // set with each delayed call; clear: the list is empty
+  bool m_ProcCBSet : 1 = false;           // m_ProcCB holds a routine (kept by SetProcCB)
 
 public:
   BattleObjType Type = BattleObjType::None;    ///< set by whoever loads it
-  BattleCollider* Collider = nullptr;         ///< own collision shape, looked up once
+  BattleCollider* Collider = nullptr;         ///< own collision shape, looked up once (CheckBodySize)
 
 private:
   mutable engine::Ref<OMap> m_Map;
@@ -251,17 +261,18 @@ public:
   float lastX = std::numeric_limits<float>::quiet_NaN();
   engine::Vec2 BodySize;    ///< template: unscaled body (width, height); read from the shape when there is one
   engine::Vec2 BodyOffset;  ///< template: unscaled offset of the body centre from the position
-  std::unique_ptr<std::vector<DelayedCall>> Timers;  ///< pending delayed calls, made on first use
-  ProcCallback ProcCB;                         ///< run by the base Proc
+  std::map<EBuffType, BuffInfo> Buff;          ///< active buffs, one per kind
   float MapPosScale = 1.0f;                    ///< perspective factor from the map position
   float HP = 0.0f;
-  float BaseScale = 1.0f;   ///< template: base size factor
-  int LV = 0;                                  ///< level (heroes: level in this battle)
   int SkipProc = 0;                            ///< steps the kind's step routine skips
   int PlayerPos = 0;                           ///< owning player's index in BattleInfo.Player
+  float BaseScale = 1.0f;   ///< template: base size factor
+  int LV = 0;                                  ///< level (heroes: level in this battle)
 
 private:
   MapSlots m_Slots;
+  std::unique_ptr<std::vector<DelayedCall>> Timers;  // pending delayed calls, made on first use
+  ProcCallback m_ProcCB;                             // run by the base Proc (SetProcCB)
 
 public:
   // --- template fields (BodySize, BodyOffset and BaseScale above) ----------------------------
@@ -275,7 +286,6 @@ public:
   }
 
   // --- state ---------------------------------------------------------------------------------
-  std::map<EBuffType, BuffInfo> Buff;          ///< active buffs, one per kind
   std::map<EObjSndMode, int> Dic_LoopSnd;      ///< loop channel started per mode (-1: none obtained)
   std::vector<int> LoopSnd;                    ///< every loop channel started and still playing
   bool _isMute = false;                        ///< loops muted (time scale 0)
@@ -323,7 +333,7 @@ public:
   virtual void ApplyScale();
   /// The per-frame step: delayed calls, then Proc.
   virtual void OnUpdate(float deltatime, float runtime);
-  /// Runs ProcCB when set.
+  /// Runs the step routine when set.
   virtual void Proc(float deltatime, float runtime);
   /// SkipProc = max(SkipProc, cnt).
   virtual void SetSkipProc(int cnt);
@@ -371,6 +381,13 @@ public:
   /// Position + GetOffset: the aim point other objects use.
   engine::Vec3 GetOffsetPosition() const;
   BattleCollider* GetCollider() const { return Collider; }
+  /// The shape tells its owner that it was made (as a circle or not) or dropped: the body reads
+  /// then know Collider's kind without a look at it while it exists. Other shapes are ignored.
+  void NoteShape(const BattleCollider* shape, bool made, bool circle) {
+    if (shape != Collider) return;
+    m_ShapeKnown = made;
+    m_ShapeCircle = made && circle;
+  }
   /// A random offset inside the scaled body box (from the battle's generator).
   engine::Vec3 GetRandompos();
   /// Whether any part of the body reaches into the ring [mindis, maxdis] around spos.
@@ -405,6 +422,26 @@ public:
   void SetLoopSoundCB();
   /// Run by the map after all updates: rescales a playing enemy that moved.
   void SetScaleChange();
+
+  // --- step routine --------------------------------------------------------------------------
+  /// Sets the routine the base Proc runs (an empty one or nullptr: none). Kinds whose own step
+  /// must give way to one set from outside test HasProcCB first.
+  template <typename F>
+  void SetProcCB(F&& cb) {
+    m_ProcCB = std::forward<F>(cb);
+    m_ProcCBSet = static_cast<bool>(m_ProcCB);
+  }
+  void SetProcCB(std::nullptr_t) {
+    m_ProcCB = nullptr;
+    m_ProcCBSet = false;
+  }
+  /// Whether a step routine is set (read on the object's first line).
+  bool HasProcCB() const {
+    assert(m_ProcCBSet == static_cast<bool>(m_ProcCB) && "the step routine changed without SetProcCB");
+    return m_ProcCBSet;
+  }
+  /// Runs the step routine (which must be set).
+  void RunProcCB(float deltatime, float runtime) { m_ProcCB(deltatime, runtime); }
 
   // --- delayed calls -------------------------------------------------------------------------
   /// Calls endcb(this) after time seconds of battle time (ignored for none or time <= 0).
@@ -494,6 +531,9 @@ protected:
   /// Runs the delayed calls that fell due (SetDelayedCall), from the last to the first; calls
   /// added meanwhile wait for the next frame.
   void UpdateDelayedCalls(float deltatime);
+  /// Whether delayed calls may be pending (read on the object's first line): a frame that finds
+  /// none leaves UpdateDelayedCalls out.
+  bool DelayedCallsMarked() const { return m_DelayedCallsMarked; }
 
   /// What a move or rescale below `parent`, a flat node of `map`, asks of the shape and the map
   /// (SetPosition's own course there, for kinds that step themselves below a flat node).
@@ -501,6 +541,8 @@ protected:
 
 private:
   void LeaveMapLists();
+  /// Whether Collider is a circle (from the note while its shape exists).
+  bool CircleBody() const;
   /// The perspective scale from the map position (with the horizon's y at x when known).
   void Rescale(bool known, float x, float horizonY);
 

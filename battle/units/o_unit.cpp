@@ -193,39 +193,39 @@ void OUnit::StartSpineAnimPlay(EState ani) {
 void OUnit::StateChange(EState state, float delta, float run) {
   if (static_cast<int>(state) < 0 || static_cast<int>(state) > static_cast<int>(EState::charge_idle)) state = EState::idle;
   StartSpineAnimPlay(state);
-  ProcCB = nullptr;
+  SetProcCB(nullptr);
   State = state;
   switch (state) {
     case EState::idle:
-      ProcCB = [this](float d, float r) { Proc_Idle(d, r); };
+      SetProcCB([this](float d, float r) { Proc_Idle(d, r); });
       StateChange_Idle();
       break;
     case EState::attack:
-      ProcCB = [this](float d, float r) { Proc_Attack(d, r); };
+      SetProcCB([this](float d, float r) { Proc_Attack(d, r); });
       StateChange_Attack();
       break;
     case EState::attack_start:
-      ProcCB = [this](float d, float r) { Proc_Attack_Start(d, r); };
+      SetProcCB([this](float d, float r) { Proc_Attack_Start(d, r); });
       StateChange_Attack_Start();
       break;
     case EState::attack_idle:
-      ProcCB = [this](float d, float r) { Proc_Attack_Idle(d, r); };
+      SetProcCB([this](float d, float r) { Proc_Attack_Idle(d, r); });
       StateChange_Attack_Idle();
       break;
     case EState::attack_end:
-      ProcCB = [this](float d, float r) { Proc_Attack_End(d, r); };
+      SetProcCB([this](float d, float r) { Proc_Attack_End(d, r); });
       StateChange_Attack_End();
       break;
     case EState::charge:
-      ProcCB = [this](float d, float r) { Proc_Charge(d, r); };
+      SetProcCB([this](float d, float r) { Proc_Charge(d, r); });
       StateChange_Charge();
       break;
     case EState::charge_idle:
-      ProcCB = [this](float d, float r) { Proc_Charge_Idle(d, r); };
+      SetProcCB([this](float d, float r) { Proc_Charge_Idle(d, r); });
       StateChange_Charge_Idle();
       break;
   }
-  if (!Utile_Class_Math::CheckBelowZero(delta) && ProcCB) ProcCB(delta, run);
+  if (!Utile_Class_Math::CheckBelowZero(delta) && HasProcCB()) RunProcCB(delta, run);
 }
 
 void OUnit::Proc(float deltatime, float runtime) {
@@ -246,7 +246,7 @@ void OUnit::Proc(float deltatime, float runtime) {
   // The cool time only runs on what is left of the frame once the casting time is over.
   const float rest = CastingTime.Update(-deltatime);
   CoolTime.Update(-rest);
-  if (ProcCB) ProcCB(deltatime, runtime);
+  if (HasProcCB()) RunProcCB(deltatime, runtime);
   SetGauge();
 }
 

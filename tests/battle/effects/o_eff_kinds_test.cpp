@@ -1,7 +1,9 @@
 // Timed, thrown, gauge, shield, beam and wave effects on the real map, stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/effects/o_eff_gauges.h"
 #include "battle/effects/o_eff_throw.h"
@@ -118,11 +120,60 @@ TEST(OEff_Timer, AStepGivenFromOutsideReplacesTheLife) {
   ASSERT_NE(mark, nullptr);
   mark->SetTime(0.25f);
   int own = 0;
-  mark->ProcCB = [&own](float, float) { ++own; };
+  mark->SetProcCB([&own](float, float) { ++own; });
   mark->OnPlay();
   fx.StepFrames(4, kStep);
   EXPECT_TRUE(mark->IsPlay);
   EXPECT_EQ(own, 4);
+}
+
+// The life's count gives way to a step routine only while one is set: an empty routine, one
+// cleared again, or one that clears itself in its first run leave the count to the timer (from
+// the next frame on), in each use of the same pooled object.
+TEST(OEff_Timer, TheLifeCountsWhileNoStepRoutineIsSet) {
+  struct Case {
+    const char* name;
+    std::function<void(OEff_Timer* t, int& runs)> arm;
+    int runs;      // after four frames
+    bool playing;  // after four frames (the life is two frames)
+  };
+  const std::vector<Case> cases = {
+      {"none", [](OEff_Timer*, int&) {}, 0, false},
+      {"an empty routine", [](OEff_Timer* t, int&) { t->SetProcCB(BattleObjBase::ProcCallback{}); }, 0, false},
+      {"set, then cleared",
+       [](OEff_Timer* t, int& runs) {
+         t->SetProcCB([&runs](float, float) { ++runs; });
+         t->SetProcCB(nullptr);
+       },
+       0, false},
+      {"one that clears itself",
+       [](OEff_Timer* t, int& runs) {
+         t->SetProcCB([t, &runs](float, float) {
+           ++runs;
+           t->SetProcCB(nullptr);
+         });
+       },
+       1, false},
+      {"one that stays", [](OEff_Timer* t, int& runs) { t->SetProcCB([&runs](float, float) { ++runs; }); }, 4, true},
+  };
+  EffFixture fx;
+  OEff_Timer* first = nullptr;
+  for (int use = 0; use < 2; ++use) {
+    for (const Case& c : cases) {
+      auto* mark = fx.LoadAs<OEff_Timer>(EEffName::Timer);
+      ASSERT_NE(mark, nullptr);
+      if (first == nullptr) first = mark;
+      ASSERT_EQ(mark, first) << c.name << ": the pooled object is used again";
+      mark->SetTime(0.25f);
+      int runs = 0;
+      c.arm(mark, runs);
+      mark->OnPlay();
+      fx.StepFrames(4, kStep);
+      EXPECT_EQ(runs, c.runs) << c.name << ", use " << use;
+      EXPECT_EQ(mark->IsPlay, c.playing) << c.name << ", use " << use;
+      if (mark->IsPlay) mark->Remove();
+    }
+  }
 }
 
 TEST(OEff_Timer, ReusedTimerStartsWithItsTemplateCheck) {

@@ -279,7 +279,7 @@ TEST(OEff_Move, TheStepChosenLastRunsAndAReusedShotHasNone) {
   shot->SetMoveType_Angle(0.0f);
   shot->SetSpeed(4.0f);
   int own = 0;
-  shot->ProcCB = [&](float, float) { ++own; };
+  shot->SetProcCB([&](float, float) { ++own; });
   shot->OnPlay();
   fx.Step(kStep);
   EXPECT_EQ(own, 1);

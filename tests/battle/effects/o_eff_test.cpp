@@ -385,6 +385,68 @@ TEST(OEff, DelayedCallRunsInTheEffectsFrame) {
   }
 }
 
+// A delayed call runs in its frame however it was set: after the last pending one ran (the list
+// empty), from inside another call, beside one that stays pending, and after a restart dropped
+// the calls of the start before; for the timer's own frame and a moving kind's alike.
+TEST(OEff, DelayedCallsSetAnyWayRunInTheirFrame) {
+  struct Case {
+    const char* name;
+    // Sets calls that note the frame they run in (frame counts from 1); `at` before a frame
+    // is run, with the frame's number.
+    std::function<void(OEff* eff, int frame, std::vector<int>& ran)> at;
+    std::vector<int> ran;  // after six frames
+  };
+  const auto note = [](std::vector<int>& ran, const int& frame) {
+    return [&ran, &frame](BattleObjBase*) { ran.push_back(frame); };
+  };
+  int frame = 0;
+  const std::vector<Case> cases = {
+      {"after the last one ran",
+       [&](OEff* e, int f, std::vector<int>& ran) {
+         if (f == 1 || f == 4) e->SetDelayedCall(0.2f, note(ran, frame));
+       },
+       {2, 5}},
+      {"from inside a call",
+       [&](OEff* e, int f, std::vector<int>& ran) {
+         if (f != 1) return;
+         e->SetDelayedCall(0.1f, [&ran, &frame, note](BattleObjBase* o) {
+           ran.push_back(frame);
+           o->SetDelayedCall(0.3f, note(ran, frame));
+         });
+       },
+       {1, 4}},
+      {"beside one still pending",
+       [&](OEff* e, int f, std::vector<int>& ran) {
+         if (f == 1) e->SetDelayedCall(0.7f, note(ran, frame));
+         if (f == 2) e->SetDelayedCall(0.1f, note(ran, frame));
+       },
+       {2, 6}},
+      {"after a restart",
+       [&](OEff* e, int f, std::vector<int>& ran) {
+         if (f == 1) e->SetDelayedCall(0.3f, note(ran, frame));
+         if (f != 2) return;
+         e->OnPlay();  // drops the pending call
+         e->SetDelayedCall(0.3f, note(ran, frame));
+       },
+       {4}},
+  };
+  for (const EEffName name : {EEffName::Timer, EEffName::Enemy_Bullet_Lance}) {
+    for (const Case& c : cases) {
+      EffFixture fx;
+      OEff* eff = fx.Load(name, {2, 2});
+      ASSERT_NE(eff, nullptr);
+      eff->OnPlay();
+      std::vector<int> ran;
+      for (frame = 1; frame <= 6; ++frame) {
+        c.at(eff, frame, ran);
+        fx.Step(kStep);
+      }
+      EXPECT_EQ(ran, c.ran) << c.name << ", kind " << static_cast<int>(name);
+      EXPECT_TRUE(eff->IsPlay) << c.name << ", kind " << static_cast<int>(name);
+    }
+  }
+}
+
 // Each way of putting a countdown in use, after the effect has started playing, runs that
 // countdown's step in the frames that follow. The cases run one after the other on the same
 // pooled object, twice each, so every use follows a use that set up something else.

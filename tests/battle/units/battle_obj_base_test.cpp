@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "../map/map_fixture.h"
 #include "battle/map/battle_collider.h"
 #include "battle/map/o_map.h"
 #include "battle/units/battle_obj_base.h"
@@ -169,6 +170,79 @@ TEST_F(Loose, BodyFromTheShapeAndTheRingTest) {
   BattleObjBase* shapeless = Make();
   shapeless->SetBodySize(4.0f, 2.0f);
   EXPECT_EQ(shapeless->BodySize, (engine::Vec2{4, 2}));
+}
+
+// On a map the body reads know the shape's kind from a note the shape gives while it exists: they
+// follow the kind the shape was made as, and the kind text once it is gone, through every make
+// and drop, as the shape itself answers; a second shape on the object tells nothing.
+TEST(BattleObjBody, TheBodyFollowsTheKindOfItsShapeThroughMakesAndDrops) {
+  map_test::MapFixture f;
+  map_test::TestEnemy* enemy = f.AddEnemy({1.0f, 2.0f, 0.0f}, 1.0f);
+  BattleCollider* col = enemy->GetCollider();
+  ASSERT_NE(col, nullptr);
+  enemy->SetBodySize(3.0f, 2.0f);  // a circle's reach is its width 3, a box's its diagonal
+  engine::Object* obj = enemy->GetObject();
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool shape;   // the shape exists afterwards
+    bool circle;  // the body reads as a circle afterwards
+  };
+  const std::vector<Step> steps = {
+      {"as made", [] {}, true, true},
+      {"text changed while it exists", [&] { col->kind = "Box"; }, true, true},
+      {"dropped", [&] { col->SetEnabled(false); }, false, false},
+      {"text changed while dropped", [&] { col->kind = "Circle"; }, false, true},
+      {"made again", [&] { col->SetEnabled(true); }, true, true},
+      {"a second shape made as a box",
+       [&] {
+         auto* second = obj->AddComponent<BattleCollider>();
+         second->kind = "Box";
+         second->Attach(f.map);
+       },
+       true, true},
+      {"object parked and back, made as a box",
+       [&] {
+         col->kind = "Box";
+         obj->SetActive(false);
+         obj->SetActive(true);
+       },
+       true, false},
+  };
+  for (const Step& s : steps) {
+    s.run();
+    ASSERT_EQ(enemy->GetCollider(), col) << s.what;
+    EXPECT_EQ(col->Shape().IsSet(), s.shape) << s.what;
+    EXPECT_EQ(col->Kind() == engine::physics::ShapeKind::Circle, s.circle) << s.what;
+    const engine::Vec3 body = enemy->GetBodySize();
+    const float reach = s.circle ? body.x : body.Length();
+    EXPECT_FLOAT_EQ(enemy->GetMaxBodySize(), reach) << s.what;
+    EXPECT_FLOAT_EQ(enemy->GetBodyReach().maxBody, reach) << s.what;
+  }
+}
+
+// The delayed calls of an object that steps through the base frame: set before the start (dropped
+// by it), after the last one ran, and from inside a call.
+TEST(BattleObjDelayedCalls, RunInTheirFrameHoweverTheyWereSet) {
+  map_test::MapFixture f;
+  map_test::TestEnemy* enemy = f.AddEnemy({1.0f, 2.0f, 0.0f}, 1.0f, false);
+  std::vector<int> ran;
+  int frame = 0;
+  const auto note = [&](BattleObjBase*) { ran.push_back(frame); };
+  enemy->SetDelayedCall(0.01f, note);
+  enemy->OnPlay();  // drops it
+  for (frame = 1; frame <= 8; ++frame) {
+    if (frame == 1) {
+      enemy->SetDelayedCall(0.01f, [&](BattleObjBase* o) {
+        ran.push_back(frame);
+        o->SetDelayedCall(0.01f, note);
+      });
+    }
+    if (frame == 5) enemy->SetDelayedCall(0.01f, note);
+    f.Step();
+  }
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(enemy->DelayedCallCount(), 0u);
 }
 
 TEST_F(Loose, WithoutAMapNothingPlays) {
