@@ -341,7 +341,9 @@ void BattleObjBase::OnPlay(float deltitime, float totaltime) {
 
 void BattleObjBase::OnUpdate(float deltatime, float runtime) {
   if (!IsPlay) return;
-  UpdateDelayedCalls(deltatime);
+  // Tested here, in line: the enemies and heroes step through this frame, and nearly none of them
+  // has a delayed call.
+  if (m_DelayedCallsMarked) UpdateDelayedCalls(deltatime);
   Proc(deltatime, runtime);
 }
 
