@@ -78,8 +78,19 @@ void OEff::OnUpdate(float deltatime, float runtime) {
   StepFrame(deltatime, [&] { Proc(deltatime, runtime); });
 }
 
-bool OEff::RunCountdownSteps(float deltatime, std::uint64_t serial) {
+bool OEff::RunOptionalSteps(float deltatime, std::uint64_t serial) {
   // A step may put another countdown in use, so each mark is read when its step comes.
+  if ((m_FrameSteps & kStepPass) != 0) {
+    if (m_PassTargets.empty()) {
+      m_FrameSteps &= static_cast<std::uint8_t>(~kStepPass);
+    } else {
+      CheckDelayPasstarget(deltatime);
+    }
+  }
+  if ((m_FrameSteps & kStepPull) != 0 && Pull != 0.0f) {
+    Proc_Pull_Noraml(deltatime);
+    if (!StillPlaying(serial)) return false;
+  }
   if ((m_FrameSteps & kStepInterval) != 0 && InUse(IntervalTime)) {
     CheckInterval(deltatime);
     if (!StillPlaying(serial)) return false;
@@ -97,7 +108,8 @@ bool OEff::RunCountdownSteps(float deltatime, std::uint64_t serial) {
 
 bool OEff::FrameStepsCover() const {
   const auto marked = [this](std::uint8_t step) { return (m_FrameSteps & step) != 0; };
-  return (!InUse(IntervalTime) || marked(kStepInterval)) && (!InUse(Interval_CB_Time) || marked(kStepIntervalCB)) &&
+  return (m_PassTargets.empty() || marked(kStepPass)) && (Pull == 0.0f || marked(kStepPull)) &&
+         (!InUse(IntervalTime) || marked(kStepInterval)) && (!InUse(Interval_CB_Time) || marked(kStepIntervalCB)) &&
          (!InUse(TimeCall) || marked(kStepTimeCall)) &&
          ((m_CastingTime == nullptr && !InUse(EndTime)) || marked(kStepEnd));
 }
@@ -360,6 +372,7 @@ void OEff::SetPassTarget(BattleObjBase* target, float time) {
     }
   });
   m_PassTargets.push_back(std::move(entry));
+  m_FrameSteps |= kStepPass;
 }
 
 bool OEff::IsPassTarget(const BattleObjBase* target) const {

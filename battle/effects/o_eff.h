@@ -160,7 +160,12 @@ public:
   void SetTailTime(float time, TailCallback cb);
   /// Continues another trail's countdown (a split shot continues its parent's tail).
   void CopyTailTime(const TimeInfo& time, TailCallback cb);
-  void SetPull(float power) { Pull = power; }
+  void SetPull(float power) {
+    Pull = power;
+    m_FrameSteps |= kStepPull;
+  }
+  /// Pull strength, distance per second; 0 = none.
+  float GetPull() const { return Pull; }
 
   // --- counters --------------------------------------------------------------------------------
   void SetSpeed(float speed) { Speed = speed; }
@@ -297,9 +302,10 @@ private:
   void ClearPassTargets();
   void CheckIntervalCB(float delta);
   void CheckTimeCallCB(float delta);
-  /// The frame's interval, interval-call and one-shot steps, each while its mark is set and its
-  /// countdown in use; false when one of them ended the use that began with serial.
-  bool RunCountdownSteps(float deltatime, std::uint64_t serial);
+  /// The frame's steps before Proc past the delayed calls (pass-target delays, pull, interval,
+  /// interval call, one-shot call), each while its mark is set and it has something to do; false
+  /// when one of them ended the use that began with serial.
+  bool RunOptionalSteps(float deltatime, std::uint64_t serial);
   void ReleaseCasting();
 
   std::uint64_t m_CastingLink = 0;       // serial of the current link (stale end calls ignore)
@@ -357,8 +363,10 @@ private:
 
   std::vector<PassEntry> m_PassTargets;  // in the order added
 
+protected:
+  float Pull = 0.0f;  ///< pull strength, distance per second; 0 = none (written by SetPull, which marks it)
+
 public:
-  float Pull = 0.0f;          ///< pull strength, distance per second; 0 = none
   bool IsUseTrigger = true;   ///< hit queries allowed
 
 private:
@@ -370,16 +378,19 @@ protected:
   bool m_BaseCheckEnd = false;
 
 private:
-  /// Marks of the optional steps whose countdown may be in use. A mark is set by every writer that
-  /// can put its countdown in use (the setters above) and cleared with the use (SetData) or where
-  /// the countdown is known to be off; a mark may stay set with its countdown off, never the
-  /// reverse. The frame tests a countdown only while its mark is set: a thousand effects a frame
-  /// then read one line here instead of three.
+  /// Marks of the optional steps that may have something to do (a countdown in use, a pass target,
+  /// a pull). A mark is set by every writer that can put its step in use (the setters above) and
+  /// cleared with the use (SetData) or where the step is known to be off; a mark may stay set with
+  /// its step off, never the reverse. The frame tests a step only while its mark is set: a thousand
+  /// effects a frame then read one line here instead of three, and pass the steps with one test.
   enum : std::uint8_t {
     kStepInterval = 1,    // InUse(IntervalTime)
     kStepIntervalCB = 2,  // InUse(Interval_CB_Time)
     kStepTimeCall = 4,    // InUse(TimeCall)
     kStepEnd = 8,         // a tied countdown or InUse(EndTime)
+    kStepPass = 16,       // !m_PassTargets.empty()
+    kStepPull = 32,       // Pull != 0
+    kStepsBeforeProc = kStepPass | kStepPull | kStepInterval | kStepIntervalCB | kStepTimeCall,
   };
   std::uint8_t m_FrameSteps = 0;
   /// Whether every countdown in use has its mark (checked by the frame in debug builds).
@@ -391,23 +402,16 @@ private:
 template <typename ProcFn>
 void OEff::StepFrame(float deltatime, ProcFn&& proc) {
   if (!IsPlay) return;
-  assert(FrameStepsCover() && "a countdown of the effect was put in use without its frame mark");
+  assert(FrameStepsCover() && "a step of the effect was put in use without its frame mark");
   // Any step may end the effect (a piercing hit, a handler, its time); the rest of the frame
   // then must not run, or a second removal would follow.
-  // Steps that are off cost one test each: most effects use none of them.
+  // Steps that are off cost one test together: most effects use none of them.
   const std::uint64_t serial = m_UseSerial;
   if (DelayedCallsMarked()) {
     UpdateDelayedCalls(deltatime);
     if (!StillPlaying(serial)) return;
   }
-  if (!m_PassTargets.empty()) CheckDelayPasstarget(deltatime);
-  if (Pull != 0.0f) {
-    Proc_Pull_Noraml(deltatime);
-    if (!StillPlaying(serial)) return;
-  }
-  if ((m_FrameSteps & (kStepInterval | kStepIntervalCB | kStepTimeCall)) != 0 && !RunCountdownSteps(deltatime, serial)) {
-    return;
-  }
+  if ((m_FrameSteps & kStepsBeforeProc) != 0 && !RunOptionalSteps(deltatime, serial)) return;
   proc();
   if (!StillPlaying(serial)) return;
   // The base end test of an effect without a tied countdown or a lifetime: nothing to end by.

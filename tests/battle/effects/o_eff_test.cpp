@@ -172,6 +172,46 @@ TEST(OEff, PassTargetsAreSkippedForTheirDelay) {
   }
 }
 
+// A pull moves the enemies the effect overlaps towards it while its strength is not zero, in each
+// use of the same pooled effect (whatever the use before it set).
+TEST(OEff, APullMovesTheOverlappedEnemiesWhileItIsOn) {
+  struct Case {
+    const char* name;
+    std::function<void(OEff* eff)> arm;
+    bool pulled;
+  };
+  const std::vector<Case> cases = {
+      {"no pull", [](OEff*) {}, false},
+      {"a pull", [](OEff* e) { e->SetPull(0.4f); }, true},
+      {"a pull switched off again", [](OEff* e) {
+         e->SetPull(0.4f);
+         e->SetPull(0.0f);
+       }, false},
+  };
+  EffFixture fx;
+  StandInEnemy* enemy = fx.AddEnemy({5.6f, 5, 0});
+  OEff* first = nullptr;
+  for (int use = 0; use < 2; ++use) {
+    for (const Case& c : cases) {
+      enemy->SetPosition({5.6f, 5, 0});
+      OEff* field = fx.Load(EEffName::Timer, {5, 5});
+      ASSERT_NE(field, nullptr);
+      if (first == nullptr) first = field;
+      ASSERT_EQ(field, first) << c.name << ": the pooled object is used again";
+      field->OnPlay();
+      c.arm(field);
+      fx.StepFrames(2, kStep);
+      const float x = enemy->GetPosition().x;
+      if (c.pulled) {
+        EXPECT_LT(x, 5.6f) << c.name << ", use " << use;
+      } else {
+        EXPECT_EQ(x, 5.6f) << c.name << ", use " << use;
+      }
+      field->Remove();
+    }
+  }
+}
+
 TEST(OEff, PassTargetThatEndsIsDropped) {
   EffFixture fx;
   StandInEnemy* enemy = fx.AddEnemy({5, 5});
@@ -269,7 +309,7 @@ TEST(OEff, ReusedPooledEffectStartsClean) {
   EXPECT_TRUE(again->GetPassTargets().empty());
   EXPECT_TRUE(again->GetTriggerResult().empty());
   EXPECT_EQ(again->GetReflection(), 0);
-  EXPECT_EQ(again->Pull, 0.0f);
+  EXPECT_EQ(again->GetPull(), 0.0f);
   EXPECT_FALSE(again->HasValue(7));
   EXPECT_EQ(again->GetGroupInfo(101), nullptr);
   EXPECT_FALSE(static_cast<bool>(again->GetTriggerCG()));
