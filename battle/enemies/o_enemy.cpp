@@ -197,23 +197,20 @@ bool OEnemy::Buff_Proc(float deltatime, float& speed) {
   bool mayAct = true;
   // The kinds present when the step began (a tick may add or remove buffs while we walk), kept on
   // the stack: one buff of each kind fits, and this runs for every buffed enemy every frame.
+  // Nothing in the first pass adds or removes a buff (a knock-back only moves the enemy), so it
+  // walks the map itself and notes the kinds on the way.
   std::array<EBuffType, 16> held;
   std::vector<EBuffType> spill;
-  std::span<const EBuffType> kinds;
-  if (Buff.size() <= held.size()) {
-    std::size_t n = 0;
-    for (const auto& [kind, info] : Buff) held[n++] = kind;
-    kinds = std::span<const EBuffType>(held.data(), n);
-  } else {
-    spill.reserve(Buff.size());
-    for (const auto& [kind, info] : Buff) spill.push_back(kind);
-    kinds = spill;
-  }
-  for (EBuffType kind : kinds) {
+  const bool onStack = Buff.size() <= held.size();
+  if (!onStack) spill.reserve(Buff.size());
+  std::size_t n = 0;
+  for (auto& [kind, b] : Buff) {
     if (IsDie()) return false;
-    auto it = Buff.find(kind);
-    if (it == Buff.end()) continue;
-    BuffInfo& b = it->second;
+    if (onStack) {
+      held[n++] = kind;
+    } else {
+      spill.push_back(kind);
+    }
     switch (kind) {
       case EBuffType::NuckBack: {
         if (b.Args.size() >= 2) {
@@ -251,6 +248,8 @@ bool OEnemy::Buff_Proc(float deltatime, float& speed) {
         break;
     }
   }
+  const std::span<const EBuffType> kinds =
+      onStack ? std::span<const EBuffType>(held.data(), n) : std::span<const EBuffType>(spill);
   for (EBuffType kind : kinds) {
     auto it = Buff.find(kind);
     if (it == Buff.end()) continue;
