@@ -37,7 +37,6 @@ engine::Routine HideAreaAfter(OMap* map, float sec) {
 
 OMap::OMap() {
   BunkerHits.reserve(32);
-  m_UVBuffer.reserve(256);
   for (float& t : m_StackTime) t = -1.0f;
 }
 

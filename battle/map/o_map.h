@@ -592,7 +592,6 @@ private:
   int m_DigitBuf[16] = {};
   engine::render::Vec4 m_PendingUVs[16] = {};
   int m_PendingCount = 0;
-  std::vector<engine::render::Vec4> m_UVBuffer;
   engine::Vec3 m_StackPos[16] = {};
   float m_StackTime[16] = {};
   int m_StackIdx = 0;
