@@ -7,16 +7,29 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "engine/data/asset_pack.h"
 #include "engine/data/settings.h"
 
+namespace {
+// The run's own folder for the two files, removed when the run exits.
+struct RunFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("bunker_fuzz_settings_" + std::to_string(::getpid()));
+  RunFolder() { std::filesystem::create_directories(path); }
+  ~RunFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+};
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("bunker_fuzz_settings_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
+  static const RunFolder folder;
+  const std::filesystem::path& dir = folder.path;
   const auto file = dir / "settings.json";
   const auto pack = dir / "pack";
   for (const auto& target : {file, pack}) {

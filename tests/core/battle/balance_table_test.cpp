@@ -26,6 +26,7 @@ int LevelSum(const BalanceDeck& deck) {
 
 TEST(BalanceTable, TheOwnedDeckStartsWithTheStartingHeroesAndNeverWeakensStageByStage) {
   BattleBenchOptions o = StageBenchTest::Options();
+  const ScopedDataFolder folder(o.dataDir);
   BattleBench bench(o);
   ASSERT_TRUE(bench.Init()) << bench.Error();
   ToolData& td = *bench.Main()->GetToolData();
@@ -56,12 +57,11 @@ TEST(BalanceTable, TheOwnedDeckStartsWithTheStartingHeroesAndNeverWeakensStageBy
   EXPECT_GE(elite3.playerLV, normal3.playerLV);
   EXPECT_GE(LevelSum(elite3), LevelSum(normal3));
   EXPECT_EQ(first.Text(), "1:1,2:1,3:1");
-  std::error_code ec;
-  std::filesystem::remove_all(o.dataDir, ec);
 }
 
 TEST(BalanceTable, TheFingerprintFollowsTheDataFilesAndTheWrittenTableReadsBack) {
   const auto dir = std::filesystem::path(StageBenchTest::Options().dataDir);
+  const ScopedDataFolder folder(dir.string());
   std::filesystem::create_directories(dir);
   auto write = [&](const char* name, const char* text) { std::ofstream(dir / name, std::ios::binary) << text; };
   EXPECT_EQ(TablesFingerprint(dir), "") << "no tables";
@@ -92,8 +92,6 @@ TEST(BalanceTable, TheFingerprintFollowsTheDataFilesAndTheWrittenTableReadsBack)
             "| E3 | 2 elite | 1; 1:4,2:3 | 4/5 | 2.4 | 0.90 | 60 | 50 | 3-5 (4.0) | 2/5 | 5/5 |");
   EXPECT_EQ(RowLine(table, EContentType::Stage_Normal, 3), "");
   EXPECT_EQ(FingerprintOf("no table here"), "");
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 // Rows meeting every goal: N1-N10 (a boss at N10) and the elite boss E1.

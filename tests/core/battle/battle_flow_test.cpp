@@ -208,11 +208,10 @@ TEST(BattleBenchRun, SameSeedGivesTheSameCourse) {
   auto run = [](std::uint64_t seed) {
     BattleBenchOptions o = StageBenchTest::Options(1001, seed);
     o.pick = EBenchPick::Random;
+    const ScopedDataFolder folder(o.dataDir);
     BattleBench bench(o);
     EXPECT_TRUE(bench.Run(400000)) << bench.Error();
     std::string text = bench.CourseText();
-    std::error_code ec;
-    std::filesystem::remove_all(o.dataDir, ec);
     return text;
   };
   const std::string a = run(7);

@@ -17,11 +17,10 @@ std::string PlayCourse(int stage) {
   o.deck = {7, 9, 10, 4, 3};
   o.pick = EBenchPick::Random;
   o.speedGrade = 4;
+  const ScopedDataFolder folder(o.dataDir);
   BattleBench bench(o);
   const bool done = bench.Run(400000);
   std::string course = bench.CourseText();
-  std::error_code ec;
-  std::filesystem::remove_all(o.dataDir, ec);
   EXPECT_TRUE(done) << bench.Error();
   return course;
 }

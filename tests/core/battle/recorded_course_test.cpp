@@ -47,6 +47,7 @@ std::string PlayOnFrozenTables(const RecordedCase& c) {
   BattleBenchOptions o = StageBenchTest::Options(c.stage, c.seed);
   o.deck = c.deck;
   o.pick = EBenchPick::Random;
+  const ScopedDataFolder folder(o.dataDir);
   BattleBench bench(o);
   std::string course;
   if (!bench.Init()) {
@@ -61,8 +62,6 @@ std::string PlayOnFrozenTables(const RecordedCase& c) {
       course = bench.CourseText();
     }
   }
-  std::error_code ec;
-  std::filesystem::remove_all(o.dataDir, ec);
   return course;
 }
 

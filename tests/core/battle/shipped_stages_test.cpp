@@ -18,6 +18,7 @@ TEST(EliteAbilities, StagesWithShieldedAndSplittingElitesAreWonWithTheBenchDeck)
     SCOPED_TRACE(stage);
     BattleBenchOptions o = StageBenchTest::Options(stage, 1);
     o.speedGrade = 4;
+    const ScopedDataFolder folder(o.dataDir);
     BattleBench bench(o);
     ASSERT_TRUE(bench.Init()) << bench.Error();
     ASSERT_EQ(frozen_tables::Load(bench), 0u);
@@ -26,8 +27,6 @@ TEST(EliteAbilities, StagesWithShieldedAndSplittingElitesAreWonWithTheBenchDeck)
     const std::string course = bench.CourseText();
     EXPECT_NE(course.find("result win"), std::string::npos) << course;
     EXPECT_EQ(course.find("kills normal 0 elite 0"), std::string::npos) << course;
-    std::error_code ec;
-    std::filesystem::remove_all(o.dataDir, ec);
   }
 }
 

@@ -11,10 +11,28 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "core/battle/battle_bench.h"
 #include "core/battle/stage_mng.h"
 #include "core/managers/main_mng.h"
+
+/// Removes a bench's data folder when it goes out of scope, however the test leaves. Made before
+/// the bench, it outlives it: the bench's shutdown still saves its settings into the folder.
+class ScopedDataFolder {
+public:
+  explicit ScopedDataFolder(std::string path) : path_(std::move(path)) {}
+  ~ScopedDataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScopedDataFolder(const ScopedDataFolder&) = delete;
+  ScopedDataFolder& operator=(const ScopedDataFolder&) = delete;
+
+private:
+  std::string path_;
+};
 
 class StageBenchTest : public ::testing::Test {
 public:

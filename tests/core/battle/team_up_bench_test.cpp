@@ -90,6 +90,7 @@ Played Play(const DeckCase& c, int stage) {
   o.pick = EBenchPick::Random;
   o.speedGrade = 4;
   Played out;
+  const ScopedDataFolder folder(o.dataDir);
   {
     BattleBench bench(o);
     if (!bench.Init() || !bench.SetUp() || !bench.Enter()) {
@@ -116,8 +117,6 @@ Played Play(const DeckCase& c, int stage) {
     out.done = bench.RunToEnd(400000);
     out.course = bench.CourseText();
   }
-  std::error_code ec;
-  std::filesystem::remove_all(o.dataDir, ec);
   return out;
 }
 
