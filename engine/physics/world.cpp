@@ -282,8 +282,9 @@ Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
 struct World::Impl {
   // Laid out by use, aligned to a cache line: a query meeting a box, circle or capsule reads the
   // first line only (flags, owner, the piece's count, radius and first four points), its owner is
-  // asked from the same line; a move reads and writes the first three. What only a polygon, a ray
-  // cast or a setter reads comes after them.
+  // asked from the same line; a box's move reads and writes the first two (the rest of what a move
+  // reads lies in its Motion), a circle's the third too. What only a polygon, a ray cast, a setter
+  // or a change of membership reads comes after them.
   struct alignas(64) Slot {
     uint32_t generation = 1;
     bool alive = false;
@@ -294,36 +295,25 @@ struct World::Impl {
     // World geometry of a box, circle or capsule. Its bounds are the shape's bounds for every kind
     // (see Bounds): a polygon's pieces live in multi, and this one holds the union of theirs.
     Piece single;
-    // Second line: the bounds (ending the piece), membership and flags.
+    // Second line: the bounds (ending the piece), the flags a move reads and writes, and the
+    // box's sides.
     int32_t pieceCount = 0;
     bool enabled = true;
     bool hasGeometry = false;
-    // Place in its layer's grid while that grid is kept: the cells it covers and its entry in each,
-    // row by row; a shape covering more cells sits in the grid's wide list (entry cellPos[0]).
-    bool inGrid = false;
-    bool gridWide = false;
-    int32_t memberPos = -1;      // place in its layer's member list while it takes part in queries
-    int32_t proxy = b2_nullNode; // entry in its layer's tree while that tree is kept
-    bool gridOutside = false;    // its bounds reach past the cells' region
-    bool boxUsable = false;      // whether its size makes a box at all (see boxCorners)
-    // Third line: what a move reads to place the shape.
-    alignas(64) int16_t cellX0 = 0;
-    int16_t cellY0 = 0, cellX1 = 0, cellY1 = 0;
-    // Cosine and sine of the last rotation seen: most moves do not turn the shape.
-    float cachedRotation = 0.0f;
-    float cosine = 1.0f;
-    float sine = 0.0f;
-    Vec2 offset;
-    std::array<int32_t, 4> cellPos{};
+    bool boxUsable = false;  // whether its size makes a box at all (see boxCorners)
     // A box's sides in the owner's frame before scaling (left, bottom, right, top): worked out
     // when the size or the offset is set, not at every move.
     std::array<float, 4> boxCorners{};
+    // Third line: what a circle's move reads besides, and what a change of membership does.
+    alignas(64) Vec2 offset;
+    float radius = 0.5f;
+    int32_t memberPos = -1;       // place in its layer's member list while it takes part in queries
+    int32_t proxy = b2_nullNode;  // entry in its layer's tree while that tree is kept
+    Vec2 size{1, 1};
+    CapsuleDirection direction = CapsuleDirection::Vertical;
+    b2AABB treeBounds{};          // bounds the proxy was last moved with (valid while it exists)
 
     std::vector<Piece> multi;  // world geometry of a polygon, one piece per convex part
-    b2AABB treeBounds{};       // bounds the proxy was last moved with (valid while it exists)
-    Vec2 size{1, 1};
-    float radius = 0.5f;
-    CapsuleDirection direction = CapsuleDirection::Vertical;
     std::vector<std::vector<Vec2>> paths;
     std::vector<std::vector<ConvexPiece>> pathPieces;
     std::vector<PolygonStatus> pathStatus;
@@ -345,14 +335,15 @@ struct World::Impl {
   };
   static_assert(offsetof(Slot, single.v) + 4 * sizeof(b2Vec2) <= 64,
                 "flags, owner and a piece of up to four points share the first line");
-  static_assert(offsetof(Slot, single.aabb) >= 64 && offsetof(Slot, boxUsable) < 128,
-                "bounds, membership and flags share the second line");
-  static_assert(offsetof(Slot, cellX0) == 128 && offsetof(Slot, boxCorners) + sizeof(Slot::boxCorners) <= 192,
-                "what a move reads to place a shape shares the third line");
+  static_assert(offsetof(Slot, single.aabb) >= 64 && offsetof(Slot, boxCorners) + sizeof(Slot::boxCorners) <= 128,
+                "bounds, flags and a box's sides share the second line");
+  static_assert(offsetof(Slot, offset) == 128 && offsetof(Slot, treeBounds) + sizeof(b2AABB) <= 192,
+                "a circle's offset and radius, membership and the tree's entry share the third line");
 
-  // What every move reads and writes, one per slot, apart from the large slots: a thousand moves a
-  // frame then touch a small array. Aligned so that each sits within one cache line.
-  struct alignas(32) Motion {
+  // What every move reads and writes, one line per slot, apart from the large slots: the owner's
+  // transform, and what the rebuild and the grid read to place the shape, so that a moved box
+  // touches this line and its slot's first two.
+  struct alignas(64) Motion {
     uint32_t liveGeneration = 0;  // the slot's generation while it is alive, else 0
     bool dirty = false;           // queued in the dirty list of layer queuedLayer
     bool geometryDirty = false;   // transform or geometry changed since the last rebuild
@@ -360,13 +351,25 @@ struct World::Impl {
     int8_t layer = 0;             // the slot's layer
     Transform transform;          // where the owner stands
     // The slot takes part in queries (memberPos >= 0), kept here too: a shape removed without ever
-    // having been a member (a shot on a layer nobody reads) leaves the slot's second line unread.
+    // having been a member (a shot on a layer nobody reads) leaves the slot's membership unread.
     bool member = false;
+    // Place in its layer's grid while that grid is kept: the cells it covers and its entry in each,
+    // row by row; a shape covering more cells sits in the grid's wide list (entry cellPos[0]).
+    bool inGrid = false;
+    bool gridWide = false;
+    bool gridOutside = false;  // its bounds reach past the cells' region
+    // Cosine and sine of the last rotation rebuilt with: most moves do not turn the shape.
+    float cachedRotation = 0.0f;
+    float cosine = 1.0f;
+    float sine = 0.0f;
+    uint8_t cellX0 = 0, cellY0 = 0, cellX1 = 0, cellY1 = 0;
+    std::array<int32_t, 4> cellPos{};
 
     // Changed since the last rebuild and queued in its own layer's list: a further change needs
     // neither.
     bool Pending() const { return geometryDirty && dirty && queuedLayer == layer; }
   };
+  static_assert(sizeof(Motion) == 64, "a shape's motion is one cache line");
 
   // Overlap and nearest queries find their candidates in a uniform grid per layer: the enemies all
   // move every frame, and a thousand small shot boxes each look at the one or two cells they cover,
@@ -416,7 +419,7 @@ struct World::Impl {
   struct CellRange {
     int x0, y0, x1, y1;
     bool clamped;  // the bounds reach past the region
-    uint64_t cells;  // x0, y0, x1, y1 as the four 16-bit numbers a slot keeps (see SameCells)
+    uint32_t cells;  // x0, y0, x1, y1 as the four 8-bit numbers a motion keeps (see SameCells)
     bool Wide() const { return x1 - x0 > 1 || y1 - y0 > 1; }
     bool operator==(const CellRange&) const = default;
   };
@@ -446,7 +449,7 @@ struct World::Impl {
   static_assert(offsetof(Grid, cellWeights) + sizeof(Grid::cellWeights) <= 64, "a query's numbers share the first line");
   static_assert(offsetof(Grid, wide) + 2 * sizeof(void*) <= 128, "a query reads the first two lines");
   static constexpr int kMaxCellsPerAxis = 128;
-  static_assert(kMaxCellsPerAxis <= 32767, "a cell number fits in 16 bits");
+  static_assert(kMaxCellsPerAxis <= 256, "a cell number fits in 8 bits");
 
   LayerTable layers;
   // Per layer: the shapes taking part in queries, their grid (made by the first overlap or nearest
@@ -511,7 +514,7 @@ struct World::Impl {
     Motion& m = motions[index];
     if (!m.geometryDirty) return;
     m.geometryDirty = false;
-    Rebuild(slots[index], m.transform);
+    Rebuild(slots[index], m);
   }
   void MarkDirty(ShapeId id) { MarkDirty(id.index); }
 
@@ -534,11 +537,12 @@ struct World::Impl {
   // A transform or offset that is not finite needs no test of its own: every point placed with it
   // has a coordinate that is not finite (each coordinate takes the position, the turn and both
   // scales), so the bounds are not valid and the shape has no geometry.
-  void Rebuild(Slot& slot, const Transform& transform) {
+  void Rebuild(Slot& slot, Motion& m) {
+    const Transform& transform = m.transform;
     slot.hasGeometry = false;
     slot.pieceCount = 0;
-    if (transform.rotation != slot.cachedRotation) Turn(slot, transform.rotation);
-    const Frame frame(transform, slot.cosine, slot.sine);
+    if (transform.rotation != m.cachedRotation) Turn(m, transform.rotation);
+    const Frame frame(transform, m.cosine, m.sine);
     switch (slot.kind) {
       case ShapeKind::Circle: {
         const float r = slot.radius * std::max(std::fabs(frame.sx), std::fabs(frame.sy));
@@ -568,7 +572,7 @@ struct World::Impl {
       }
       case ShapeKind::Capsule:
       case ShapeKind::Polygon:
-        RebuildPieces(slot, transform);
+        RebuildPieces(slot, m);
         return;
     }
   }
@@ -584,18 +588,18 @@ struct World::Impl {
   }
 
   // The cosine and sine of a new rotation (out of line: most moves keep the rotation).
-  [[gnu::noinline]] static void Turn(Slot& slot, float rotation) {
+  [[gnu::noinline]] static void Turn(Motion& m, float rotation) {
     const float rad = rotation * std::numbers::pi_v<float> / 180.0f;
-    slot.cachedRotation = rotation;
-    slot.cosine = std::cos(rad);
-    slot.sine = std::sin(rad);
+    m.cachedRotation = rotation;
+    m.cosine = std::cos(rad);
+    m.sine = std::sin(rad);
   }
 
   // Rebuild of a capsule or a polygon, kept out of the box and circle path; it makes its own frame
   // from the transform and the slot's turn, so that the box and circle path keeps its frame in
   // registers rather than on the stack.
-  [[gnu::noinline]] static void RebuildPieces(Slot& slot, const Transform& transform) {
-    const Frame frame(transform, slot.cosine, slot.sine);
+  [[gnu::noinline]] static void RebuildPieces(Slot& slot, const Motion& m) {
+    const Frame frame(m.transform, m.cosine, m.sine);
     switch (slot.kind) {
       case ShapeKind::Capsule: {
         const float w = slot.size.x * std::fabs(frame.sx);
@@ -682,8 +686,8 @@ struct World::Impl {
       slot.proxy = b2_nullNode;
     }
     const auto index = static_cast<uint32_t>(&slot - slots.data());
-    if (grids[layer].built && slot.inGrid) GridErase(grids[layer], index);
-    slot.inGrid = false;
+    if (grids[layer].built && motions[index].inGrid) GridErase(grids[layer], index);
+    motions[index].inGrid = false;
     std::vector<uint32_t>& list = members[layer];
     const auto pos = static_cast<size_t>(slot.memberPos);
     if (pos + 1 != list.size()) {
@@ -700,7 +704,9 @@ struct World::Impl {
   void MoveMember(uint32_t index) {
     Slot& slot = slots[index];
     const auto layer = static_cast<size_t>(slot.layer);
-    if (slot.proxy != b2_nullNode) {
+    // A member has its entry in its layer's tree exactly while that tree is kept: the slot's third
+    // line is read only then.
+    if (trees[layer] && slot.proxy != b2_nullNode) {
       const b2Vec2 displacement = slot.Bounds().GetCenter() - slot.treeBounds.GetCenter();
       trees[layer]->MoveProxy(slot.proxy, slot.Bounds(), displacement);
       slot.treeBounds = slot.Bounds();
@@ -713,11 +719,12 @@ struct World::Impl {
   void UpdateMember(uint32_t index) {
     Slot& slot = slots[index];
     const bool wanted = slot.alive && slot.enabled && slot.hasGeometry;
-    if (wanted && slot.memberPos < 0) {
+    const bool member = motions[index].member;
+    if (wanted && !member) {
       AddMember(index);
     } else if (wanted) {
       MoveMember(index);
-    } else if (slot.memberPos >= 0) {
+    } else if (member) {
       RemoveMember(slot);
     }
   }
@@ -737,7 +744,7 @@ struct World::Impl {
         Motion& m = motions[index];
         if (!m.dirty || m.queuedLayer != layer) continue;  // a stale entry
         m.dirty = false;
-        if (!slots[index].alive) continue;
+        if (m.liveGeneration == 0) continue;  // destroyed since it was queued
         EnsureGeometry(index);
         UpdateMember(index);
       }
@@ -789,23 +796,23 @@ struct World::Impl {
     r.cells = PackCells(cells);
     return r;
   }
-  // Four cells (each within 0..kMaxCellsPerAxis - 1) as 16-bit numbers, in lane order: SSE2's
-  // saturating pack, which leaves numbers of that size as they are.
-  static uint64_t PackCells(Int4 cells) {
+  // Four cells (each within 0..kMaxCellsPerAxis - 1) as 8-bit numbers, in lane order: SSE2's
+  // saturating packs, which leave numbers of that size as they are.
+  static uint32_t PackCells(Int4 cells) {
 #if defined(__SSE2__)
-    const __m128i packed = _mm_packs_epi32(std::bit_cast<__m128i>(cells), std::bit_cast<__m128i>(cells));
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
+    const __m128i words = _mm_packs_epi32(std::bit_cast<__m128i>(cells), std::bit_cast<__m128i>(cells));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
 #else
-    using Short4 = int16_t __attribute__((vector_size(8)));
-    return std::bit_cast<uint64_t>(__builtin_convertvector(cells, Short4));
+    using Byte4 = uint8_t __attribute__((vector_size(4)));
+    return std::bit_cast<uint32_t>(__builtin_convertvector(cells, Byte4));
 #endif
   }
-  // Whether the slot keeps the range's cells, the four compared at once (each cell is within
-  // 0..kMaxCellsPerAxis - 1, so 16 bits hold it).
-  static bool SameCells(const Slot& slot, const CellRange& r) {
-    static_assert(offsetof(Slot, cellY1) == offsetof(Slot, cellX0) + 3 * sizeof(int16_t), "four cells side by side");
-    uint64_t kept;
-    std::memcpy(&kept, &slot.cellX0, sizeof kept);
+  // Whether the motion keeps the range's cells, the four compared at once (each cell is within
+  // 0..kMaxCellsPerAxis - 1, so 8 bits hold it).
+  static bool SameCells(const Motion& m, const CellRange& r) {
+    static_assert(offsetof(Motion, cellY1) == offsetof(Motion, cellX0) + 3, "four cells side by side");
+    uint32_t kept;
+    std::memcpy(&kept, &m.cellX0, sizeof kept);
     return kept == r.cells;
   }
   [[gnu::always_inline]] static inline CellRange RangeOf(const Grid& g, const b2AABB& b) {
@@ -849,9 +856,9 @@ struct World::Impl {
     return index << kTagShift | (x != r.x0 ? kLaterColumn : 0u) | (y != r.y0 ? kLaterRow : 0u);
   }
 
-  // Which of a slot's entries lies in cell (x, y).
-  static size_t EntryNumber(const Slot& slot, int x, int y) {
-    return static_cast<size_t>((y - slot.cellY0) * (slot.cellX1 - slot.cellX0 + 1) + (x - slot.cellX0));
+  // Which of a shape's entries lies in cell (x, y).
+  static size_t EntryNumber(const Motion& m, int x, int y) {
+    return static_cast<size_t>((y - m.cellY0) * (m.cellX1 - m.cellX0 + 1) + (x - m.cellX0));
   }
 
   // Adds an entry at the end of cell c; its place in the cell.
@@ -908,55 +915,56 @@ struct World::Impl {
   // Entering and leaving cells, out of line: most moves keep their cells, and the move's own path
   // (inlined into the sync) stays short.
   [[gnu::noinline]] void GridInsert(Grid& g, uint32_t index) {
-    Slot& slot = slots[index];
+    const Slot& slot = slots[index];
+    Motion& m = motions[index];
     const CellRange r = RangeOf(g, slot.Bounds());
     const EntryBounds bounds = BoundsOf(slot.Bounds());
-    slot.inGrid = true;
-    slot.gridOutside = r.clamped;
+    m.inGrid = true;
+    m.gridOutside = r.clamped;
     if (r.clamped) ++g.outside;
-    slot.cellX0 = static_cast<int16_t>(r.x0);
-    slot.cellY0 = static_cast<int16_t>(r.y0);
-    slot.cellX1 = static_cast<int16_t>(r.x1);
-    slot.cellY1 = static_cast<int16_t>(r.y1);
-    slot.gridWide = r.Wide();
-    if (slot.gridWide) {
-      slot.cellPos[0] = static_cast<int32_t>(g.wide.size());
+    m.cellX0 = static_cast<uint8_t>(r.x0);
+    m.cellY0 = static_cast<uint8_t>(r.y0);
+    m.cellX1 = static_cast<uint8_t>(r.x1);
+    m.cellY1 = static_cast<uint8_t>(r.y1);
+    m.gridWide = r.Wide();
+    if (m.gridWide) {
+      m.cellPos[0] = static_cast<int32_t>(g.wide.size());
       g.wide.push_back({bounds, index});
       return;
     }
     size_t k = 0;
     for (int y = r.y0; y <= r.y1; ++y) {
       for (int x = r.x0; x <= r.x1; ++x) {
-        slot.cellPos[k++] = CellAppend(g, static_cast<size_t>(y * g.columns + x), bounds, TagOf(index, r, x, y));
+        m.cellPos[k++] = CellAppend(g, static_cast<size_t>(y * g.columns + x), bounds, TagOf(index, r, x, y));
       }
     }
   }
 
   [[gnu::noinline]] void GridErase(Grid& g, uint32_t index) {
-    Slot& slot = slots[index];
-    slot.inGrid = false;
-    if (slot.gridOutside) --g.outside;
-    if (slot.gridWide) {
-      const auto pos = static_cast<size_t>(slot.cellPos[0]);
+    Motion& m = motions[index];
+    m.inGrid = false;
+    if (m.gridOutside) --g.outside;
+    if (m.gridWide) {
+      const auto pos = static_cast<size_t>(m.cellPos[0]);
       if (pos + 1 != g.wide.size()) {
         g.wide[pos] = g.wide.back();
-        slots[g.wide[pos].index].cellPos[0] = static_cast<int32_t>(pos);
+        motions[g.wide[pos].index].cellPos[0] = static_cast<int32_t>(pos);
       }
       g.wide.pop_back();
       return;
     }
     size_t k = 0;
-    for (int y = slot.cellY0; y <= slot.cellY1; ++y) {
-      for (int x = slot.cellX0; x <= slot.cellX1; ++x) {
+    for (int y = m.cellY0; y <= m.cellY1; ++y) {
+      for (int x = m.cellX0; x <= m.cellX1; ++x) {
         Cell& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
-        const auto pos = static_cast<size_t>(slot.cellPos[k++]);
+        const auto pos = static_cast<size_t>(m.cellPos[k++]);
         cell.end -= kEntryBytes;
         --g.held;
         GridEntry* at = EntryAt(g.pool.data(), cell.begin + Bytes(pos));
         const GridEntry* last = EntryAt(g.pool.data(), cell.end);
         if (at != last) {
           *at = *last;
-          Slot& moved = slots[at->tag >> kTagShift];
+          Motion& moved = motions[at->tag >> kTagShift];
           moved.cellPos[EntryNumber(moved, x, y)] = static_cast<int32_t>(pos);
         }
       }
@@ -965,10 +973,11 @@ struct World::Impl {
 
   // Takes a moved shape's new bounds into the grid; true when its entries moved to other cells.
   bool GridMove(Grid& g, uint32_t index) {
-    Slot& slot = slots[index];
+    const Slot& slot = slots[index];
+    const Motion& m = motions[index];
     const CellRange r = RangeOf(g, slot.Bounds());
     const bool wide = r.Wide();
-    if (wide != slot.gridWide || r.clamped != slot.gridOutside || (!wide && !SameCells(slot, r))) {
+    if (wide != m.gridWide || r.clamped != m.gridOutside || (!wide && !SameCells(m, r))) {
       GridErase(g, index);
       GridInsert(g, index);
       return true;
@@ -977,14 +986,14 @@ struct World::Impl {
     // outside the wide list covers one or two cells each way, its entries held row by row.
     const EntryBounds bounds = BoundsOf(slot.Bounds());
     if (wide) {
-      g.wide[static_cast<size_t>(slot.cellPos[0])].bounds = bounds;
+      g.wide[static_cast<size_t>(m.cellPos[0])].bounds = bounds;
       return false;
     }
     const Cell* row = g.cells.data() + static_cast<size_t>(r.y0 * g.columns + r.x0);
     GridEntry* pool = g.pool.data();
     const bool twoColumns = r.x1 != r.x0;
     auto place = [&](const Cell& cell, size_t k) -> EntryBounds& {
-      return EntryAt(pool, cell.begin + Bytes(static_cast<size_t>(slot.cellPos[k])))->bounds;
+      return EntryAt(pool, cell.begin + Bytes(static_cast<size_t>(m.cellPos[k])))->bounds;
     };
     place(row[0], 0) = bounds;
     if (twoColumns) place(row[1], 1) = bounds;
@@ -1441,7 +1450,7 @@ bool World::SetLayer(ShapeId id, int layer) {
   if (s->layer == layer) return true;
   // The shape changes layers at once, with the bounds it has now; a pending move follows at the
   // next sync.
-  const bool member = s->memberPos >= 0;
+  const bool member = impl_->motions[id.index].member;
   if (member) impl_->RemoveMember(*s);
   s->layer = static_cast<int8_t>(layer);
   impl_->motions[id.index].layer = s->layer;
@@ -1899,25 +1908,26 @@ bool World::Validate() {
     if (static_cast<size_t>(slot.memberPos) >= list.size() || list[static_cast<size_t>(slot.memberPos)] != i) return false;
     // Its grid entries: in the cells its bounds cover (or the wide list), holding its bounds.
     const Impl::Grid& g = w.grids[layer];
-    if (!slot.inGrid) return false;
+    const Impl::Motion& m = w.motions[i];
+    if (!m.inGrid) return false;
     const Impl::CellRange r = Impl::RangeOf(g, slot.Bounds());
-    if (r.Wide() != slot.gridWide || r.clamped != slot.gridOutside) return false;
+    if (r.Wide() != m.gridWide || r.clamped != m.gridOutside) return false;
     const Impl::EntryBounds want = Impl::BoundsOf(slot.Bounds());
     auto same = [&](const Impl::EntryBounds& e) {
       return e.lox == want.lox && e.loy == want.loy && e.hix == want.hix && e.hiy == want.hiy;
     };
-    if (slot.gridWide) {
-      const auto pos = static_cast<size_t>(slot.cellPos[0]);
+    if (m.gridWide) {
+      const auto pos = static_cast<size_t>(m.cellPos[0]);
       if (pos >= g.wide.size() || g.wide[pos].index != i || !same(g.wide[pos].bounds)) return false;
       ++gridEntries[layer];
       continue;
     }
-    if (r.x0 != slot.cellX0 || r.y0 != slot.cellY0 || r.x1 != slot.cellX1 || r.y1 != slot.cellY1) return false;
+    if (r.x0 != m.cellX0 || r.y0 != m.cellY0 || r.x1 != m.cellX1 || r.y1 != m.cellY1) return false;
     size_t k = 0;
     for (int y = r.y0; y <= r.y1; ++y) {
       for (int x = r.x0; x <= r.x1; ++x) {
         const Impl::Cell& cell = g.cells[static_cast<size_t>(y * g.columns + x)];
-        const auto pos = static_cast<uint32_t>(slot.cellPos[k++]);
+        const auto pos = static_cast<uint32_t>(m.cellPos[k++]);
         if (pos >= cell.Count() || cell.First() + pos >= g.pool.size()) return false;
         const Impl::GridEntry& e = g.pool[cell.First() + pos];
         if (e.tag != Impl::TagOf(i, r, x, y) || !same(e.bounds)) return false;
