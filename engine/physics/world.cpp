@@ -366,8 +366,15 @@ struct World::Impl {
     std::array<int32_t, 4> cellPos{};
 
     // Changed since the last rebuild and queued in its own layer's list: a further change needs
-    // neither.
-    bool Pending() const { return geometryDirty && dirty && queuedLayer == layer; }
+    // neither. A live shape that is queued is queued in its own layer's list (a change of layer, or
+    // a slot made again on another layer, queues it there at once), so the two flags tell it, both
+    // read at once.
+    bool Pending() const {
+      static_assert(offsetof(Motion, geometryDirty) == offsetof(Motion, dirty) + 1, "the two flags side by side");
+      uint16_t flags;
+      std::memcpy(&flags, &dirty, sizeof flags);
+      return flags == 0x0101;  // both true, in either byte order
+    }
   };
   static_assert(sizeof(Motion) == 64, "a shape's motion is one cache line");
 
@@ -1893,6 +1900,8 @@ bool World::Validate() {
       continue;
     }
     ++live;
+    const Impl::Motion& motion = w.motions[i];
+    if (motion.layer != slot.layer || (motion.dirty && motion.queuedLayer != motion.layer)) return false;
     const bool wanted = slot.enabled && slot.hasGeometry;
     if (wanted != (slot.memberPos >= 0) || wanted != (slot.proxy != b2_nullNode)) return false;
     if (w.motions[i].member != (slot.memberPos >= 0)) return false;
