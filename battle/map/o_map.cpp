@@ -301,6 +301,7 @@ void OMap::DestroyAllEnemys() {
     e.obj->Slots().aimDirty = false;
   }
   m_AimDirty.clear();
+  m_AimAllQueued = false;
   if (engine::Object* panel = GetLoadPanel(LoadPos::Enemy)) panel->DestroyChildren();
   m_Enemies.clear();
   m_EnemyIndexEnd = 0;
@@ -752,6 +753,7 @@ void OMap::SyncShapes() {
     e.obj->Slots().aimDirty = true;
     m_AimDirty.push_back(e.obj);
   }
+  m_AimAllQueued = true;
   // Each check reads its object (found in the list) and its collider's last copy, scattered over
   // the heap: those a few places ahead are fetched while the current ones are checked.
   constexpr std::size_t kAhead = 6;

@@ -424,7 +424,8 @@ public:
   /// The part of OnObjMoved beyond the object's own shape (which the caller has brought up to
   /// date): a listed enemy's aim circle follows at the next enemy query.
   void NoteEnemyMoved(BattleObjBase* obj) {
-    if (m_AimQueuedAtSync) return;  // the late step's rescales: the shape sync queues them all
+    // The late step's rescales (the shape sync queues them all), or every listed enemy queued.
+    if (m_AimQueuedAtSync || m_AimAllQueued) return;
     const BattleObjBase::MapSlots& slots = obj->Slots();
     if (slots.enemyIndex >= 0 && !slots.aimDirty) MarkAimDirty(obj);
   }
@@ -486,6 +487,9 @@ private:
   };
   struct EnemyEntry {
     BattleObjBase* obj = nullptr;
+    /// obj's scene object (a component's for life): the frame's sort reads its place from there
+    /// without a look at the enemy.
+    const engine::Object* object = nullptr;
     int cuid = 0;
     EEnemyGrade grade = EEnemyGrade::Normal;
     int kind = 0;
@@ -683,6 +687,9 @@ private:
   // Set while the late step rescales: its shape sync queues every listed enemy anyway, so the
   // moves until then are not queued one by one (a query meanwhile queues the whole list first).
   bool m_AimQueuedAtSync = false;
+  // Set from the shape sync, which queues every listed enemy, until the first put of the queue or a
+  // newly listed enemy: meanwhile a move has nothing to queue and reads nothing of the mover.
+  bool m_AimAllQueued = false;
   struct BGFrame {
     engine::Vec3 pos;
     engine::Vec3 scale{1.0f, 1.0f, 1.0f};

@@ -28,13 +28,19 @@ bool BelowZeroOrNaN(float v) { return !(v >= Utile_Class_Math::Epsilon); }
 /// Whether the enemy stands nearer pos than the squared distance limit and may be taken (a search
 /// target, else alive); if so, limit becomes its squared distance. The distance first: once a
 /// near one is found, few of the others are nearer, and only those need the filter (which reads
-/// more of the enemy).
-bool Nearer(const BattleObjBase& e, engine::Vec3 pos, bool isSearch, float& limit) {
-  const float q = (e.GetPosition() - pos).SqrLength();
+/// more of the enemy). In line: once per listed enemy in the whole-list walks.
+[[gnu::always_inline]] inline bool NearerAt(const BattleObjBase& e, engine::Vec3 at, engine::Vec3 pos, bool isSearch,
+                                             float& limit) {
+  const float q = (at - pos).SqrLength();
   if (!(q < limit)) return false;
   if (isSearch ? !e.IsSearchTarget(false) : e.IsDie()) return false;
   limit = q;
   return true;
+}
+
+/// NearerAt where the enemy stands.
+[[gnu::always_inline]] inline bool Nearer(const BattleObjBase& e, engine::Vec3 pos, bool isSearch, float& limit) {
+  return NearerAt(e, e.GetPosition(), pos, isSearch, limit);
 }
 
 /// Whether a broad-phase query of the circle (pos, radius) takes the whole list: its reach is
@@ -49,6 +55,47 @@ bool TakesWholeList(engine::Vec2 pos, float radius, bool any, engine::Vec2 lo, e
 /// Whether p lies in the play area of a camera at c (edges included).
 bool InCamArea(engine::render::Vec4 area, engine::Vec3 c, engine::Vec3 p) {
   return c.x + area.x <= p.x && p.x <= c.x + area.w && c.y + area.z <= p.y && p.y <= c.y + area.y;
+}
+
+/// The bounds of the aim circles put since the shape sync and the largest reach of a circle from
+/// its enemy's place: the map's own, or locals of a walk that puts many circles.
+struct AimBounds {
+  float& maxReach;
+  engine::Vec2& lo;
+  engine::Vec2& hi;
+  bool& any;
+};
+
+/// Puts the aim circle of obj standing at position (its GetPosition) into its slots and bounds.
+[[gnu::always_inline]] inline void PutAim(BattleObjBase& obj, engine::Vec3 position, AimBounds b) {
+  BattleObjBase::MapSlots& slots = obj.Slots();
+  const BattleObjBase::BodyReach body = obj.GetBodyReach();
+  const engine::Vec3 off = body.offset;
+  const engine::Vec3 aim = position + off;
+  // A body of size 0 still has a point to be found at.
+  const float r = std::max(body.maxBody / 2.0f, 0.001f);
+  b.maxReach = std::max(b.maxReach, off.Length() + r);
+  const engine::Vec2 lo{aim.x - r, aim.y - r};
+  const engine::Vec2 hi{aim.x + r, aim.y + r};
+  if (Finite(aim.x) && Finite(aim.y)) {
+    if (!b.any) {
+      b.lo = lo;
+      b.hi = hi;
+      b.any = true;
+    } else {
+      b.lo = {std::min(b.lo.x, lo.x), std::min(b.lo.y, lo.y)};
+      b.hi = {std::max(b.hi.x, hi.x), std::max(b.hi.y, hi.y)};
+    }
+  }
+  slots.aimRadius = r;
+  slots.aimCenter = {aim.x, aim.y};
+  slots.aimLo = lo;
+  slots.aimHi = hi;
+  // A number less itself is 0 when it is finite, else NaN: the sum is 0 only when all five are.
+  // With a radius above 0, aim - r <= aim + r after rounding too, so finite bounds never run
+  // backwards.
+  const float spread = (r - r) + (lo.x - lo.x) + (lo.y - lo.y) + (hi.x - hi.x) + (hi.y - hi.y);
+  slots.aimFindable = r > 0.0f && spread == 0.0f;
 }
 
 }  // namespace
@@ -181,11 +228,50 @@ void OMap::QueryArc(std::vector<BattleObjBase*>& out, engine::Vec3 pos, float mi
 }
 
 BattleObjBase* OMap::QueryNear(engine::Vec3 pos, float dis, bool isSearch) {
-  FlushAimProxies();  // the reach below must hold the enemies where they stand now
-  const float reach = dis + m_MaxAimReach + kSlack;
   BattleObjBase* best = nullptr;
   float limit = dis * dis;
+  // The reach below must hold the enemies where they stand now: the queued circles are put first.
+  // The first query after the frame finds every listed enemy queued in list order, and mostly
+  // takes the whole list: it puts the circles in the walk that measures the distances, which
+  // reads the same lines of each enemy, instead of a pass of its own before it.
+  const bool walked = !m_AimQueuedAtSync && !m_AimDirty.empty();
+  if (walked) {
+    // The circles are put in the order of the queue, as the flush puts them: the walk puts the
+    // next queued enemy when it reaches it; should the queue run out of list order (moves after a
+    // query queue the movers as they come), the flush puts what the walk left, in the queue's
+    // order. The distances do not read the circles.
+    BattleObjBase* const* const queue = m_AimDirty.data();
+    const std::size_t queued = m_AimDirty.size();
+    std::size_t next = 0;
+    auto skipTaken = [&] {
+      while (next < queued && queue[next] == nullptr) ++next;
+    };
+    skipTaken();
+    float maxReach = m_MaxAimReach;
+    engine::Vec2 lo = m_AimMin, hi = m_AimMax;
+    bool any = m_AimAny;
+    for (const EnemyEntry& entry : m_Enemies) {
+      BattleObjBase* e = entry.obj;
+      if (e == nullptr) continue;
+      const engine::Vec3 at = e->GetPosition();
+      if (next < queued && queue[next] == e) {
+        e->Slots().aimDirty = false;
+        PutAim(*e, at, {maxReach, lo, hi, any});
+        ++next;
+        skipTaken();
+      }
+      if (NearerAt(*e, at, pos, isSearch, limit)) best = e;
+    }
+    m_MaxAimReach = maxReach;
+    m_AimMin = lo;
+    m_AimMax = hi;
+    m_AimAny = any;
+    m_AimDirty.erase(m_AimDirty.begin(), m_AimDirty.begin() + static_cast<std::ptrdiff_t>(next));
+  }
+  FlushAimProxies();
+  const float reach = dis + m_MaxAimReach + kSlack;
   if (TakesWholeList({pos.x, pos.y}, reach, m_AimAny, m_AimMin, m_AimMax)) {
+    if (walked) return best;
     // Every listed enemy is a candidate: the list is walked as it stands, not copied first.
     for (const EnemyEntry& entry : m_Enemies) {
       BattleObjBase* e = entry.obj;
@@ -194,6 +280,8 @@ BattleObjBase* OMap::QueryNear(engine::Vec3 pos, float dis, bool isSearch) {
     }
     return best;
   }
+  best = nullptr;
+  limit = dis * dis;
   AimCandidates({pos.x, pos.y}, reach, m_Candidates);
   for (BattleObjBase* e : m_Candidates) {
     if (Nearer(*e, pos, isSearch, limit)) best = e;
@@ -212,7 +300,8 @@ void OMap::AddEnemy(BattleObjBase* obj, EEnemyGrade grade) {
   }
   obj->SetMap(this);
   obj->Slots().enemyIndex = m_EnemyIndexEnd++;
-  m_Enemies.push_back({obj, cuid, grade, 0, 0.0f});
+  m_Enemies.push_back({obj, obj->GetObject(), cuid, grade, 0, 0.0f});
+  m_AimAllQueued = false;  // this one is not queued: its moves from now on queue it
   UpdateAimProxy(obj);
 }
 
@@ -251,6 +340,7 @@ void OMap::ReindexEnemies() {
 }
 
 void OMap::FlushAimProxies() {
+  m_AimAllQueued = false;
   if (m_AimQueuedAtSync) {
     // A query in the middle of the late step's rescales (none asks there): the moves since its
     // start were not queued, so every listed enemy not queued yet is.
@@ -284,34 +374,7 @@ void OMap::ForgetAimDirty(BattleObjBase* obj) {
 }
 
 void OMap::UpdateAimProxy(BattleObjBase* obj) {
-  BattleObjBase::MapSlots& slots = obj->Slots();
-  const BattleObjBase::BodyReach body = obj->GetBodyReach();
-  const engine::Vec3 off = body.offset;
-  const engine::Vec3 aim = obj->GetPosition() + off;
-  // A body of size 0 still has a point to be found at.
-  const float r = std::max(body.maxBody / 2.0f, 0.001f);
-  m_MaxAimReach = std::max(m_MaxAimReach, off.Length() + r);
-  const engine::Vec2 lo{aim.x - r, aim.y - r};
-  const engine::Vec2 hi{aim.x + r, aim.y + r};
-  if (Finite(aim.x) && Finite(aim.y)) {
-    if (!m_AimAny) {
-      m_AimMin = lo;
-      m_AimMax = hi;
-      m_AimAny = true;
-    } else {
-      m_AimMin = {std::min(m_AimMin.x, lo.x), std::min(m_AimMin.y, lo.y)};
-      m_AimMax = {std::max(m_AimMax.x, hi.x), std::max(m_AimMax.y, hi.y)};
-    }
-  }
-  slots.aimRadius = r;
-  slots.aimCenter = {aim.x, aim.y};
-  slots.aimLo = lo;
-  slots.aimHi = hi;
-  // A number less itself is 0 when it is finite, else NaN: the sum is 0 only when all five are.
-  // With a radius above 0, aim - r <= aim + r after rounding too, so finite bounds never run
-  // backwards.
-  const float spread = (r - r) + (lo.x - lo.x) + (lo.y - lo.y) + (hi.x - hi.x) + (hi.y - hi.y);
-  slots.aimFindable = r > 0.0f && spread == 0.0f;
+  PutAim(*obj, obj->GetPosition(), {m_MaxAimReach, m_AimMin, m_AimMax, m_AimAny});
 }
 
 void OMap::DropAimProxy(BattleObjBase* obj) {
@@ -331,11 +394,11 @@ void OMap::SortEnemy() {
   engine::Vec3 ref;
   if (BattleObjBase* b = GetBunkerObj(0)) ref = b->GetPosition();
   // GetPosition of each enemy: a listed enemy is bound to this map (AddEnemy binds it), so its
-  // choice between the local and the world place is this map's test of the parent, without
-  // reading the enemy's map handle (a line of the enemy fewer).
+  // choice between the local and the world place is this map's test of the parent, and its scene
+  // object is in the entry: the sort reads no line of the enemy itself.
   for (EnemyEntry& e : m_Enemies) {
     engine::Vec3 p;
-    if (const engine::Object* o = e.obj->GetObject()) p = IsFlatParent(o->Parent()) ? o->LocalPosition() : o->Position();
+    if (const engine::Object* o = e.object) p = IsFlatParent(o->Parent()) ? o->LocalPosition() : o->Position();
     const float k = (p - ref).SqrLength();
     e.key = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
   }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "battle/map/battle_collider.h"
 #include "engine/core/object.h"
@@ -713,4 +715,164 @@ TEST(OMapQueries, AnEnemysListPlaceAndAimCircleShareOneCacheLine) {
   EXPECT_EQ(line(&s.aimCenter), first);
   EXPECT_EQ(line(&s.aimLo), first);
   EXPECT_EQ(line(&s.aimHi.y), first);
+}
+
+// The first nearest-enemy search after the frame (or after moves) puts the queued aim circles on
+// its way through the list. Whatever the queue holds (the frame's whole list, movers in any order
+// after a query, gaps of removed enemies, enemies listed since the frame), it answers and leaves
+// every circle as it would had another query put the circles just before it; and every circle is
+// then where its enemy stands.
+TEST(OMapQueries, TheNearestSearchPutsTheQueuedCirclesAsAnyQueryWould) {
+  enum class Queue { Frame, MovedBackToFront, MovedEveryThird, Removals, ListedSinceAndMoved };
+  struct Case {
+    const char* name;
+    Queue queue;
+    engine::Vec3 pos;
+    float dis;
+  };
+  const Case cases[] = {
+      {"the frame's queue, whole list", Queue::Frame, {0, 0, 0}, 40.0f},
+      {"the frame's queue, narrow", Queue::Frame, {1, 4, 0}, 1.5f},
+      {"moved back to front, whole list", Queue::MovedBackToFront, {0, 0, 0}, 40.0f},
+      {"moved back to front, narrow", Queue::MovedBackToFront, {-2, 3, 0}, 1.5f},
+      {"every third moved, whole list", Queue::MovedEveryThird, {2, 6, 0}, 40.0f},
+      {"removals in the frame's queue, whole list", Queue::Removals, {0, 0, 0}, 40.0f},
+      {"removals in the frame's queue, narrow", Queue::Removals, {-5, 1, 0}, 2.0f},
+      {"listed since the frame and moved, whole list", Queue::ListedSinceAndMoved, {0, 9, 0}, 40.0f},
+      {"listed since the frame and moved, narrow", Queue::ListedSinceAndMoved, {3, 8, 0}, 1.0f},
+  };
+  // The same field in the same state: enemies, a frame, then the case's changes.
+  auto build = [](MapFixture& f, Queue queue) {
+    std::vector<TestEnemy*> es;
+    for (int i = 0; i < 12; ++i) {
+      es.push_back(f.AddEnemy({-5.0f + static_cast<float>(i) * 0.9f, 1.0f + static_cast<float>(i % 4), 0},
+                              0.4f + 0.1f * static_cast<float>(i % 3)));
+    }
+    f.Step();
+    const Objs list = f.map->EnemyList<BattleObjBase>();
+    auto shift = [](BattleObjBase* e, float dx, float dy) { e->SetPosition(e->GetPosition() + engine::Vec3{dx, dy, 0}); };
+    switch (queue) {
+      case Queue::Frame:
+        break;
+      case Queue::MovedBackToFront:
+        f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 0, 0}, 0.1f, false, false);
+        for (auto it = list.rbegin(); it != list.rend(); ++it) shift(*it, 0.3f, 0.7f);
+        break;
+      case Queue::MovedEveryThird:
+        f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 0, 0}, 0.1f, false, false);
+        for (std::size_t k = 2; k < list.size(); k += 3) shift(list[k], -0.4f, 2.0f);
+        shift(list[1], 1.0f, 1.0f);
+        shift(list[0], -1.0f, 4.0f);
+        break;
+      case Queue::Removals:
+        for (const std::size_t k : {std::size_t{0}, std::size_t{5}, list.size() - 1}) f.map->RemoveEnemy(list[k]);
+        shift(list[3], 0.5f, -0.5f);
+        break;
+      case Queue::ListedSinceAndMoved: {
+        TestEnemy* a = f.AddEnemy({2, 8, 0}, 0.6f);
+        TestEnemy* b = f.AddEnemy({-2, 8, 0}, 0.6f);
+        shift(b, 4.5f, 0.2f);
+        shift(a, 0.5f, 0.1f);
+        break;
+      }
+    }
+  };
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (const Case& c : cases) {
+    MapFixture walked, flushed;
+    build(walked, c.queue);
+    build(flushed, c.queue);
+    // A ring far from everything puts the queued circles (and finds nothing).
+    ASSERT_TRUE(flushed.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, -30, 0}, 0.1f, false, false).empty()) << c.name;
+    const Objs lw = walked.map->EnemyList<BattleObjBase>();
+    const Objs lf = flushed.map->EnemyList<BattleObjBase>();
+    ASSERT_EQ(lw.size(), lf.size()) << c.name;
+    auto place = [](const Objs& l, const BattleObjBase* e) { return std::find(l.begin(), l.end(), e) - l.begin(); };
+    const BattleObjBase* nw = walked.map->GetNearEnemy<BattleObjBase>(c.pos, c.dis, false);
+    const BattleObjBase* nf = flushed.map->GetNearEnemy<BattleObjBase>(c.pos, c.dis, false);
+    ASSERT_NE(nf, nullptr) << c.name;
+    EXPECT_EQ(place(lw, nw), place(lf, nf)) << c.name;
+    for (std::size_t k = 0; k < lw.size(); ++k) {
+      const BattleObjBase::MapSlots& sw = lw[k]->Slots();
+      const BattleObjBase::MapSlots& sf = lf[k]->Slots();
+      EXPECT_FALSE(sw.aimDirty) << c.name << ": enemy " << k << " still queued";
+      EXPECT_EQ(sw.aimFindable, sf.aimFindable) << c.name << ": enemy " << k;
+      const std::pair<float, float> fields[] = {{sw.aimRadius, sf.aimRadius}, {sw.aimCenter.x, sf.aimCenter.x},
+                                                {sw.aimCenter.y, sf.aimCenter.y}, {sw.aimLo.x, sf.aimLo.x},
+                                                {sw.aimLo.y, sf.aimLo.y},         {sw.aimHi.x, sf.aimHi.x},
+                                                {sw.aimHi.y, sf.aimHi.y}};
+      for (const auto& [a, b] : fields) EXPECT_EQ(bits(a), bits(b)) << c.name << ": enemy " << k;
+      const engine::Vec3 aim = lw[k]->GetOffsetPosition();
+      EXPECT_EQ(bits(sw.aimCenter.x), bits(aim.x)) << c.name << ": enemy " << k << " circle left behind";
+      EXPECT_EQ(bits(sw.aimCenter.y), bits(aim.y)) << c.name << ": enemy " << k << " circle left behind";
+    }
+    // The next queries read the circles: the same answers.
+    for (const engine::Vec3 at : {engine::Vec3{0, 3, 0}, engine::Vec3{-3, 5, 0}, engine::Vec3{4, 9, 0}}) {
+      const Objs rw = walked.map->GetPlayEnemys<BattleObjBase>(at, 2.5f, false, false);
+      const Objs rf = flushed.map->GetPlayEnemys<BattleObjBase>(at, 2.5f, false, false);
+      ASSERT_EQ(rw.size(), rf.size()) << c.name;
+      for (std::size_t k = 0; k < rw.size(); ++k) EXPECT_EQ(place(lw, rw[k]), place(lf, rf[k])) << c.name;
+    }
+  }
+}
+
+// From the frame's shape sync (or a tap's) until the first enemy query every listed enemy is
+// queued, and moves then queue nothing. An enemy listed in that time is not queued: its moves
+// must queue it, or the next query still finds it where it was listed.
+TEST(OMapQueries, AMoveBeforeTheFirstQueryIsSeenWhateverListedTheMover) {
+  enum class Mover { Listed, ListedSince, ListedAgain, ListedSinceATap, ListedAfterAClear, ListedSinceAndQueried };
+  struct Case {
+    const char* name;
+    Mover mover;
+  };
+  const Case cases[] = {
+      {"listed before the frame", Mover::Listed},
+      {"listed since the frame", Mover::ListedSince},
+      {"taken off and listed again since the frame", Mover::ListedAgain},
+      {"listed since a tap", Mover::ListedSinceATap},
+      {"listed after the list was cleared", Mover::ListedAfterAClear},
+      {"listed since the frame, then a query", Mover::ListedSinceAndQueried},
+  };
+  const engine::Vec3 from{-3, 4, 0}, to{3, 9, 0};
+  for (const Case& c : cases) {
+    MapFixture f;
+    std::vector<TestEnemy*> others;
+    for (int i = 0; i < 6; ++i) others.push_back(f.AddEnemy({-6.0f + 2.0f * static_cast<float>(i), 1.0f, 0}));
+    TestEnemy* mover = c.mover == Mover::Listed || c.mover == Mover::ListedAgain ? f.AddEnemy(from) : nullptr;
+    f.Step();
+    switch (c.mover) {
+      case Mover::Listed:
+        break;
+      case Mover::ListedSince:
+        mover = f.AddEnemy(from);
+        break;
+      case Mover::ListedAgain:
+        f.map->RemoveEnemy(mover);
+        f.map->AddEnemy(mover);
+        break;
+      case Mover::ListedSinceATap:
+        f.map->GetPlayEnemys<BattleObjBase>(from, 0.5f, false, false);
+        EXPECT_EQ(f.map->FindUnitAt({20.0f, 20.0f}), nullptr) << c.name;  // the tap syncs the shapes
+        mover = f.AddEnemy(from);
+        break;
+      case Mover::ListedAfterAClear:
+        f.map->DestroyAllEnemys();
+        others.clear();
+        mover = f.AddEnemy(from);
+        break;
+      case Mover::ListedSinceAndQueried:
+        mover = f.AddEnemy(from);
+        EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(from, 0.5f, false, false), (Objs{mover})) << c.name;
+        break;
+    }
+    // The others step too, as in a frame.
+    for (TestEnemy* o : others) o->SetPosition(o->GetPosition() + engine::Vec3{0, 0.5f, 0});
+    mover->SetPosition(to);
+    EXPECT_TRUE(f.map->GetPlayEnemys<BattleObjBase>(from, 0.5f, false, false).empty()) << c.name << ": found where it was";
+    EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(to, 0.5f, false, false), (Objs{mover})) << c.name;
+    EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>(to + engine::Vec3{0.2f, 0, 0}, 1.0f, false), mover) << c.name;
+    EXPECT_EQ(ScanRing(f, {0, 2, 0}, 30.0f), f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 2, 0}, 30.0f, false, false))
+        << c.name;
+    f.Step();
+  }
 }
