@@ -246,19 +246,23 @@ bool UsableBox(Vec2 center, Vec2 size) {
   return EveryLane(finite & positive);
 }
 
-// Most steps of a swept query meet nothing: the grid is read first with loose bounds, which need
-// neither the path's length nor its turn. Every point of the swept box lies within R of the segment
-// from start to end (R: the body's half diagonal plus its offset, both taken at their largest), so
-// no shape whose bounds miss the segment's bounds grown by R (and a hair, for the rounding of the
-// box's corners and of R) meets the box. Bounds that are not finite pass, and the exact query
-// decides.
-Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
-  // R in every lane: (|w| / 2 + |h| / 2) + (|x| + |y|), the pairs summed across the lanes twice.
+// Most steps of a swept query meet nothing: the grid is read first with bounds that hold the swept
+// box's own, worked out without its turn. The box AlongPath gives (turn c = dy / L, s = -dx / L
+// for the path d of length L) reaches |c| w / 2 + |s| (L + h) / 2 from its centre along x and
+// |s| w / 2 + |c| (L + h) / 2 along y, and its centre lies the turned offset, at most
+// |c| |ox| + |s| |oy| along x and |s| |ox| + |c| |oy| along y, from the middle of the path. That is
+// the segment's bounds grown by (|dy| P + |dx| Q) / L along x and (|dx| P + |dy| Q) / L along y,
+// with P = |w| / 2 + |ox| and Q = |h| / 2 + |oy|. 1 / L comes from the reciprocal square root
+// estimate (within 1.5 * 2^-12 of it, so a thousandth more covers it), and a hair more covers the
+// rounding of the box's corners. Bounds that are not finite pass, and the exact query decides (as
+// it does for a path without length: its L * L is the exact test's too, so when that gives no box
+// the bounds are infinite or not numbers).
+Float4 SweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
+  // (|w| / 2, |h| / 2, |ox|, |oy|), then (Q, Q, P, P).
   const Float4 body = Abs(__builtin_shufflevector(std::bit_cast<Float2>(bodySize), std::bit_cast<Float2>(bodyOffset),
                                                   0, 1, 2, 3)) *
                       Float4{0.5f, 0.5f, 1.0f, 1.0f};
-  const Float4 pairs = body + __builtin_shufflevector(body, body, 1, 0, 3, 2);
-  const Float4 radius = pairs + __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
+  const Float4 qqpp = __builtin_shufflevector(body, body, 1, 1, 0, 0) + __builtin_shufflevector(body, body, 3, 3, 2, 2);
   // The segment's bounds: std::min(start, end) is end < start ? end : start (the lower lanes),
   // std::max(start, end) start < end ? end : start (the upper ones).
   const auto s = std::bit_cast<Float2>(start);
@@ -267,11 +271,22 @@ Float4 LooseSweepBounds(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset) {
   const Float4 swapped = __builtin_shufflevector(e, s, 0, 1, 2, 3);
   const Float4 low = Min(swapped, ends);
   const Float4 high = Max(ends, swapped);
-  // The reach r (1 + 2e-5) + (|start| + |end|) 1e-5 + 1e-6 (at least r + (|start| + |end| + r)
-  // 1e-5, whatever the rounding of r's factor), negated in the lower lanes: each term negated there
-  // instead (rounding is symmetric, so the sum is the very negation), which lets the constants be
-  // plain vectors rather than numbers spread over four lanes at every query.
-  const Float4 reach = radius * Float4{-1.00002f, -1.00002f, 1.00002f, 1.00002f} +
+  // (|dx|, |dy|, |dx|, |dy|), d = end - start as the exact test takes it (a - b is -(b - a)).
+  const Float4 d = Abs(swapped - ends);
+  const Float4 squares = d * d;
+  const Float4 lengthSquared = squares + __builtin_shufflevector(squares, squares, 1, 0, 3, 2);
+#if defined(__SSE__)
+  const Float4 inverse = _mm_rsqrt_ps(lengthSquared);
+#else
+  const Float4 inverse = 1.0f / (Float4{0, 0, 0, 0} + std::sqrt(lengthSquared[0]));
+#endif
+  // (|dx| Q, |dy| Q, |dy| P, |dx| P) summed with its other half: the growth along x, y, x, y.
+  const Float4 parts = __builtin_shufflevector(d, d, 0, 1, 3, 2) * qqpp;
+  const Float4 growth = parts + __builtin_shufflevector(parts, parts, 2, 3, 0, 1);
+  // Negated in the lower lanes, each term negated there (rounding is symmetric, so the sum is the
+  // very negation): the constants stay plain vectors. The rounding hair is
+  // (|start| + |end|) 1e-5 + 1e-6, at least the old reach's.
+  const Float4 reach = growth * (inverse * Float4{-1.001f, -1.001f, 1.001f, 1.001f}) +
                        (Abs(ends) + Abs(swapped)) * Float4{-1e-5f, -1e-5f, 1e-5f, 1e-5f} +
                        Float4{-1e-6f, -1e-6f, 1e-6f, 1e-6f};
   return __builtin_shufflevector(low, high, 0, 1, 6, 7) + reach;
@@ -1193,7 +1208,7 @@ struct World::Impl {
   [[gnu::noinline]] int OverlapPathSettling(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset,
                                             const ContactFilter& filter, std::vector<ShapeId>& out) {
     Sync(filter.layerMask);
-    if (AnyMeets<true>(LooseSweepBounds(start, end, bodySize, bodyOffset), filter.layerMask) == Meeting::None) {
+    if (AnyMeets<true>(SweepBounds(start, end, bodySize, bodyOffset), filter.layerMask) == Meeting::None) {
       out.clear();
       return 0;
     }
@@ -1676,7 +1691,7 @@ int World::OverlapPath(Vec2 start, Vec2 end, Vec2 bodySize, Vec2 bodyOffset, con
   // arguments stay where they came in; the exact test and the settling are tail calls.
   Impl& w = *impl_;
   if ((filter.layerMask & w.dirtyLayers) == 0) {
-    switch (w.AnyMeets<false>(LooseSweepBounds(start, end, bodySize, bodyOffset), filter.layerMask)) {
+    switch (w.AnyMeets<false>(SweepBounds(start, end, bodySize, bodyOffset), filter.layerMask)) {
       case Impl::Meeting::None:
         out.clear();
         return 0;

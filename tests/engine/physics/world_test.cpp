@@ -864,6 +864,81 @@ TEST(PhysicsWorld, SweptQueryFindsShapesAtTheFarCornersOfItsBox) {
   }
 }
 
+TEST(PhysicsWorld, SweptQueryFindsShapesOnEveryCornerOfItsBoxWhateverItsTurn) {
+  // The grid is read with bounds worked out from the path and the body alone, which must hold the
+  // swept box's own on both axes for every turn: a small shape just over each corner of the box,
+  // for paths in every direction, bodies long either way, turned offsets, far from the origin too.
+  struct Case {
+    const char* what;
+    Vec2 start, body, offset;
+  };
+  const Case cases[] = {
+      {"square body", {0, 0}, {0.3f, 0.3f}, {}},
+      {"wide body", {0, 0}, {2, 0.5f}, {}},
+      {"tall body", {0, 0}, {0.5f, 2}, {}},
+      {"offset body", {0, 0}, {0.6f, 0.4f}, {0.4f, -0.7f}},
+      {"far out", {3000, -2000}, {0.8f, 0.3f}, {-0.2f, 0.5f}},
+  };
+  const float degrees[] = {0, 10, 30, 45, 60, 80, 90, 135, 200, 300};
+  for (const Case& c : cases) {
+    for (float angle : degrees) {
+      const float rad = angle * std::numbers::pi_v<float> / 180.0f;
+      const Vec2 end{c.start.x + 0.4f * std::cos(rad), c.start.y + 0.4f * std::sin(rad)};
+      const std::optional<OrientedBox> box = OrientedBox::AlongPath(c.start, end, c.body, c.offset);
+      ASSERT_TRUE(box.has_value());
+      // One corner a world: the grid's first meeting entry decides whether the exact test runs.
+      for (float sx : {-1.0f, 1.0f}) {
+        for (float sy : {-1.0f, 1.0f}) {
+          // The corner, then a hair further out along the diagonal: the shape overlaps the corner.
+          const float lx = sx * (box->size.x * 0.5f + 0.009f), ly = sy * (box->size.y * 0.5f + 0.009f);
+          const Vec2 at{box->center.x + box->turn.x * lx - box->turn.y * ly,
+                        box->center.y + box->turn.y * lx + box->turn.x * ly};
+          World world;
+          world.CreateShape(Circle(at, 0.015f));
+          const std::string what = std::string(c.what) + " at " + std::to_string(angle) + " degrees, corner " +
+                                   std::to_string(sx) + ", " + std::to_string(sy);
+          EXPECT_EQ(SweptLikeItsBox(world, c.start, end, c.body, c.offset, what.c_str()).size(), 1u) << what;
+        }
+      }
+    }
+  }
+}
+
+TEST(PhysicsWorld, SweptQueryAgreesWithItsBoxToTheLastBitFarOut) {
+  // Far from the origin a float's step is coarse and the box's corners round by it: a tall thin
+  // shape moved a step at a time across the right side of the swept box is found by the swept
+  // query exactly when the query of its box finds it, bodies small next to that step included.
+  struct Case {
+    const char* what;
+    Vec2 start, end, body, offset;
+  };
+  const Case cases[] = {
+      {"up, tiny body", {3000.3f, -2000.7f}, {3000.3f, -2000.2f}, {0.002f, 0.002f}, {}},
+      {"right, tiny body, offset", {-4000.1f, 2500.2f}, {-3999.8f, 2500.2f}, {0.001f, 0.003f}, {0.0005f, 0.001f}},
+      {"diagonal, tiny body", {6000.2f, 6000.4f}, {6000.5f, 6000.7f}, {0.002f, 0.001f}, {}},
+      {"steep, small body", {-7000.6f, -300.3f}, {-7000.5f, -299.7f}, {0.05f, 0.02f}, {0.01f, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<OrientedBox> box = OrientedBox::AlongPath(c.start, c.end, c.body, c.offset);
+    ASSERT_TRUE(box.has_value());
+    const float right = box->center.x + 0.5f * (std::fabs(box->turn.x) * box->size.x +
+                                                std::fabs(box->turn.y) * box->size.y);
+    float x = right;
+    for (int i = 0; i < 24; ++i) x = std::nextafter(x, -std::numeric_limits<float>::infinity());
+    size_t found = 0, missed = 0;
+    for (int i = 0; i < 48; ++i, x = std::nextafter(x, std::numeric_limits<float>::infinity())) {
+      World world;
+      ShapeDef line = Box({0, box->center.y}, {1e-4f, 4});
+      line.offset = {x, 0};  // the left edge a hair right of x, wherever x is
+      world.CreateShape(line);
+      const std::string what = std::string(c.what) + ", step " + std::to_string(i);
+      (SweptLikeItsBox(world, c.start, c.end, c.body, c.offset, what.c_str()).empty() ? missed : found) += 1;
+    }
+    EXPECT_GT(found, 0u) << c.what << ": the steps cross the box's side";
+    EXPECT_GT(missed, 0u) << c.what << ": the steps cross the box's side";
+  }
+}
+
 TEST(PhysicsWorld, ClosestPointNearestShapeAndDistanceSort) {
   World world;
   const ShapeId box = world.CreateShape(Box({0, 0}, {2, 2}));
