@@ -841,13 +841,13 @@ struct World::Impl {
     return RangeOf(g, Load(b));
   }
 
-  // The cells a query's bounds cover as a walk reads them: the first, the first of the last row,
-  // and how many follow the first in each row. RangeOf's cells, their numbers worked out in SSE2:
-  // the pairs (x0, y0), (x1, y1) as 16-bit numbers times (1, columns), summed by pairs.
+  // The cells a query's bounds cover as a walk reads them: the first, the last of the first row and
+  // the first of the last row. RangeOf's cells, their numbers worked out in SSE2: the pairs
+  // (x0, y0), (x1, y1), (x0, y1) and (x1, y0) as 16-bit numbers times (1, columns), summed by pairs.
   struct CellSpan {
     const Cell* first;
+    const Cell* firstRowLast;
     const Cell* lastRow;
-    size_t width;
   };
   [[gnu::always_inline]] static inline CellSpan SpanOf(const Grid& g, Float4 bounds) {
     const Float4 t = (bounds - g.origin4) * g.inverse4;
@@ -857,17 +857,21 @@ struct World::Impl {
 #if defined(__SSE2__)
     uint64_t weights;
     std::memcpy(&weights, g.cellWeights.data(), sizeof weights);
-    const __m128i numbers = _mm_madd_epi16(_mm_packs_epi32(std::bit_cast<__m128i>(cells), std::bit_cast<__m128i>(cells)),
-                                           _mm_cvtsi64_si128(static_cast<int64_t>(weights)));
+    const __m128i w = _mm_cvtsi64_si128(static_cast<int64_t>(weights));
+    const auto c = std::bit_cast<__m128i>(cells);
+    // (x0, y0, x1, y1) beside (x0, y1, x1, y0).
+    const __m128i pairs = _mm_packs_epi32(c, _mm_shuffle_epi32(c, _MM_SHUFFLE(1, 2, 3, 0)));
+    const __m128i numbers = _mm_madd_epi16(pairs, _mm_unpacklo_epi64(w, w));
     const auto first = static_cast<uint32_t>(_mm_cvtsi128_si32(numbers));
-    const auto last = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 1)));
+    const auto lastRow = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 2)));
+    const auto firstRowLast = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(numbers, 3)));
 #else
     const auto first = static_cast<uint32_t>(cells[1] * g.columns + cells[0]);
-    const auto last = static_cast<uint32_t>(cells[3] * g.columns + cells[2]);
+    const auto lastRow = static_cast<uint32_t>(cells[3] * g.columns + cells[0]);
+    const auto firstRowLast = static_cast<uint32_t>(cells[1] * g.columns + cells[2]);
 #endif
-    const auto width = static_cast<uint32_t>(cells[2] - cells[0]);
     const Cell* base = g.cells.data();
-    return {base + first, base + (last - width), width};
+    return {base + first, base + firstRowLast, base + lastRow};
   }
 
   static EntryBounds BoundsOf(const b2AABB& b) {
@@ -1138,8 +1142,8 @@ struct World::Impl {
       const CellSpan q = SpanOf(g, box);
       const GridEntry* pool = g.pool.data();
       const auto columns = static_cast<size_t>(g.columns);
-      for (const Cell* row = q.first; row <= q.lastRow; row += columns) {
-        for (const Cell *at = row, *rowEnd = row + q.width; at <= rowEnd; ++at) {
+      for (const Cell *row = q.first, *rowLast = q.firstRowLast; row <= q.lastRow; row += columns, rowLast += columns) {
+        for (const Cell* at = row; at <= rowLast; ++at) {
           // A shape covering several of the query's cells counts in the first of them only: an
           // entry in a later column (row) of its shape counts in the query's first column (row).
           const uint32_t later = (at != row ? kLaterColumn : 0u) | (row != q.first ? kLaterRow : 0u);
@@ -1191,14 +1195,19 @@ struct World::Impl {
       const CellSpan q = SpanOf(g, box);
       const GridEntry* pool = g.pool.data();
       const auto columns = static_cast<size_t>(g.columns);
-      for (const Cell* row = q.first; row <= q.lastRow; row += columns) {
-        for (const Cell *cell = row, *rowEnd = row + q.width; cell <= rowEnd; ++cell) {
+      // Every span holds a cell, every row of it a cell: the loops test at their ends.
+      for (const Cell *row = q.first, *rowLast = q.firstRowLast;; row += columns, rowLast += columns) {
+        const Cell* cell = row;
+        do {
           const Cell c = *cell;
           if (c.begin == c.end) continue;
-          for (const GridEntry *e = EntryAt(pool, c.begin), *end = EntryAt(pool, c.end); e != end; ++e) {
+          const GridEntry* e = EntryAt(pool, c.begin);
+          const GridEntry* const end = EntryAt(pool, c.end);
+          do {
             if (meets(e->bounds)) return Meeting::Some;
-          }
-        }
+          } while (++e != end);
+        } while (++cell <= rowLast);
+        if (row == q.lastRow) break;
       }
     }
     return Meeting::None;
