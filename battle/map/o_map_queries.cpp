@@ -386,30 +386,30 @@ void OMap::DropAimProxy(BattleObjBase* obj) {
 // --- sorts ---------------------------------------------------------------------------------------
 
 void OMap::SortEnemy() {
-  CloseEnemyGaps();
-  if (m_Enemies.size() < 2) {
+  if (m_Enemies.size() - static_cast<std::size_t>(m_EnemyGaps) < 2) {
+    CloseEnemyGaps();
     if (m_EnemyRemovals != 0) ReindexEnemies();
     return;
   }
   engine::Vec3 ref;
   if (BattleObjBase* b = GetBunkerObj(0)) ref = b->GetPosition();
-  // GetPosition of each enemy: a listed enemy is bound to this map (AddEnemy binds it), so its
-  // choice between the local and the world place is this map's test of the parent, and its scene
-  // object is in the entry: the sort reads no line of the enemy itself.
-  for (EnemyEntry& e : m_Enemies) {
-    engine::Vec3 p;
-    if (const engine::Object* o = e.object) p = IsFlatParent(o->Parent()) ? o->LocalPosition() : o->Position();
-    const float k = (p - ref).SqrLength();
-    e.key = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
-  }
   auto before = [](const EnemyEntry& a, const EnemyEntry& b) { return a.key != b.key ? a.key < b.key : a.cuid < b.cuid; };
   // Enemies move little between frames and new ones join at the end, so the list is nearly in
   // order: the entries that keep the order stay, the few that break it (new, or overtaken) are
   // sorted on their own and merged back. Linear then; a list in no order costs one sort. The
-  // order is total, so this gives the same list as a full sort.
+  // order is total, so this gives the same list as a full sort. The places of removed enemies
+  // are left out on the way: the list closes up in the same pass.
   m_SortKeep.clear();
   m_SortOut.clear();
-  for (const EnemyEntry& e : m_Enemies) {
+  for (EnemyEntry& e : m_Enemies) {
+    if (e.obj == nullptr) continue;
+    // GetPosition of the enemy: a listed enemy is bound to this map (AddEnemy binds it), so its
+    // choice between the local and the world place is this map's test of the parent, and its
+    // scene object is in the entry: the sort reads no line of the enemy itself.
+    engine::Vec3 p;
+    if (const engine::Object* o = e.object) p = IsFlatParent(o->Parent()) ? o->LocalPosition() : o->Position();
+    const float k = (p - ref).SqrLength();
+    e.key = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
     if (m_SortKeep.empty() || !before(e, m_SortKeep.back())) {
       m_SortKeep.push_back(e);
     } else {
@@ -418,10 +418,12 @@ void OMap::SortEnemy() {
   }
   if (!m_SortOut.empty()) {
     std::sort(m_SortOut.begin(), m_SortOut.end(), before);
-    m_Enemies.clear();
-    std::merge(m_SortKeep.begin(), m_SortKeep.end(), m_SortOut.begin(), m_SortOut.end(), std::back_inserter(m_Enemies),
-               before);
+    m_Enemies.resize(m_SortKeep.size() + m_SortOut.size());
+    std::merge(m_SortKeep.begin(), m_SortKeep.end(), m_SortOut.begin(), m_SortOut.end(), m_Enemies.begin(), before);
+  } else if (m_EnemyGaps != 0) {
+    m_Enemies.swap(m_SortKeep);
   }
+  m_EnemyGaps = 0;
   ReindexEnemies();
 }
 
