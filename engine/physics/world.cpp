@@ -171,10 +171,12 @@ void Reverse(Piece& piece) { std::reverse(piece.v, piece.v + piece.count); }
 }
 
 // b2AABB::IsValid on the four lanes: upper at or above lower on both axes, every bound finite.
+// A number is finite exactly when it less itself is zero (infinity and NaN give NaN), which needs
+// no constant but zero.
 bool ValidBounds(Float4 b) {
   const Float4 extent = __builtin_shufflevector(b, b, 2, 3, 0, 1) - b;  // lanes 0, 1: upper - lower
   const Int4 ordered = (extent >= 0.0f) | Int4{0, 0, -1, -1};
-  const Int4 finite = Abs(b) <= std::numeric_limits<float>::max();
+  const Int4 finite = (b - b) == 0.0f;
   return EveryLane(ordered & finite);
 }
 
@@ -532,11 +534,11 @@ struct World::Impl {
     Queue(index);
   }
   // The shape's own world geometry, rebuilt when it changed (its tree entry may still lag).
-  void EnsureGeometry(uint32_t index) {
-    Motion& m = motions[index];
+  void EnsureGeometry(uint32_t index) { EnsureGeometry(slots[index], motions[index]); }
+  void EnsureGeometry(Slot& slot, Motion& m) {
     if (!m.geometryDirty) return;
     m.geometryDirty = false;
-    Rebuild(slots[index], m);
+    Rebuild(slot, m);
   }
   void MarkDirty(ShapeId id) { MarkDirty(id.index); }
 
@@ -723,9 +725,8 @@ struct World::Impl {
     if (list.empty()) occupiedLayers &= ~(1u << slot.layer);
   }
 
-  void MoveMember(uint32_t index) {
-    Slot& slot = slots[index];
-    const auto layer = static_cast<size_t>(slot.layer);
+  void MoveMember(Slot& slot, const Motion& m, uint32_t index) {
+    const auto layer = static_cast<size_t>(m.layer);
     // A member has its entry in its layer's tree exactly while that tree is kept: the slot's third
     // line is read only then.
     if (trees[layer] && slot.proxy != b2_nullNode) {
@@ -735,18 +736,16 @@ struct World::Impl {
     }
     Grid& grid = grids[layer];
     // Only a shape that changed cells can change how many stand beyond the region.
-    if (grid.built && GridMove(grid, index)) CheckGrid(grid, members[layer].size());
+    if (grid.built && GridMove(grid, slot, m, index)) CheckGrid(grid, members[layer].size());
   }
 
-  void UpdateMember(uint32_t index) {
-    Slot& slot = slots[index];
-    const bool wanted = slot.alive && slot.enabled && slot.hasGeometry;
-    const bool member = motions[index].member;
-    if (wanted && !member) {
+  void UpdateMember(Slot& slot, const Motion& m, uint32_t index) {
+    const bool wanted = slot.enabled && slot.hasGeometry;  // the sync asks it of live shapes only
+    if (wanted && !m.member) {
       AddMember(index);
     } else if (wanted) {
-      MoveMember(index);
-    } else if (member) {
+      MoveMember(slot, m, index);
+    } else if (m.member) {
       RemoveMember(slot);
     }
   }
@@ -759,16 +758,22 @@ struct World::Impl {
     for (uint32_t pending = mask & dirtyLayers; pending != 0; pending = mask & dirtyLayers) {
       const int layer = std::countr_zero(pending);
       dirtyLayers &= ~(1u << layer);
-      const std::vector<uint32_t>& list = dirtyLists[static_cast<size_t>(layer)];
+      // The sync queues nothing and makes no shape, so the list, its count and the two arrays stand
+      // still: taken once, they stay in registers across the stores of each shape's update.
+      const uint32_t* const list = dirtyLists[static_cast<size_t>(layer)].data();
       size_t& count = dirtyCounts[static_cast<size_t>(layer)];
-      for (size_t k = 0; k < count; ++k) {
+      const size_t queued = count;
+      Motion* const motionAt = motions.data();
+      Slot* const slotAt = slots.data();
+      for (size_t k = 0; k < queued; ++k) {
         const uint32_t index = list[k];
-        Motion& m = motions[index];
+        Motion& m = motionAt[index];
         if (!m.dirty || m.queuedLayer != layer) continue;  // a stale entry
         m.dirty = false;
         if (m.liveGeneration == 0) continue;  // destroyed since it was queued
-        EnsureGeometry(index);
-        UpdateMember(index);
+        Slot& slot = slotAt[index];
+        EnsureGeometry(slot, m);
+        UpdateMember(slot, m, index);
       }
       count = 0;
     }
@@ -814,7 +819,7 @@ struct World::Impl {
     r.y0 = cells[1];
     r.x1 = cells[2];
     r.y1 = cells[3];
-    r.clamped = AnyLane(~inside | (t >= g.count4));
+    r.clamped = !EveryLane(inside & (t < g.count4));  // below 0 (or NaN), or at or past the count
     r.cells = PackCells(cells);
     return r;
   }
@@ -998,32 +1003,35 @@ struct World::Impl {
   }
 
   // Takes a moved shape's new bounds into the grid; true when its entries moved to other cells.
-  bool GridMove(Grid& g, uint32_t index) {
-    const Slot& slot = slots[index];
-    const Motion& m = motions[index];
+  bool GridMove(Grid& g, const Slot& slot, const Motion& m, uint32_t index) {
     const CellRange r = RangeOf(g, slot.Bounds());
-    const bool wide = r.Wide();
-    if (wide != m.gridWide || r.clamped != m.gridOutside || (!wide && !SameCells(m, r))) {
+    // The entries stay where they are while the shape keeps its cells, or stays in the wide list,
+    // and stays on the same side of the region's edge. Whether a shape is wide follows from its
+    // cells alone, so a shape keeping its cells keeps it too: the common move compares the cells
+    // and the edge only.
+    const bool stays = SameCells(m, r) ? r.clamped == m.gridOutside
+                                       : m.gridWide && r.clamped == m.gridOutside && r.Wide();
+    if (!stays) {
       GridErase(g, index);
       GridInsert(g, index);
       return true;
     }
-    // Same cells: the entries take the new bounds where they stand (their tags stay). A shape
-    // outside the wide list covers one or two cells each way, its entries held row by row.
+    // The entries take the new bounds where they stand (their tags stay). A shape outside the
+    // wide list kept its cells: one or two each way, its entries held row by row.
     const EntryBounds bounds = BoundsOf(slot.Bounds());
-    if (wide) {
+    if (m.gridWide) {
       g.wide[static_cast<size_t>(m.cellPos[0])].bounds = bounds;
       return false;
     }
-    const Cell* row = g.cells.data() + static_cast<size_t>(r.y0 * g.columns + r.x0);
+    const Cell* row = g.cells.data() + static_cast<size_t>(m.cellY0 * g.columns + m.cellX0);
     GridEntry* pool = g.pool.data();
-    const bool twoColumns = r.x1 != r.x0;
+    const bool twoColumns = m.cellX1 != m.cellX0;
     auto place = [&](const Cell& cell, size_t k) -> EntryBounds& {
       return EntryAt(pool, cell.begin + Bytes(static_cast<size_t>(m.cellPos[k])))->bounds;
     };
     place(row[0], 0) = bounds;
     if (twoColumns) place(row[1], 1) = bounds;
-    if (r.y1 != r.y0) {
+    if (m.cellY1 != m.cellY0) {
       row += g.columns;
       const size_t k = twoColumns ? 2 : 1;
       place(row[0], k) = bounds;
