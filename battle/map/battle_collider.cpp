@@ -50,12 +50,14 @@ void BattleCollider::SyncTransform() {
     // Below a flat node the world transform is the local one: no walk up the tree.
     m_LastParent = o->Parent();
     m_LastVersion = o->TransformVersion();
+    map->NoteShapeCopied(registryIndex, m_LastVersion);
     const engine::Vec3 p = o->LocalPosition();
     const engine::Vec3 s = o->LocalScale();
     map->Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->LocalRotation(), {s.x, s.y}});
     return;
   }
   m_LastParent = nullptr;
+  map->NoteShapeCopied(registryIndex, o->TransformVersion() - 1);  // a mark the object never takes again
   const engine::Vec3 p = o->Position();
   const engine::Vec3 s = o->LossyScale();
   map->Shapes().SetTransform(m_Shape, {{p.x, p.y}, o->Rotation(), {s.x, s.y}});
@@ -75,6 +77,7 @@ inline void BattleCollider::CopyBelowFlat(OMap& map, const engine::Object& o, co
   if (!m_Shape.IsSet()) return;
   m_LastParent = parent;
   m_LastVersion = version;
+  map.NoteShapeCopied(registryIndex, version);
   const engine::Vec3 p = o.LocalPosition();
   const engine::Vec3 s = o.LocalScale();
   map.Shapes().SetTransform(m_Shape, {{p.x, p.y}, o.LocalRotation(), {s.x, s.y}});
@@ -163,6 +166,8 @@ void BattleCollider::DropShape() {
   if (map != nullptr && had) {
     map->Shapes().DestroyShape(m_Shape);
     map->UnregisterCollider(this);
+  } else if (had) {
+    registryIndex = -1;  // the map is gone, and its list with it: no slot of another map's list
   }
   m_Shape = {};
   // The owner's body reads ask the shape's text again.

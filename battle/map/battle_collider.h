@@ -37,6 +37,10 @@ class BattleCollider : public engine::Component {
   engine::physics::ShapeKind m_KindOfText = engine::physics::ShapeKind::Box;
 
 public:
+  /// Slot in the map's collider list (-1: not listed). On this line: every copy of the transform
+  /// below a flat node tells the map the moved mark at that slot.
+  int registryIndex = -1;
+
   // --- template fields ----------------------------------------------------------------------
   std::string kind = "Box";         ///< "Box", "Circle", "Capsule" or "Polygon"
   engine::Vec2 offset;              ///< centre in the object's frame
@@ -80,10 +84,9 @@ public:
   void SyncIfMoved();
   /// The parent below which the transform was last copied as local, while the object has neither
   /// moved nor changed parent since; none otherwise. The copy still holds when that parent is a
-  /// flat node of the map (the map's own pass asks this of every shape without a call).
-  const engine::Object* UnmovedBelow() const { return UnmovedBelow(GetObject()); }
-  /// The same, given the shape's object (GetObject()) that the caller already holds.
-  const engine::Object* UnmovedBelow(const engine::Object* o) const {
+  /// flat node of the map (the map's own pass tests the same from its list, OMap::NoteShapeCopied).
+  const engine::Object* UnmovedBelow() const {
+    const engine::Object* o = GetObject();
     if (m_LastParent == nullptr || o->Parent() != m_LastParent || o->TransformVersion() != m_LastVersion) return nullptr;
     return m_LastParent;
   }
@@ -102,8 +105,6 @@ public:
     if (m_Owner != nullptr && m_OwnerComponents == o->ComponentListVersion()) return m_Owner;
     return FindOwner(*o);
   }
-  /// Slot in the map's collider list (-1: not listed).
-  int registryIndex = -1;
   /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds.
   void Attach(OMap* map);
 

@@ -670,9 +670,17 @@ BattleObjBase* OMap::FindUnitAt(engine::Vec2 world) {
 // --- shapes --------------------------------------------------------------------------------------
 
 void OMap::RegisterCollider(BattleCollider* collider) {
-  if (collider->registryIndex >= 0) return;
+  // A shape made now is copied at the next pass: its slot takes a mark its object never has again.
+  const engine::Object* o = collider->GetObject();
+  const std::uint32_t stale = o->TransformVersion() - 1;
+  if (collider->registryIndex >= 0) {
+    const auto i = static_cast<std::size_t>(collider->registryIndex);
+    if (i < m_Colliders.size() && m_Colliders[i].collider == collider) m_ShapeSeen[i] = stale;
+    return;
+  }
   collider->registryIndex = static_cast<int>(m_Colliders.size());
-  m_Colliders.push_back({collider, collider->GetObject()});
+  m_Colliders.push_back({collider, o});
+  m_ShapeSeen.push_back(stale);
 }
 
 void OMap::UnregisterCollider(BattleCollider* collider) {
@@ -682,8 +690,10 @@ void OMap::UnregisterCollider(BattleCollider* collider) {
   }
   const ListedCollider last = m_Colliders.back();
   m_Colliders[static_cast<std::size_t>(i)] = last;
+  m_ShapeSeen[static_cast<std::size_t>(i)] = m_ShapeSeen.back();
   last.collider->registryIndex = i;
   m_Colliders.pop_back();
+  m_ShapeSeen.pop_back();
   collider->registryIndex = -1;
 }
 
@@ -731,11 +741,8 @@ void Prefetch(const T* p, std::size_t bytes = sizeof(T)) {
 #endif
 }
 
-// A collider's check reads the component's own fields and the sync state declared first.
-void PrefetchCollider(const BattleCollider* c) { Prefetch(c, 192); }
-
-// Its object's parent and moved mark, in the object's first two lines.
-void PrefetchObject(const engine::Object* o) { Prefetch(o, 128); }
+// Its object's parent and moved mark, on the object's first line.
+void PrefetchObject(const engine::Object* o) { Prefetch(o, 64); }
 
 }  // namespace
 
@@ -754,16 +761,19 @@ void OMap::SyncShapes() {
     m_AimDirty.push_back(e.obj);
   }
   m_AimAllQueued = true;
-  // Each check reads its object (found in the list) and its collider's last copy, scattered over
-  // the heap: those a few places ahead are fetched while the current ones are checked.
+  // Each check reads its object (found in the list), scattered over the heap: those a few places
+  // ahead are fetched while the current ones are checked. The mark of the shape's last copy is in
+  // m_ShapeSeen: the shape itself is read only when its object moved since.
   constexpr std::size_t kAhead = 6;
   const std::size_t count = m_Colliders.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + 2 * kAhead < count) PrefetchCollider(m_Colliders[i + 2 * kAhead].collider);
     if (i + kAhead < count) PrefetchObject(m_Colliders[i + kAhead].object);
-    // SyncIfMoved of a collider of this map, its unmoved case decided here.
+    // SyncIfMoved of a collider of this map, its unmoved case decided here: a mark equal to the
+    // last copy's below a flat node is one the object had then, so it has kept that parent too
+    // (a change of parent moves the mark), which is the condition UnmovedBelow tests.
     const ListedCollider& at = m_Colliders[i];
-    const engine::Object* parent = at.collider->UnmovedBelow(at.object);
-    if (parent == nullptr || !IsFlatParent(parent)) at.collider->SyncTransform();
+    if (at.object->TransformVersion() != m_ShapeSeen[i] || !IsFlatParent(at.object->Parent())) {
+      at.collider->SyncTransform();
+    }
   }
 }

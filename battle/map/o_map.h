@@ -432,6 +432,13 @@ public:
   /// Collider bookkeeping.
   void RegisterCollider(BattleCollider* collider);
   void UnregisterCollider(BattleCollider* collider);
+  /// The shape at `registryIndex` in the collider list (none: -1) has just been copied from its
+  /// object: below a flat node at the object's moved mark `version`, else one less (a mark the
+  /// object never takes again). The end-of-frame pass compares these marks, not the shapes'.
+  void NoteShapeCopied(int registryIndex, std::uint32_t version) {
+    const auto at = static_cast<std::size_t>(registryIndex);  // -1: beyond any size
+    if (at < m_ShapeSeen.size()) m_ShapeSeen[at] = version;
+  }
   /// The battle object a collider belongs to: the first one on its object, else the nearest up its
   /// tree, or none (BattleCollider::Owner).
   BattleObjBase* ColliderOwner(const BattleCollider* collider);
@@ -666,8 +673,12 @@ private:
 
   // Shapes.
   engine::physics::World m_World;
+  // For each listed shape (in m_Colliders' order) the object's moved mark at the shape's last copy
+  // below a flat node; one less than its mark then after any other copy, or when the shape is made.
+  // Beside the world, which every copy asks anyway: a small array the moves keep at hand.
+  std::vector<std::uint32_t> m_ShapeSeen;
   // Every listed shape with its object (a component's object stays its own for life): the late
-  // pass compares each object's moved mark without reading the shape's first line for it.
+  // pass compares each object's moved mark with m_ShapeSeen, reading no line of the shape for it.
   struct ListedCollider {
     BattleCollider* collider;
     const engine::Object* object;

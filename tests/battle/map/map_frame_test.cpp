@@ -459,6 +459,20 @@ TEST(OMapFrame, ShapesFollowTheirObjectsHoweverTheyMove) {
   expectInStep("switched off and on");
 }
 
+namespace {
+// Props with a shape each (no battle object) below the map's enemy panel, in the shape list's order.
+void AddProps(MapFixture& f, int count, std::vector<engine::Object*>& props, std::vector<BattleCollider*>& shapes) {
+  engine::Object* panel = f.map->GetLoadPanel(OMap::LoadPos::Enemy);
+  ASSERT_NE(panel, nullptr);
+  for (int i = 0; i < count; ++i) {
+    engine::Object* prop = f.engine.CreateObject("Prop", panel);
+    prop->SetLayer(8);
+    shapes.push_back(prop->AddComponent<BattleCollider>());
+    props.push_back(prop);
+  }
+}
+}  // namespace
+
 // A shape leaving the map's list hands its place to the last one: that one is still checked
 // against its own object. Props with the same history carry the same moved mark, so a check
 // against the object that left would find the moved prop unmoved.
@@ -467,16 +481,9 @@ TEST(OMapFrame, AShapeTakingAnotherPlaceInTheListStillFollowsItsObject) {
   for (int leaving = 0; leaving < kProps - 1; ++leaving) {
     SCOPED_TRACE(testing::Message() << "shape " << leaving << " leaves");
     MapFixture f;
-    engine::Object* panel = f.map->GetLoadPanel(OMap::LoadPos::Enemy);
-    ASSERT_NE(panel, nullptr);
     std::vector<engine::Object*> props;
     std::vector<BattleCollider*> shapes;
-    for (int i = 0; i < kProps; ++i) {
-      engine::Object* prop = f.engine.CreateObject("Prop", panel);
-      prop->SetLayer(8);
-      shapes.push_back(prop->AddComponent<BattleCollider>());
-      props.push_back(prop);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddProps(f, kProps, props, shapes));
     f.Step();
     engine::Object* last = props.back();
     ASSERT_EQ(props[static_cast<std::size_t>(leaving)]->TransformVersion(), last->TransformVersion());
@@ -486,6 +493,54 @@ TEST(OMapFrame, AShapeTakingAnotherPlaceInTheListStillFollowsItsObject) {
     const engine::physics::Transform t = f.map->Shapes().GetTransform(shapes.back()->Shape());
     EXPECT_EQ(t.position.x, 2.0f);
     EXPECT_EQ(t.position.y, -3.0f);
+  }
+}
+
+// The end-of-frame pass keeps each shape's last copy mark by its place in the list. A shape that
+// leaves hands its place to the last one together with the last one's mark: here the leaving
+// shape was copied at once at the moved mark the last prop reaches by a move its shape is never
+// told of, so keeping the leaving shape's mark at that place would pass the moved prop as copied.
+// Cases: which shape leaves, and whether it was copied at once (else it did not move at all).
+TEST(OMapFrame, AShapeTakingAnotherPlaceTakesItsOwnLastCopyWithIt) {
+  constexpr int kProps = 4;
+  struct Case {
+    int leaving;
+    bool copiedAtOnce;
+  };
+  const Case cases[] = {{0, true}, {1, true}, {2, true}, {0, false}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.leaving << " leaves, copied at once " << c.copiedAtOnce);
+    MapFixture f;
+    std::vector<engine::Object*> props;
+    std::vector<BattleCollider*> shapes;
+    ASSERT_NO_FATAL_FAILURE(AddProps(f, kProps, props, shapes));
+    f.Step();
+    const auto leaving = static_cast<std::size_t>(c.leaving);
+    engine::Object* last = props.back();
+    ASSERT_EQ(props[leaving]->TransformVersion(), last->TransformVersion());
+    if (c.copiedAtOnce) {
+      props[leaving]->SetLocalPosition({-1.0f, 1.0f, 0.0f});
+      shapes[leaving]->SyncTransform();
+    }
+    last->SetLocalPosition({2.0f, -3.0f, 0.0f});
+    shapes[leaving]->SetEnabled(false);
+    f.Step();
+    const engine::physics::Transform t = f.map->Shapes().GetTransform(shapes.back()->Shape());
+    EXPECT_EQ(t.position.x, 2.0f);
+    EXPECT_EQ(t.position.y, -3.0f);
+    // The others keep following their objects from their places.
+    for (std::size_t i = 0; i + 1 < props.size(); ++i) {
+      if (i == leaving) continue;
+      props[i]->SetLocalPosition({static_cast<float>(i), 4.0f, 0.0f});
+    }
+    last->SetLocalPosition({-2.0f, 5.0f, 0.0f});
+    f.Step();
+    for (std::size_t i = 0; i < props.size(); ++i) {
+      if (i == leaving) continue;
+      const engine::physics::Transform u = f.map->Shapes().GetTransform(shapes[i]->Shape());
+      EXPECT_EQ(u.position.x, props[i]->LocalPosition().x) << "shape " << i;
+      EXPECT_EQ(u.position.y, props[i]->LocalPosition().y) << "shape " << i;
+    }
   }
 }
 
