@@ -601,8 +601,10 @@ struct World::Impl {
     }
   }
 
-  // Slot::boxCorners and boxUsable from the slot's size and offset.
+  // Slot::boxCorners and boxUsable from the slot's size and offset. Only a box reads them, and a
+  // shape keeps its kind while it lives: the other kinds leave them as they were.
   static void LayOutBox(Slot& slot) {
+    if (slot.kind != ShapeKind::Box) return;
     slot.boxUsable = slot.size.x > 0.0f && slot.size.y > 0.0f && IsFinite(slot.size);
     const float hx = slot.size.x * 0.5f;
     const float hy = slot.size.y * 0.5f;
@@ -1398,7 +1400,7 @@ ShapeId World::CreateShape(const ShapeDef& def) {
   }
   Impl::Slot& slot = w.slots[index];
   Impl::Motion& motion = w.motions[index];
-  slot.DropOutlines();  // a polygon's are gone already; the kind changes below
+  // A free slot holds no outlines: a new one has none, and a destroyed polygon's were dropped then.
   slot.alive = true;
   slot.kind = def.kind;
   slot.offset = def.offset;
