@@ -57,6 +57,14 @@ bool InCamArea(engine::render::Vec4 area, engine::Vec3 c, engine::Vec3 p) {
   return c.x + area.x <= p.x && p.x <= c.x + area.w && c.y + area.z <= p.y && p.y <= c.y + area.y;
 }
 
+/// GetPosition of a listed enemy whose scene object is o: a listed enemy is bound to the map
+/// (AddEnemy binds it), so its choice between the local and the world place is the map's own test
+/// of the parent, without a look at the enemy's map handle.
+engine::Vec3 ListedPlace(const engine::Object* o, const FlatNodeSet& flat) {
+  if (o == nullptr) return {};
+  return flat.Holds(o->Parent()) ? o->LocalPosition() : o->Position();
+}
+
 /// The bounds of the aim circles put since the shape sync and the largest reach of a circle from
 /// its enemy's place: the map's own, or locals of a walk that puts many circles.
 struct AimBounds {
@@ -253,7 +261,7 @@ BattleObjBase* OMap::QueryNear(engine::Vec3 pos, float dis, bool isSearch) {
     for (const EnemyEntry& entry : m_Enemies) {
       BattleObjBase* e = entry.obj;
       if (e == nullptr) continue;
-      const engine::Vec3 at = e->GetPosition();
+      const engine::Vec3 at = ListedPlace(entry.object, m_Flat);
       if (next < queued && queue[next] == e) {
         e->Slots().aimDirty = false;
         PutAim(*e, at, {maxReach, lo, hi, any});
@@ -403,12 +411,8 @@ void OMap::SortEnemy() {
   m_SortOut.clear();
   for (EnemyEntry& e : m_Enemies) {
     if (e.obj == nullptr) continue;
-    // GetPosition of the enemy: a listed enemy is bound to this map (AddEnemy binds it), so its
-    // choice between the local and the world place is this map's test of the parent, and its
-    // scene object is in the entry: the sort reads no line of the enemy itself.
-    engine::Vec3 p;
-    if (const engine::Object* o = e.object) p = IsFlatParent(o->Parent()) ? o->LocalPosition() : o->Position();
-    const float k = (p - ref).SqrLength();
+    // The scene object is in the entry: the sort reads no line of the enemy itself.
+    const float k = (ListedPlace(e.object, m_Flat) - ref).SqrLength();
     e.key = std::isnan(k) ? std::numeric_limits<float>::infinity() : k;
     if (m_SortKeep.empty() || !before(e, m_SortKeep.back())) {
       m_SortKeep.push_back(e);

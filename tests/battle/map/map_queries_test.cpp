@@ -723,7 +723,7 @@ TEST(OMapQueries, AnEnemysListPlaceAndAimCircleShareOneCacheLine) {
 // every circle as it would had another query put the circles just before it; and every circle is
 // then where its enemy stands.
 TEST(OMapQueries, TheNearestSearchPutsTheQueuedCirclesAsAnyQueryWould) {
-  enum class Queue { Frame, MovedBackToFront, MovedEveryThird, Removals, ListedSinceAndMoved };
+  enum class Queue { Frame, MovedBackToFront, MovedEveryThird, Removals, ListedSinceAndMoved, BelowAMovedNode };
   struct Case {
     const char* name;
     Queue queue;
@@ -740,6 +740,8 @@ TEST(OMapQueries, TheNearestSearchPutsTheQueuedCirclesAsAnyQueryWould) {
       {"removals in the frame's queue, narrow", Queue::Removals, {-5, 1, 0}, 2.0f},
       {"listed since the frame and moved, whole list", Queue::ListedSinceAndMoved, {0, 9, 0}, 40.0f},
       {"listed since the frame and moved, narrow", Queue::ListedSinceAndMoved, {3, 8, 0}, 1.0f},
+      {"below a node moved since the frame, whole list", Queue::BelowAMovedNode, {0, 20, 0}, 40.0f},
+      {"below a node moved since the frame, narrow", Queue::BelowAMovedNode, {0, 20, 0}, 8.0f},
   };
   // The same field in the same state: enemies, a frame, then the case's changes.
   auto build = [](MapFixture& f, Queue queue) {
@@ -773,6 +775,14 @@ TEST(OMapQueries, TheNearestSearchPutsTheQueuedCirclesAsAnyQueryWould) {
         TestEnemy* b = f.AddEnemy({-2, 8, 0}, 0.6f);
         shift(b, 4.5f, 0.2f);
         shift(a, 0.5f, 0.1f);
+        break;
+      }
+      case Queue::BelowAMovedNode: {
+        // Two of them below a node of the enemy panel (not one of the map's flat nodes), which
+        // then moves them: their place is the world one.
+        engine::Object* holder = f.engine.CreateObject("Holder", f.map->GetLoadPanel(OMap::LoadPos::Enemy));
+        for (const std::size_t k : {std::size_t{2}, std::size_t{7}}) list[k]->GetObject()->SetParent(holder, true);
+        holder->SetLocalPosition({0.5f, 12.0f, 0.0f});
         break;
       }
     }
