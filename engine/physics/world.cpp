@@ -858,9 +858,8 @@ struct World::Impl {
   };
   [[gnu::always_inline]] static inline CellSpan SpanOf(const Grid& g, Float4 bounds) {
     const Float4 t = (bounds - g.origin4) * g.inverse4;
-    const Int4 inside = t >= Float4{0, 0, 0, 0};
-    const Float4 low = std::bit_cast<Float4>(std::bit_cast<Int4>(t) & inside);
-    const Int4 cells = __builtin_convertvector(Min(low, g.last4), Int4);
+    // RangeOf's cells: t > 0 ? t : 0 is t where t >= 0 (-0 truncates to 0 too) and 0 below or for NaN.
+    const Int4 cells = __builtin_convertvector(Min(Max(t, Float4{0, 0, 0, 0}), g.last4), Int4);
 #if defined(__SSE2__)
     uint64_t weights;
     std::memcpy(&weights, g.cellWeights.data(), sizeof weights);
