@@ -425,8 +425,9 @@ bool OEff::CollectColliderOverlaps() {
   if (map == nullptr || Collider == nullptr || !Collider->IsShapeEnabled()) return false;
   engine::physics::World& world = map->Shapes();
   Collider->SyncTransform();
-  world.OverlapShape(Collider->Shape(), ObjectFilter(world), m_Shapes);
-  for (engine::physics::ShapeId id : m_Shapes) {
+  std::vector<engine::physics::ShapeId>& shapes = map->ShapeScratch();
+  world.OverlapShape(Collider->Shape(), ObjectFilter(world), shapes);
+  for (engine::physics::ShapeId id : shapes) {
     if (BattleObjBase* o = OwnerOf(*map, id)) m_TriggerResult.push_back(o);
   }
   return true;
@@ -455,9 +456,10 @@ int OEff::CheckTrigger_Circle() {
   if (map == nullptr) return 0;
   engine::physics::World& world = map->Shapes();
   const engine::Vec3 pos = GetPosition();
-  world.OverlapCircle(ToPhys(pos), GetMaxBodySize() * 0.5f, ObjectFilter(world), m_Shapes);
+  std::vector<engine::physics::ShapeId>& shapes = map->ShapeScratch();
+  world.OverlapCircle(ToPhys(pos), GetMaxBodySize() * 0.5f, ObjectFilter(world), shapes);
   m_TriggerResult.clear();
-  for (engine::physics::ShapeId id : m_Shapes) {
+  for (engine::physics::ShapeId id : shapes) {
     if (BattleObjBase* o = OwnerOf(*map, id)) m_TriggerResult.push_back(o);
   }
   m_Scratch = m_TriggerResult;
@@ -477,9 +479,11 @@ inline bool OEff::PathShapes(OMap& map, engine::Vec3 start, engine::Vec3 end) {
   const engine::Vec3 offset{BodyOffset.x * scale.x, BodyOffset.y * scale.y, 0.0f};
   engine::physics::World& world = map.Shapes();
   // The box swept along the step (as OrientedBox::AlongPath gives it); no box when the step is too
-  // short to have a direction.
-  world.OverlapPath(ToPhys(start), ToPhys(end), {body.x, body.y}, {offset.x, offset.y}, ObjectFilter(world), m_Shapes);
-  return !m_Shapes.empty();
+  // short to have a direction. The shapes go to the map's list (read out by TakePathOwners before
+  // anything else can query): a line of the map every step reads anyway, not one of the effect.
+  std::vector<engine::physics::ShapeId>& shapes = map.ShapeScratch();
+  world.OverlapPath(ToPhys(start), ToPhys(end), {body.x, body.y}, {offset.x, offset.y}, ObjectFilter(world), shapes);
+  return !shapes.empty();
 }
 
 void OEff::LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end) {
@@ -489,7 +493,7 @@ void OEff::LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end) {
 }
 
 void OEff::TakePathOwners(OMap& map) {
-  for (engine::physics::ShapeId id : m_Shapes) {
+  for (engine::physics::ShapeId id : map.ShapeScratch()) {
     if (BattleObjBase* o = OwnerOf(map, id)) m_TriggerResult.push_back(o);
   }
 }

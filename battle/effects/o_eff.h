@@ -286,7 +286,7 @@ private:
   };
   /// CheckTrigger_Line past its zero-length test, on the effect's map (none: an empty result).
   void LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end);
-  /// The swept-box query of LineHits into m_Shapes; whether it met any shape.
+  /// The swept-box query of LineHits into the map's shape list; whether it met any shape.
   bool PathShapes(OMap& map, engine::Vec3 start, engine::Vec3 end);
   /// Appends the owners of the shapes the last query met to the trigger results (out of the
   /// steps' common path, which meets nothing).
@@ -324,49 +324,43 @@ private:
   };
 
 public:
-  /// One-shot delay (its writers mark kStepTimeCall). Read by the frame only while marked, like
-  /// the countdowns below: it stands here so that the moves' fields after it start on a line of
-  /// their own instead of reaching back into the line of the query lists above.
-  TimeInfo TimeCall;
-
-  // --- per-use state of the moves and hit tests ----------------------------------------------------
-  // A battle steps a thousand effects a frame. What a moving kind's step and hit test read comes
-  // just before the frame's own block, and that block is the last of the effect, so that it runs
-  // on into the kinds' own first fields (a timer's life, a shot's move). A shot's step reads the
-  // trail countdown, its speed and reflections, the filter and both query lists: two lines.
-
-  TimeInfo TailTime;           ///< trail-piece countdown (moving kinds)
-  float Speed = 0.0f;          ///< map units per second (moving and thrown kinds)
-  int Piercing = 0;            ///< hits left before the effect ends; 0 = unlimited
-  int Reflection[2] = {0, 0};  ///< [0] reflections left, [1] reflections at set-up
-
-private:
-  engine::physics::ContactFilter m_ObjectFilter;
-  std::vector<engine::physics::ShapeId> m_Shapes;  // shapes of the last overlap query, reused
-
-protected:
-  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
-
   // --- per-use state of the frame's optional steps ------------------------------------------------
-  // Read by the frame only while the step's mark (m_FrameSteps) is set (TimeCall above as well).
+  // Read by the frame only while the step's mark (m_FrameSteps) is set; an effect with a lifetime
+  // finds its countdown and the tied one on one line.
 
-public:
-  TimeInfo EndTime;           ///< own lifetime (its writers mark kStepEnd)
+  TimeInfo TimeCall;          ///< one-shot delay (its writers mark kStepTimeCall)
   TimeInfo IntervalTime;      ///< period of the hit check (its writers mark kStepInterval)
   TimeInfo Interval_CB_Time;  ///< period of the interval callback (its writers mark kStepIntervalCB)
+  TimeInfo EndTime;           ///< own lifetime (its writers mark kStepEnd)
 
 private:
-  TimeInfo* m_CastingTime = nullptr;  // borrowed from the caster (marks kStepEnd)
-
-  // --- per-use state read by every frame (OnUpdate's tests, on one line) --------------------------
-  // The last 40 bytes of the effect: a kind's own first fields (a timer's life) share their line.
-
-  std::vector<PassEntry> m_PassTargets;  // in the order added
+  TimeInfo* m_CastingTime = nullptr;     // borrowed from the caster (marks kStepEnd)
+  std::vector<PassEntry> m_PassTargets;  // in the order added (marks kStepPass)
 
 protected:
   float Pull = 0.0f;  ///< pull strength, distance per second; 0 = none (written by SetPull, which marks it)
 
 public:
+  int Piercing = 0;  ///< hits left before the effect ends; 0 = unlimited (read at a hit)
+
+  // --- per-use state of the moves and hit tests, then what every frame reads ---------------------
+  // A battle steps a thousand effects a frame. The last 80 bytes of the effect, on the two lines
+  // a 128-byte pair holds (the effect starts a line): what a moving kind's step and hit test read
+  // (the trail countdown, reflections, the filter, the query result, the speed), then the frame's
+  // own tests. A kind's own first fields (a timer's life, a shot's move) run on into the second
+  // line, so that a shot's step reads two lines of this part and a timer's frame one.
+
+  TimeInfo TailTime;           ///< trail-piece countdown (moving kinds)
+  int Reflection[2] = {0, 0};  ///< [0] reflections left, [1] reflections at set-up
+
+private:
+  engine::physics::ContactFilter m_ObjectFilter;
+
+protected:
+  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
+
+public:
+  float Speed = 0.0f;         ///< map units per second (moving and thrown kinds)
   bool IsUseTrigger = true;   ///< hit queries allowed
 
 private:

@@ -50,8 +50,8 @@ private:
   float m_HeadingRotation = 0.0f;
   engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 
-  // The followed target and its end subscription beside the heading: a shot's end lets go of them
-  // on the line its last step has just read.
+  // The followed target and its end subscription right after the heading: a shot's end lets go of
+  // them on (and just past) the line its last step has just read.
 public:
   engine::Ref<BattleObjBase> Target;   ///< followed object of the target move
 

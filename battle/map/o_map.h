@@ -417,6 +417,9 @@ public:
   // --- shapes -------------------------------------------------------------------------------
   /// The world of collision shapes of every battle object on this map.
   engine::physics::World& Shapes() { return m_World; }
+  /// A list to take the shapes a query of Shapes() meets, shared by every caller that reads it
+  /// out before anything else can run a query (the effects' hit tests): reused, one for the map.
+  std::vector<engine::physics::ShapeId>& ShapeScratch() { return m_ShapeScratch; }
   /// Copies every object's transform into the shape worlds.
   void SyncShapes();
   /// An object moved (or resized): its shapes follow now.
@@ -426,8 +429,9 @@ public:
   void NoteEnemyMoved(BattleObjBase* obj) {
     // The late step's rescales (the shape sync queues them all), or every listed enemy queued.
     if (m_AimQueuedAtSync || m_AimAllQueued) return;
-    const BattleObjBase::MapSlots& slots = obj->Slots();
-    if (slots.enemyIndex >= 0 && !slots.aimDirty) MarkAimDirty(obj);
+    // Asked on the object's first line: a shot's move then reads nothing of its map bookkeeping.
+    if (!obj->OnEnemyList()) return;
+    if (!obj->Slots().aimDirty) MarkAimDirty(obj);
   }
   /// Collider bookkeeping.
   void RegisterCollider(BattleCollider* collider);

@@ -307,7 +307,7 @@ void OMap::AddEnemy(BattleObjBase* obj, EEnemyGrade grade) {
     obj->SetCuid(cuid);
   }
   obj->SetMap(this);
-  obj->Slots().enemyIndex = m_EnemyIndexEnd++;
+  obj->SetEnemyIndex(m_EnemyIndexEnd++);
   m_Enemies.push_back({obj, obj->GetObject(), cuid, grade, 0, 0.0f});
   m_AimAllQueued = false;  // this one is not queued: its moves from now on queue it
   UpdateAimProxy(obj);
@@ -331,7 +331,7 @@ void OMap::RemoveEnemy(BattleObjBase* obj) {
   ++m_EnemyGaps;
   ++m_EnemyRemovals;
   ForgetAimDirty(obj);  // before the number goes: the queue is looked up by it
-  obj->Slots().enemyIndex = -1;
+  obj->SetEnemyIndex(-1);
   DropAimProxy(obj);
 }
 

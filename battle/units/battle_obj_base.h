@@ -227,8 +227,8 @@ public:
   // The frame passes over the objects several times, and each pass finds the lines the last one
   // read gone, so what one pass reads shares a line:
   // - the first line (with the component): the dispatch (vptr, IsPlay), the object and the marks
-  //   that spare a look elsewhere (delayed calls pending, a step routine set, the shape's kind):
-  //   all a timer's or a shot's frame reads of this block;
+  //   that spare a look elsewhere (delayed calls pending, a step routine set, the shape's kind,
+  //   a place on the map's enemy list): all a timer's or a shot's frame reads of this block;
   // - the second: the position (the map and its flat nodes), the shape and the body (the aim
   //   circle of a moved enemy, a shot's swept box) and the last position the scale refresh saw;
   // - the third: what an enemy's step and move read (its buffs, hit points, skipped steps, the
@@ -245,6 +245,7 @@ private:
   bool m_ShapeCircle : 1 = false;
   bool m_DelayedCallsMarked : 1 = false;  // set with each delayed call; clear: the list is empty
   bool m_ProcCBSet : 1 = false;           // m_ProcCB holds a routine (kept by SetProcCB)
+  bool m_OnEnemyList : 1 = false;         // m_Slots.enemyIndex >= 0 (kept by SetEnemyIndex)
 
 public:
   BattleObjType Type = BattleObjType::None;    ///< set by whoever loads it
@@ -506,6 +507,19 @@ public:
   // --- map bookkeeping (used by OMap) --------------------------------------------------------
   MapSlots& Slots() { return m_Slots; }
   const MapSlots& Slots() const { return m_Slots; }
+  /// Puts the object on the map's enemy list at index, or takes it off (-1): the map's every
+  /// change of the listing goes through here (a renumbering of listed enemies may write the
+  /// index itself), so that the mark below follows it.
+  void SetEnemyIndex(int index) {
+    m_Slots.enemyIndex = index;
+    m_OnEnemyList = index >= 0;
+  }
+  /// Whether the object is on the map's enemy list (read on the object's first line: every move
+  /// asks, and most movers are shots, never listed).
+  bool OnEnemyList() const {
+    assert(m_OnEnemyList == (m_Slots.enemyIndex >= 0) && "the enemy list place changed without SetEnemyIndex");
+    return m_OnEnemyList;
+  }
 
 protected:
   /// Creation hook: gathers Particles, then CheckBodySize.

@@ -2,6 +2,7 @@
 // option values and quality hiding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -567,6 +568,75 @@ TEST(OEff, EveryWayIntoACountdownRunsItsStepInEachUse) {
       EXPECT_EQ(eff->IsPlay, c.playing) << c.name << ", use " << use;
       if (eff->IsPlay) eff->Remove();
     }
+  }
+}
+
+// The hit queries of all effects on a map take their shapes through one list of the map: each
+// effect's result and offers are what its own query met, whatever another effect's query met
+// before it or meets from inside its hit handler.
+TEST(OEff, EachQueryKeepsWhatItMetWhateverOtherEffectsQuery) {
+  enum class Query { Collider, Circle, Path };
+  struct Case {
+    const char* name;
+    Query first;
+    Query second;
+    bool inHandler;  ///< the second query runs in the first one's handler, at its first target
+  };
+  const Case cases[] = {
+      {"collider, then circle", Query::Collider, Query::Circle, false},
+      {"circle, then path", Query::Circle, Query::Path, false},
+      {"path, then collider", Query::Path, Query::Collider, false},
+      {"path, a circle in its handler", Query::Path, Query::Circle, true},
+      {"collider, a path in its handler", Query::Collider, Query::Path, true},
+      {"circle, a collider in its handler", Query::Circle, Query::Collider, true},
+  };
+  const auto run = [](OEff_Move* e, Query q) {
+    switch (q) {
+      case Query::Collider:
+        return e->CheckTrigger_Collider(0);
+      case Query::Circle:
+        return e->CheckTrigger_Circle();
+      case Query::Path:
+        break;
+    }
+    return e->CheckTrigger_Move(e->GetPosition() - engine::Vec3{0, 0.5f, 0});
+  };
+  const auto same = [](std::vector<BattleObjBase*> a, std::vector<BattleObjBase*> b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+  };
+  for (const Case& c : cases) {
+    EffFixture fx;
+    StandInEnemy* near = fx.AddEnemy({5, 5});
+    StandInEnemy* next = fx.AddEnemy({5.3f, 5});
+    StandInEnemy* other = fx.AddEnemy({-5, -5});
+    auto* first = fx.LoadAs<OEff_Move>(EEffName::Enemy_Bullet_Lance, {5, 5});
+    auto* second = fx.LoadAs<OEff_Move>(EEffName::Enemy_Bullet_Lance, {-5, -5});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first, second);
+    std::vector<BattleObjBase*> firstGot, secondGot;
+    int secondMet = -1;
+    first->SetTriggerCB([&](OEff*, BattleObjBase* t) {
+      firstGot.push_back(t);
+      if (c.inHandler && firstGot.size() == 1) secondMet = run(second, c.second);
+    });
+    second->SetTriggerCB([&](OEff*, BattleObjBase* t) { secondGot.push_back(t); });
+    first->OnPlay();
+    second->OnPlay();
+    EXPECT_EQ(run(first, c.first), 2) << c.name;
+    if (!c.inHandler) secondMet = run(second, c.second);
+    EXPECT_EQ(secondMet, 1) << c.name;
+    EXPECT_EQ(firstGot, (std::vector<BattleObjBase*>{near, next})) << c.name;
+    EXPECT_EQ(secondGot, std::vector<BattleObjBase*>{other}) << c.name;
+    EXPECT_TRUE(same(first->GetTriggerResult(), {near, next})) << c.name;
+    EXPECT_EQ(second->GetTriggerResult(), std::vector<BattleObjBase*>{other}) << c.name;
+    // Moved where nothing stands, the first meets nothing: none of the others' shapes are left.
+    first->SetPosition({-5, 5});
+    EXPECT_EQ(run(first, c.first), 0) << c.name;
+    EXPECT_TRUE(first->GetTriggerResult().empty()) << c.name;
+    EXPECT_EQ(firstGot.size(), 2u) << c.name;
   }
 }
 

@@ -886,3 +886,52 @@ TEST(OMapQueries, AMoveBeforeTheFirstQueryIsSeenWhateverListedTheMover) {
     f.Step();
   }
 }
+
+// A move queues the mover's aim circle only while it is on the enemy list, however it came on or
+// off it: the mark the move asks (not its list place) follows every listing and renumbering.
+TEST(OMapQueries, AMoveFollowsTheEnemyListThroughEveryListing) {
+  enum class Op { Remove, Add, Frame };
+  struct Case {
+    const char* name;
+    std::vector<Op> ops;
+    bool listed;
+  };
+  const Case cases[] = {
+      {"listed", {}, true},
+      {"taken off", {Op::Remove}, false},
+      {"taken off twice", {Op::Remove, Op::Remove}, false},
+      {"listed twice", {Op::Add}, true},
+      {"taken off and listed again", {Op::Remove, Op::Add}, true},
+      {"taken off, a frame, listed again, a frame", {Op::Remove, Op::Frame, Op::Add, Op::Frame}, true},
+      {"listed again, renumbered, taken off", {Op::Remove, Op::Add, Op::Frame, Op::Remove}, false},
+  };
+  for (const Case& c : cases) {
+    MapFixture f;
+    for (int i = 0; i < 4; ++i) f.AddEnemy({-4.0f + 2.0f * static_cast<float>(i), 3.0f, 0});
+    TestEnemy* e = f.AddEnemy({0, 6, 0});
+    f.Step();
+    for (const Op op : c.ops) {
+      switch (op) {
+        case Op::Remove:
+          f.map->RemoveEnemy(e);
+          break;
+        case Op::Add:
+          f.map->AddEnemy(e);
+          break;
+        case Op::Frame:
+          f.Step();
+          break;
+      }
+    }
+    // A query puts every circle; the move after it must queue the mover's again, or the queries
+    // below would find it where it was.
+    f.map->GetNearEnemy<BattleObjBase>(engine::Vec3{0, 6, 0}, 30.0f, false);
+    const engine::Vec3 to{3.0f, -6.0f, 0};
+    e->SetPosition(to);
+    EXPECT_EQ(e->Slots().aimDirty, c.listed) << c.name;
+    EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>(to, 0.01f, false), c.listed ? e : nullptr) << c.name;
+    EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>(engine::Vec3{0, 6, 0}, 0.01f, false), nullptr) << c.name;
+    f.Step();
+    EXPECT_EQ(f.map->EnemyCount(), c.listed ? 5u : 4u) << c.name;
+  }
+}
