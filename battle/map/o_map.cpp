@@ -766,14 +766,25 @@ void OMap::SyncShapes() {
   // m_ShapeSeen: the shape itself is read only when its object moved since.
   constexpr std::size_t kAhead = 6;
   const std::size_t count = m_Colliders.size();
+  // The last two parents found flat (the flat nodes stay through the pass): shapes stand below
+  // one or two panels, whose test is then one comparison or two instead of the node set's five.
+  const engine::Object* flatA = nullptr;
+  const engine::Object* flatB = nullptr;
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) PrefetchObject(m_Colliders[i + kAhead].object);
     // SyncIfMoved of a collider of this map, its unmoved case decided here: a mark equal to the
     // last copy's below a flat node is one the object had then, so it has kept that parent too
     // (a change of parent moves the mark), which is the condition UnmovedBelow tests.
     const ListedCollider& at = m_Colliders[i];
-    if (at.object->TransformVersion() != m_ShapeSeen[i] || !IsFlatParent(at.object->Parent())) {
-      at.collider->SyncTransform();
+    if (at.object->TransformVersion() == m_ShapeSeen[i]) {
+      const engine::Object* parent = at.object->Parent();
+      if (parent != nullptr && (parent == flatA || parent == flatB)) continue;
+      if (IsFlatParent(parent)) {
+        flatB = flatA;
+        flatA = parent;
+        continue;
+      }
     }
+    at.collider->SyncTransform();
   }
 }
