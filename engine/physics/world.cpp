@@ -1192,7 +1192,11 @@ struct World::Impl {
     // nothing, and with the box's numbers kept in registers that costs fewer instructions per entry
     // than Misses, whose four lanes pay off where a call in the walk spills the box (Candidates).
     const float lx = box[0], ly = Lane<1>(box), ux = Lane<2>(box), uy = Lane<3>(box);
-    auto meets = [=](const EntryBounds& e) { return !(e.hix < lx || e.lox > ux || e.hiy < ly || e.loy > uy); };
+    // Each a single comparison with the entry's number in memory: the upper tests are written so
+    // that a box with a NaN bound meets nothing through them, which changes no answer (such a box
+    // comes only from a path, body or offset that is not finite, and the exact test finds nothing
+    // for those; entries always have finite bounds).
+    auto meets = [=](const EntryBounds& e) { return !(e.hix < lx || !(ux >= e.lox) || e.hiy < ly || !(uy >= e.loy)); };
     for (mask &= occupiedLayers; mask != 0; mask &= mask - 1) {
       const int layer = std::countr_zero(mask);
       if (!kMakeGrids && !grids[static_cast<size_t>(layer)].built) return Meeting::NoGrid;

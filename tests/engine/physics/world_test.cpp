@@ -820,6 +820,7 @@ TEST(PhysicsWorld, SweptQueryFindsWhatTheBoxOfThePathFinds) {
     size_t found;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
       {"diagonal", {0, 0}, {5, 5}, {0.5f, 0.5f}, {}, 2},
       {"up, touching", {0, 0}, {0, 4}, {1, 0.5f}, {}, 1},
@@ -829,6 +830,11 @@ TEST(PhysicsWorld, SweptQueryFindsWhatTheBoxOfThePathFinds) {
       {"no move", {1, 1}, {1, 1}, {1, 1}, {}, 0},
       {"no width", {0, 0}, {5, 5}, {0, 1}, {}, 0},
       {"not a number", {nan, 0}, {5, 5}, {1, 1}, {}, 0},
+      {"offset not a number", {0, 0}, {0, 4}, {1, 1}, {nan, 0}, 0},
+      {"body not a number", {0, 0}, {0, 4}, {1, nan}, {}, 0},
+      {"infinitely wide body", {0, 0}, {0, 4}, {inf, 1}, {}, 0},
+      {"infinitely far offset", {0, 0}, {4, 0}, {1, 1}, {0, -inf}, 0},
+      {"to infinity", {0, 0}, {inf, 4}, {1, 1}, {}, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SweptLikeItsBox(world, c.start, c.end, c.body, c.offset, c.what).size(), c.found) << c.what;
