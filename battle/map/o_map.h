@@ -709,8 +709,16 @@ private:
     engine::Vec3 pos;
     engine::Vec3 scale{1.0f, 1.0f, 1.0f};
     bool simple = false;
+    /// The world heights of the horizon's lowest and highest points (rounding included) for this
+    /// background and the samples as they stand; bounded: both usable (finite samples made, an
+    /// unturned background, finite heights), else the bound test takes the horizon's own height.
+    bool bounded = false;
+    float lowY = 0.0f;
+    float highY = 0.0f;
   };
   const BGFrame& BGFrameNow();
+  /// Works out m_BGFrame's horizon heights again (after the frame or the samples changed).
+  void RefreshHorizonBounds();
   BGFrame m_BGFrame;
   std::uint64_t m_BGFrameFrame = 0;
   bool m_BGFrameValid = false;

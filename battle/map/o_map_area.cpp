@@ -190,6 +190,7 @@ bool OMap::BuildHorizonSamples() {
     horizonBuckets.clear();
     horizonBounded = false;
     horizonCacheDirty = true;
+    RefreshHorizonBounds();
     return false;
   }
   const int count = std::max(Horizon.sampleCount, 2);
@@ -219,6 +220,7 @@ bool OMap::BuildHorizonSamples() {
   horizonLowY = lo - slack;
   horizonHighY = hi + slack;
   horizonCacheDirty = false;
+  RefreshHorizonBounds();
   return true;
 }
 
@@ -332,16 +334,25 @@ float OMap::EvaluateHorizonWorldY(float worldX) {
   return fr.simple ? fr.pos.y + y * fr.scale.y : bg->TransformPoint({x, y, 0.0f}).y;
 }
 
-bool OMap::HorizonBoundFor(float y, float& horizonY, float& growth) {
-  if (!horizonBounded || horizonCacheDirty || horizonSamples.size() < 2 || !std::isfinite(y)) return false;
-  if (!BG.IsValid()) return false;
-  const BGFrame& fr = m_BGFrameValid && m_BGFrameFrame == m_FrameNo ? m_BGFrame : BGFrameNow();
-  if (!fr.simple) return false;
+void OMap::RefreshHorizonBounds() {
+  BGFrame& fr = m_BGFrame;
+  fr.bounded = false;
+  if (!horizonBounded || horizonCacheDirty || horizonSamples.size() < 2 || !fr.simple) return;
   // Each step of the height's world value keeps its order (a rounding never swaps two values), so
   // it lies between these two, and so does its growth.
   const float a = fr.pos.y + horizonLowY * fr.scale.y, b = fr.pos.y + horizonHighY * fr.scale.y;
-  const float lo = std::min(a, b), hi = std::max(a, b);
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+  fr.lowY = std::min(a, b);
+  fr.highY = std::max(a, b);
+  fr.bounded = std::isfinite(fr.lowY) && std::isfinite(fr.highY);
+}
+
+bool OMap::HorizonBoundFor(float y, float& horizonY, float& growth) {
+  // Every moved enemy asks after each frame: the horizon's world heights are this frame's
+  // background's, worked out with it (or with the samples, made after it).
+  if (!std::isfinite(y) || !BG.IsValid()) return false;
+  const BGFrame& fr = m_BGFrameValid && m_BGFrameFrame == m_FrameNo ? m_BGFrame : BGFrameNow();
+  if (!fr.bounded) return false;
+  const float lo = fr.lowY, hi = fr.highY;
   const float g = Horizon.growDistance * std::fabs(fr.scale.y);
   growth = g;
   if ((lo - y) / g >= 1.0f) {
@@ -426,6 +437,7 @@ const OMap::BGFrame& OMap::BGFrameNow() {
     m_BGFrame.simple = bg->Rotation() == 0.0f && m_BGFrame.scale.x != 0.0f && m_BGFrame.scale.y != 0.0f;
     m_BGFrameFrame = m_FrameNo;
     m_BGFrameValid = true;
+    RefreshHorizonBounds();
   }
   return m_BGFrame;
 }

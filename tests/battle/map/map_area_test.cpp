@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -23,6 +24,51 @@ void UseDefaultHorizon(MapFixture& f) {
   f.map->Horizon = HorizonData{};
   f.map->SetHorizonDirty();
   f.map->InitSpawnRange();
+}
+
+/// Points of the scale test far from the horizon and at its edges: how many give a scale (or a
+/// finished mark) other than the one the horizon's own height at x gives. g: the growth distance
+/// in world units. Heights: endless and far ones, the horizon's height at each x and the growth
+/// below it, and the growth below the lowest height found and above the highest, a few roundings
+/// either side of each.
+int BoundScaleMismatches(MapFixture& f, float g) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  std::vector<float> xs;
+  for (int k = 0; k <= 60; ++k) xs.push_back(-10.0f + static_cast<float>(k) / 3.0f);
+  std::vector<float> ys{-kInf, -1.0e30f, -1.0e6f, 1.0e6f, 1.0e30f, kInf, std::numeric_limits<float>::quiet_NaN()};
+  std::vector<float> edges;
+  float lowest = kInf, highest = -kInf;
+  for (const float x : xs) {
+    const float yh = f.map->EvaluateHorizonWorldY(x);
+    lowest = std::min(lowest, yh);
+    highest = std::max(highest, yh);
+    edges.push_back(yh);
+    edges.push_back(yh - g);
+  }
+  edges.push_back(lowest - g);
+  edges.push_back(highest);
+  for (float edge : edges) {
+    float down = edge, up = edge;
+    ys.push_back(edge);
+    for (int k = 0; k < 3; ++k) {
+      down = std::nextafter(down, -kInf);
+      up = std::nextafter(up, kInf);
+      ys.push_back(down);
+      ys.push_back(up);
+    }
+  }
+  int wrong = 0;
+  for (const float x : xs) {
+    for (const float y : ys) {
+      bool finished = false, finishedAtX = true;
+      const float got = f.map->EvaluateHorizonScale({x, y, 0.0f}, finished);
+      const float want = f.map->EvaluateHorizonScale({x, y, 0.0f}, f.map->EvaluateHorizonWorldY(x), finishedAtX);
+      if (std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(want) || finished != finishedAtX) {
+        if (++wrong <= 5) ADD_FAILURE() << "at " << x << ", " << y << ": " << got << " against " << want;
+      }
+    }
+  }
+  return wrong;
 }
 
 }  // namespace
@@ -245,30 +291,63 @@ TEST(OMapArea, ScaleFarFromTheHorizonIsTheOneItsHeightGives) {
     f.map->BG->SetLocalPosition({0.0f, c.bgY, 0.0f});
     f.map->BG->SetLocalScale({1.0f, c.bgScaleY, 1.0f});
     f.map->SetHorizonDirty();
-    const float g = h.growDistance * std::fabs(c.bgScaleY);
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    std::vector<float> xs;
-    for (int k = 0; k <= 60; ++k) xs.push_back(-10.0f + static_cast<float>(k) / 3.0f);
-    std::vector<float> ys{-kInf, -1.0e30f, -1.0e6f, 1.0e6f, 1.0e30f, kInf, std::numeric_limits<float>::quiet_NaN()};
-    for (const float x : xs) {
-      const float yh = f.map->EvaluateHorizonWorldY(x);
-      for (const float edge : {yh, yh - g}) {
-        ys.push_back(edge);
-        ys.push_back(std::nextafter(edge, -kInf));
-        ys.push_back(std::nextafter(edge, kInf));
-      }
-    }
-    int wrong = 0;
-    for (const float x : xs) {
-      for (const float y : ys) {
-        bool finished = false, finishedAtX = true;
-        const float got = f.map->EvaluateHorizonScale({x, y, 0.0f}, finished);
-        const float want = f.map->EvaluateHorizonScale({x, y, 0.0f}, f.map->EvaluateHorizonWorldY(x), finishedAtX);
-        if (std::bit_cast<std::uint32_t>(got) != std::bit_cast<std::uint32_t>(want) || finished != finishedAtX) {
-          if (++wrong <= 5) ADD_FAILURE() << "at " << x << ", " << y << ": " << got << " against " << want;
-        }
-      }
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(BoundScaleMismatches(f, h.growDistance * std::fabs(c.bgScaleY)), 0);
+  }
+}
+
+// The bound test's heights follow whatever they come from, within a frame and across frames: new
+// samples, a background moved and told, a background moved for the next frame, too few points for
+// a horizon, and points again. A bound left from before answers far from the horizon it should.
+TEST(OMapArea, TheScaleFarFromTheHorizonFollowsItsChanges) {
+  MapFixture f;
+  HorizonData h;
+  h.points = {{-9.0f, 2.0f}, {-1.0f, 3.0f}, {0.2f, 5.5f}, {9.0f, 2.5f}};
+  f.map->Horizon = h;
+  f.map->BG->SetLocalPosition({0.0f, 0.0f, 0.0f});
+  f.map->BG->SetLocalScale({1.0f, 1.0f, 1.0f});
+  f.map->SetHorizonDirty();
+  EXPECT_EQ(BoundScaleMismatches(f, h.growDistance), 0);
+  struct Change {
+    const char* name;
+    std::function<void(MapFixture&)> apply;
+    float bgScaleY;
+  };
+  const Change changes[] = {
+      {"samples far lower",
+       [](MapFixture& m) {
+         m.map->Horizon.points = {{-9.0f, -6.0f}, {0.0f, -5.0f}, {9.0f, -7.0f}};
+         m.map->SetHorizonDirty();
+       },
+       1.0f},
+      {"background moved and scaled, told",
+       [](MapFixture& m) {
+         m.map->BG->SetLocalPosition({0.0f, 7.0f, 0.0f});
+         m.map->BG->SetLocalScale({1.0f, 0.5f, 1.0f});
+         m.map->SetHorizonDirty();
+       },
+       0.5f},
+      {"background moved for the next frame",
+       [](MapFixture& m) {
+         m.map->BG->SetLocalPosition({0.0f, -4.0f, 0.0f});
+         m.Step();
+       },
+       0.5f},
+      {"too few points",
+       [](MapFixture& m) {
+         m.map->Horizon.points = {{0.0f, 1.0f}};
+         m.map->SetHorizonDirty();
+       },
+       0.5f},
+      {"points again",
+       [](MapFixture& m) {
+         m.map->Horizon.points = {{-9.0f, 12.0f}, {9.0f, 14.0f}};
+         m.map->SetHorizonDirty();
+       },
+       0.5f},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.apply(f);
+    EXPECT_EQ(BoundScaleMismatches(f, h.growDistance * c.bgScaleY), 0);
   }
 }
