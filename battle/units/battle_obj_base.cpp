@@ -19,28 +19,23 @@ namespace {
 
 bool BelowZero(float x) { return Utile_Class_Math::CheckBelowZero(x); }
 
-/// SND_AllStop for an object that most often has no loop at all: a park asks it three times
-/// (Remove, OnEnd, OnDisable), nearly always of an object that never started one.
-void StopLoops(BattleObjBase& o) {
-  if (o.LoopSnd.empty() && o.Dic_LoopSnd.empty()) return;
-  o.SND_AllStop();
+/// What both OnPlay forms start with: the particles from their beginning and, on a map, the object
+/// playing. The map, or none (then nothing plays).
+OMap* StartPlaying(BattleObjBase& o) {
+  for (auto* ps : o.Particles) {
+    ps->Clear(false);
+    ps->Restart(false);
+  }
+  OMap* map = o.Map();
+  if (map == nullptr) return nullptr;
+  o.IsPlay = true;
+  o.Slots().pooled = false;
+  return map;
 }
 
 }  // namespace
 
 // --- TimeInfo ------------------------------------------------------------------------------------
-
-void TimeInfo::Init(float time) {
-  EndCB = nullptr;
-  Now = time;
-  Max = time;
-  LoopCnt = 0;
-}
-
-void TimeInfo::Add(float time) {
-  Now += time;
-  Max += time;
-}
 
 float TimeInfo::ReachEnd() {
   const float overshoot = std::fabs(Now);
@@ -103,7 +98,7 @@ void BattleObjBase::Awake() {
 
 void BattleObjBase::OnDisable() {
   // A pooled or destroyed object leaves no loop playing.
-  StopLoops(*this);
+  StopLoops();
   LeaveMapLists();
 }
 
@@ -306,8 +301,8 @@ void BattleObjBase::SetData(const Args& args) {
 
 void BattleObjBase::OnPlay() {
   SND_Play(EObjSndMode::Start);
-  OnPlay(std::function<void(float, float)>{});
-  OMap* map = Map();
+  // The other form's start without a routine of its own (no empty std::function made and passed).
+  OMap* map = StartPlaying(*this);
   if (map == nullptr) return;
   if (Timers) Timers->clear();
   m_DelayedCallsMarked = false;
@@ -318,14 +313,8 @@ void BattleObjBase::OnPlay() {
 }
 
 void BattleObjBase::OnPlay(std::function<void(float, float)> cb) {
-  for (auto* ps : Particles) {
-    ps->Clear(false);
-    ps->Restart(false);
-  }
-  OMap* map = Map();
+  OMap* map = StartPlaying(*this);
   if (map == nullptr) return;
-  IsPlay = true;
-  m_Slots.pooled = false;
   if (cb) {
     if (Timers) Timers->clear();
     m_DelayedCallsMarked = false;
@@ -356,7 +345,7 @@ void BattleObjBase::SetSkipProc(int cnt) { SkipProc = std::max(SkipProc, cnt); }
 void BattleObjBase::Remove() {
   OMap* map = Map();
   if (map == nullptr) return;
-  StopLoops(*this);
+  StopLoops();
   if (!Sound.empty()) SND_Play(EObjSndMode::End);  // most objects have no sounds at all
   map->RemoveObj(this);
 }
@@ -365,7 +354,7 @@ void BattleObjBase::OnEnd() {
   if (!IsPlay) return;
   IsPlay = false;
   // An object that ends without Remove (the map clearing the field) leaves no loop playing.
-  StopLoops(*this);
+  StopLoops();
   // Subscribers added while the list runs are dropped with it.
   std::vector<EndEntry> list;
   list.swap(EndCB);
@@ -383,7 +372,7 @@ void BattleObjBase::SetStartLV() { LV = std::max(LV, 1); }
 
 engine::ListenerId BattleObjBase::SetEndCB(EndCallback cb) {
   if (!cb) return 0;
-  EndCB.push_back({++m_LastEndId, std::move(cb)});
+  EndCB.emplace_back(++m_LastEndId, std::move(cb));  // made in place: no entry moved in
   return m_LastEndId;
 }
 
@@ -477,6 +466,7 @@ void BattleObjBase::UpdateDelayedCalls(float deltatime) {
 // --- sounds --------------------------------------------------------------------------------------
 
 void BattleObjBase::SND_Play(EObjSndMode mode) {
+  if (Sound.empty()) return;  // most objects have no sounds at all
   auto it = Sound.find(mode);
   if (it == Sound.end()) return;
   BattleHost* host = BATTLEHOST();
@@ -487,8 +477,15 @@ void BattleObjBase::SND_Play(EObjSndMode mode) {
   if (Dic_LoopSnd.count(mode) != 0) return;
   // A loop that could not be started is remembered for its mode (not retried) but not listed.
   const int channel = host != nullptr ? host->PlayEffLoopSound(it->second.Snd, _isMute) : -1;
+  m_LoopsMarked = true;
   Dic_LoopSnd[mode] = channel;
   if (channel > 0) LoopSnd.push_back(channel);
+}
+
+void BattleObjBase::StopLoops() {
+  assert((m_LoopsMarked || (LoopSnd.empty() && Dic_LoopSnd.empty())) && "a loop was remembered without its mark");
+  if (!m_LoopsMarked) return;
+  SND_AllStop();
 }
 
 void BattleObjBase::SND_Stop(EObjSndMode mode) {
@@ -505,6 +502,7 @@ void BattleObjBase::SND_AllStop() {
   std::vector<int> channels;
   channels.swap(LoopSnd);
   Dic_LoopSnd.clear();
+  m_LoopsMarked = false;
   if (channels.empty()) return;
   BattleHost* host = BATTLEHOST();
   if (host == nullptr) return;

@@ -109,10 +109,19 @@ struct TimeInfo {
   int LoopCnt = 0;    ///< completed loops
   CountdownEndCall EndCB;  ///< run when the countdown reaches its end
 
-  /// EndCB cleared, Now = Max = time, LoopCnt = 0.
-  void Init(float time);
+  /// EndCB cleared, Now = Max = time, LoopCnt = 0. In line: an effect's reuse puts five
+  /// countdowns out of use, and the timers start theirs at every use.
+  void Init(float time) {
+    EndCB = nullptr;
+    Now = time;
+    Max = time;
+    LoopCnt = 0;
+  }
   /// Now and Max both grow by time.
-  void Add(float time);
+  void Add(float time) {
+    Now += time;
+    Max += time;
+  }
   /// A positive time adds (clamped to [0, Max], result 0); zero or negative counts down by |time|
   /// and gives the part of the step that reached past the end (all of it when already ended).
   /// Every countdown of every object steps each frame: the step that does not reach the end is
@@ -246,6 +255,9 @@ private:
   bool m_DelayedCallsMarked : 1 = false;  // set with each delayed call; clear: the list is empty
   bool m_ProcCBSet : 1 = false;           // m_ProcCB holds a routine (kept by SetProcCB)
   bool m_OnEnemyList : 1 = false;         // m_Slots.enemyIndex >= 0 (kept by SetEnemyIndex)
+  // A loop was asked for since the loops were last stopped (set by SND_Play, cleared by
+  // SND_AllStop): clear, LoopSnd and Dic_LoopSnd are empty and a stop has nothing to do.
+  bool m_LoopsMarked : 1 = false;
 
 public:
   BattleObjType Type = BattleObjType::None;    ///< set by whoever loads it
@@ -455,6 +467,13 @@ public:
   void SND_Stop(EObjSndMode mode);
   void SND_AllStop();
   void SND_AllMute(float timeScale);
+
+private:
+  /// SND_AllStop for an object that most often never started a loop: a park asks three times
+  /// (Remove, OnEnd, OnDisable), and the mark on the first line answers for the lists.
+  void StopLoops();
+
+public:
 
   // --- hit points ----------------------------------------------------------------------------
   float GetHPRatio() const { return MaxHP != 0.0f ? HP / MaxHP : 0.0f; }

@@ -232,6 +232,71 @@ TEST(OMapFrame, DelayedCallsAndEndNotices) {
   EXPECT_EQ(eff->EndCBCount(), 0u);
 }
 
+// A pooled effect's loop is forgotten at every end of a use, however it ended and whatever its
+// earlier uses did with their loops: the next use then tries it again. Outside a battle no loop
+// can start, so each use remembers its loop as one it could not start (channel -1).
+TEST(OMapFrame, APooledEffectForgetsItsLoopAtEveryEnd) {
+  using Mode = BattleObjBase::EObjSndMode;
+  enum class Use { Loops, StopsItsOwnLoop, Silent };
+  enum class End { Remove, OnEnd, SwitchedOff };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Use, End>> uses;
+  };
+  const Case cases[] = {
+      {"a loop in every use, parked each time", {{Use::Loops, End::Remove}, {Use::Loops, End::Remove}, {Use::Loops, End::Remove}}},
+      {"a silent use between two loops", {{Use::Loops, End::Remove}, {Use::Silent, End::Remove}, {Use::Loops, End::Remove}}},
+      {"the loop stopped by the use itself, then one kept", {{Use::StopsItsOwnLoop, End::Remove}, {Use::Loops, End::Remove}}},
+      {"ended without a park, then parked", {{Use::Loops, End::OnEnd}, {Use::Loops, End::Remove}}},
+      {"switched off by hand, then parked", {{Use::Loops, End::SwitchedOff}, {Use::Loops, End::Remove}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
+    TestEff* first = nullptr;
+    for (std::size_t i = 0; i < c.uses.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto [use, end] = c.uses[i];
+      TestEff* eff = LoadEff(f.map);
+      ASSERT_NE(eff, nullptr);
+      if (first == nullptr) first = eff;
+      // Ended without a park, a copy is not handed out again: the next use is a new copy.
+      if (i == 0 || c.uses[i - 1].second == End::Remove) {
+        EXPECT_EQ(eff, first) << "the parked copy again";
+      }
+      eff->Sound.clear();
+      if (use != Use::Silent) eff->Sound[Mode::Start] = {7, true};
+      eff->OnPlay();
+      if (use == Use::Silent) {
+        EXPECT_TRUE(eff->Dic_LoopSnd.empty());
+      } else {
+        ASSERT_EQ(eff->Dic_LoopSnd.count(Mode::Start), 1u) << "the loop is tried at this use";
+        EXPECT_EQ(eff->Dic_LoopSnd.at(Mode::Start), -1);
+      }
+      if (use == Use::StopsItsOwnLoop) {
+        eff->SND_Stop(Mode::Start);
+        EXPECT_TRUE(eff->Dic_LoopSnd.empty());
+      }
+      f.Step();
+      switch (end) {
+        case End::Remove:
+          eff->Remove();
+          EXPECT_FALSE(eff->GetObject()->ActiveSelf());
+          break;
+        case End::OnEnd:
+          eff->OnEnd();
+          break;
+        case End::SwitchedOff:
+          eff->GetObject()->SetActive(false);
+          break;
+      }
+      EXPECT_TRUE(eff->Dic_LoopSnd.empty());
+      EXPECT_TRUE(eff->LoopSnd.empty());
+    }
+    EXPECT_EQ(f.map->ValidatePools(), "");
+  }
+}
+
 TEST(OMapFrame, HeroesFillTheirSlotsAroundTheBunker) {
   MapFixture f(StandInTemplates({}, {}, {1, 2, 3, 4, 5}));
   const engine::Vec3 b = f.bunker->GetPosition();
