@@ -101,8 +101,7 @@ void BattleCollider::SyncBelowFlat(OMap& map, const BattleObjBase& owner, const 
   CopyBelowFlat(map, *o, parent);
 }
 
-void BattleCollider::Attach(OMap* map) {
-  if (m_Map.Get() == map && m_Shape.IsSet()) return;
+void BattleCollider::Reattach(OMap* map) {
   DropShape();
   m_Map = map;
   if (IsActiveAndEnabled()) MakeShape();

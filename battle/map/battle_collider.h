@@ -105,8 +105,12 @@ public:
     if (m_Owner != nullptr && m_OwnerComponents == o->ComponentListVersion()) return m_Owner;
     return FindOwner(*o);
   }
-  /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds.
-  void Attach(OMap* map);
+  /// Makes the shape in `map`'s world now (when on); the map calls it for objects it holds. A
+  /// parked shape of that map is made again when it is switched on: then nothing is left to do.
+  void Attach(OMap* map) {
+    if (m_Map.Get() == map && m_Shape.IsSet()) return;
+    Reattach(map);
+  }
 
 protected:
   void OnEnable() override;
@@ -114,6 +118,8 @@ protected:
   void OnDestroy() override;
 
 private:
+  /// Attach to another map, or without a shape: the old shape goes and a new one is made.
+  void Reattach(OMap* map);
   /// Owner's search, and the note of its result when it is on the object itself.
   BattleObjBase* FindOwner(const engine::Object& o) const;
   /// SyncBelowFlat for an owner that is not the noted one: notes it when it stands on our object.
