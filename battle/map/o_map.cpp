@@ -190,7 +190,7 @@ BattleObjBase* OMap::TakeFromPool(PoolQueue& pool, LoadPos pos, int kind, int ke
   engine::Object* parent = GetLoadPanel(pos);  // none: the scene's top level
   // The oldest idle copy first; copies destroyed meanwhile are skipped.
   while (!pool.idle.empty()) {
-    BattleObjBase* obj = pool.idle.front().Get();
+    BattleObjBase* obj = pool.idle.front();
     pool.idle.pop_front();
     if (obj == nullptr || obj->GetObject()->IsDestroying()) continue;
     obj->Slots().pooled = false;
@@ -281,17 +281,34 @@ void OMap::RemoveObj(BattleObjBase* obj) {
     auto it = EnemyPool.find(obj->Slots().poolKey);
     if (it != EnemyPool.end()) pool = &it->second;
   }
-  if (pool != nullptr) pool->idle.emplace_back(obj);
+  if (pool != nullptr) pool->idle.push_back(obj);
+}
+
+void OMap::ForgetParked(const BattleObjBase* obj) {
+  PoolQueue* pool = nullptr;
+  if (obj->Slots().poolKind == 1) {
+    auto it = EffPool.find(static_cast<EEffName>(obj->Slots().poolKey));
+    if (it != EffPool.end()) pool = &it->second;
+  } else if (obj->Slots().poolKind == 2) {
+    auto it = EnemyPool.find(obj->Slots().poolKey);
+    if (it != EnemyPool.end()) pool = &it->second;
+  }
+  if (pool == nullptr) return;
+  // Its place stays, empty, as a destroyed copy's did: the counts of waiting copies read the same.
+  for (BattleObjBase*& queued : pool->idle) {
+    if (queued == obj) queued = nullptr;
+  }
 }
 
 void OMap::DestroyAllEffs() {
+  // The queues first: the parked copies unbound below then have no place to give up.
+  ForgetEffPools();
   if (engine::Object* panel = GetLoadPanel(LoadPos::Eff)) {
     for (engine::Object* c : panel->Children()) {
       if (BattleObjBase* o = c->GetComponent<BattleObjBase>()) o->SetMap(nullptr);
     }
     panel->DestroyChildren();
   }
-  ForgetEffPools();
 }
 
 void OMap::DestroyAllEnemys() {
@@ -334,8 +351,7 @@ std::size_t OMap::EnemyPoolCount(int idx) const {
 std::string OMap::ValidatePools() {
   auto check = [this](const PoolQueue& q) -> std::string {
     std::vector<const BattleObjBase*> seen;
-    for (const auto& ref : q.idle) {
-      const BattleObjBase* o = ref.Get();
+    for (const BattleObjBase* o : q.idle) {
       if (o == nullptr) continue;
       if (std::find(seen.begin(), seen.end(), o) != seen.end()) return o->GetObject()->Name() + " is queued twice";
       seen.push_back(o);

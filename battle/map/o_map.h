@@ -233,6 +233,9 @@ public:
   BattleObjBase* Load_UnitObj(int playerpos, int idx);
   /// Ends obj and parks effects and enemies in their pools (once, however often it is called).
   void RemoveObj(BattleObjBase* obj);
+  /// A parked copy of this map is going away (destroyed, or bound to another map): its place in
+  /// its pool is emptied, so that no later load hands it out. Nothing for a copy not queued here.
+  void ForgetParked(const BattleObjBase* obj);
   /// Destroys every hero, enemy and effect.
   void DestroyAllChilds();
   void DestroyAllEffs();
@@ -494,7 +497,9 @@ private:
   /// first. The queue is ours because parking and reuse happen dozens of times per frame.
   struct PoolQueue {
     std::unique_ptr<engine::Pool> maker;
-    std::deque<engine::Ref<BattleObjBase>> idle;
+    // Plain pointers: a parked copy that goes away takes itself off (ForgetParked), so a park and
+    // a reuse touch no life token.
+    std::deque<BattleObjBase*> idle;
   };
   struct EnemyEntry {
     BattleObjBase* obj = nullptr;

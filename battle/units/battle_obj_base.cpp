@@ -89,7 +89,11 @@ void BattleObjBase::DelayedCall::Push(BattleObjBase* obj) const {
 
 BattleObjBase::BattleObjBase() = default;
 
-BattleObjBase::~BattleObjBase() = default;
+BattleObjBase::~BattleObjBase() {
+  // A parked copy waits in its map's pool by its address alone.
+  if (!m_Slots.pooled) return;
+  if (OMap* map = m_Map.Get()) map->ForgetParked(this);
+}
 
 void BattleObjBase::Awake() {
   Particles = GetObject()->GetComponentsInChildren<engine::render::ParticleSystemComponent>(true);
@@ -124,6 +128,14 @@ OMap* BattleObjBase::FindMap() const {
 }
 
 void BattleObjBase::SetMap(OMap* map) {
+  // A parked copy waits in the pool of the map it is bound to, and only that map hears of its end.
+  if (m_Slots.pooled) {
+    OMap* old = m_Map.Get();
+    if (old != nullptr && old != map) {
+      old->ForgetParked(this);
+      m_Slots.pooled = false;  // parked nowhere now
+    }
+  }
   m_Map = map;
   m_MapFlat = map != nullptr ? &map->FlatNodes() : nullptr;
 }

@@ -232,6 +232,67 @@ TEST(OMapFrame, DelayedCallsAndEndNotices) {
   EXPECT_EQ(eff->EndCBCount(), 0u);
 }
 
+// A parked copy that goes away while it waits is never handed out again, whichever way it went:
+// destroyed (before and after the end of the frame frees it) or bound to no map; the copies
+// queued behind it come out in their order, and then new ones.
+TEST(OMapFrame, AParkedCopyThatGoesAwayIsNeverHandedOutAgain) {
+  enum class Away { DestroyedAndFreed, DestroyedThisFrame, Unbound };
+  struct Case {
+    const char* name;
+    bool enemy;
+    Away away;
+  };
+  const Case cases[] = {
+      {"effect destroyed, freed at the frame's end", false, Away::DestroyedAndFreed},
+      {"effect destroyed, still there this frame", false, Away::DestroyedThisFrame},
+      {"effect bound to no map", false, Away::Unbound},
+      {"enemy destroyed, freed at the frame's end", true, Away::DestroyedAndFreed},
+      {"enemy bound to no map", true, Away::Unbound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapFixture f(StandInTemplates({"Explosion"}, {7001}, {}));
+    const TEnemyInfoData kind = EnemyKind(7001);
+    const auto load = [&]() -> BattleObjBase* {
+      if (c.enemy) return f.map->Load_EnemyObj(&kind, nullptr, engine::Vec3{0, 5, 0});
+      return LoadEff(f.map);
+    };
+    const auto waiting = [&] { return c.enemy ? f.map->EnemyPoolCount(7001) : f.map->EffPoolCount(EEffName::Explosion); };
+    BattleObjBase* gone = load();
+    BattleObjBase* next = load();
+    ASSERT_NE(gone, nullptr);
+    ASSERT_NE(next, nullptr);
+    for (BattleObjBase* o : {gone, next}) {
+      o->OnPlay();
+      o->Remove();
+    }
+    ASSERT_EQ(waiting(), 2u);
+    switch (c.away) {
+      case Away::DestroyedAndFreed:
+        gone->GetObject()->Destroy();
+        f.Step();  // the end of the frame frees it
+        break;
+      case Away::DestroyedThisFrame:
+        gone->GetObject()->Destroy();
+        break;
+      case Away::Unbound:
+        gone->SetMap(nullptr);
+        break;
+    }
+    EXPECT_EQ(f.map->ValidatePools(), "");
+    BattleObjBase* first = load();
+    EXPECT_EQ(first, next) << "the copy behind it";
+    BattleObjBase* second = load();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, next);
+    if (c.away != Away::DestroyedAndFreed) {
+      EXPECT_NE(second, gone) << "a new copy";
+    }
+    EXPECT_FALSE(second->Slots().pooled);
+    EXPECT_EQ(waiting(), 0u);
+  }
+}
+
 // A pooled effect's loop is forgotten at every end of a use, however it ended and whatever its
 // earlier uses did with their loops: the next use then tries it again. Outside a battle no loop
 // can start, so each use remembers its loop as one it could not start (channel -1).
