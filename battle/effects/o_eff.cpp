@@ -65,7 +65,7 @@ void OEff::SetData(const Args& args) {
   // A reused effect must not carry its last use's hits, piercing or trail into this one: a first
   // step of length 0 would otherwise hand the old hit list to the new handler. Creators that set
   // these after loading behave as before.
-  m_TriggerResult.clear();
+  ClearResult();
   Piercing = 0;
   TailTime.Init(0.0f);
   TailTimeCB = nullptr;
@@ -111,7 +111,9 @@ bool OEff::FrameStepsCover() const {
   return (m_PassTargets.empty() || marked(kStepPass)) && (Pull == 0.0f || marked(kStepPull)) &&
          (!InUse(IntervalTime) || marked(kStepInterval)) && (!InUse(Interval_CB_Time) || marked(kStepIntervalCB)) &&
          (!InUse(TimeCall) || marked(kStepTimeCall)) &&
-         ((m_CastingTime == nullptr && !InUse(EndTime)) || marked(kStepEnd));
+         ((m_CastingTime == nullptr && !InUse(EndTime)) || marked(kStepEnd)) &&
+         (!InUse(TailTime) || marked(kStepTrail)) && (Reflection[0] <= 0 || marked(kStepReflect)) &&
+         m_ResultHeld == !m_TriggerResult.empty();
 }
 
 void OEff::OnEnd() {
@@ -268,12 +270,14 @@ void OEff::SetTimeCall(float time, EffCallback cb) {
 void OEff::SetTailTime(float time, TailCallback cb) {
   TailTime.Init(time);
   TailTimeCB = std::move(cb);
+  if (InUse(TailTime)) m_FrameSteps |= kStepTrail;
 }
 
 void OEff::CopyTailTime(const TimeInfo& time, TailCallback cb) {
   TailTime.Init(time.Max);
   TailTime.Now = time.Now;
   TailTimeCB = std::move(cb);
+  if (InUse(TailTime)) m_FrameSteps |= kStepTrail;
 }
 
 // --- counters ----------------------------------------------------------------------------------
@@ -289,6 +293,7 @@ bool OEff::CheckPiercing() {
 void OEff::SetReflection(int cnt) {
   Reflection[0] = cnt;
   Reflection[1] = cnt;
+  if (cnt > 0) m_FrameSteps |= kStepReflect;
 }
 
 bool OEff::SetNextReflextion() {
@@ -420,7 +425,7 @@ BattleObjBase* OwnerOf(OMap& map, engine::physics::ShapeId id) {
 }  // namespace
 
 bool OEff::CollectColliderOverlaps() {
-  m_TriggerResult.clear();
+  ClearResult();
   OMap* map = Map();
   if (map == nullptr || Collider == nullptr || !Collider->IsShapeEnabled()) return false;
   engine::physics::World& world = map->Shapes();
@@ -430,6 +435,7 @@ bool OEff::CollectColliderOverlaps() {
   for (engine::physics::ShapeId id : shapes) {
     if (BattleObjBase* o = OwnerOf(*map, id)) m_TriggerResult.push_back(o);
   }
+  m_ResultHeld = !m_TriggerResult.empty();
   return true;
 }
 
@@ -458,10 +464,11 @@ int OEff::CheckTrigger_Circle() {
   const engine::Vec3 pos = GetPosition();
   std::vector<engine::physics::ShapeId>& shapes = map->ShapeScratch();
   world.OverlapCircle(ToPhys(pos), GetMaxBodySize() * 0.5f, ObjectFilter(world), shapes);
-  m_TriggerResult.clear();
+  ClearResult();
   for (engine::physics::ShapeId id : shapes) {
     if (BattleObjBase* o = OwnerOf(*map, id)) m_TriggerResult.push_back(o);
   }
+  m_ResultHeld = !m_TriggerResult.empty();
   m_Scratch = m_TriggerResult;
   return OfferSorted(m_Scratch, pos);
 }
@@ -487,7 +494,7 @@ inline bool OEff::PathShapes(OMap& map, engine::Vec3 start, engine::Vec3 end) {
 }
 
 void OEff::LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end) {
-  m_TriggerResult.clear();
+  ClearResult();
   if (map == nullptr) return;
   if (PathShapes(*map, start, end)) TakePathOwners(*map);
 }
@@ -496,6 +503,7 @@ void OEff::TakePathOwners(OMap& map) {
   for (engine::physics::ShapeId id : map.ShapeScratch()) {
     if (BattleObjBase* o = OwnerOf(map, id)) m_TriggerResult.push_back(o);
   }
+  m_ResultHeld = !m_TriggerResult.empty();
 }
 
 int OEff::OfferPathHits(OMap& map, engine::Vec3 start) {
@@ -519,13 +527,13 @@ int OEff::CheckTrigger_MoveTo(OMap* map, engine::Vec3 start, engine::Vec3 end) {
   if (PlaneDistanceSq(start, end) <= 0.0f) return OfferLineHits(start);  // the previous result
   // LineHits and the offer in one frame: most steps meet nothing, and leave here without a call
   // beyond the query.
-  m_TriggerResult.clear();
+  ClearResult();
   if (map == nullptr || !PathShapes(*map, start, end)) return 0;
   return OfferPathHits(*map, start);
 }
 
 int OEff::OfferLineHits(engine::Vec3 start) {
-  if (m_TriggerResult.empty()) return 0;  // most steps meet nothing
+  if (!m_ResultHeld) return 0;  // most steps meet nothing
   m_Scratch = m_TriggerResult;
   return OfferSorted(m_Scratch, start);
 }

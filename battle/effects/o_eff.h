@@ -173,7 +173,7 @@ public:
   void SetPiercing(int cnt) { Piercing = cnt; }
   /// With piercing above 0 counts one hit; removes the effect (true) when it was the last.
   bool CheckPiercing();
-  /// Sets both reflection counts.
+  /// Sets both reflection counts (and marks them for the moves' steps).
   void SetReflection(int cnt);
   int GetReflection() const { return Reflection[0]; }
   int GetStartReflection() const { return Reflection[1]; }
@@ -302,6 +302,12 @@ private:
   void ClearPassTargets();
   void CheckIntervalCB(float delta);
   void CheckTimeCallCB(float delta);
+  /// Empties m_TriggerResult (nothing to do, and no look at it, while it holds nothing).
+  void ClearResult() {
+    if (!m_ResultHeld) return;
+    m_TriggerResult.clear();
+    m_ResultHeld = false;
+  }
   /// The frame's steps before Proc past the delayed calls (pass-target delays, pull, interval,
   /// interval call, one-shot call), each while its mark is set and it has something to do; false
   /// when one of them ended the use that began with serial.
@@ -343,40 +349,54 @@ protected:
 public:
   int Piercing = 0;  ///< hits left before the effect ends; 0 = unlimited (read at a hit)
 
-  // --- per-use state of the moves and hit tests, then what every frame reads ---------------------
-  // A battle steps a thousand effects a frame. The last 80 bytes of the effect, on the two lines
-  // a 128-byte pair holds (the effect starts a line): what a moving kind's step and hit test read
-  // (the trail countdown, reflections, the filter, the query result, the speed), then the frame's
-  // own tests. A kind's own first fields (a timer's life, a shot's move) run on into the second
-  // line, so that a shot's step reads two lines of this part and a timer's frame one.
+  // --- per-use state of the moves and hit tests, read only while marked -------------------------
+  // The effect's second-last line: the trail countdown, the reflections and the query result. A
+  // step reads each of them only while its mark on the last line is set (most shots have no
+  // trail and no reflections, and met nothing the step before), so that a shot's step reads this
+  // line only when it has something to do with it.
 
-  TimeInfo TailTime;           ///< trail-piece countdown (moving kinds)
-  int Reflection[2] = {0, 0};  ///< [0] reflections left, [1] reflections at set-up
-
-private:
-  engine::physics::ContactFilter m_ObjectFilter;
+  TimeInfo TailTime;           ///< trail-piece countdown (moving kinds; its writers mark kStepTrail)
+  int Reflection[2] = {0, 0};  ///< [0] reflections left, [1] reflections at set-up (SetReflection marks them)
 
 protected:
-  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused
+  std::vector<BattleObjBase*> m_TriggerResult;  ///< result of the last overlap query, reused (m_ResultHeld)
+
+  // --- what every step and frame reads -----------------------------------------------------------
+  // The effect's last line, from its start: the filter and the speed of the moves' hit tests and
+  // steps, then the frame's own tests and marks. A kind's own first fields (a timer's life, a
+  // shot's move) fill the rest of the line, so that a timer's frame and a shot's step read this
+  // one line of the effect's own part.
+
+private:
+  alignas(64) engine::physics::ContactFilter m_ObjectFilter;  // starts the last line
 
 public:
   float Speed = 0.0f;         ///< map units per second (moving and thrown kinds)
   bool IsUseTrigger = true;   ///< hit queries allowed
 
 private:
-  bool m_ObjectFilterReady = false;
+  bool m_ObjectFilterReady : 1 = false;
+  // m_TriggerResult may hold something (set with every append, cleared with the list): a query
+  // that finds it clear has no result to clear, an offer nothing to offer.
+  bool m_ResultHeld : 1 = false;
 
 protected:
   /// The kind keeps the base CheckEnd (set on creation): without a tied countdown or a lifetime of
   /// its own the frame then leaves the test out.
   bool m_BaseCheckEnd = false;
 
+  /// Whether the trail may run (its mark; TailTime and TailTimeCB say whether it does).
+  bool TrailMarked() const { return (m_FrameSteps & kStepTrail) != 0; }
+  /// Whether reflections are left, asked on the last line first (most shots have none).
+  bool ReflectionsLeft() const { return (m_FrameSteps & kStepReflect) != 0 && Reflection[0] > 0; }
+
 private:
   /// Marks of the optional steps that may have something to do (a countdown in use, a pass target,
-  /// a pull). A mark is set by every writer that can put its step in use (the setters above) and
-  /// cleared with the use (SetData) or where the step is known to be off; a mark may stay set with
-  /// its step off, never the reverse. The frame tests a step only while its mark is set: a thousand
-  /// effects a frame then read one line here instead of three, and pass the steps with one test.
+  /// a pull, a trail, reflections). A mark is set by every writer that can put its step in use (the
+  /// setters above) and cleared with the use (SetData) or where the step is known to be off; a mark
+  /// may stay set with its step off, never the reverse. The frame and the moves' steps test a step
+  /// only while its mark is set: a thousand effects a frame then read one line here instead of
+  /// several, and pass the frame's steps with one test.
   enum : std::uint8_t {
     kStepInterval = 1,    // InUse(IntervalTime)
     kStepIntervalCB = 2,  // InUse(Interval_CB_Time)
@@ -385,6 +405,8 @@ private:
     kStepPass = 16,       // !m_PassTargets.empty()
     kStepPull = 32,       // Pull != 0
     kStepsBeforeProc = kStepPass | kStepPull | kStepInterval | kStepIntervalCB | kStepTimeCall,
+    kStepTrail = 64,      // InUse(TailTime) (the moves' trail pieces)
+    kStepReflect = 128,   // Reflection[0] > 0 (the moves' bounces)
   };
   std::uint8_t m_FrameSteps = 0;
   /// Whether every countdown in use has its mark (checked by the frame in debug builds).

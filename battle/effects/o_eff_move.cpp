@@ -251,7 +251,7 @@ inline void OEff_Move::StepTo(OMap* map, engine::Object* obj, engine::Vec3 goal,
 }
 
 void OEff_Move::EndStep(OMap* map, engine::Vec3 start, engine::Vec3 goal, float delta, bool flat) {
-  if (InUse(TailTime) && TailTimeCB) {
+  if (TrailMarked() && InUse(TailTime) && TailTimeCB) {
     // A trail piece may do anything to the effect: the hit test reads the position again.
     CreateTrail(start, delta);
     CheckTrigger_Move(start);
@@ -275,7 +275,7 @@ void OEff_Move::Proc_Angle(float delta, float run) {
   bool end = false;
   float step = LimitStep(start, Speed * delta, end);
   engine::Vec3 goal = start + Heading(flat, obj) * step;
-  if (GetReflection() > 0 && map != nullptr) {
+  if (ReflectionsLeft() && map != nullptr) {
     engine::Vec2 cross;
     int edge = map->Check_CrossArea(start.XY(), goal.XY(), 0, cross, true, true, true, true, false);
     while (edge != 0) {
@@ -314,7 +314,7 @@ void OEff_Move::Proc_Dir(float delta, float run) {
   bool end = false;
   float step = LimitStep(start, Speed * delta, end);
   engine::Vec3 goal = start + Dir * step;
-  if (GetReflection() > 0 && map != nullptr) {
+  if (ReflectionsLeft() && map != nullptr) {
     engine::Vec2 cross;
     int edge = map->Check_CrossArea(start.XY(), goal.XY(), 0, cross, true, true, true, true, false);
     while (edge != 0) {

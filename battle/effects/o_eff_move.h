@@ -51,7 +51,7 @@ private:
   engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 
   // The followed target and its end subscription right after the heading: a shot's end lets go of
-  // them on (and just past) the line its last step has just read.
+  // them on the line after the one its last step has just read.
 public:
   engine::Ref<BattleObjBase> Target;   ///< followed object of the target move
 
@@ -117,7 +117,7 @@ private:
   float LimitStep(engine::Vec3 pos, float dis, bool& end) const;
   /// CreateTrail with the off case decided here, without a call.
   void TrailStep(engine::Vec3 start, float delta) {
-    if (InUse(TailTime) && TailTimeCB) CreateTrail(start, delta);
+    if (TrailMarked() && InUse(TailTime) && TailTimeCB) CreateTrail(start, delta);
   }
   /// SetPosition(goal) for a step that found its map and, with flat, that it stands below one of
   /// the map's flat panels (obj: the effect's object; the map is set when flat). A step that

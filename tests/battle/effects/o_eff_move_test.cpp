@@ -246,6 +246,86 @@ TEST(OEff_Move, EndedShotLetsGoOfItsTarget) {
   EXPECT_NEAR(again->GetPosition().y, 0.0f, 1e-5f);
 }
 
+// A pooled shot bounces and leaves trail pieces in a use only as that use sets it up, whatever its
+// last use did: reflections and a trail set (or a trail copied) in a use work in that use, and
+// none of them is carried into the next.
+TEST(OEff_Move, EachUseOfAShotBouncesAndLeavesPiecesAsItsOwnSetUpSays) {
+  struct Use {
+    int reflections;
+    bool trail;
+    bool copied;  ///< the trail's countdown copied from a running one instead of set
+  };
+  struct Case {
+    const char* name;
+    bool angle;  ///< the angle move, else the direction move
+    Use first, second;
+  };
+  const Case cases[] = {
+      {"direction: both, then neither", false, {1, true, false}, {0, false, false}},
+      {"direction: neither, then both", false, {0, false, false}, {2, true, false}},
+      {"angle: both, then neither", true, {2, true, false}, {0, false, false}},
+      {"angle: neither, then both, the trail copied", true, {0, false, false}, {1, true, true}},
+      {"angle: both with a copied trail, then both again", true, {1, true, true}, {2, true, false}},
+  };
+  for (const Case& c : cases) {
+    EffFixture fx;
+    int pieces[2] = {0, 0};
+    int firstUsePieces = 0;
+    OEff_Move* first = nullptr;
+    for (int u = 0; u < 2; ++u) {
+      const Use& use = u == 0 ? c.first : c.second;
+      OEff_Move* shot = Shot(fx, {0, 5});
+      ASSERT_NE(shot, nullptr) << c.name;
+      if (u == 0) first = shot;
+      ASSERT_EQ(shot, first) << c.name << ": the second use is the same pooled copy";
+      if (c.angle) {
+        shot->SetMoveType_Angle(-90.0f);
+      } else {
+        shot->SetMoveType_Dir({1, 5, 0});
+      }
+      shot->SetSpeed(16.0f);
+      if (use.reflections > 0) shot->SetReflection(use.reflections);
+      if (use.trail) {
+        int* count = &pieces[u];
+        const OEff::TailCallback cb = [count](OEff*, engine::Vec3, float) { ++*count; };
+        if (use.copied) {
+          TimeInfo running;
+          running.Init(0.1f);
+          running.Now = 0.05f;
+          shot->CopyTailTime(running, cb);
+        } else {
+          shot->SetTailTime(0.1f, cb);
+        }
+      }
+      shot->OnPlay();
+      int bounces = 0;
+      float lastX = shot->GetPosition().x;
+      float lastDx = 0.0f;
+      fx.StepUntil(
+          [&] {
+            const float x = shot->GetPosition().x;
+            const float dx = x - lastX;
+            if (dx != 0.0f) {
+              if (dx * lastDx < 0.0f) ++bounces;
+              lastDx = dx;
+            }
+            lastX = x;
+            return !shot->IsPlay;
+          },
+          200);
+      EXPECT_FALSE(shot->IsPlay) << c.name << ", use " << u;
+      EXPECT_EQ(bounces, use.reflections) << c.name << ", use " << u;
+      if (use.trail) {
+        EXPECT_GT(pieces[u], 5) << c.name << ", use " << u;
+      } else {
+        EXPECT_EQ(pieces[u], 0) << c.name << ", use " << u;
+      }
+      if (u == 0) firstUsePieces = pieces[0];
+    }
+    EXPECT_EQ(pieces[0], firstUsePieces) << c.name << ": the first use's trail ran in the second";
+  }
+}
+
 TEST(OEff_Move, TrailPiecesComeEvenlyWhateverTheFrameTime) {
   for (const float dt : {0.25f, 0.05f}) {
     EffFixture fx;
