@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "battle/map/battle_collider.h"
@@ -834,6 +836,84 @@ TEST(OMapFrame, ABroadcastNeverSentDoesNotGrowWithResubscriptions) {
     for (int i = kSubs - 1; i >= 0; i -= 2) want.push_back(i * 100 + 2);
     EXPECT_EQ(ran, want);
     EXPECT_LE(list.Held(), static_cast<std::size_t>(kSubs));
+  }
+}
+
+// A follower's slot holds a ticket, never a place: it gets the last broadcast's arguments only
+// when one was sent after its ticket, removes nothing through the ticket, and subscribes normally
+// through the same slot.
+TEST(OMapFrame, AFollowerSeesOnlyBroadcastsSentAfterItsTicket) {
+  using Sub = BroadcastSub;
+  const BattleBroadcast<int>::Direct call = &Sub::Call;
+  enum class Step { Send, Follow, Subscribe, Remove };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Step, int>> steps;
+    int last;   // what SentSince gives at the end (-1: nothing)
+    int calls;  // broadcasts that called it (while subscribed)
+  };
+  const Case cases[] = {
+      {"nothing sent", {{Step::Follow, 0}}, -1, 0},
+      {"sent before the ticket", {{Step::Send, 4}, {Step::Follow, 0}}, -1, 0},
+      {"sent after it", {{Step::Follow, 0}, {Step::Send, 4}}, 4, 0},
+      {"the last of several", {{Step::Send, 1}, {Step::Follow, 0}, {Step::Send, 2}, {Step::Send, 3}}, 3, 0},
+      {"a new ticket", {{Step::Follow, 0}, {Step::Send, 2}, {Step::Follow, 0}}, -1, 0},
+      {"a new ticket, then a send", {{Step::Follow, 0}, {Step::Send, 2}, {Step::Follow, 0}, {Step::Send, 5}}, 5, 0},
+      {"subscribed, not following", {{Step::Follow, 0}, {Step::Subscribe, 0}, {Step::Send, 2}}, -1, 1},
+      {"following again after a subscription",
+       {{Step::Subscribe, 0}, {Step::Send, 1}, {Step::Follow, 0}, {Step::Send, 6}}, 6, 1},
+      {"removed", {{Step::Follow, 0}, {Step::Send, 2}, {Step::Remove, 0}}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleBroadcast<int> list;
+    std::vector<int> ran;
+    // Others on the list, so that a ticket taken for a place would meet one.
+    std::vector<Sub> others(3);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      others[i].id = static_cast<int>(i) + 1;
+      others[i].ran = &ran;
+      list.Add(&others[i], call, &others[i], &others[i].slot);
+    }
+    Sub me;
+    me.id = 9;
+    me.ran = &ran;
+    for (const auto& [step, value] : c.steps) {
+      switch (step) {
+        case Step::Send:
+          list.Invoke(value);
+          break;
+        case Step::Follow:
+          list.Follow(&me.slot);
+          EXPECT_TRUE(BroadcastFollows(me.slot));
+          break;
+        case Step::Subscribe:
+          list.Add(&me, call, &me, &me.slot);
+          EXPECT_FALSE(BroadcastFollows(me.slot));
+          break;
+        case Step::Remove:
+          list.Remove(&me.slot);
+          EXPECT_EQ(me.slot, kNoBroadcastSlot);
+          break;
+      }
+    }
+    const std::tuple<int>* last = list.SentSince(me.slot);
+    if (c.last < 0) {
+      EXPECT_EQ(last, nullptr);
+    } else {
+      ASSERT_NE(last, nullptr);
+      EXPECT_EQ(std::get<0>(*last), c.last);
+    }
+    EXPECT_EQ(std::count_if(ran.begin(), ran.end(), [](int v) { return v / 100 == 9; }), c.calls);
+    const bool subscribed = !BroadcastFollows(me.slot) && me.slot != kNoBroadcastSlot;
+    EXPECT_EQ(list.Count(), others.size() + (subscribed ? 1u : 0u));
+    // Every other subscriber still removes its own entry, the follower's slot nothing else.
+    if (BroadcastFollows(me.slot)) {
+      list.Remove(&me.slot);
+      EXPECT_EQ(list.Count(), others.size());
+    }
+    for (Sub& o : others) list.Remove(&o.slot);
+    EXPECT_EQ(list.Count(), subscribed ? 1u : 0u);
   }
 }
 
