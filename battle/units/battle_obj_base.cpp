@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "tables/tool_data.h"
 #include "battle/field/battle_host.h"
@@ -31,6 +32,27 @@ OMap* StartPlaying(BattleObjBase& o) {
   o.IsPlay = true;
   o.Slots().pooled = false;
   return map;
+}
+
+// The time-scale list mutes the loops of its subscribers. An object set up without a looping sound
+// (most pooled shots and timers) only follows it: when it starts a loop after all (a sound given at
+// run time), is set up again or leaves, its _isMute takes the last broadcast sent since it began
+// following, as if it had been called.
+
+bool HasLoopSound(const BattleObjBase& o) {
+  for (const auto& [mode, snd] : o.Sound) {
+    if (snd.Loop) return true;
+  }
+  return false;
+}
+
+/// A follower takes the mute of the broadcasts sent since its ticket (and a new ticket).
+void CatchUpMute(BattleObjBase& o, BattleBroadcast<float>& list) {
+  BroadcastSlot& slot = o.Slots().onTimeScale;
+  if (const std::tuple<float>* last = list.SentSince(slot)) {
+    o._isMute = BelowZero(std::get<0>(*last));
+    list.Follow(&slot);
+  }
 }
 
 }  // namespace
@@ -111,6 +133,7 @@ void BattleObjBase::LeaveMapLists() {
   if (map == nullptr) return;
   map->f_BattleObjUpdate().Remove(&m_Slots.onUpdate);
   map->f_BattleObjScale().Remove(&m_Slots.onScale);
+  CatchUpMute(*this, map->f_BattleTimeScale());
   map->f_BattleTimeScale().Remove(&m_Slots.onTimeScale);
 }
 
@@ -404,9 +427,15 @@ void BattleObjBase::UsePosScale() {
 void BattleObjBase::SetLoopSoundCB() {
   OMap* map = Map();
   if (map == nullptr) return;
+  BattleBroadcast<float>& list = map->f_BattleTimeScale();
+  CatchUpMute(*this, list);
+  if (!HasLoopSound(*this)) {
+    list.Follow(&m_Slots.onTimeScale);
+    return;
+  }
   // Subscribed at every reuse of a pooled object: a plain function, not a std::function around a lambda.
   const auto mute = [](void* self, float s) { static_cast<BattleObjBase*>(self)->SND_AllMute(s); };
-  map->f_BattleTimeScale().Add(this, mute, this, &m_Slots.onTimeScale);
+  list.Add(this, mute, this, &m_Slots.onTimeScale);
 }
 
 void BattleObjBase::SetScaleChange() {
@@ -487,6 +516,7 @@ void BattleObjBase::SND_Play(EObjSndMode mode) {
     return;
   }
   if (Dic_LoopSnd.count(mode) != 0) return;
+  if (BroadcastFollows(m_Slots.onTimeScale)) SetLoopSoundCB();  // a loop sound given after the set-up
   // A loop that could not be started is remembered for its mode (not retried) but not listed.
   const int channel = host != nullptr ? host->PlayEffLoopSound(it->second.Snd, _isMute) : -1;
   m_LoopsMarked = true;

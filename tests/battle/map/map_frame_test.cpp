@@ -917,6 +917,61 @@ TEST(OMapFrame, AFollowerSeesOnlyBroadcastsSentAfterItsTicket) {
   }
 }
 
+// An object set up without a looping sound (most pooled shots) knows, when it starts a loop (a
+// sound given at run time), the mute of the time-scale changes sent while it was set up, and hears
+// every change after that loop starts; changes sent while it was parked never reach it.
+TEST(OMapFrame, AnObjectStartingALoopIsMutedByTheTimeScaleSentWhileItWasSetUp) {
+  enum class Step { Mute, Unmute, Park, Reuse, Loop };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool muted;
+  };
+  using S = Step;
+  const Case cases[] = {
+      {"no change sent", {S::Loop}, false},
+      {"muted before the loop", {S::Mute, S::Loop}, true},
+      {"muted and played again", {S::Mute, S::Unmute, S::Loop}, false},
+      {"muted after the loop", {S::Loop, S::Mute}, true},
+      {"played again after the loop", {S::Mute, S::Loop, S::Unmute}, false},
+      {"played again while parked", {S::Mute, S::Park, S::Unmute, S::Reuse, S::Loop}, true},
+      {"muted while parked", {S::Park, S::Mute, S::Reuse, S::Loop}, false},
+      {"played again after the reuse", {S::Mute, S::Park, S::Reuse, S::Unmute, S::Loop}, false},
+      {"a loop, parked, muted, a loop again", {S::Loop, S::Park, S::Mute, S::Reuse, S::Loop}, false},
+      {"a loop, muted, parked, a loop again", {S::Loop, S::Mute, S::Park, S::Unmute, S::Reuse, S::Loop}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapFixture f(StandInTemplates({"Explosion"}, {}, {}));
+    TestEff* eff = LoadEff(f.map);
+    ASSERT_NE(eff, nullptr);
+    ASSERT_TRUE(eff->Sound.empty());
+    eff->OnPlay();
+    for (const Step step : c.steps) {
+      switch (step) {
+        case S::Mute:
+          f.map->SetTimeSclae(0.0f);
+          break;
+        case S::Unmute:
+          f.map->SetTimeSclae(1.0f);
+          break;
+        case S::Park:
+          eff->Remove();
+          break;
+        case S::Reuse:
+          ASSERT_EQ(LoadEff(f.map), eff) << "the parked copy comes back";
+          eff->OnPlay();
+          break;
+        case S::Loop:
+          eff->Sound[BattleObjBase::EObjSndMode::Start] = {7, true};
+          eff->SND_Play(BattleObjBase::EObjSndMode::Start);
+          break;
+      }
+    }
+    EXPECT_EQ(eff->_isMute, c.muted);
+  }
+}
+
 // An effect is no enemy: its shape is handed its new place by SetPosition itself, and queries in
 // the same frame, before the map's own sync, see it there after each kind of move in between.
 TEST(OMapFrame, AnEffectsShapeIsWhereSetPositionPutItAtOnce) {
