@@ -431,7 +431,9 @@ public:
   std::size_t EndCBCount() const { return EndCB.size(); }
   /// Subscribes SetScaleChange to the map's scale refresh (enemies do in their set-up).
   void UsePosScale();
-  /// Subscribes SND_AllMute to the map's time-scale change (once).
+  /// Subscribes SND_AllMute to the map's time-scale change (once) when the object has a looping
+  /// sound; one without follows the list, and its _isMute catches up when it starts a loop, is
+  /// set up again or leaves the map.
   void SetLoopSoundCB();
   /// Run by the map after all updates: rescales a playing enemy that moved.
   void SetScaleChange();
