@@ -42,7 +42,7 @@ protected:
   void SetUp() override { Begin(0.0f); }
   // The bench in its battle; `giveUpAfter` battle seconds end it as a loss (0: played out).
   void Begin(float giveUpAfter) {
-    bench.reset();
+    DropBench();
     BattleBenchOptions o = Options(1001, 3);
     o.extraTemplates.emplace("World/Enemy/1001_Enemy", LoopingEnemy());
     o.giveUpAfter = giveUpAfter;

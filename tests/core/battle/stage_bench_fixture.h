@@ -56,9 +56,12 @@ public:
 protected:
   /// Makes the bench and sets it up, short of entering the battle (the options' own templates
   /// laid over the plain popups').
+  /// A bench made before goes first, with its folder.
   void MakeBench(BattleBenchOptions options) {
+    DropBench();
     options.extraTemplates.emplace("Popup/Battle_Pause", kPlainPopup);
     options.extraTemplates.emplace("Popup/Battle_LevelUp", kPlainPopup);
+    benchFolder_ = options.dataDir;
     bench = std::make_unique<BattleBench>(std::move(options));
     ASSERT_TRUE(bench->Init()) << bench->Error();
     ASSERT_TRUE(bench->SetUp()) << bench->Error();
@@ -71,13 +74,19 @@ protected:
     ASSERT_NE(bench->Stage(), nullptr);
   }
 
-  void TearDown() override {
+  /// Shuts the bench down, then removes its data folder: the bench saves its settings there until
+  /// it has gone.
+  void DropBench() {
     if (bench == nullptr) return;
     const std::string dir = bench->Main() != nullptr ? bench->Main()->GetContext().dataFolder : "";
     bench.reset();
     std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    for (const std::string& d : {dir, benchFolder_})
+      if (!d.empty()) std::filesystem::remove_all(d, ec);
+    benchFolder_.clear();
   }
+
+  void TearDown() override { DropBench(); }
 
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 20000) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -90,4 +99,7 @@ protected:
   StageMng& Stage() { return *bench->Stage(); }
 
   std::unique_ptr<BattleBench> bench;
+
+private:
+  std::string benchFolder_;  // the data folder the bench was given
 };
