@@ -1,6 +1,7 @@
 #include "battle/effects/o_eff.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
@@ -23,6 +24,9 @@ float PlaneDistanceSq(engine::Vec3 a, engine::Vec3 b) {
 }
 
 engine::physics::Vec2 ToPhys(engine::Vec3 v) { return {v.x, v.y}; }
+
+/// A countdown as Init(0) leaves it (checked in debug builds where a reset is left out).
+[[maybe_unused]] bool IsReset(const TimeInfo& t) { return t.Now == 0.0f && t.Max == 0.0f && t.LoopCnt == 0 && !t.EndCB; }
 
 }  // namespace
 
@@ -48,20 +52,46 @@ void OEff::SetEffIdentity(EEffName name, EElement ele, int unitNo) {
 
 void OEff::SetData(const Args& args) {
   ++m_UseSerial;
-  m_FrameSteps = 0;  // every countdown below is put out of use
-  TimeCall.Init(0.0f);
-  TimeCallCB = nullptr;
-  Interval_CB_Time.Init(0.0f);
-  Interval_CB = nullptr;
-  m_Values.clear();
+  // Every countdown below is put out of use. A pooled shot is set up again some frames after its
+  // last set-up, with most of its lines gone from the caches, and most uses never touch the
+  // countdowns, calls, options and groups: those whose marks are clear are as a reset leaves them
+  // (see the marks), and their lines stay unread.
+  const std::uint8_t steps = m_FrameSteps;
+  m_FrameSteps = 0;
+  assert(((steps & kStepTimeCall) != 0 || (IsReset(TimeCall) && !TimeCallCB)) &&
+         "the one-shot call was set without its mark");
+  assert(((steps & kStepIntervalCB) != 0 || (IsReset(Interval_CB_Time) && !Interval_CB)) &&
+         "the interval call was set without its mark");
+  assert(((steps & kStepInterval) != 0 || IsReset(IntervalTime)) && "the interval was set without its mark");
+  assert((m_ValuesHeld || m_Values.empty()) && (m_GroupsHeld || m_GroupData.empty()) &&
+         "an option value or group record was kept without its mark");
+  if ((steps & kStepTimeCall) != 0) {
+    TimeCall.Init(0.0f);
+    TimeCallCB = nullptr;
+  }
+  if ((steps & kStepIntervalCB) != 0) {
+    Interval_CB_Time.Init(0.0f);
+    Interval_CB = nullptr;
+  }
+  if (m_ValuesHeld) {
+    m_Values.clear();
+    m_ValuesHeld = false;
+  }
   TriggerCB = nullptr;
-  SetCastingTime(nullptr);
-  IntervalTime.Init(0.0f);
+  // SetCastingTime(nullptr): the own lifetime cleared and a tied countdown let go. An effect tied
+  // to none has let go of its last one already (every link's end call is stale), so its link
+  // serial stays as it is.
+  EndTime.Init(0.0f);
+  if (m_CastingTime != nullptr) ReleaseCasting();
+  if ((steps & kStepInterval) != 0) IntervalTime.Init(0.0f);
   Reflection[0] = 0;
   Reflection[1] = 0;
   Pull = 0.0f;
   ClearPassTargets();
-  m_GroupData.clear();
+  if (m_GroupsHeld) {
+    m_GroupData.clear();
+    m_GroupsHeld = false;
+  }
   // A reused effect must not carry its last use's hits, piercing or trail into this one: a first
   // step of length 0 would otherwise hand the old hit list to the new handler. Creators that set
   // these after loading behave as before.
@@ -122,21 +152,26 @@ void OEff::OnEnd() {
 }
 
 void OEff::SetQuality(int quality) {
+  assert((m_RenderersHidden || m_QualityHideRenderers.empty()) && "renderers were hidden without the mark");
   if (quality < static_cast<int>(ShowQuality)) {
-    if (!m_QualityHideRenderers.empty()) return;
+    if (m_RenderersHidden && !m_QualityHideRenderers.empty()) return;
     engine::Object* obj = GetObject();
     if (obj == nullptr) return;
     for (engine::render::Renderer* r : obj->GetComponentsInChildren<engine::render::Renderer>(true)) {
       if (!r->Enabled()) continue;
       r->SetEnabled(false);
       m_QualityHideRenderers.emplace_back(r);
+      m_RenderersHidden = true;
     }
     return;
   }
+  // Shown (every load of an effect at the usual quality): nothing hidden, nothing to look at.
+  if (!m_RenderersHidden) return;
   for (auto& ref : m_QualityHideRenderers) {
     if (engine::render::Renderer* r = ref.Get()) r->SetEnabled(true);
   }
   m_QualityHideRenderers.clear();
+  m_RenderersHidden = false;
 }
 
 // --- periods -----------------------------------------------------------------------------------
@@ -605,7 +640,10 @@ void OEff::Proc_Pull_Noraml(float deltatime) {
 void OEff::SetValue(int key, std::any value) {
   auto it = m_Values.find(key);
   if (it == m_Values.end()) {
-    if (value.has_value()) m_Values.emplace(key, std::move(value));
+    if (value.has_value()) {
+      m_Values.emplace(key, std::move(value));
+      m_ValuesHeld = true;
+    }
     return;
   }
   if (!value.has_value()) {
@@ -616,13 +654,18 @@ void OEff::SetValue(int key, std::any value) {
 }
 
 const std::any* OEff::GetValue(int key) const {
+  if (!m_ValuesHeld) return nullptr;  // most effects have no option values
   auto it = m_Values.find(key);
   return it != m_Values.end() ? &it->second : nullptr;
 }
 
-void OEff::SetGroupInfo(const GroupInfo& info) { m_GroupData.emplace(info.type, info); }
+void OEff::SetGroupInfo(const GroupInfo& info) {
+  m_GroupData.emplace(info.type, info);
+  m_GroupsHeld = true;
+}
 
 OEff::GroupInfo* OEff::GetGroupInfo(int type) {
+  if (!m_GroupsHeld) return nullptr;
   auto it = m_GroupData.find(type);
   return it != m_GroupData.end() ? &it->second : nullptr;
 }

@@ -233,7 +233,10 @@ public:
   }
   bool HasValue(int key) const { return GetValue(key) != nullptr; }
   /// Takes over every option value of another effect (a split twin carries its parent's).
-  void CopyValuesOf(const OEff& other) { m_Values = other.m_Values; }
+  void CopyValuesOf(const OEff& other) {
+    m_Values = other.m_Values;
+    m_ValuesHeld = !m_Values.empty();
+  }
 
   // --- group records ---------------------------------------------------------------------------
   /// Keeps the first record of each type.
@@ -379,6 +382,12 @@ private:
   // m_TriggerResult may hold something (set with every append, cleared with the list): a query
   // that finds it clear has no result to clear, an offer nothing to offer.
   bool m_ResultHeld : 1 = false;
+  // m_Values, m_GroupData and m_QualityHideRenderers may hold something (set by each of their
+  // writers, cleared with them): a reuse that finds a mark clear leaves that member's line alone,
+  // and an option lookup answers without a look at the map.
+  bool m_ValuesHeld : 1 = false;
+  bool m_GroupsHeld : 1 = false;
+  bool m_RenderersHidden : 1 = false;
 
 protected:
   /// The kind keeps the base CheckEnd (set on creation): without a tied countdown or a lifetime of
@@ -394,7 +403,10 @@ private:
   /// Marks of the optional steps that may have something to do (a countdown in use, a pass target,
   /// a pull, a trail, reflections). A mark is set by every writer that can put its step in use (the
   /// setters above) and cleared with the use (SetData) or where the step is known to be off; a mark
-  /// may stay set with its step off, never the reverse. The frame and the moves' steps test a step
+  /// may stay set with its step off, never the reverse. The marks of the interval, the interval
+  /// call and the one-shot call say more: their writers are the setters above alone, and a mark is
+  /// cleared only with its countdown and call reset, so while one is clear its countdown and call
+  /// are as a reset leaves them (SetData then leaves them alone). The frame and the moves' steps test a step
   /// only while its mark is set: a thousand effects a frame then read one line here instead of
   /// several, and pass the frame's steps with one test.
   enum : std::uint8_t {

@@ -1,6 +1,7 @@
 #include "battle/effects/o_eff_move.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <typeinfo>
 
@@ -29,8 +30,12 @@ engine::Vec3 Flat(engine::Vec3 v) {
 void OEff_Move::SetData(const Args& args) {
   MoveCB.clear();
   UnhookTarget();
-  TargetDieCB = nullptr;
-  Move_EndCB = nullptr;
+  assert((m_MoveCallsHeld || (!TargetDieCB && !Move_EndCB)) && "a move's call was set without its mark");
+  if (m_MoveCallsHeld) {
+    TargetDieCB = nullptr;
+    Move_EndCB = nullptr;
+    m_MoveCallsHeld = false;
+  }
   OEff::SetData(args);
   m_MoveType = EMoveType::None;
   MoveLimit.Use = false;
@@ -115,12 +120,14 @@ void OEff_Move::SetMoveType_Pos(engine::Vec3 pos, MoveEndCallback move_end) {
   SetMoveType(EMoveType::Pos);
   Position = pos;
   Move_EndCB = std::move(move_end);
+  m_MoveCallsHeld = true;
 }
 
 void OEff_Move::SetMoveType_Target(BattleObjBase* target, TargetDieCallback diecb) {
   SetMoveType(EMoveType::Target);
   HookTarget(target);
   TargetDieCB = std::move(diecb);
+  m_MoveCallsHeld = true;
 }
 
 void OEff_Move::TargetCancel() {

@@ -47,6 +47,9 @@ private:
   /// The kind keeps the base hit test of a step (set on creation): a step below a flat panel then
   /// tests its path to the end it has just set, without reading the position back.
   bool m_BaseMoveCheck = false;
+  // TargetDieCB or Move_EndCB may be set (by SetMoveType_Target or SetMoveType_Pos; cleared with
+  // them at a set-up): most uses set neither, and their set-up leaves those two lines alone.
+  bool m_MoveCallsHeld = false;
   float m_HeadingRotation = 0.0f;
   engine::Vec3 m_Heading{0.0f, 1.0f, 0.0f};
 
@@ -61,9 +64,9 @@ private:
 public:
   engine::Vec3 Dir;                    ///< unit travel direction of the direction move
   std::vector<MoveCallback> MoveCB;    ///< step listeners
-  TargetDieCallback TargetDieCB;
+  TargetDieCallback TargetDieCB;       ///< set by SetMoveType_Target (cleared directly at will)
   engine::Vec3 Position;               ///< destination of the point move
-  MoveEndCallback Move_EndCB;
+  MoveEndCallback Move_EndCB;          ///< set by SetMoveType_Pos (cleared directly at will)
   engine::Vec3 TargetPos;              ///< one step beyond the target, renewed each step
 
   void SetData(const Args& args) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,104 @@ TEST(OEff, ReusedPooledEffectStartsClean) {
   // A first step of length 0 meets nothing; the last use's result is not handed over.
   EXPECT_EQ(again->CheckTrigger_Move(again->GetPosition()), 0);
   EXPECT_EQ(newHits, 0);
+}
+
+// Each per-use set-up is gone at the next use of the pooled effect, also after a use that set
+// nothing (whose own set-up found nothing to clear), and taken again when a later use sets it.
+TEST(OEff, WhatAUseSetsUpIsGoneAtEachLaterUse) {
+  struct Ctx {
+    StandInEnemy* enemy = nullptr;
+    TimeInfo casting;
+    int events = 0;
+  };
+  struct Case {
+    const char* name;
+    EEffName kind;
+    std::function<void(OEff* eff, Ctx& ctx)> arm;
+    std::function<bool(OEff* eff)> clean;
+  };
+  const auto move = [](OEff* e) { return dynamic_cast<OEff_Move*>(e); };
+  const std::vector<Case> cases = {
+      {"one-shot call", EEffName::Timer,
+       [](OEff* e, Ctx& c) { e->SetTimeCall(0.75f, [&c](OEff*) { ++c.events; }); },  // still due when parked
+       [](OEff* e) { return !e->TimeCall.IsUse() && !e->TimeCallCB; }},
+      {"interval call", EEffName::Timer,
+       [](OEff* e, Ctx& c) { e->SetIntervalCB(0.125f, [&c](OEff*) { ++c.events; }); },
+       [](OEff* e) { return !e->Interval_CB_Time.IsUse() && !e->Interval_CB; }},
+      {"interval hits", EEffName::Timer,
+       [](OEff* e, Ctx& c) {
+         e->SetTriggerCB([&c](OEff*, BattleObjBase*) { ++c.events; });
+         e->SetIntervalTime(0.125f);
+       },
+       [](OEff* e) { return !e->IntervalTime.IsUse() && e->IntervalTime.LoopCnt == 0; }},
+      {"option value", EEffName::Timer, [](OEff* e, Ctx&) { e->SetValue(OEff::VALUE_KEY_TICK_ON_END, true); },
+       [](OEff* e) { return !e->HasValue(OEff::VALUE_KEY_TICK_ON_END); }},
+      {"copied option values", EEffName::Timer,
+       [](OEff* e, Ctx&) {
+         OEff twin;
+         twin.SetValue(5, 2);
+         e->CopyValuesOf(twin);
+       },
+       [](OEff* e) { return e->GetValueAs<int>(5) == std::nullopt; }},
+      {"group record", EEffName::Timer, [](OEff* e, Ctx&) { e->SetGroupInfo({101, 3}); },
+       [](OEff* e) { return e->GetGroupInfo(101) == nullptr; }},
+      {"hidden renderers", EEffName::Unit_Appear, [](OEff* e, Ctx&) { e->SetQuality(EEffQuality::Low); },
+       [](OEff* e) {
+         auto renderers = e->GetObject()->GetComponentsInChildren<engine::render::Renderer>(true);
+         return e->HiddenRendererCount() == 0 &&
+                std::all_of(renderers.begin(), renderers.end(), [](auto* r) { return r->Enabled(); });
+       }},
+      {"tied countdown", EEffName::Timer,
+       [](OEff* e, Ctx& c) {
+         c.casting.Init(5.0f);
+         e->SetCastingTime(&c.casting);
+       },
+       [](OEff* e) { return e->GetCastingTime() == nullptr; }},
+      {"point move's end call", EEffName::Enemy_Bullet_Lance,
+       [move](OEff* e, Ctx& c) {
+         move(e)->SetMoveType_Pos({5, 5}, [&c](OEff_Move*) {
+           ++c.events;
+           return true;
+         });
+       },
+       [move](OEff* e) { return !move(e)->Move_EndCB && !move(e)->TargetDieCB; }},
+      {"target move's call on a lost target", EEffName::Enemy_Bullet_Lance,
+       [move](OEff* e, Ctx& c) {
+         move(e)->SetMoveType_Target(c.enemy, [&c]() -> BattleObjBase* {
+           ++c.events;
+           return nullptr;
+         });
+       },
+       [move](OEff* e) { return !move(e)->TargetDieCB && !move(e)->Move_EndCB && move(e)->Target.Get() == nullptr; }},
+  };
+  for (const Case& c : cases) {
+    EffFixture fx;
+    Ctx ctx;
+    ctx.enemy = fx.AddEnemy({-5, -5});
+    OEff* first = nullptr;
+    // Uses 0 and 2 set it up, 1 and 3 set nothing.
+    for (int use = 0; use < 4; ++use) {
+      OEff* eff = fx.Load(c.kind, {5, 5});
+      ASSERT_NE(eff, nullptr) << c.name;
+      if (first == nullptr) first = eff;
+      ASSERT_EQ(eff, first) << c.name << ": the pooled object is used again";
+      if (use > 0) {
+        EXPECT_TRUE(c.clean(eff)) << c.name << ", use " << use;
+      }
+      ctx.events = 0;
+      eff->OnPlay();
+      const bool armed = use % 2 == 0;
+      if (armed) c.arm(eff, ctx);
+      // A countdown the last use was tied to runs out: this use is not ended by it.
+      if (!armed && ctx.casting.IsUse()) ctx.casting.Update(-10.0f);
+      fx.StepFrames(4, kStep);
+      if (!armed) {
+        EXPECT_EQ(ctx.events, 0) << c.name << ", use " << use;
+        EXPECT_TRUE(eff->IsPlay) << c.name << ", use " << use;
+      }
+      if (eff->IsPlay) eff->Remove();
+    }
+  }
 }
 
 TEST(OEff, ValueStoreKeepsTheStoredType) {
