@@ -782,25 +782,35 @@ void OMap::SyncShapes() {
   // m_ShapeSeen: the shape itself is read only when its object moved since.
   constexpr std::size_t kAhead = 6;
   const std::size_t count = m_Colliders.size();
+  // A copy changes neither list (it notes its mark in its own place of m_ShapeSeen): their storage
+  // is found once, not again after every copy.
+  const ListedCollider* const listed = m_Colliders.data();
+  const std::uint32_t* const seen = m_ShapeSeen.data();
   // The last two parents found flat (the flat nodes stay through the pass): shapes stand below
   // one or two panels, whose test is then one comparison or two instead of the node set's five.
   const engine::Object* flatA = nullptr;
   const engine::Object* flatB = nullptr;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) PrefetchObject(m_Colliders[i + kAhead].object);
+  auto sync = [&](std::size_t i) {
     // SyncIfMoved of a collider of this map, its unmoved case decided here: a mark equal to the
     // last copy's below a flat node is one the object had then, so it has kept that parent too
     // (a change of parent moves the mark), which is the condition UnmovedBelow tests.
-    const ListedCollider& at = m_Colliders[i];
-    if (at.object->TransformVersion() == m_ShapeSeen[i]) {
+    const ListedCollider& at = listed[i];
+    if (at.object->TransformVersion() == seen[i]) {
       const engine::Object* parent = at.object->Parent();
-      if (parent != nullptr && (parent == flatA || parent == flatB)) continue;
+      if (parent != nullptr && (parent == flatA || parent == flatB)) return;
       if (IsFlatParent(parent)) {
         flatB = flatA;
         flatA = parent;
-        continue;
+        return;
       }
     }
     at.collider->SyncTransform();
+  };
+  // Every check but the last few has an object to fetch ahead: two loops, no test of the place.
+  const std::size_t fetching = count > kAhead ? count - kAhead : 0;
+  for (std::size_t i = 0; i < fetching; ++i) {
+    PrefetchObject(listed[i + kAhead].object);
+    sync(i);
   }
+  for (std::size_t i = fetching; i < count; ++i) sync(i);
 }
