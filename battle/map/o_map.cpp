@@ -772,10 +772,19 @@ void OMap::SyncShapes() {
   m_AimQueuedAtSync = false;
   m_MaxAimReach = 0.0f;
   m_AimAny = false;
-  for (EnemyEntry& e : m_Enemies) {
-    e.obj->Slots().aimDirty = true;
-    m_AimDirty.push_back(e.obj);
+  // The same walk numbers the list by place (ReindexEnemies), which the frame's sort leaves to
+  // it: both write the same line of each enemy, its map bookkeeping, read here once a frame
+  // instead of twice. (A tap's sync numbers the list it has just closed up.)
+  const std::size_t enemies = m_Enemies.size();
+  for (std::size_t k = 0; k < enemies; ++k) {
+    BattleObjBase* obj = m_Enemies[k].obj;
+    BattleObjBase::MapSlots& slots = obj->Slots();
+    slots.enemyIndex = static_cast<int>(k);
+    slots.aimDirty = true;
+    m_AimDirty.push_back(obj);
   }
+  m_EnemyIndexEnd = static_cast<int>(enemies);
+  m_EnemyRemovals = 0;
   m_AimAllQueued = true;
   // Each check reads its object (found in the list), scattered over the heap: those a few places
   // ahead are fetched while the current ones are checked. The mark of the shape's last copy is in

@@ -428,7 +428,8 @@ void OMap::SortEnemy() {
     m_Enemies.swap(m_SortKeep);
   }
   m_EnemyGaps = 0;
-  ReindexEnemies();
+  // In the late step the shape sync just after numbers the list in its own walk of the enemies.
+  if (!m_AimQueuedAtSync) ReindexEnemies();
 }
 
 void OMap::SortNearObjs(engine::Vec3 pos, std::vector<BattleObjBase*>& list) const {

@@ -326,6 +326,69 @@ TEST(OMapQueries, FrameSortMatchesAFullSortWhileTheFieldChanges) {
   }
 }
 
+// The frame's sort closes the list up in place and merges the entries out of order back from its
+// end: whatever the list's shape (gaps at either end or between, the nearest enemy listed last,
+// the farthest first, the whole list backwards), it gives the fully sorted list, numbers every
+// enemy by its place, and leaves every aim circle queued for the next query, which answers as a
+// scan of the list does.
+TEST(OMapQueries, TheFrameSortNumbersAndQueuesEveryEnemyWhateverTheListsShape) {
+  struct Case {
+    const char* name;
+    std::vector<float> heights;  ///< enemies listed at (0.3 * i, height) in this order
+    std::vector<int> removals;   ///< places in that order taken off before the frame
+  };
+  const Case cases[] = {
+      {"in order", {2, 3, 4, 5, 6, 7}, {}},
+      {"in order, gaps at both ends", {2, 3, 4, 5, 6, 7}, {0, 5}},
+      {"in order, gaps between", {2, 3, 4, 5, 6, 7}, {1, 2, 4}},
+      {"nearest listed last", {3, 4, 5, 6, 7, 2}, {}},
+      {"farthest listed first", {9, 2, 3, 4, 5, 6}, {}},
+      {"farthest first, a gap before the rest", {9, 8, 2, 3, 4, 5}, {1}},
+      {"backwards", {7, 6, 5, 4, 3, 2}, {}},
+      {"backwards with gaps", {7, 6, 5, 4, 3, 2}, {0, 3}},
+      {"out of order between gaps", {2, 8, 3, 1.5f, 4, 9, 5}, {2, 5}},
+      {"two left, one a gap", {5, 2, 3}, {1}},
+      {"one left", {5, 2}, {0}},
+  };
+  for (const Case& c : cases) {
+    MapFixture f;
+    std::vector<BattleObjBase*> listed;
+    for (std::size_t i = 0; i < c.heights.size(); ++i) {
+      listed.push_back(f.AddEnemy({0.3f * static_cast<float>(i), c.heights[i], 0}));
+    }
+    Objs want;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (std::find(c.removals.begin(), c.removals.end(), static_cast<int>(i)) != c.removals.end()) {
+        f.map->RemoveEnemy(listed[i]);
+      } else {
+        want.push_back(listed[i]);
+      }
+    }
+    auto key = [](const BattleObjBase* e) { return e->GetPosition().SqrLength(); };
+    std::sort(want.begin(), want.end(), [&](const BattleObjBase* a, const BattleObjBase* b) {
+      return key(a) != key(b) ? key(a) < key(b) : a->GetCuid() < b->GetCuid();
+    });
+    f.Step();
+    ASSERT_EQ(f.map->EnemyList<BattleObjBase>(), want) << c.name;
+    for (std::size_t k = 0; k < want.size(); ++k) {
+      EXPECT_EQ(want[k]->Slots().enemyIndex, static_cast<int>(k)) << c.name << ": place " << k;
+      EXPECT_TRUE(want[k]->Slots().aimDirty) << c.name << ": place " << k;
+    }
+    // Moved after the frame (its circle is queued already): the nearest search finds it there.
+    BattleObjBase* last = want.back();
+    last->SetPosition({0.0f, 0.5f, 0.0f});
+    EXPECT_EQ(f.map->GetNearEnemy<BattleObjBase>(engine::Vec3{0, 0, 0}, 50.0f, false), last) << c.name;
+    for (BattleObjBase* e : want) EXPECT_FALSE(e->Slots().aimDirty) << c.name << ": put by the search";
+    EXPECT_EQ(f.map->GetPlayEnemys<BattleObjBase>(engine::Vec3{0, 2, 0}, 1.0f, false, false), ScanRing(f, {0, 2, 0}, 1.0f))
+        << c.name;
+    // And the next frame keeps the list numbered in order.
+    f.Step();
+    const Objs after = f.map->EnemyList<BattleObjBase>();
+    ASSERT_EQ(after.front(), last) << c.name;
+    for (std::size_t k = 0; k < after.size(); ++k) EXPECT_EQ(after[k]->Slots().enemyIndex, static_cast<int>(k)) << c.name;
+  }
+}
+
 // The late step's rescales leave the aim queue to the shape sync after them; a query among them
 // (none asks there in a battle) still finds an enemy where a move just before it put it, also
 // when the queue was emptied by a query earlier in the frame and an enemy left the list.
