@@ -85,17 +85,6 @@ bool EveryLane(Int4 mask) {
 #endif
 }
 
-// Lane k of v as a float, by one shuffle that leaves v as it is (SSE2's integer shuffle: the float
-// shuffle writes over its source, which then takes a copy first).
-template <int kLane>
-float Lane(Float4 v) {
-#if defined(__SSE2__)
-  return _mm_cvtss_f32(_mm_castsi128_ps(_mm_shuffle_epi32(_mm_castps_si128(v), kLane * 0x55)));
-#else
-  return v[kLane];
-#endif
-}
-
 // a == b for transforms, the first four of the five numbers compared at once.
 bool SameTransform(const Transform& a, const Transform& b) {
   static_assert(sizeof(Transform) == 5 * sizeof(float), "position, rotation and scale: five floats");
@@ -1188,15 +1177,13 @@ struct World::Impl {
   // that the walk calls nothing (the swept query's common case keeps its arguments in registers).
   template <bool kMakeGrids>
   [[gnu::always_inline]] inline Meeting AnyMeets(Float4 box, uint32_t mask) {
-    // Four scalar comparisons, each given up at the first that misses: most queries here meet
-    // nothing, and with the box's numbers kept in registers that costs fewer instructions per entry
-    // than Misses, whose four lanes pay off where a call in the walk spills the box (Candidates).
-    const float lx = box[0], ly = Lane<1>(box), ux = Lane<2>(box), uy = Lane<3>(box);
-    // Each a single comparison with the entry's number in memory: the upper tests are written so
-    // that a box with a NaN bound meets nothing through them, which changes no answer (such a box
-    // comes only from a path, body or offset that is not finite, and the exact test finds nothing
-    // for those; entries always have finite bounds).
-    auto meets = [=](const EntryBounds& e) { return !(e.hix < lx || !(ux >= e.lox) || e.hiy < ly || !(uy >= e.loy)); };
+    // Each entry tested in four lanes at once (Misses), one branch an entry: most entries here
+    // miss, in a way that changes from entry to entry, and four comparisons each given up at the
+    // first that misses would branch on every one of them. A box with a NaN bound meets every
+    // entry through it, which changes no answer (such a box comes only from a path, body or offset
+    // that is not finite, and the exact test finds nothing for those).
+    const Float4 reach = ReachOf(box);
+    auto meets = [=](const EntryBounds& e) { return !Misses(reach, e); };
     for (mask &= occupiedLayers; mask != 0; mask &= mask - 1) {
       const int layer = std::countr_zero(mask);
       if (!kMakeGrids && !grids[static_cast<size_t>(layer)].built) return Meeting::NoGrid;
