@@ -371,6 +371,31 @@ void OEff::SortNearestFirst(std::vector<BattleObjBase*>& list, engine::Vec3 ref)
   for (std::size_t i = 0; i < list.size(); ++i) list[i] = m_SortKeys[i].obj;
 }
 
+int OEff::OfferFew(BattleObjBase* const* list, std::size_t count, engine::Vec3 ref) {
+  assert(count >= 1 && count <= kFewCandidates && "OfferFew takes a short list that holds something");
+  const std::uint64_t serial = m_UseSerial;
+  if (count == 1) {
+    // Nearly every hit: nothing to order, and the one target is in hand.
+    OnTrigger(list[0]);
+    return 1;
+  }
+  // SortNearestFirst's insertion sort on a copy kept here: the distances once each, equal
+  // distances in query order, all taken before the first handler runs.
+  SortKey keys[kFewCandidates];
+  for (std::size_t i = 0; i < count; ++i) keys[i] = {PlaneDistanceSq(list[i]->GetPosition(), ref), list[i]};
+  for (std::size_t i = 1; i < count; ++i) {
+    const SortKey key = keys[i];
+    std::size_t j = i;
+    for (; j > 0 && key.dis < keys[j - 1].dis; --j) keys[j] = keys[j - 1];
+    keys[j] = key;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!StillPlaying(serial)) break;
+    OnTrigger(keys[i].obj);
+  }
+  return static_cast<int>(count);
+}
+
 int OEff::OfferSorted(std::vector<BattleObjBase*>& list, engine::Vec3 ref) {
   // Taken out of the shared list: a handler may run another query of this effect meanwhile.
   if (list.empty()) return 0;
@@ -416,6 +441,8 @@ void OEff::SetPassTarget(BattleObjBase* target, float time) {
 }
 
 bool OEff::IsPassTarget(const BattleObjBase* target) const {
+  // Every hit asks: without the mark the list is empty, and its line is left alone.
+  if ((m_FrameSteps & kStepPass) == 0) return false;
   for (const PassEntry& e : m_PassTargets) {
     if (e.key == target) return true;
   }
@@ -524,8 +551,9 @@ inline bool OEff::PathShapes(OMap& map, engine::Vec3 start, engine::Vec3 end) {
   // short to have a direction. The shapes go to the map's list (read out by TakePathOwners before
   // anything else can query): a line of the map every step reads anyway, not one of the effect.
   std::vector<engine::physics::ShapeId>& shapes = map.ShapeScratch();
-  world.OverlapPath(ToPhys(start), ToPhys(end), {body.x, body.y}, {offset.x, offset.y}, ObjectFilter(world), shapes);
-  return !shapes.empty();
+  // Its count says whether it met anything, without a look at the list after the call.
+  return world.OverlapPath(ToPhys(start), ToPhys(end), {body.x, body.y}, {offset.x, offset.y}, ObjectFilter(world),
+                           shapes) != 0;
 }
 
 void OEff::LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end) {
@@ -569,6 +597,10 @@ int OEff::CheckTrigger_MoveTo(OMap* map, engine::Vec3 start, engine::Vec3 end) {
 
 int OEff::OfferLineHits(engine::Vec3 start) {
   if (!m_ResultHeld) return 0;  // most steps meet nothing
+  // A step meets a target or two: they are offered from a copy on the stack, without the scratch
+  // list and the sort keys (two more lines of the effect and their storage).
+  const std::size_t count = m_TriggerResult.size();
+  if (count <= kFewCandidates) return OfferFew(m_TriggerResult.data(), count, start);
   m_Scratch = m_TriggerResult;
   return OfferSorted(m_Scratch, start);
 }

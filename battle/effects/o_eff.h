@@ -15,6 +15,7 @@
 // so an effect is never removed twice.
 #include <any>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -298,6 +299,11 @@ private:
   [[gnu::noinline]] int OfferPathHits(OMap& map, engine::Vec3 start);
   /// Offers the last line result, nearest to start first; its size.
   [[gnu::noinline]] int OfferLineHits(engine::Vec3 start);
+  /// Lists of up to this many candidates are offered from a copy on the stack (OfferFew).
+  static constexpr std::size_t kFewCandidates = 16;
+  /// Hands count (1 to kFewCandidates) candidates of list, nearest to ref first (a copy taken before
+  /// the first handler runs, so that list may change meanwhile), to the hit filter; count.
+  int OfferFew(BattleObjBase* const* list, std::size_t count, engine::Vec3 ref);
   /// Orders list by plane distance to ref, stable.
   void SortNearestFirst(std::vector<BattleObjBase*>& list, engine::Vec3 ref);
   void CheckDelayPasstarget(float delta);

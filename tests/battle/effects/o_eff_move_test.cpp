@@ -443,6 +443,80 @@ TEST(OEff_Move, ASweptStepHandsOverNearestToItsStartFirst) {
 }
 
 
+// What a step met reaches the handler nearest to its start first, those at equal distance in the
+// order the query found them, from a list taken before the first handler runs: a handler that ends
+// the shot stops the rest, one that runs another query of the shot does not change who comes next.
+// One target, a tie, and lists either side of sixteen.
+TEST(OEff_Move, AStepsHitsComeNearestFirstWhateverItsHandlersDo) {
+  enum class Handler { Record, EndsAtTheSecond, QueriesAtTheFirst };
+  struct Case {
+    const char* name;
+    int pairs;    ///< rows of two enemies mirrored about the path (equal distances)
+    bool single;  ///< one more enemy on the path, nearest
+    Handler handler;
+  };
+  const Case cases[] = {
+      {"one target", 0, true, Handler::Record},
+      {"a tie", 1, false, Handler::Record},
+      {"sixteen", 8, false, Handler::Record},
+      {"seventeen", 8, true, Handler::Record},
+      {"ended at the second of three", 1, true, Handler::EndsAtTheSecond},
+      {"ended at the second of seventeen", 8, true, Handler::EndsAtTheSecond},
+      {"a query at the first of three", 1, true, Handler::QueriesAtTheFirst},
+      {"a query at the first of seventeen", 8, true, Handler::QueriesAtTheFirst},
+  };
+  const engine::Vec3 start{5, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EffFixture fx;
+    for (int row = c.pairs; row >= 1; --row) {
+      const float y = 1.0f + 0.5f * static_cast<float>(row);
+      fx.AddEnemy({4.8f, y}, 0.3f);
+      fx.AddEnemy({5.2f, y}, 0.3f);
+    }
+    if (c.single) fx.AddEnemy({5, 0.8f}, 0.3f);
+    const std::size_t count = static_cast<std::size_t>(2 * c.pairs + (c.single ? 1 : 0));
+    OEff_Move* shot = Shot(fx, start);
+    // The query alone (no handler runs) gives what the step meets, in query order.
+    shot->CheckTrigger_Line(start, start + engine::Vec3{0, 10, 0});
+    std::vector<BattleObjBase*> expected = shot->GetTriggerResult();
+    ASSERT_EQ(expected.size(), count);
+    std::stable_sort(expected.begin(), expected.end(), [&](const BattleObjBase* a, const BattleObjBase* b) {
+      const engine::Vec3 pa = a->GetPosition() - start;
+      const engine::Vec3 pb = b->GetPosition() - start;
+      return pa.x * pa.x + pa.y * pa.y < pb.x * pb.x + pb.y * pb.y;
+    });
+    std::vector<BattleObjBase*> order;
+    bool emptiedInHandler = false;
+    shot->SetTriggerCB([&](OEff* e, BattleObjBase* t) {
+      order.push_back(t);
+      if (c.handler == Handler::EndsAtTheSecond && order.size() == 2) e->Remove();
+      if (c.handler == Handler::QueriesAtTheFirst && order.size() == 1) {
+        e->CheckTrigger_Line({-5, -5}, {-5, -4});  // where nothing stands
+        emptiedInHandler = e->GetTriggerResult().empty();
+      }
+    });
+    shot->SetMoveType_Angle(0.0f);
+    shot->SetSpeed(80.0f);  // 10 units in one step
+    shot->OnPlay();
+    fx.Step(kStep);
+    if (c.handler == Handler::EndsAtTheSecond) {
+      expected.resize(2);
+      EXPECT_FALSE(shot->IsPlay);
+    }
+    EXPECT_EQ(order, expected);
+    if (c.handler == Handler::QueriesAtTheFirst) {
+      EXPECT_TRUE(emptiedInHandler);
+    }
+    if (c.handler == Handler::Record) {
+      // Asked again from the same start, the same targets come in the same order, and the count is theirs.
+      order.clear();
+      EXPECT_EQ(shot->CheckTrigger_Move(start), static_cast<int>(count));
+      EXPECT_EQ(order, expected);
+    }
+  }
+}
+
 // A trail piece whose owner switches the trail off (a shot ended and reused inside the piece's own
 // hits) ends the step's trail: the frame neither hangs nor lays pieces for a trail that is gone.
 TEST(OEff_Move, APieceThatSwitchesTheTrailOffEndsTheStepsTrail) {
