@@ -556,6 +556,12 @@ inline bool OEff::PathShapes(OMap& map, engine::Vec3 start, engine::Vec3 end) {
                            shapes) != 0;
 }
 
+int OEff::FirstPathHits(OMap& map, engine::Vec3 start, engine::Vec3 end) {
+  ObjectFilter(map.Shapes());
+  if (!PathShapes(map, start, end)) return 0;
+  return OfferPathHits(map, start);
+}
+
 void OEff::LineHits(OMap* map, engine::Vec3 start, engine::Vec3 end) {
   ClearResult();
   if (map == nullptr) return;
@@ -591,7 +597,11 @@ int OEff::CheckTrigger_MoveTo(OMap* map, engine::Vec3 start, engine::Vec3 end) {
   // LineHits and the offer in one frame: most steps meet nothing, and leave here without a call
   // beyond the query.
   ClearResult();
-  if (map == nullptr || !PathShapes(*map, start, end)) return 0;
+  if (map == nullptr) return 0;
+  // The effect's first path query makes its filter out of line: the query below is then the one
+  // call of this path, and nothing else needs keeping across it.
+  if (!m_ObjectFilterReady) return FirstPathHits(*map, start, end);
+  if (!PathShapes(*map, start, end)) return 0;
   return OfferPathHits(*map, start);
 }
 

@@ -297,6 +297,8 @@ private:
   [[gnu::noinline]] void TakePathOwners(OMap& map);
   /// TakePathOwners, then OfferLineHits.
   [[gnu::noinline]] int OfferPathHits(OMap& map, engine::Vec3 start);
+  /// CheckTrigger_MoveTo's query and offer for an effect whose filter is not made yet.
+  [[gnu::noinline]] int FirstPathHits(OMap& map, engine::Vec3 start, engine::Vec3 end);
   /// Offers the last line result, nearest to start first; its size.
   [[gnu::noinline]] int OfferLineHits(engine::Vec3 start);
   /// Lists of up to this many candidates are offered from a copy on the stack (OfferFew).
