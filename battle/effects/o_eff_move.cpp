@@ -167,16 +167,16 @@ bool OEff_Move::CanMoveEnd() {
   return cb(this);
 }
 
+inline bool OEff_Move::EndOutside(OMap* map, engine::Vec3 pos) {
+  if (map == nullptr || map->IsInArea(pos)) return false;
+  Remove();
+  return true;
+}
+
 bool OEff_Move::Check_MoveEnd(bool CheckSide) {
   (void)CheckSide;
   OMap* map = Map();
   return map != nullptr && EndOutside(map, GetPosition());
-}
-
-bool OEff_Move::EndOutside(OMap* map, engine::Vec3 pos) {
-  if (map == nullptr || map->IsInArea(pos)) return false;
-  Remove();
-  return true;
 }
 
 float OEff_Move::GetMoveDis(float dis, bool& end) const {

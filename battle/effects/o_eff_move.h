@@ -114,8 +114,9 @@ protected:
 
 private:
   void SetMoveType(EMoveType type);
-  /// Check_MoveEnd for a position already read.
-  bool EndOutside(OMap* map, engine::Vec3 pos);
+  /// Check_MoveEnd for a position already read (in line: every step asks, and the area test is
+  /// in line too).
+  [[gnu::always_inline]] inline bool EndOutside(OMap* map, engine::Vec3 pos);
   /// GetMoveDis for a position already read.
   float LimitStep(engine::Vec3 pos, float dis, bool& end) const;
   /// CreateTrail with the off case decided here, without a call.

@@ -36,6 +36,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/vec.h"
 #include "engine/physics/world.h"
+#include "engine/render/camera_component.h"
 #include "engine/render/particle_system_component.h"
 #include "engine/render/render_math.h"
 
@@ -370,8 +371,22 @@ public:
   // --- area, horizon, spawn -----------------------------------------------------------------
   /// Play area edges as offsets from the camera: x left, y top, z bottom, w right.
   engine::render::Vec4 GetCamArea() const { return CamArea; }
-  /// Whether position lies in the play area (edges included).
-  bool IsInArea(engine::Vec3 position);
+  /// Whether position lies in the play area (edges included). Every shot's step asks: the camera
+  /// found last is taken here, in line, while it is still the main one (MainCamera's own first
+  /// test) and stands at the top of the tree, where its local position is its place. Anything else
+  /// goes out of line.
+  bool IsInArea(engine::Vec3 position) {
+    const engine::render::CameraComponent* cam = m_Camera.Get();
+    if (cam != nullptr && cam->isMain && cam->IsActiveAndEnabled()) {
+      const engine::Object* o = cam->GetObject();
+      if (o->Parent() == nullptr) {
+        const engine::Vec3 c = o->LocalPosition();
+        return c.x + CamArea.x <= position.x && position.x <= c.x + CamArea.w && c.y + CamArea.z <= position.y &&
+               position.y <= c.y + CamArea.y;
+      }
+    }
+    return IsInAreaOfMainCamera(position);
+  }
   /// A random point around the bunker, area limiting the extra reach when positive.
   engine::Vec3 GetRandomPosition(float area);
   engine::Vec2 GetAreaEdgePoint(engine::Vec2 pos, float angle) const;

@@ -119,21 +119,6 @@ void OMap::QueryAll(std::vector<BattleObjBase*>& out) const {
   }
 }
 
-bool OMap::IsInArea(engine::Vec3 position) {
-  // Every shot's step asks: the camera found last is taken without a call while it is still the
-  // main one (MainCamera's own first test) and stands at the top of the tree, where its local
-  // position is its place. Anything else goes out of line, so that this path saves no registers.
-  const engine::render::CameraComponent* cam = m_Camera.Get();
-  if (cam != nullptr && cam->isMain && cam->IsActiveAndEnabled()) {
-    const engine::Object* o = cam->GetObject();
-    if (o->Parent() == nullptr) {
-      const engine::Vec3 c = o->LocalPosition();
-      return InCamArea(CamArea, c, position);
-    }
-  }
-  return IsInAreaOfMainCamera(position);
-}
-
 [[gnu::noinline]] bool OMap::IsInAreaOfMainCamera(engine::Vec3 position) {
   engine::render::CameraComponent* cam = m_Camera.Get();
   if (cam == nullptr || !cam->isMain || !cam->IsActiveAndEnabled()) cam = MainCamera();
