@@ -269,13 +269,41 @@ void OEff_Move::EndStep(OMap* map, engine::Vec3 start, engine::Vec3 goal, float 
   }
 }
 
+inline void OEff_Move::StraightBelowFlat(OMap* map, engine::Object* obj, float delta) {
+  // Below a flat panel the position is the local one (as GetPosition reads it).
+  const engine::Vec3 start = obj->LocalPosition();
+  if (EndOutside(map, start)) return;
+  bool end = false;
+  const float step = LimitStep(start, Speed * delta, end);
+  const engine::Vec3 goal = start + Heading(true, obj) * step;
+  const std::uint64_t serial = UseSerial();
+  StepTo(map, obj, goal, true);
+  // Nothing follows the hit test of a step that does not reach the travel limit.
+  if (!end) {
+    EndStep(map, start, goal, delta, true);
+    return;
+  }
+  EndStep(map, start, goal, delta, true);
+  if (StillPlaying(serial)) Remove();
+}
+
 void OEff_Move::Proc_Angle(float delta, float run) {
   (void)run;
   engine::Object* obj = GetObject();
   OMap* map = Map();
   if (obj == nullptr) return;
+  const bool flat = map != nullptr && map->IsFlatParent(obj->Parent());
+  // Most shots fly below a flat panel without bounces left: their step has a course of its own,
+  // and the others' is out of line, so that it saves no registers for them.
+  if (flat && !ReflectionsLeft()) {
+    StraightBelowFlat(map, obj, delta);
+    return;
+  }
+  AngleStep(map, obj, delta, flat);
+}
+
+void OEff_Move::AngleStep(OMap* map, engine::Object* obj, float delta, bool flat) {
   // Below a flat panel the position is the local one (as GetPosition reads it).
-  bool flat = map != nullptr && map->IsFlatParent(obj->Parent());
   engine::Vec3 start = flat ? obj->LocalPosition() : GetPosition();
   if (EndOutside(map, start)) return;
   const std::uint64_t serial = UseSerial();

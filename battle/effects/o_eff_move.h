@@ -131,6 +131,12 @@ private:
   /// test from start. flat: the effect stands below a flat panel (its position reads as goal).
   /// map: the effect's map as the step found it.
   void EndStep(OMap* map, engine::Vec3 start, engine::Vec3 goal, float delta, bool flat);
+  /// Proc_Angle for an effect below one of its map's flat panels (the map is set) without
+  /// reflections left: its position is the local one, and it goes straight.
+  [[gnu::always_inline]] inline void StraightBelowFlat(OMap* map, engine::Object* obj, float delta);
+  /// Proc_Angle's every other case: bounces, no flat panel above, no map (obj is set; flat: the
+  /// effect stands below a flat panel of its map).
+  [[gnu::noinline]] void AngleStep(OMap* map, engine::Object* obj, float delta, bool flat);
   void SetTargetEnd(BattleObjBase* target);
   void HookTarget(BattleObjBase* target);
   void UnhookTarget();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "battle/effects/o_eff_move.h"
@@ -407,6 +408,81 @@ TEST(OEff_Move, AStepPutsTheShapeWhereTheShotIsBeforeItsHits) {
     shot->OnPlay();
     ASSERT_TRUE(fx.StepUntil([&] { return hits >= 2; }, 40));
     EXPECT_GT(shot->GetPosition().y, 0.5f);
+  }
+}
+
+// A shot below one of the map's flat panels steps on a course of its own (its local position is
+// its place); below any other node it takes the general one. Below a node that stands unmoved on
+// that panel both places are the same, and so is everything the flight does, frame by frame: where
+// it is, the shape the hit tests see, what it hits, when it ends and that it is parked once.
+TEST(OEff_Move, AStraightStepBelowAFlatPanelGoesAsBelowAnyOtherNode) {
+  struct Case {
+    const char* what;
+    engine::Vec3 from;
+    float angle;
+    float limit;  // travel limit from `from` (0: none)
+    int piercing;
+    std::vector<engine::Vec3> enemies;
+  };
+  const Case cases[] = {
+      {"reaches its travel limit", {5, 0}, 0.0f, 3.0f, 0, {}},
+      {"its last hit falls on the step that reaches its limit", {5, 0}, 0.0f, 4.0f, 2, {{5, 2}, {5, 4.6f}, {5, 6}}},
+      {"flies out of the area", {8, 0}, -90.0f, 0.0f, 0, {}},
+      {"a hit ends it in flight", {-3, 1}, 45.0f, 0.0f, 1, {{-5, 3}}},
+  };
+  struct Frame {
+    float x, y;
+    bool playing;
+    int hits;
+    bool operator==(const Frame&) const = default;
+  };
+  for (const Case& c : cases) {
+    std::vector<Frame> flights[2];
+    for (const bool belowPanel : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (belowPanel ? ", below the panel" : ", below a node on it"));
+      EffFixture fx;
+      for (const engine::Vec3& e : c.enemies) fx.AddEnemy(e);
+      OEff_Move* shot = Shot(fx, c.from);
+      engine::Object* panel = shot->GetObject()->Parent();
+      ASSERT_TRUE(fx.map->IsFlatParent(panel));
+      if (!belowPanel) {
+        engine::Object* node = fx.engine.CreateObject("Node");
+        node->SetParent(panel, false);
+        shot->GetObject()->SetParent(node, false);
+        ASSERT_FALSE(fx.map->IsFlatParent(node));
+        ASSERT_EQ(shot->GetPosition(), c.from);
+      }
+      int hits = 0;
+      int ends = 0;
+      shot->SetEndCB([&](BattleObjBase*) { ++ends; });
+      shot->SetTriggerCB([&](OEff* e, BattleObjBase* t) {
+        const engine::physics::Transform at = fx.map->Shapes().GetTransform(e->GetCollider()->Shape());
+        EXPECT_EQ(at.position.x, e->GetPosition().x) << hits;
+        EXPECT_EQ(at.position.y, e->GetPosition().y) << hits;
+        ++hits;
+        e->SetPassTarget(t, 0.0f);
+        e->CheckPiercing();
+      });
+      shot->SetMoveType_Angle(c.angle);
+      shot->SetSpeed(4.0f);
+      shot->SetPiercing(c.piercing);
+      if (c.limit > 0.0f) shot->SetMoveDis(c.from, c.limit);
+      shot->OnPlay();
+      std::vector<Frame>& flight = flights[belowPanel ? 0 : 1];
+      for (int frame = 0; frame < 40 && shot->IsPlay; ++frame) {
+        fx.Step(kStep);
+        const engine::Vec3 p = shot->GetPosition();
+        flight.push_back({p.x, p.y, shot->IsPlay, hits});
+      }
+      EXPECT_FALSE(shot->IsPlay);
+      EXPECT_EQ(ends, 1);
+      EXPECT_EQ(fx.map->EffPoolCount(EEffName::Enemy_Bullet_Lance), 1u);
+      if (c.piercing > 0) {
+        EXPECT_EQ(hits, c.piercing);
+      }
+    }
+    EXPECT_GT(flights[0].size(), 1u) << c.what;
+    EXPECT_EQ(flights[0], flights[1]) << c.what;
   }
 }
 
